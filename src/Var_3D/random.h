@@ -1,0 +1,33 @@
+// The match's one random generator. Nothing else in the program draws from it.
+//
+// Algorithm (so that another program can reproduce every draw):
+//   state     : one unsigned 64-bit integer s.
+//   next()    : s = s + 0x9E3779B97F4A7C15 (mod 2^64);
+//               z = s;
+//               z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+//               z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+//               z = z ^ (z >> 31);                       (SplitMix64)
+//               return the upper 32 bits of z.
+//   Random(n) : for n >= 1, (next() * n) >> 32, computed in 64 bits: a whole number 0..n-1.
+//               Random(1) still draws and returns 0. For n <= 0 it draws nothing and returns 0.
+//
+// Seeding:
+//   clock mode (the default): every Reseed() sets s to the system clock in nanoseconds.
+//   seeded mode, after SetRandomSeed(S): s = S at once, and the k-th Reseed() after that
+//               (k = 1, 2, ...) sets s = S + k * 0xD1B54A32D192ED03 (mod 2^64).
+//   So one seed gives one whole match, and a given reseed of it can be replayed on its own.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrava {
+
+void SetRandomSeed(std::uint64_t seed);  // reproducible draws from now on
+void UseClockSeed();                     // back to clock reseeding (the program's default)
+bool HasRandomSeed();
+std::uint64_t RandomSeed();              // meaningful when HasRandomSeed()
+
+void Reseed();                           // called by the kick-off, penalty and free-kick set-ups
+std::int32_t Random(std::int32_t n);     // uniform 0..n-1
+
+}  // namespace kestrava

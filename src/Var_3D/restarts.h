@@ -1,0 +1,39 @@
+// Kick-off and restart set-ups: ResetMatch, the kick-off formation, fresh velocities after
+// the walk-on, and the ten set-piece placements (penalties, free kicks with and without a
+// wall, goal kicks, corners). They write the entity table directly and check nothing.
+#pragma once
+
+#include <array>
+#include <utility>
+
+namespace kestrava {
+
+// Outfield formations, indexed by entity 2..22 (keepers' rows and [0], [1], [12] unused).
+using TFormation = std::array<std::pair<int, int>, 23>;
+extern const TFormation FormationBase;
+extern const TFormation FormationRightBox;
+extern const TFormation FormationLeftBox;
+
+constexpr int Keeper1SpotX = 40, Keeper1SpotY = 55;
+constexpr int Keeper2SpotX = 415, Keeper2SpotY = 55;
+
+void ResetMatch();
+void SetupKickoff();
+void RandomizeVelocities();
+
+void SetupPenalty1();
+void SetupPenalty2();
+void SetupFreeKick2Near();
+void SetupFreeKick2();
+void SetupFreeKick1Near();
+void SetupFreeKick1();
+void SetupGoalKick2();
+void SetupGoalKick1();
+void SetupCorner1();
+void SetupCorner2();
+
+// The set-up the dispatcher calls for a pending set-piece event (free kicks chosen by
+// PlayPhase); returns false and does nothing for any other code.
+bool SetupForEvent(int matchEvent);
+
+}  // namespace kestrava

@@ -1,0 +1,25 @@
+// The per-tick rules of the match: the entity step (players and ball), ball control with
+// shots, dribbles and passes, and the ball's out-of-play check. One internal header for
+// the rule files player_step.cpp, ball_control.cpp and ball_flight.cpp.
+#pragma once
+
+namespace kestrava {
+
+// Advances entity 1..23 by one tick (the ball's step begins with CheckBallOut).
+void StepEntity(int index);
+
+// Player `index` reached the ball: last touch and the kick (clearance, shot, free-kick
+// shot, dribble, pass or plain forward kick).
+void TakeBall(int index);
+// Dribble when nobody presses the kicker; false (and nothing changed) when pressed.
+bool TryKick(int index);
+// Forward pass to the nearest team-mate in the 45-degree wedge; nothing when none.
+void SearchPass(int index);
+
+// Goals, corners and goal kicks, judged on the ball's position before it moves.
+void CheckBallOut();
+
+// Tactic-dependent reach of player `index` at its current column.
+int Reach(int index);
+
+}  // namespace kestrava

@@ -1,0 +1,77 @@
+// Pitch geometry, goal lines, steering, keeper tracking and the walk step.
+#include "steering.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "../Var_3D/match_state.h"
+#include "../Var_3D/screen_link.h"
+
+namespace kestrava {
+
+int FieldWidth() { return Screen().FieldWidth(); }
+int FieldHeight() { return Screen().FieldHeight(); }
+
+std::int32_t Round(double v) {
+    // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+int SteerSpeed(int distance) {
+    if (distance < 10) return 1;
+    if (distance < 30) return 2;
+    if (distance < 50) return 3;
+    return 4;
+}
+
+namespace {
+double AxisSpeed(std::int32_t from, std::int32_t to) {
+    if (to == from) return 0.0;
+    const int speed = SteerSpeed(std::abs(to - from));
+    return to > from ? speed : -speed;
+}
+
+void WalkStep(int index) {
+    TEntity& e = Entities[index];
+    SteerTowards(e.SavedX, e.SavedY, index, e.VX, e.VY);
+    e.X += Round(e.VX);
+    e.Y += Round(e.VY);
+    if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2)
+        WalkState[index] = wsIdle;
+}
+}  // namespace
+
+void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy) {
+    const TEntity& e = Entities[index];
+    // Read the position first: the outputs may be this entity's own velocity fields.
+    const std::int32_t x = e.X;
+    const std::int32_t y = e.Y;
+    vy = AxisSpeed(y, targetY);
+    vx = AxisSpeed(x, targetX);
+}
+
+std::int32_t RightGoalLineX(double y) { return Round(411.0 + (y - 5.0) * 49.0 / 135.0); }
+
+std::int32_t LeftGoalLineX(double y) { return Round(54.0 - (y - 5.0) * 49.0 / 135.0); }
+
+void TrackBallY(int index) {
+    TEntity& k = Entities[index];
+    const std::int32_t ballY = Entities[BallIndex].Y;
+    if (k.Y > ballY)
+        k.VY = -1.25;
+    else if (k.Y == ballY)
+        k.VY = 0.0;
+    else
+        k.VY = 1.25;
+    if (std::abs(ballY - k.Y) < 2) {
+        k.Y = ballY;
+        k.VY = 0.0;
+    }
+    if (k.Y < KeeperTopRow) k.Y = KeeperTopRow;
+    if (k.Y > KeeperBottomRow) k.Y = KeeperBottomRow;
+}
+
+void WalkOnStep(int index) { WalkStep(index); }
+void WalkOffStep(int index) { WalkStep(index); }
+
+}  // namespace kestrava

@@ -1,0 +1,44 @@
+// Pitch geometry and the one steering rule: the pitch constants, the two slanted goal lines,
+// SteerTowards with its distance buckets, the keeper's row tracking and the walk step.
+// Plain arithmetic on the entity table; nothing here raises a match event.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrava {
+
+// Size of the pitch picture, asked of the match screen at every use (465 x 145).
+int FieldWidth();
+int FieldHeight();
+inline int CentreColumn() { return FieldWidth() / 2; }   // 232: halfway line
+inline int MiddleRow() { return FieldHeight() / 2; }     // 72: kicks point toward it
+
+constexpr int TopPlayRow = 0;       // rows an entity in play may occupy
+constexpr int BottomPlayRow = 125;
+constexpr int KeeperTopRow = 30;    // rows a keeper is held to
+constexpr int KeeperBottomRow = 85;
+constexpr int TunnelX = 232;        // start of the walk-on, end of the walk-off (below the picture)
+constexpr int TunnelY = 150;
+
+// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+std::int32_t Round(double v);
+
+// Speed 1..4 for a distance along one axis: 0..9 -> 1, 10..29 -> 2, 30..49 -> 3, 50+ -> 4.
+int SteerSpeed(int distance);
+
+// Writes into vx, vy the velocity (0, +-1..4 per axis) that takes entity `index` toward the
+// target, measured from that entity's position. The outputs need not be its own fields.
+void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy);
+
+// Columns of the slanted goal lines at a row (411 / 54 at row 5, 460 / 5 at row 140).
+std::int32_t LeftGoalLineX(double y);
+std::int32_t RightGoalLineX(double y);
+
+// Keeper (1 or 12): VY toward the ball's row at 1.25, snap when under 2 rows away, hold to 30..85.
+void TrackBallY(int index);
+
+// One walk step of player `index` toward (SavedX, SavedY); WalkState becomes wsIdle within a pixel.
+void WalkOnStep(int index);
+void WalkOffStep(int index);
+
+}  // namespace kestrava

@@ -1,0 +1,21 @@
+// A match tick without any window, for tests, benchmarks and batch runs: the 23 entity steps
+// in the match loop's fixed order, then the restart set-up for a pending set-piece event,
+// as the match loop does after its banner.
+#pragma once
+
+#include <array>
+
+namespace kestrava {
+
+// The fixed stepping order of the match loop, ball last.
+extern const std::array<int, 23> StepOrder;
+
+// Steps all 23 entities once in StepOrder.
+void StepAll();
+
+// StepAll, then handles a pending event the way the dispatcher would without its banner:
+// set-piece set-ups, goals and extra time go back to open play (MatchEvent = mePlay).
+// Returns the event that was pending after the movement.
+int SimulateTick();
+
+}  // namespace kestrava
