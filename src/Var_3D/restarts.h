@@ -32,6 +32,11 @@ void SetupGoalKick1();
 void SetupCorner1();
 void SetupCorner2();
 
+// One axis of a free kick's push-away: a value within five pixels below the taker's value
+// moves 10 away downwards, one from the taker's value up to five above moves 10 upwards,
+// anything else stays (taker at 100: 94 stays, 95 -> 85, 99 -> 89, 100 -> 110, 106 stays).
+int PushAwayFrom(int value, int takerValue);
+
 // The set-up the dispatcher calls for a pending set-piece event (free kicks chosen by
 // PlayPhase); returns false and does nothing for any other code.
 bool SetupForEvent(int matchEvent);

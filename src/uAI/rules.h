@@ -18,6 +18,9 @@ void SearchPass(int index);
 
 // Goals, corners and goal kicks, judged on the ball's position before it moves.
 void CheckBallOut();
+// The ball's step after CheckBallOut and the phase gate: friction, move, goal-line bounces
+// (which end a pending penalty at that end) and row bounces.
+void StepBall();
 
 // Tactic-dependent reach of player `index` at its current column.
 int Reach(int index);

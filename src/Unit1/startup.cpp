@@ -1,0 +1,87 @@
+// The start-up window and the program block.
+#include "startup.h"
+
+#include <QApplication>
+
+#include "Var_3D/match_state.h"
+#include "Var_3D/restarts.h"
+#include "uChange/change_screen.h"
+#include "uDolmar/main_menu.h"
+#include "uResults/banner.h"
+#include "uStatistics/stat_screen.h"
+#include "uVisual2/match_screen.h"
+
+namespace kestrava {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+std::vector<ui::TForm*> windows;
+
+template <class T>
+T* CreateWindow(T*& instance) {
+    instance = new T();
+    windows.push_back(instance);
+    instance->Create();
+    return instance;
+}
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : ui::TForm(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrava"));
+}
+
+void TForm1::FormCreate() {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    SetColor(QApplication::palette().color(QPalette::Button));  // button face
+    // The size is the outer size of a framed window; the frame is the window manager's.
+    resize(363, 122);
+    CentreOnScreen();
+}
+
+void TForm1::FormShow() {
+    // ResetMatch runs while WatchMatch is still false; the match screen's FormShow reads
+    // CompetitionMode and WatchMatch, so both are set before it is shown.
+    ResetMatch();
+    CompetitionMode = cmLeague;
+    WatchMatch = true;
+    Form10->ShowModal();
+    Close();
+}
+
+void CreateProgramWindows() {
+    DestroyProgramWindows();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kestrava"));
+    CreateWindow(Form1);
+    CreateWindow(fmMainMenu);
+    CreateWindow(Form10);
+    CreateWindow(fmChange);
+    CreateWindow(fmStat);
+    CreateWindow(fmResults);
+}
+
+const std::vector<ui::TForm*>& ProgramWindows() { return windows; }
+
+void DestroyProgramWindows() {
+    while (!windows.empty()) {
+        delete windows.back();
+        windows.pop_back();
+    }
+    Form1 = nullptr;
+    fmMainMenu = nullptr;
+    Form10 = nullptr;
+    fmChange = nullptr;
+    fmStat = nullptr;
+    fmResults = nullptr;
+}
+
+void RunProgram() {
+    CreateProgramWindows();
+    Form1->Show();
+    DestroyProgramWindows();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,79 @@
+// Drawing of sprites into a plain pixel buffer: the colour of each sprite code, DrawEntity
+// (one entity's current frame, pixel by pixel, clipped) and DrawEntities (every entity in
+// the frame's order, over a buffer that already holds the pitch picture).
+#include "draw_entity.h"
+
+#include "match_state.h"
+#include "sprites.h"
+
+namespace kestrava {
+
+namespace {
+
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kPaleYellow = 0xFFFFFFA5;
+constexpr std::uint32_t kSilver = 0xFFC0C0C0;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+// Phases in which only the designated player (BallHolder) runs; everyone else stands.
+bool OnlyHolderRuns(int phase) {
+    return phase == ppPenalty1 || phase == ppPenalty2 || phase == ppSubWalkOut || phase == ppSubWalkBack ||
+           phase == ppWalkOn;
+}
+
+}  // namespace
+
+std::uint32_t SpriteColour(int entity, std::uint8_t code) {
+    switch (code) {
+        case pcKit: return IsTeam1(entity) ? kBlue : kRed;
+        case pcHead: return kPaleYellow;
+        case pcBall: return kSilver;
+        case pcBlack: return kBlack;
+        default: return 0;  // transparent: never drawn
+    }
+}
+
+void DrawEntity(const TPixelBuffer& target, int index) {
+    if (index < 1 || index > EntityCount) return;
+    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
+
+    const int f = (OnlyHolderRuns(PlayPhase) && index != BallHolder) ? 1 : AnimFrame;
+    // AnimFrame cycles 1..6; anything else (0 before the first ResetMatch) has no frame.
+    if (f < 1 || f > 6) return;
+
+    const TSpriteFrame& frame = SpriteSheets[index][f];
+    // 64-bit so that a position near the int limits cannot overflow before clipping.
+    const std::int64_t x0 = Entities[index].X;
+    const std::int64_t y0 = Entities[index].Y;
+    for (int r = 1; r <= 13; ++r) {
+        const std::int64_t y = y0 + r - 1;
+        if (y < 0 || y >= target.height) continue;
+        std::uint32_t* row = target.pixels + y * target.stride;
+        for (int c = 1; c <= 13; ++c) {
+            const std::uint8_t k = frame[r][c];
+            if (k == pcTransparent) continue;
+            const std::int64_t x = x0 + c - 1;
+            if (x < 0 || x >= target.width) continue;
+            row[x] = SpriteColour(index, k);
+        }
+    }
+}
+
+void DrawEntities(const TPixelBuffer& target) {
+    if (WatchMatch && PlayPhase == ppWalkOn) {
+        // Walk-on: no ball. Each player is made the designated one while drawn if still
+        // walking, so walkers run and arrivals stand; BallHolder keeps the last value set
+        // (22 if player 22 is still walking, else 0) until the match loop clears it.
+        for (int i = 1; i <= 22; ++i) {
+            BallHolder = WalkState[i] == wsWalkOn ? i : 0;
+            DrawEntity(target, i);
+        }
+        return;
+    }
+    // Ball first so the players stand over it; higher indices over lower ones.
+    DrawEntity(target, BallIndex);
+    for (int i = 1; i <= 22; ++i) DrawEntity(target, i);
+}
+
+}  // namespace kestrava

@@ -1,0 +1,161 @@
+// Animated GIF writer: fixed palette, changed-rectangle frames, merged delays.
+#include "gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace kestrava::app {
+
+namespace {
+// Every colour the match screen's pitch, sprites and captions use, then a few greys for
+// whatever else appears. 32 entries: GIF colour tables come in powers of two.
+const std::vector<unsigned> kPalette = {
+    0x000000, 0x007B00, 0xFFFFFF, 0x0000FF, 0xFF0000, 0xFFFFA5, 0xC0C0C0, 0xFFFF00,
+    0x000080, 0x00FF00, 0x808080, 0x404040, 0x202020, 0x606060, 0xA0A0A0, 0xE0E0E0,
+    0x003D00, 0x7FBD7F, 0x7F7FFF, 0xFF7F7F, 0x7F7F00, 0x00007F, 0x7F0000, 0x210873,
+    0x184AFF, 0x73FF00, 0x303030, 0x505050, 0x707070, 0x909090, 0xB0B0B0, 0xD0D0D0,
+};
+
+int ColourDistance(unsigned a, unsigned b) {
+    const int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+    const int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+    const int db = int(a & 0xFF) - int(b & 0xFF);
+    return dr * dr + dg * dg + db * db;
+}
+}  // namespace
+
+const std::vector<unsigned>& TGifWriter::Palette() { return kPalette; }
+
+unsigned char TGifWriter::PaletteIndex(QRgb colour) {
+    static std::unordered_map<unsigned, unsigned char> cache;
+    const unsigned rgb = colour & 0xFFFFFF;
+    const auto it = cache.find(rgb);
+    if (it != cache.end()) return it->second;
+    int best = 0, bestDistance = INT_MAX;
+    for (int i = 0; i < int(kPalette.size()); ++i) {
+        const int d = ColourDistance(rgb, kPalette[i]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    cache.emplace(rgb, static_cast<unsigned char>(best));
+    return static_cast<unsigned char>(best);
+}
+
+TGifWriter::~TGifWriter() {
+    if (gif_) {
+        int err = 0;
+        EGifCloseFile(gif_, &err);
+    }
+}
+
+bool TGifWriter::Open(const QString& path, int width, int height, QString* error) {
+    int err = 0;
+    gif_ = EGifOpenFileName(path.toLocal8Bit().constData(), false, &err);
+    if (!gif_) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(err));
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    EGifSetGifVersion(gif_, true);
+    ColorMapObject* map = GifMakeMapObject(int(kPalette.size()), nullptr);
+    for (int i = 0; i < int(kPalette.size()); ++i) {
+        map->Colors[i].Red = (kPalette[i] >> 16) & 0xFF;
+        map->Colors[i].Green = (kPalette[i] >> 8) & 0xFF;
+        map->Colors[i].Blue = kPalette[i] & 0xFF;
+    }
+    const bool ok = EGifPutScreenDesc(gif_, width, height, 8, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    // Loop forever (the NETSCAPE2.0 application extension).
+    const unsigned char app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    const unsigned char loop[] = {1, 0, 0};
+    const bool okLoop = EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                        EGifPutExtensionBlock(gif_, sizeof app, app) == GIF_OK &&
+                        EGifPutExtensionBlock(gif_, sizeof loop, loop) == GIF_OK &&
+                        EGifPutExtensionTrailer(gif_) == GIF_OK;
+    if (!ok || !okLoop) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(gif_->Error));
+        EGifCloseFile(gif_, &err);
+        gif_ = nullptr;
+        return false;
+    }
+    shown_.assign(size_t(width) * height, 0xFF);  // nothing shown yet: the first frame is whole
+    return true;
+}
+
+void TGifWriter::AddFrame(const QImage& frame, int delayCs) {
+    if (!gif_ || failed_) return;
+    QImage img = frame.convertToFormat(QImage::Format_RGB32);
+    if (img.width() != width_ || img.height() != height_) img = img.copy(0, 0, width_, height_);
+    std::vector<unsigned char> indices(size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < width_; ++x) indices[size_t(y) * width_ + x] = PaletteIndex(line[x]);
+    }
+    if (havePending_ && indices == pending_) {
+        pendingDelay_ += delayCs;  // nothing moved: show the previous frame longer
+        return;
+    }
+    if (havePending_ && !WritePending()) return;
+    pending_ = std::move(indices);
+    pendingDelay_ = delayCs;
+    havePending_ = true;
+}
+
+bool TGifWriter::WritePending() {
+    // Bounding box of what differs from what the viewer already shows.
+    int left = width_, top = height_, right = -1, bottom = -1;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const size_t i = size_t(y) * width_ + x;
+            if (pending_[i] != shown_[i]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) left = top = right = bottom = 0;  // identical: a one-pixel frame carries the delay
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = std::min(pendingDelay_, 65535);
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    const size_t len = EGifGCBToExtension(&gcb, ext);
+    const int w = right - left + 1, h = bottom - top + 1;
+    bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK &&
+              EGifPutImageDesc(gif_, left, top, w, h, false, nullptr) == GIF_OK;
+    for (int y = top; ok && y <= bottom; ++y)
+        ok = EGifPutLine(gif_, pending_.data() + size_t(y) * width_ + left, w) == GIF_OK;
+    if (!ok) {
+        failed_ = true;
+        return false;
+    }
+    for (int y = top; y <= bottom; ++y)
+        std::copy_n(pending_.data() + size_t(y) * width_ + left, w, shown_.data() + size_t(y) * width_ + left);
+    ++framesWritten_;
+    havePending_ = false;
+    return true;
+}
+
+bool TGifWriter::Close(QString* error) {
+    if (!gif_) return !failed_;
+    if (havePending_) WritePending();
+    int err = 0;
+    const bool closed = EGifCloseFile(gif_, &err) == GIF_OK;
+    gif_ = nullptr;
+    if (failed_ || !closed) {
+        if (error) *error = QStringLiteral("writing the GIF failed: %1").arg(GifErrorString(err));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,50 @@
+// Animated GIF output for recorded matches, on top of giflib. Frames are quantised to a
+// small fixed palette (the pitch, kit, ball and caption colours); only the rectangle that
+// changed since the previous frame is written, and unchanged frames lengthen the delay of
+// the previous one, so a 90-minute match stays a few megabytes.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+struct GifFileType;
+
+namespace kestrava::app {
+
+class TGifWriter {
+public:
+    TGifWriter() = default;
+    ~TGifWriter();
+    TGifWriter(const TGifWriter&) = delete;
+    TGifWriter& operator=(const TGifWriter&) = delete;
+
+    // Opens the file for frames of the given size; false with a message on failure.
+    bool Open(const QString& path, int width, int height, QString* error);
+    // Adds a frame shown for `delayCs` hundredths of a second. The image is converted to
+    // the writer's size and palette.
+    void AddFrame(const QImage& frame, int delayCs = 5);
+    // Writes what is pending and closes the file; false with a message on failure.
+    bool Close(QString* error);
+
+    bool IsOpen() const { return gif_ != nullptr; }
+    int FramesWritten() const { return framesWritten_; }
+
+    // The palette in use (0xRRGGBB entries) and the index a colour maps to.
+    static const std::vector<unsigned>& Palette();
+    static unsigned char PaletteIndex(QRgb colour);
+
+private:
+    bool WritePending();
+
+    GifFileType* gif_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> shown_;    // what the viewer shows after the written frames
+    std::vector<unsigned char> pending_;  // latest frame, not yet written
+    int pendingDelay_ = 0;
+    bool havePending_ = false;
+    bool failed_ = false;
+    int framesWritten_ = 0;
+};
+
+}  // namespace kestrava::app

@@ -1,0 +1,203 @@
+// What a player does with the ball on reaching it: last touch, the base kick toward the
+// middle row, the keeper's clearance, shots from the four shooting zones, the free-kick shot,
+// the dribble when nobody presses, and the forward pass into a 45-degree wedge.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "../Var_3D/match_state.h"
+#include "../Var_3D/random.h"
+#include "rules.h"
+#include "steering.h"
+
+namespace kestrava {
+
+namespace {
+
+// Shots are counted once per this many of the kicker's steps.
+constexpr int ShotCooldownTicks = 10;
+// A dribbler is pressed by anyone within this many columns and rows (inclusive).
+constexpr int PressDistance = 20;
+// The pass search looks this many columns ahead.
+constexpr int PassRange = 49;
+
+// Random(n) - Random(n) with the added draw made first (C++ leaves operand order open).
+int DrawDifference(int n) {
+    const int added = Random(n);
+    const int subtracted = Random(n);
+    return added - subtracted;
+}
+
+// Base vertical kick speed for a ball this many rows from the middle row.
+int VerticalKickSpeed(int rowsFromMiddle) {
+    if (rowsFromMiddle < 30) return 1;
+    if (rowsFromMiddle < 70) return 2;
+    if (rowsFromMiddle < 110) return 3;
+    return 4;
+}
+
+void ClaimLastTouch(int index) {
+    for (int j = 22; j >= 1; --j) {
+        if (Entities[j].HasBall) {
+            Entities[j].HasBall = false;
+            break;
+        }
+    }
+    Entities[index].HasBall = true;
+}
+
+void CountShot(int index) {
+    TEntity& k = Entities[index];
+    if (k.ShotCooldown != 0) return;  // shot taken, but not counted again so soon
+    if (IsTeam1(index))
+        ++Shots1;
+    else
+        ++Shots2;
+    k.ShotCooldown = ShotCooldownTicks;
+}
+
+// A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
+void PenaltyFixUp(TEntity& kicker) {
+    while (std::abs(kicker.VY) < 0.7) kicker.VY = DrawDifference(3);
+    if (std::abs(kicker.VY) <= 1.0) kicker.VY *= 2.5;
+}
+
+struct TShotZone {
+    bool inZone = false;
+    int targetX = 0;
+    int targetY = 0;
+    bool penaltyFixUp = false;  // the far zones fix up the taker during its own penalty
+};
+
+// The kicker's shooting zone after its move; the target row is drawn only inside a zone.
+TShotZone FindShotZone(int index) {
+    const TEntity& k = Entities[index];
+    const bool rowBand = 30 < k.Y && k.Y < 115;
+    TShotZone z;
+    if (IsTeam1(index)) {
+        if (k.X > 390) {
+            z = {true, 430, 45 + Random(30), false};
+        } else if (k.X > 340) {
+            z = {true, rowBand ? 450 : 410, 40 + Random(35), PlayPhase == ppPenalty1};
+        }
+    } else {
+        if (k.X < 50) {
+            z = {true, rowBand ? 15 : 30, 45 + Random(25), false};
+        } else if (k.X < 90) {
+            z = {true, rowBand ? 10 : 55, 45 + Random(25), PlayPhase == ppPenalty2};
+        }
+    }
+    return z;
+}
+
+bool FreeKickPending() {
+    return PlayPhase == ppFreeKick2Near || PlayPhase == ppFreeKick2 || PlayPhase == ppFreeKick1Near ||
+           PlayPhase == ppFreeKick1;
+}
+
+// Lowest-indexed player of the given team standing exactly at (x, y), 0 when none.
+int TeamMateAt(int first, int last, int x, int y) {
+    for (int j = first; j <= last; ++j)
+        if (Entities[j].X == x && Entities[j].Y == y) return j;
+    return 0;
+}
+
+}  // namespace
+
+void TakeBall(int index) {
+    TEntity& k = Entities[index];
+    TEntity& ball = Entities[BallIndex];
+    ClaimLastTouch(index);
+
+    // Base kick: forward at no less than the ball's current speed, toward the middle row.
+    const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
+    ball.VX = IsTeam1(index) ? speed : -speed;
+    const int middle = MiddleRow();
+    const int vertical = VerticalKickSpeed(std::abs(ball.Y - middle));
+    ball.VY = ball.Y < middle ? vertical : (ball.Y > middle ? -vertical : 0);
+    ball.VY += DrawDifference(4);
+
+    if (IsKeeper(index)) {
+        // Clearance. A catch also ends a pending penalty or free kick.
+        ball.VX *= 3;
+        ball.VY *= 2;
+        BallHolder = 0;
+        PlayPhase = ppOpen;
+        return;
+    }
+
+    const TShotZone zone = FindShotZone(index);
+    if (zone.inZone) {
+        SteerTowards(zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
+        ball.VX *= 1.2;
+        ball.VY *= 1.2;
+        CountShot(index);
+        if (zone.penaltyFixUp) PenaltyFixUp(k);
+        return;
+    }
+
+    if (FreeKickPending()) {
+        // Aimed from the kicker's own position, not the ball's.
+        if (IsTeam1(index))
+            SteerTowards(410, 55, index, ball.VX, ball.VY);
+        else
+            SteerTowards(30, 55, index, ball.VX, ball.VY);
+        ball.VX *= 3;
+        ball.VY *= 3;
+        PlayPhase = ppOpen;
+        k.VY = 2.0;
+        return;
+    }
+
+    if (!TryKick(index)) SearchPass(index);
+}
+
+bool TryKick(int index) {
+    TEntity& k = Entities[index];
+    const std::int32_t rv = Round(k.VX);
+
+    // A team-1 player running right watches the opponents ahead; everyone else watches team 1.
+    const bool scanTeam2 = IsTeam1(index) && rv > 0;
+    const int first = scanTeam2 ? 12 : 1;
+    const int last = scanTeam2 ? 22 : 11;
+    for (int j = first; j <= last; ++j) {
+        if (j == index) continue;
+        if (std::abs(Entities[j].X - k.X) <= PressDistance && std::abs(Entities[j].Y - k.Y) <= PressDistance)
+            return false;
+    }
+
+    TEntity& ball = Entities[BallIndex];
+    if (IsTeam1(index)) {
+        if (rv < 0) k.VX = -k.VX;
+        ball.X = k.X + 12;  // the sprite's right-hand column
+    } else {
+        if (rv > 0) k.VX = -k.VX;
+        ball.X = k.X - 3;
+    }
+    ball.Y = k.Y;
+    ball.VX = k.VX;
+    ball.VY = k.VY;
+    return true;
+}
+
+void SearchPass(int index) {
+    if (IsKeeper(index)) return;  // keepers do not pass
+    const TEntity& k = Entities[index];
+    const bool team1 = IsTeam1(index);
+    const int first = team1 ? 1 : 12;
+    const int last = team1 ? 11 : 22;
+
+    // Column by column ahead, each searched from the top of the wedge down.
+    for (int r = 1; r <= PassRange; ++r) {
+        const int c = team1 ? k.X + r : k.X - r;
+        for (int w = k.Y - r; w <= k.Y + r; ++w) {
+            if (TeamMateAt(first, last, c, w) != 0) {
+                TEntity& ball = Entities[BallIndex];
+                SteerTowards(c, w, BallIndex, ball.VX, ball.VY);
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace kestrava

@@ -1,0 +1,227 @@
+// The entity step: the one per-tick rule every player runs (and the frame the ball runs
+// through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
+// chase, fouls, the team-mate push, contact with the ball and the substitution walk.
+#include <cmath>
+#include <cstdlib>
+
+#include "../Var_3D/match_state.h"
+#include "../Var_3D/random.h"
+#include "../Var_3D/screen_link.h"
+#include "rules.h"
+#include "steering.h"
+
+namespace kestrava {
+
+namespace {
+
+// Beyond this distance on either axis a player stops turning toward the ball.
+constexpr int ChaseLimit = 60;
+
+// Speed limits, applied once per step and axis: fast players slow down, slow ones speed up.
+constexpr double TopSpeed = 4.7;
+constexpr double TopSpeedFactor = 0.8;
+constexpr double LowSpeed = 1.1;
+constexpr double LowSpeedFactor = 1.2;
+
+// A player whose vertical speed fell below this starts moving down again (unless designated).
+constexpr double RestSpeed = 0.2;
+
+// Columns of the fouls that lead to a free kick with a wall, and the two penalty areas.
+constexpr int NearFreeKick2Column = 130;   // team-1 foul left of this: ppFreeKick2Near
+constexpr int NearFreeKick1Column = 330;   // team-2 foul right of this: ppFreeKick1Near
+constexpr int PenaltyArea1Column = 50;     // team 1's area: X < 50
+constexpr int PenaltyArea2Column = 400;    // team 2's area: X > 400
+constexpr int PenaltyAreaTopRow = 34;      // rows strictly between these two
+constexpr int PenaltyAreaBottomRow = 85;
+
+void LimitSpeed(double& v) {
+    if (std::abs(v) > TopSpeed) v *= TopSpeedFactor;
+    if (std::abs(v) < LowSpeed) v *= LowSpeedFactor;
+}
+
+// 2 + Random(3) - Random(3): the added draw is made first (operand order is unspecified in C++).
+double RestartSpeed() {
+    const int added = Random(3);
+    const int subtracted = Random(3);
+    return 2 + added - subtracted;
+}
+
+// Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
+int OpponentOnSamePixel(int index) {
+    const TEntity& p = Entities[index];
+    const int first = IsTeam1(index) ? 12 : 1;
+    const int last = IsTeam1(index) ? 22 : 11;
+    for (int j = last; j >= first; --j)
+        if (Entities[j].X == p.X && Entities[j].Y == p.Y) return j;
+    return 0;
+}
+
+void FoulCheck(int index) {
+    const int victim = OpponentOnSamePixel(index);
+    const int r = Random(20);  // drawn in every step that gets here, opponent or not
+    if (victim == 0 || r >= 5) return;
+
+    TEntity& fouled = Entities[victim];
+    fouled.VX = -fouled.VX;
+    fouled.VY = -fouled.VY;
+    BallHolder = victim;  // the fouled player takes the kick
+
+    const TEntity& p = Entities[index];
+    const bool inAreaRows = PenaltyAreaTopRow < p.Y && p.Y < PenaltyAreaBottomRow;
+    if (IsTeam1(index)) {
+        MatchEvent = meFreeKickTo2;
+        ++FreeKicks2;
+        PlayPhase = p.X < NearFreeKick2Column ? ppFreeKick2Near : ppFreeKick2;
+        if (p.X < PenaltyArea1Column && inAreaRows) {
+            ++Penalties2;
+            --FreeKicks2;
+            PlayPhase = ppPenalty2;
+            MatchEvent = mePenaltyTo2;
+        }
+    } else {
+        MatchEvent = meFreeKickTo1;
+        ++FreeKicks1;
+        PlayPhase = p.X > NearFreeKick1Column ? ppFreeKick1Near : ppFreeKick1;
+        if (p.X > PenaltyArea2Column && inAreaRows) {
+            ++Penalties1;
+            --FreeKicks1;
+            PlayPhase = ppPenalty1;
+            MatchEvent = mePenaltyTo1;
+        }
+    }
+}
+
+// Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
+// away. Keepers push but are never pushed.
+void PushTeamMate(int index) {
+    const TEntity& p = Entities[index];
+    const int first = IsTeam1(index) ? 2 : 13;
+    const int last = IsTeam1(index) ? 11 : 22;
+    for (int j = last; j >= first; --j) {
+        if (j == index) continue;
+        TEntity& m = Entities[j];
+        if (p.X - 3 < m.X && m.X < p.X + 3 && p.Y - 2 < m.Y && m.Y < p.Y + 2) {
+            m.VY = -m.VY;
+            return;
+        }
+    }
+}
+
+void MoveBy(TEntity& e) {
+    e.X += Round(e.VX);
+    e.Y += Round(e.VY);
+}
+
+// The substituted player walks to the exit point at the bottom of the picture.
+void SubWalkOutStep(int index) {
+    TEntity& p = Entities[index];
+    const int w = FieldWidth();
+    const int h = FieldHeight();
+    SteerTowards(w / 2, h - 10, index, p.VX, p.VY);
+    MoveBy(p);
+    // Arrived: columns 231..233 and rows 134..137 on the 465 x 145 picture.
+    if (w / 2 - 2 < p.X && p.X < w / 2 + 2 && h - 12 < p.Y && p.Y < h - 7) PlayPhase = ppSubWalkBack;
+}
+
+// ... and back to the point saved when the substitution started. BallHolder keeps its index.
+void SubWalkBackStep(int index) {
+    TEntity& p = Entities[index];
+    SteerTowards(p.SavedX, p.SavedY, index, p.VX, p.VY);
+    MoveBy(p);
+    if (p.X == p.SavedX && p.Y == p.SavedY) {
+        PlayPhase = ppOpen;
+        p.VX = RestartSpeed();
+        p.VY = RestartSpeed();
+        Screen().SubstitutionWalkEnded();
+    }
+}
+
+// False when the phase holds this entity still for the whole tick. The substitution walk
+// is done here for its walker.
+bool PassesPhaseGate(int index) {
+    switch (PlayPhase) {
+    case ppPenalty2:
+        return index == BallHolder || index == Keeper1 || index == BallIndex;
+    case ppPenalty1:
+        return index == BallHolder || index == Keeper2 || index == BallIndex;
+    case ppSubWalkOut:
+        if (index == BallHolder) SubWalkOutStep(index);
+        return false;
+    case ppSubWalkBack:
+        if (index == BallHolder) SubWalkBackStep(index);
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+int Reach(int index) {
+    const bool team1 = IsTeam1(index);
+    const bool leftHalf = Entities[index].X < CentreColumn();
+    const bool ownHalf = team1 == leftHalf;
+    switch (team1 ? Tactic1 : Tactic2) {
+    case tcStorm: return ownHalf ? 4 : 10;
+    case tcAttack: return ownHalf ? 4 : 9;
+    case tcDefence: return ownHalf ? 8 : 5;
+    case tcFortress: return ownHalf ? 9 : 4;
+    default: return 6;
+    }
+}
+
+void StepEntity(int index) {
+    if (index == BallIndex) {
+        CheckBallOut();  // judged where the previous tick left the ball
+        if (PassesPhaseGate(index)) StepBall();
+        return;
+    }
+    if (!PassesPhaseGate(index)) return;
+
+    TEntity& e = Entities[index];
+    if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
+
+    e.SavedX = e.X;
+    e.SavedY = e.Y;
+    MoveBy(e);
+
+    // Goal lines at the new row; on the right a player turns 6 columns inside the line.
+    const double row = e.Y;
+    if (e.X < LeftGoalLineX(row) - 4) {
+        e.VX = -e.VX;
+        e.X += 2;
+    } else if (e.X > RightGoalLineX(row) - 6) {
+        e.VX = -e.VX;
+        e.X -= 2;
+    }
+    if (e.Y < TopPlayRow) {
+        e.VY = -e.VY;
+        e.Y = TopPlayRow;
+    } else if (e.Y > BottomPlayRow) {
+        e.VY = -e.VY;
+        e.Y = BottomPlayRow;
+    }
+
+    LimitSpeed(e.VX);
+    LimitSpeed(e.VY);
+    if (e.ShotCooldown > 0) --e.ShotCooldown;
+
+    const TEntity& b = Entities[BallIndex];
+    const int dx = std::abs(e.X - b.X);
+    const int dy = std::abs(e.Y - b.Y);
+    const int reach = Reach(index);
+
+    // Chase: turn toward the ball horizontally, keeping the speed and VY.
+    if (reach < dx && dx < ChaseLimit && reach < dy && dy < ChaseLimit)
+        e.VX = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
+
+    FoulCheck(index);
+    PushTeamMate(index);
+
+    if (dx < reach && dy < reach) TakeBall(index);
+    if (IsKeeper(index)) TrackBallY(index);
+
+    if (std::abs(e.VY) < RestSpeed && index != BallHolder) e.VY = 1.0;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,28 @@
+// One match tick without a window: the 23 entity steps in the match loop's order, then the
+// restart set-up for a pending set piece, as the dispatcher does before its banner.
+#include "tick.h"
+
+#include "../Var_3D/match_state.h"
+#include "../Var_3D/restarts.h"
+#include "rules.h"
+
+namespace kestrava {
+
+// Keepers first (12, then 1), then the outfield pairs k and k+11 - team 1 first for
+// k = 2..6, team 2 first for k = 7..11 - and the ball last, so every player sees the ball
+// where the previous tick left it.
+const std::array<int, 23> StepOrder = {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17,
+                                       18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23};
+
+void StepAll() {
+    for (const int index : StepOrder) StepEntity(index);
+}
+
+int SimulateTick() {
+    StepAll();
+    const int pending = MatchEvent;
+    if (SetupForEvent(pending) || pending == meGoal || pending == meExtraTime) MatchEvent = mePlay;
+    return pending;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,49 @@
+// The match clock (Timer2Timer: one match minute per second of running play, the finish at
+// 90 or extra time in a level cup match, the possession sample) and the score call-outs
+// after a goal (CallOutScore now for team 1, Timer3Timer 800 ms later for team 2).
+#include <QString>
+
+#include "Var_3D/match_state.h"
+#include "uDolmar/main_menu.h"
+#include "uVisual2/match_screen.h"
+
+namespace kestrava {
+
+QString ClockText(int minute) {
+    return (minute < 10 ? QStringLiteral("0") : QString()) + QString::number(minute) + QStringLiteral(":00");
+}
+
+void TForm10::Timer2Timer() {
+    MatchMinute = MatchMinute + 1;
+    LblTimer->SetCaption(ClockText(MatchMinute));
+    if (MatchMinute == 90) {
+        if (CompetitionMode == cmLeague) {
+            MatchEvent = meFinish;
+            Timer2.SetEnabled(false);
+        } else if (D1->Caption() != D2->Caption()) {
+            MatchEvent = meFinish;
+            CompetitionMode = cmCupDecided;
+            Timer2.SetEnabled(false);
+        } else {
+            MatchMinute = 91;
+            LblTimer->SetCaption(QStringLiteral("91:00"));
+            MatchEvent = meExtraTime;
+            CompetitionMode = cmCupExtra;
+        }
+    }
+    for (int i = 1; i <= 11; ++i)
+        if (Entities[i].HasBall) Possession1 = Possession1 + 1;
+    for (int i = 12; i <= 22; ++i)
+        if (Entities[i].HasBall) Possession2 = Possession2 + 1;
+}
+
+void TForm10::CallOutScore(unsigned goals) {
+    if (goals <= 8) fmMainMenu->PlayEffect(QString::number(goals), true);
+}
+
+void TForm10::Timer3Timer() {
+    CallOutScore(D2->Caption().toUInt());
+    Timer3.SetEnabled(false);
+}
+
+}  // namespace kestrava

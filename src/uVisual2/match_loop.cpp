@@ -1,0 +1,199 @@
+// The match tick (Timer1Timer): draw the frame, advance the running animation, move the
+// entities (walk-on, walk-off or play), then handle the one pending MatchEvent with its
+// banner and restart set-up.
+//
+// One pending code is all the dispatcher has. The codes that the loop or the clock leave
+// for the NEXT tick (walk-on 77, substitution 20, finish 100, walk-off 78) would be lost if
+// that tick's ordinary step raised another event, and losing them freezes or never ends the
+// match. So such a code is held across the step: the other event is handled first, then the
+// held code is put back and handled on a following tick. Once the finish has been raised
+// the clock is never started again.
+#include <QString>
+
+#include "Var_3D/match_state.h"
+#include "Var_3D/restarts.h"
+#include "uAI/rules.h"
+#include "uAI/steering.h"
+#include "uAI/tick.h"
+#include "uDolmar/main_menu.h"
+#include "uResults/banner.h"
+#include "uVisual2/match_screen.h"
+
+namespace kestrava {
+
+namespace {
+
+// Codes that are set for the following tick and must survive an event raised in it.
+bool IsHeldCode(int code) {
+    return code == meWalkOn || code == meSubstitution || code == meFinish || code == meWalkOff;
+}
+
+int CountWalking(int walkState) {
+    int count = 0;
+    for (int i = 1; i <= 22; ++i)
+        if (WalkState[i] == walkState) ++count;
+    return count;
+}
+
+}  // namespace
+
+void TForm10::Timer1Timer() {
+    const int held = IsHeldCode(MatchEvent) ? MatchEvent : mePlay;
+
+    // 1. The frame as everything stands now.
+    DrawFrame();
+
+    // 2. Running animation 1..6.
+    AnimFrame = AnimFrame + 1;
+    if (AnimFrame == 7) AnimFrame = 1;
+
+    // 3. Movement.
+    if (WatchMatch && PlayPhase == ppWalkOn) {
+        for (int i = 1; i <= 22; ++i) WalkOnStep(i);
+        const int walking = CountWalking(wsWalkOn);
+        Label9->SetCaption(QString::number(walking));
+        if (walking == 0 && MatchEvent == meWaitWalk) {
+            MatchEvent = meStart;
+            PlayPhase = ppOpen;
+            BallHolder = 0;
+            RandomizeVelocities();
+        }
+    } else if (WatchMatch && PlayPhase == ppWalkOff) {
+        for (int i = 1; i <= 22; ++i) WalkOffStep(i);
+        const int walking = CountWalking(wsWalkOff);
+        Label9->SetCaption(QString::number(walking));
+        if (walking == 0 && MatchEvent == meWaitWalk) {
+            MatchEvent = meEnded;
+            PlayPhase = ppOpen;
+            BallHolder = 0;
+        }
+    } else if (WatchMatch) {
+        StepAll();
+    }
+
+    // 4. Dispatch. A held code replaced by this tick's step comes back after the other event.
+    const int event = MatchEvent;
+    const bool replaced = held != mePlay && event != held;
+    DispatchEvent(event, replaced ? held : mePlay);
+}
+
+void TForm10::ShowBanner(const QString& text, bool stopClock) {
+    fmResults->Label1->SetCaption(text);
+    Timer1.SetEnabled(false);
+    if (stopClock) Timer2.SetEnabled(false);
+}
+
+void TForm10::ResumeAfterBanner(int nextEvent) {
+    Timer1.SetEnabled(true);
+    // Once the finish is raised the match is over: the clock stays at 90.
+    if (nextEvent != meFinish && nextEvent != meWalkOff) Timer2.SetEnabled(true);
+}
+
+void TForm10::DispatchEvent(int event, int nextEvent) {
+    switch (event) {
+    case meStart:
+        ShowBanner(QStringLiteral("Старт"), false);
+        fmResults->ShowModal();
+        Timer1.SetEnabled(true);
+        MatchEvent = nextEvent;
+        Timer2.SetEnabled(true);
+        MatchMinute = 0;
+        Label4->SetVisible(true);
+        Label6->SetVisible(true);
+        break;
+
+    case meGoal:
+        fmMainMenu->PlayEffect(QStringLiteral("Goal"), true);
+        ShowBanner(QStringLiteral("Гол"), true);
+        fmResults->ShowModal();
+        ResumeAfterBanner(nextEvent);
+        CallOutScore(D1->Caption().toUInt());
+        Timer3.SetEnabled(true);
+        MatchEvent = nextEvent;
+        break;
+
+    case meFreeKickTo2:
+    case meFreeKickTo1:
+    case mePenaltyTo2:
+    case mePenaltyTo1:
+    case meCornerTo1:
+    case meCornerTo2:
+    case meGoalKickTo2:
+    case meGoalKickTo1: {
+        const bool penalty = event == mePenaltyTo1 || event == mePenaltyTo2;
+        const bool corner = event == meCornerTo1 || event == meCornerTo2;
+        const bool freeKick = event == meFreeKickTo1 || event == meFreeKickTo2;
+        ShowBanner(penalty    ? QStringLiteral("Пенальти")
+                   : corner   ? QStringLiteral("Угловой")
+                   : freeKick ? QStringLiteral("Штрафной")
+                              : QStringLiteral("От ворот"),
+                   true);
+        SetupForEvent(event);
+        fmResults->ShowModal();
+        ResumeAfterBanner(nextEvent);
+        MatchEvent = nextEvent;
+        break;
+    }
+
+    case meSubstitution:
+        ShowBanner(QStringLiteral("Замена"), true);
+        fmResults->ShowModal();
+        PlayPhase = ppSubWalkOut;
+        BallHolder = SubstitutedEntity(SubOutIndex);
+        Entities[BallHolder].SavedX = Entities[BallHolder].X;  // the point he walks back to
+        Entities[BallHolder].SavedY = Entities[BallHolder].Y;
+        Timer1.SetEnabled(true);  // the clock waits until he is back
+        MatchEvent = nextEvent;
+        break;
+
+    case meExtraTime:
+        ShowBanner(QStringLiteral("Дополнительно"), true);
+        fmResults->ShowModal();
+        ResumeAfterBanner(nextEvent);
+        MatchEvent = nextEvent;
+        break;
+
+    case meWalkOn:
+        for (int i = 1; i <= 22; ++i) {
+            Entities[i].SavedX = Entities[i].X;
+            Entities[i].SavedY = Entities[i].Y;
+            Entities[i].X = TunnelX;
+            Entities[i].Y = TunnelY;
+            WalkState[i] = wsWalkOn;
+        }
+        PlayPhase = ppWalkOn;
+        MatchEvent = meWaitWalk;
+        break;
+
+    case meWalkOff:
+        for (int i = 1; i <= 22; ++i) {
+            Entities[i].SavedX = TunnelX;
+            Entities[i].SavedY = TunnelY;
+            WalkState[i] = wsWalkOff;
+        }
+        PlayPhase = ppWalkOff;
+        MatchEvent = meWaitWalk;
+        break;
+
+    case meFinish:
+        ShowBanner(QStringLiteral("Финиш"), false);  // the clock has stopped itself
+        fmResults->ShowModal();
+        Label6->SetVisible(false);
+        Timer1.SetEnabled(true);
+        MatchEvent = meWalkOff;
+        if (CompetitionMode > cmLeague) CompetitionMode = cmCupDecided;
+        break;
+
+    case meEnded:
+        Timer1.SetEnabled(false);
+        Label6->SetVisible(false);
+        if (CompetitionMode > cmLeague) CompetitionMode = cmCupDecided;
+        break;
+
+    default:  // mePlay, meWaitWalk and anything unknown: nothing to do
+        if (nextEvent != mePlay) MatchEvent = nextEvent;
+        break;
+    }
+}
+
+}  // namespace kestrava

@@ -1,0 +1,335 @@
+// The match screen: layout, creation and showing, links and hover styles, the side
+// screens, the frame drawing, the result hand-back, and the screen link the simulation
+// talks to. The match tick and clock handlers are in match_loop.cpp and match_clock.cpp.
+#include "match_screen.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "Var_3D/match_state.h"
+#include "uChange/change_screen.h"
+#include "uDolmar/main_menu.h"
+#include "uResults/banner.h"
+#include "uStatistics/stat_screen.h"
+#include "uVisual2/pictures.h"
+
+namespace kestrava {
+
+TForm10* Form10 = nullptr;
+
+namespace {
+
+// The layout is designed at 120 dpi; controls scale from it, the pictures do not.
+constexpr int MatchDesignDpi = 120;
+
+const QColor clBlue(0, 0, 255);
+const QColor clRed(255, 0, 0);
+const QColor clYellow(255, 255, 0);
+const QColor clWhite(255, 255, 255);
+const QColor clNavy(0, 0, 128);
+const QColor clBlack(0, 0, 0);
+
+ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                      const QString& caption, int fontHeight, bool bold, const QColor& colour,
+                      ui::TAlignment alignment = ui::TAlignment::Left, bool autoSize = true) {
+    auto* label = new ui::TLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetAutoSize(false);
+    label->SetAlignment(alignment);
+    label->SetBounds(left, top, width, height);
+    label->SetFont(fontHeight, bold, colour);
+    label->SetCaption(caption);
+    // Fitting the width after the design bounds are set keeps a right-aligned label's right
+    // edge where the design put it.
+    label->SetAutoSize(autoSize);
+    return label;
+}
+
+// The score captions always hold counts written by the program.
+int CaptionValue(const ui::TLabel* label) { return label->Caption().toInt(); }
+
+}  // namespace
+
+void SetLinkPlain(ui::TLabel* link) {
+    link->SetFontStyle(true, false);
+    link->SetFontColor(clBlue);
+}
+
+void SetLinkHot(ui::TLabel* link) {
+    link->SetFontStyle(true, true);
+    link->SetFontColor(clRed);
+}
+
+// ---- The simulation's view of this window ----------------------------------------------
+
+class TForm10::TLink : public TScreenLink {
+public:
+    explicit TLink(TForm10& form) : form_(form) {}
+
+    // A missing picture would make the pitch 0 x 0 for the rules; keep the default size then.
+    int FieldWidth() const override {
+        const QImage& pic = form_.imgFld->Picture();
+        return pic.isNull() ? TScreenLink::FieldWidth() : pic.width();
+    }
+    int FieldHeight() const override {
+        const QImage& pic = form_.imgFld->Picture();
+        return pic.isNull() ? TScreenLink::FieldHeight() : pic.height();
+    }
+
+    void SetScoreCaption(int team, const std::string& text) override {
+        Caption(team)->SetCaption(QString::fromStdString(text));
+    }
+    std::string ScoreCaption(int team) const override { return Caption(team)->Caption().toStdString(); }
+
+    void SubstitutionWalkEnded() override {
+        TScreenLink::SubstitutionWalkEnded();  // keeps the count of ended walks
+        form_.Label6->SetVisible(true);
+        form_.Timer2.SetEnabled(true);
+    }
+
+private:
+    ui::TLabel* Caption(int team) const { return team == 2 ? form_.D2 : form_.D1; }
+    TForm10& form_;
+};
+
+// ---- Layout ------------------------------------------------------------------------------
+
+TForm10::TForm10(QWidget* parent)
+    : ui::TForm(parent),
+      Timer1([this] { Timer1Timer(); }, 50, false),
+      Timer2([this] { Timer2Timer(); }),  // interval left at the default
+      Timer3([this] { Timer3Timer(); }, 800, false) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Игра"));
+    // Button face at design; FormCreate turns it black.
+    ui::MakeBorderless(*this, palette().color(QPalette::Button));
+    SetDesignClientSize(754, 508, MatchDesignDpi);
+    OnMouseMove = [this] { FormMouseMove(); };
+
+    using ui::TAlignment;
+    Label8 = MakeLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true,
+                       clBlue, TAlignment::Center, false);
+    Label9 = MakeLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
+    Label9->SetBackground(clBlack);
+    LblTimer = MakeLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
+    Label1 = MakeLabel(this, "Label1", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
+                       TAlignment::Right);
+    Label2 = MakeLabel(this, "Label2", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
+    D1 = MakeLabel(this, "D1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+    Label3 = MakeLabel(this, "Label3", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
+    D2 = MakeLabel(this, "D2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+
+    // The paint box takes the pitch picture's size at creation; its design size is unused.
+    pb = new TPaintBox(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->move(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi));
+    pb->SetOnPaint([this] { pbPaint(); });
+
+    imgFld = new ui::TImage(this);
+    imgFld->setObjectName(QStringLiteral("imgFld"));
+    imgFld->SetPosition(152, 192);
+    imgFld->SetPicture(PitchPicture());
+    imgFld->SetVisible(false);
+
+    Label4 = MakeLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
+                       TAlignment::Right);
+    Label6 = MakeLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
+                       TAlignment::Right);
+    for (ui::TLabel* link : {Label4, Label6}) {
+        link->SetHandCursor(true);
+        link->SetVisible(false);
+    }
+    Label4->OnClick = [this] { Label4Click(); };
+    Label4->OnMouseMove = [this] { Label4MouseMove(); };
+    Label6->OnClick = [this] { Label6Click(); };
+    Label6->OnMouseMove = [this] { Label6MouseMove(); };
+
+    Label7 = MakeLabel(this, "Label7", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
+    Label5 = MakeLabel(this, "Label5", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
+    Label7->OnMouseMove = [this] { Label7MouseMove(); };
+    Label5->OnMouseMove = [this] { Label5MouseMove(); };
+
+    Image1 = new ui::TImage(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetPosition(684, 462);
+    Image1->SetPicture(ClosePicture());
+    Image1->SetHandCursor(true);
+    Image1->OnClick = [this] { Image1Click(); };
+    Image1->OnMouseMove = [this] { Image1MouseMove(); };
+
+    link_ = std::make_unique<TLink>(*this);
+    SetScreenLink(link_.get());
+}
+
+TForm10::~TForm10() {
+    // Only give the link back if it is still ours (a test may have installed its own).
+    if (&Screen() == link_.get()) SetScreenLink(nullptr);
+}
+
+// ---- Creation and showing ------------------------------------------------------------------
+
+void TForm10::FormCreate() {
+    SetColor(clBlack);
+    Goals1 = 0;
+    Goals2 = 0;
+    D1->SetCaption(QString::number(Goals1));
+    D2->SetCaption(QString::number(Goals2));
+    CompetitionMode = cmLeague;
+    pb->SetPaintSize(imgFld->Picture().width(), imgFld->Picture().height());
+}
+
+void TForm10::FormShow() {
+    if (CompetitionMode == cmCup) {
+        QString stage;
+        switch (RoundCode) {
+            case 6: stage = QStringLiteral("1/16 финала"); break;
+            case 11: stage = QStringLiteral("1/8 финала"); break;
+            case 16: stage = QStringLiteral("1/4 финала"); break;
+            case 21: stage = QStringLiteral("1/2 финала"); break;
+            case 26: stage = QStringLiteral("финал"); break;
+            default: break;
+        }
+        Label8->SetCaption(QStringLiteral("Кубок России :  ") + stage);
+    } else if (CompetitionMode == cmLeague) {
+        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(RoundCode) + QStringLiteral(" тур"));
+    }  // any other mode keeps the header it has
+
+    LblTimer->SetCaption(ClockText(0));
+    Label6->SetVisible(true);
+    Label4->SetVisible(true);
+    Timer1.SetEnabled(true);
+    if (!WatchMatch) {
+        LblTimer->SetCaption(ClockText(90));
+        Timer2.SetEnabled(false);
+        Label6->SetVisible(false);
+        Label4->SetVisible(false);
+    }
+    DrawFrame();
+}
+
+void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width(), height()); }
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void TForm10::RenderFrame() {
+    QImage& frame = pb->Image();
+    {
+        QPainter painter(&frame);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, imgFld->Picture());
+    }
+    DrawEntities(pb->Buffer());
+}
+
+void TForm10::DrawFrame() {
+    RenderFrame();
+    pb->update();
+}
+
+// The paint box redraws the entities where they stand (after a restart set-up that is the
+// new placement), but does not ask for another paint as DrawFrame does: that would repaint
+// forever.
+void TForm10::pbPaint() { RenderFrame(); }
+
+// ---- Links ---------------------------------------------------------------------------------
+
+void TForm10::Label4MouseMove() {
+    SetLinkHot(Label4);
+    SetLinkPlain(Label6);
+}
+
+void TForm10::Label6MouseMove() {
+    SetLinkHot(Label6);
+    SetLinkPlain(Label4);
+}
+
+void TForm10::FormMouseMove() {
+    SetLinkPlain(Label4);
+    SetLinkPlain(Label6);
+}
+
+void TForm10::Label7MouseMove() { FormMouseMove(); }
+void TForm10::Label5MouseMove() { FormMouseMove(); }
+void TForm10::Image1MouseMove() { FormMouseMove(); }
+
+void TForm10::Image1Click() {
+    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+    Close();
+}
+
+namespace {
+
+// A side screen is modal: the tick, the clock and the banner's timer must not run behind
+// it. After it has closed they run again, except after full time of a league match, where
+// the walk-off stays stopped.
+void ShowSideScreen(TForm10& form, ui::TForm& screen) {
+    form.Timer1.SetEnabled(false);
+    form.Timer2.SetEnabled(false);
+    fmResults->Timer1.SetEnabled(false);
+    screen.ShowModal();
+    if (MatchMinute < 90 || CompetitionMode != cmLeague) {
+        form.Timer1.SetEnabled(true);
+        form.Timer2.SetEnabled(true);
+        fmResults->Timer1.SetEnabled(true);
+    }
+}
+
+}  // namespace
+
+void TForm10::Label4Click() {
+    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+    ShowSideScreen(*this, *fmStat);
+    // Only the colour: an underline from hovering stays until the next hover reset.
+    Label4->SetFontColor(clBlue);
+}
+
+void TForm10::Label6Click() {
+    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+    if (PlayPhase != ppOpen) return;  // substitutions only in open play
+    ShowSideScreen(*this, *fmChange);
+    Label6->SetFontColor(clBlue);
+}
+
+// ---- Result hand-back ----------------------------------------------------------------------
+
+// A cup match still open at closing is decided here: the host's provider is asked for a
+// result, each team raised to its displayed goals, until the two differ. A provider that
+// never breaks the tie (the built-in one answers 0:0) would keep this asking forever, so it
+// is asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one
+// goal. Team 1 is the side the host names first (the home side of the fixture); any fixed
+// side would do, and a fixed rule keeps the decision reproducible and leaves both teams at
+// or above their displayed goals, as a host expects.
+void TForm10::DecideCup() {
+    const int shown1 = CaptionValue(D1);
+    const int shown2 = CaptionValue(D2);
+    int r1 = 0;
+    int r2 = 0;
+    for (int request = 0; request < CupDecisionRequests && r1 == r2; ++request) {
+        SimulateResult(Team1Id, Team2Id, r1, r2);
+        r1 = std::max(r1, shown1);
+        r2 = std::max(r2, shown2);
+    }
+    if (r1 == r2) ++r1;
+    CompetitionMode = cmCupDecided;
+    Goals1 = r1;
+    Goals2 = r2;
+}
+
+void TForm10::FormClose() {
+    if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra) DecideCup();
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
+    FinalGoals1 = CaptionValue(D1);
+    FinalGoals2 = CaptionValue(D2);
+    // A league match closed early: the host's provider stands in for the minutes not played.
+    if (MatchMinute < 90 && CompetitionMode == cmLeague) {
+        int r1 = 0;
+        int r2 = 0;
+        SimulateResult(Team1Id, Team2Id, r1, r2);
+        FinalGoals1 = std::max(FinalGoals1, r1);
+        FinalGoals2 = std::max(FinalGoals2, r2);
+    }
+}
+
+}  // namespace kestrava

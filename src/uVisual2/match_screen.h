@@ -1,0 +1,105 @@
+// The match screen TForm10: the one window in which a match is watched. It holds the
+// layout (header, team captions, score, clock, walk counter, pitch, links, credits, close
+// picture), the three match timers, the link and hover handlers, the opening of the side
+// screens, the frame drawing, the result hand-back on closing, and the match screen's side
+// of the simulation's screen link (pitch size, score captions, end of a substitution walk).
+//
+// The tick, clock and call-out handlers (Timer1Timer, Timer2Timer, Timer3Timer,
+// CallOutScore) are defined in match_loop.cpp and match_clock.cpp.
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+
+#include "Var_3D/screen_link.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/timeline.h"
+#include "uVisual2/paint_box.h"
+
+namespace kestrava {
+
+// Most requests made to the result provider when a level cup match is decided on closing.
+constexpr int CupDecisionRequests = 100;
+
+class TForm10 : public ui::TForm {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget* parent = nullptr);
+    ~TForm10() override;
+
+    // Controls, named as in the layout. Public: the match loop, the clock, the side screens
+    // and the tests use them directly.
+    ui::TLabel* Label8 = nullptr;    // competition header
+    ui::TLabel* Label9 = nullptr;    // players still walking on or off
+    ui::TLabel* LblTimer = nullptr;  // match clock
+    ui::TLabel* Label1 = nullptr;    // "1-я команда"
+    ui::TLabel* Label2 = nullptr;    // "2-я команда"
+    ui::TLabel* D1 = nullptr;        // displayed goals of team 1
+    ui::TLabel* Label3 = nullptr;    // "-"
+    ui::TLabel* D2 = nullptr;        // displayed goals of team 2
+    TPaintBox* pb = nullptr;         // the pitch with all entities
+    ui::TImage* imgFld = nullptr;    // the pitch picture, never visible
+    ui::TLabel* Label4 = nullptr;    // link "Статистика"
+    ui::TLabel* Label6 = nullptr;    // link "Замены"
+    ui::TLabel* Label7 = nullptr;    // credit line (author)
+    ui::TLabel* Label5 = nullptr;    // credit line (web address)
+    ui::TImage* Image1 = nullptr;    // the close picture
+
+    ui::TTimer Timer1;  // match tick, 50 ms
+    ui::TTimer Timer2;  // match clock, default interval (1000 ms)
+    ui::TTimer Timer3;  // second score call-out, 800 ms
+
+    // Timers (match_loop.cpp, match_clock.cpp).
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void CallOutScore(unsigned goals);
+    // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
+    // or a held code that this tick's step displaced).
+    void DispatchEvent(int event, int nextEvent);
+
+    // Drawing: the pitch picture, then every entity, into pb's image; then pb is repainted.
+    void DrawFrame();
+    void pbPaint();
+
+    // Clicks.
+    void Image1Click();
+    void Label4Click();
+    void Label6Click();
+
+    // Hover styles of the two links.
+    void Label4MouseMove();
+    void Label6MouseMove();
+    void FormMouseMove();
+    void Label7MouseMove();
+    void Label5MouseMove();
+    void Image1MouseMove();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+    void FormPaint(QPainter& painter) override;
+
+private:
+    class TLink;
+    void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
+    void ResumeAfterBanner(int nextEvent);                   // tick, and the clock unless it is over
+    void RenderFrame();
+    void DecideCup();
+
+    std::unique_ptr<TLink> link_;
+};
+
+extern TForm10* Form10;
+
+// Clock text of a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
+QString ClockText(int minute);
+
+// Link styles of the two links: plain (bold, blue) or hot (bold, underlined, red).
+void SetLinkPlain(ui::TLabel* link);
+void SetLinkHot(ui::TLabel* link);
+
+}  // namespace kestrava

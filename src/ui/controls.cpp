@@ -1,0 +1,267 @@
+// Labels, pictures and list boxes of the screens, laid out in design pixels.
+#include "ui/controls.h"
+
+#include "ui/form.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace kestrava::ui {
+
+namespace {
+
+// The design resolution of a control: its own, else its form's, else 96.
+int DpiOf(const QWidget* control, int own) {
+    if (own > 0) return own;
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto form = qobject_cast<const TForm*>(w)) return form->DesignDpi();
+    return 96;
+}
+
+// The old framework's Visible: the control's own flag, whatever its window is doing. Qt's
+// isHidden() is also true for a child that was never shown because its window is not yet.
+bool OwnVisible(const QWidget* w) {
+    return !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden));
+}
+
+// Moves over a control stay with it: they must not reach the form's OnMouseMove.
+void TakeMouse(QWidget* w) {
+    w->setMouseTracking(true);
+    w->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+const QString& ScreenFontFamily() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* name : {"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Noto Sans"})
+            if (installed.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+// A click is a release of the left button over the control after a press on it.
+bool Released(QMouseEvent* event, const QWidget* w, bool& pressed) {
+    bool click = pressed && event->button() == Qt::LeftButton && w->rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) pressed = false;
+    event->accept();
+    return click;
+}
+
+}  // namespace
+
+QFont ScreenFont(int pixelHeight, bool bold, bool underline) {
+    QFont font(ScreenFontFamily());
+    font.setPixelSize(std::max(1, pixelHeight));
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+// ---- TLabel ------------------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, int designDpi) : QLabel(parent), designDpi_(designDpi) {
+    setTextFormat(Qt::PlainText);  // captions are shown as they stand, never as markup
+    setAutoFillBackground(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFont(ScreenFont(Scaled(8, 96)));
+    TakeMouse(this);
+}
+
+int TLabel::Dpi() const { return DpiOf(this, designDpi_); }
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    setGeometry(ScaledRect(left, top, width, height, Dpi()));
+    AdjustSize();
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    setText(caption);
+    AdjustSize();
+}
+
+void TLabel::SetFont(int height, bool bold, const QColor& colour, bool underline) {
+    setFont(ScreenFont(Scaled(height, Dpi()), bold, underline));
+    SetFontColor(colour);
+    AdjustSize();
+}
+
+void TLabel::SetFontHeight(int height) {
+    QFont f = font();
+    f.setPixelSize(std::max(1, Scaled(height, Dpi())));
+    setFont(f);
+    AdjustSize();
+}
+
+void TLabel::SetFontStyle(bool bold, bool underline) {
+    QFont f = font();
+    f.setBold(bold);
+    f.setUnderline(underline);
+    setFont(f);
+    AdjustSize();
+}
+
+void TLabel::SetFontColor(const QColor& colour) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, colour);
+    setPalette(pal);
+}
+
+QColor TLabel::FontColor() const { return palette().color(QPalette::WindowText); }
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Qt::Alignment h = alignment == TAlignment::Right    ? Qt::AlignRight
+                      : alignment == TAlignment::Center ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+    setAlignment(h | Qt::AlignTop);
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    AdjustSize();
+}
+
+void TLabel::SetBackground(const QColor& colour) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void TLabel::SetHandCursor(bool hand) {
+    if (hand)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+bool TLabel::Visible() const { return OwnVisible(this); }
+
+// Fits the label to its text in the current font; a right-aligned label grows to the left.
+void TLabel::AdjustSize() {
+    if (!autoSize_) return;
+    QFontMetrics metrics(font());
+    int w = metrics.horizontalAdvance(text());
+    int h = metrics.height();
+    int left = alignment_ == TAlignment::Right ? x() + width() - w : x();
+    setGeometry(left, y(), w, h);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (Released(event, this, pressed_)) Click();
+}
+
+void TLabel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    MouseMove();
+}
+
+// ---- TImage ------------------------------------------------------------------------------
+
+TImage::TImage(QWidget* parent, int designDpi) : QLabel(parent), designDpi_(designDpi) {
+    setAlignment(Qt::AlignCenter);
+    TakeMouse(this);
+}
+
+int TImage::Dpi() const { return DpiOf(this, designDpi_); }
+
+void TImage::SetPosition(int left, int top) { move(Scaled(left, Dpi()), Scaled(top, Dpi())); }
+
+void TImage::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    setPixmap(QPixmap::fromImage(picture));
+    resize(picture.size());
+}
+
+void TImage::SetHandCursor(bool hand) {
+    if (hand)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+bool TImage::Visible() const { return OwnVisible(this); }
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (Released(event, this, pressed_)) Click();
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    MouseMove();
+}
+
+// ---- TListBox ----------------------------------------------------------------------------
+
+TListBox::TListBox(QWidget* parent, int designDpi) : QListWidget(parent), designDpi_(designDpi) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    TakeMouse(this);
+    TakeMouse(viewport());
+}
+
+int TListBox::Dpi() const { return DpiOf(this, designDpi_); }
+
+void TListBox::SetBounds(int left, int top, int width, int height) {
+    setGeometry(ScaledRect(left, top, width, height, Dpi()));
+}
+
+void TListBox::SetFontHeight(int height) { setFont(ScreenFont(Scaled(height, Dpi()))); }
+
+void TListBox::SetRowHeight(int height) {
+    rowHeight_ = std::max(0, Scaled(height, Dpi()));
+    for (int i = 0; i < count(); ++i) item(i)->setSizeHint(rowHeight_ > 0 ? QSize(1, rowHeight_) : QSize());
+}
+
+void TListBox::AddItem(const QString& text) {
+    auto* row = new QListWidgetItem(text, this);
+    if (rowHeight_ > 0) row->setSizeHint(QSize(1, rowHeight_));
+}
+
+QString TListBox::ItemText(int row) const {
+    const QListWidgetItem* it = item(row);
+    return it ? it->text() : QString();
+}
+
+void TListBox::SetItemText(int row, const QString& text) {
+    if (QListWidgetItem* it = item(row)) it->setText(text);
+}
+
+int TListBox::ItemIndex() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void TListBox::SetItemIndex(int row) {
+    if (row >= 0 && row < count()) {
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        clearSelection();
+        setCurrentRow(-1);
+    }
+}
+
+bool TListBox::Visible() const { return OwnVisible(this); }
+
+void TListBox::mouseMoveEvent(QMouseEvent* event) {
+    QListWidget::mouseMoveEvent(event);  // keeps dragging the selection with the button down
+    event->accept();
+    MouseMove();
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,97 @@
+// Frames of the match screen, checked pixel by pixel in the paint box's image, and a
+// screenshot of the whole window saved for a look.
+#include "program_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+#include "Var_3D/draw_entity.h"
+#include "Var_3D/restarts.h"
+#include "Var_3D/sprites.h"
+#include "uVisual2/match_screen.h"
+#include "uVisual2/pictures.h"
+
+namespace kestrava::testing {
+namespace {
+
+using FrameTest = ProgramTest;
+
+QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF000000u; }
+
+// Only the ball has a sprite sheet: every other entity draws nothing.
+void BallOnlyAt(int x, int y) {
+    BuildSpriteSheet(BallIndex, skBall, false, 1);
+    Entities[BallIndex].X = x;
+    Entities[BallIndex].Y = y;
+    PlayPhase = ppOpen;
+    AnimFrame = 1;
+    WatchMatch = true;
+}
+
+TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
+    const QImage pitch = PitchPicture().convertToFormat(QImage::Format_RGB32);
+    const QRgb grey = SpriteColour(BallIndex, pcBall);
+    BallOnlyAt(280, 44);
+    Form10->DrawFrame();
+    const QImage& frame = Form10->pb->Image();
+    ASSERT_EQ(frame.size(), QSize(465, 145));
+    ASSERT_EQ(frame.format(), QImage::Format_RGB32);
+    for (int y = 53; y <= 56; ++y)
+        for (int x = 281; x <= 284; ++x) {
+            // The ball's round corners leave the pitch visible.
+            const bool corner = (y == 53 || y == 56) && (x == 281 || x == 284);
+            EXPECT_EQ(Pixel(frame, x, y), corner ? Pixel(pitch, x, y) : grey) << x << "," << y;
+        }
+    // Around the ball the pitch picture shows unchanged.
+    for (auto [x, y] : {std::pair{280, 53}, {285, 54}, {282, 52}, {282, 57}, {0, 0}, {232, 100}, {464, 144}})
+        EXPECT_EQ(Pixel(frame, x, y), Pixel(pitch, x, y)) << x << "," << y;
+
+    // The next frame starts from the pitch again: no trail where the ball was.
+    Entities[BallIndex].X = 100;
+    Form10->DrawFrame();
+    for (int x = 281; x <= 284; ++x) EXPECT_EQ(Pixel(frame, x, 54), Pixel(pitch, x, 54)) << x;
+    EXPECT_EQ(Pixel(frame, 102, 54), grey);
+}
+
+TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyStand) {
+    BallOnlyAt(200, 60);
+    Form10->Show();
+    Form10->Timer1.SetEnabled(false);
+    EXPECT_EQ(Pixel(Form10->pb->Image(), 202, 70), SpriteColour(BallIndex, pcBall));
+    // A set-up moved the ball while the tick stood still; a repaint of the pitch shows it.
+    Entities[BallIndex].X = 300;
+    const QImage shot = Form10->pb->grab().toImage();
+    EXPECT_EQ(Pixel(shot, 302, 70), SpriteColour(BallIndex, pcBall));
+    EXPECT_EQ(Pixel(shot, 202, 70), Pixel(PitchPicture(), 202, 70));
+}
+
+// The whole window after the kick-off formation is set: the navy frame along the edge, the
+// pitch inside. Saved as a PNG when KESTRAVA_ARTIFACTS names a directory.
+TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
+    ResetMatch();
+    WatchMatch = true;
+    Form10->Show();
+    Form10->Timer1.SetEnabled(false);
+    const QImage shot = Form10->grab().toImage();
+    ASSERT_EQ(shot.size(), Form10->size());
+    const QRgb navy = qRgb(0, 0, 128);
+    for (auto [x, y] : {std::pair{0, 0}, {shot.width() - 1, 0}, {0, shot.height() - 1}, {shot.width() / 2, shot.height() - 1},
+                        {shot.width() - 1, shot.height() / 2}})
+        EXPECT_EQ(Pixel(shot, x, y), navy) << x << "," << y;
+    EXPECT_EQ(Pixel(shot, 1, 1), qRgb(0, 0, 0));
+    // The pitch area of the window is the paint box's image.
+    const QPoint at = Form10->pb->pos();
+    const QImage& frame = Form10->pb->Image();
+    for (auto [x, y] : {std::pair{0, 0}, {232, 30}, {54, 3}, {400, 140}})
+        EXPECT_EQ(Pixel(shot, at.x() + x, at.y() + y), Pixel(frame, x, y)) << x << "," << y;
+
+    const QString dir = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
+    if (!dir.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("match_screen.png")), "PNG"));
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::testing

@@ -1,0 +1,346 @@
+// The match screen: layout at the screen's resolution, headers, the not-watched variant,
+// link hover styles, the side-screen links, the result hand-back and the screen link.
+#include "program_fixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "Var_3D/screen_link.h"
+#include "uChange/change_screen.h"
+#include "uResults/banner.h"
+#include "uStatistics/stat_screen.h"
+#include "uVisual2/match_screen.h"
+#include "uVisual2/pictures.h"
+
+namespace kestrava::testing {
+namespace {
+
+const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kYellow(255, 255, 0), kWhite(255, 255, 255), kNavy(0, 0, 128);
+
+int S(int designPixels) { return ui::Scaled(designPixels, 120); }
+
+using MatchScreenTest = ProgramTest;
+
+// Every control where the 120-dpi design puts it, scaled; the pictures at their own size.
+TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
+    TForm10& f = *Form10;
+    EXPECT_EQ(f.size(), QSize(S(754), S(508)));
+    EXPECT_EQ(f.Color(), QColor(Qt::black));
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+
+    struct Row {
+        ui::TLabel* label;
+        int left, top, right;  // right edge only for right-aligned labels (else -1)
+        int font;
+        bool bold;
+        QColor colour;
+        ui::TAlignment align;
+        QString text;
+    };
+    using A = ui::TAlignment;
+    const Row rows[] = {
+        {f.Label9, 49, 39, -1, 23, true, kWhite, A::Left, "Label9"},
+        {f.LblTimer, 644, 87, -1, 17, true, kWhite, A::Left, "00:00"},
+        {f.Label1, -1, 117, 224 + 116, 17, true, kWhite, A::Right, "1-я команда"},
+        {f.Label2, 425, 117, -1, 17, true, kWhite, A::Left, "2-я команда"},
+        {f.D1, 354, 113, -1, 23, true, kYellow, A::Left, "0"},
+        {f.Label3, 375, 101, -1, 38, false, kYellow, A::Left, "-"},
+        {f.D2, 394, 113, -1, 23, true, kYellow, A::Left, "0"},
+        {f.Label4, -1, 402, 61 + 111, 17, true, kBlue, A::Right, "Статистика"},
+        {f.Label6, -1, 422, 80 + 73, 17, true, kBlue, A::Right, "Замены"},
+        {f.Label7, 283, 401, -1, 17, true, kNavy, A::Left, QString()},
+        {f.Label5, 254, 421, -1, 17, true, kNavy, A::Left, QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label->objectName().toStdString());
+        const QRect g = r.label->geometry();
+        if (r.left >= 0) EXPECT_EQ(g.left(), S(r.left));
+        if (r.right >= 0) EXPECT_EQ(g.left() + g.width(), S(r.right));
+        EXPECT_EQ(g.top(), S(r.top));
+        EXPECT_TRUE(r.label->AutoSize());
+        EXPECT_EQ(r.label->font().pixelSize(), S(r.font));
+        EXPECT_EQ(r.label->Bold(), r.bold);
+        EXPECT_FALSE(r.label->Underline());
+        EXPECT_EQ(r.label->FontColor(), r.colour);
+        EXPECT_EQ(r.label->Alignment(), r.align);
+        if (!r.text.isNull()) EXPECT_EQ(r.label->Caption(), r.text);
+    }
+    // The header keeps its design box and centres its text.
+    EXPECT_EQ(f.Label8->geometry(), ui::ScaledRect(197, 50, 365, 20, 120));
+    EXPECT_FALSE(f.Label8->AutoSize());
+    EXPECT_EQ(f.Label8->Alignment(), A::Center);
+    EXPECT_EQ(f.Label8->FontColor(), kBlue);
+    EXPECT_EQ(f.Label8->Caption(), QStringLiteral("Чемпионат России :  0 тур"));
+    EXPECT_FALSE(f.Label4->Visible());
+    EXPECT_FALSE(f.Label6->Visible());
+
+    EXPECT_EQ(f.pb->geometry(), QRect(S(144), S(184), 465, 145));
+    EXPECT_EQ(f.imgFld->geometry(), QRect(S(152), S(192), 465, 145));
+    EXPECT_FALSE(f.imgFld->Visible());
+    EXPECT_EQ(f.Image1->geometry(), QRect(S(684), S(462), 54, 35));
+    EXPECT_TRUE(f.Image1->Visible());
+
+    EXPECT_EQ(f.Timer1.Interval(), 50);
+    EXPECT_EQ(f.Timer2.Interval(), 1000);
+    EXPECT_EQ(f.Timer3.Interval(), 800);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_FALSE(f.Timer2.Enabled());
+    EXPECT_FALSE(f.Timer3.Enabled());
+}
+
+TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
+    struct Case {
+        int mode;
+        int round;
+        const char* header;
+    };
+    const Case cases[] = {
+        {cmLeague, 0, "Чемпионат России :  0 тур"},
+        {cmLeague, 12, "Чемпионат России :  12 тур"},
+        {cmCup, 6, "Кубок России :  1/16 финала"},
+        {cmCup, 11, "Кубок России :  1/8 финала"},
+        {cmCup, 16, "Кубок России :  1/4 финала"},
+        {cmCup, 21, "Кубок России :  1/2 финала"},
+        {cmCup, 26, "Кубок России :  финал"},
+        {cmCup, 7, "Кубок России :  "},
+        // Any other mode keeps what the header said before (the final, from the row above).
+        {cmCup, 26, "Кубок России :  финал"},
+        {cmCupDecided, 12, "Кубок России :  финал"},
+        {cmCupExtra, 12, "Кубок России :  финал"},
+    };
+    WatchMatch = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " round " << c.round);
+        CompetitionMode = c.mode;
+        RoundCode = static_cast<std::uint8_t>(c.round);
+        Form10->Show();
+        EXPECT_EQ(Form10->Label8->Caption(), QString::fromUtf8(c.header));
+        Form10->hide();
+    }
+}
+
+TEST_F(MatchScreenTest, ShowingStartsTheTickAndShowsLinksOnlyWhenWatched) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "not watched");
+        WatchMatch = watched;
+        Form10->LblTimer->SetCaption(QStringLiteral("45:00"));
+        Form10->Timer2.SetEnabled(true);
+        Form10->Show();
+        EXPECT_EQ(Form10->LblTimer->Caption(), watched ? QStringLiteral("00:00") : QStringLiteral("90:00"));
+        EXPECT_EQ(Form10->Label4->Visible(), watched);
+        EXPECT_EQ(Form10->Label6->Visible(), watched);
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        // Showing never starts the clock; the not-watched variant stops it.
+        EXPECT_EQ(Form10->Timer2.Enabled(), watched);
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+        Form10->hide();
+    }
+}
+
+bool IsHot(const ui::TLabel* l) { return l->Underline() && l->Bold() && l->FontColor() == kRed; }
+bool IsPlain(const ui::TLabel* l) { return !l->Underline() && l->Bold() && l->FontColor() == kBlue; }
+
+TEST_F(MatchScreenTest, HoverMakesOneLinkHotAndOnlySomeControlsResetThem) {
+    TForm10& f = *Form10;
+    struct Step {
+        std::function<void()> move;
+        const char* over;
+        bool statHot, subsHot;
+    };
+    const Step steps[] = {
+        {[&] { f.Label4->MouseMove(); }, "Статистика", true, false},
+        {[&] { f.Label1->MouseMove(); }, "Label1", true, false},
+        {[&] { f.D1->MouseMove(); }, "D1", true, false},
+        {[&] { f.Label7->MouseMove(); }, "credit line 1", false, false},
+        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
+        {[&] { f.Label8->MouseMove(); }, "header", false, true},
+        {[&] { f.Label4->MouseMove(); }, "Статистика", true, false},
+        {[&] { f.MouseMove(); }, "background", false, false},
+        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
+        {[&] { f.Label5->MouseMove(); }, "credit line 2", false, false},
+        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
+        {[&] { f.Image1->MouseMove(); }, "close picture", false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.over);
+        s.move();
+        EXPECT_EQ(IsHot(f.Label4), s.statHot);
+        EXPECT_EQ(IsPlain(f.Label4), !s.statHot);
+        EXPECT_EQ(IsHot(f.Label6), s.subsHot);
+        EXPECT_EQ(IsPlain(f.Label6), !s.subsHot);
+    }
+}
+
+// Real mouse-move events, delivered as Qt delivers them: the pitch and the team captions
+// keep them, the background resets both links.
+TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
+    TForm10& f = *Form10;
+    auto moveOver = [](QWidget* w) {
+        QPoint p(2, 2);
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    WatchMatch = true;
+    f.Show();
+    moveOver(f.Label4);
+    EXPECT_TRUE(IsHot(f.Label4));
+    moveOver(f.pb);
+    moveOver(f.Label2);
+    moveOver(f.LblTimer);
+    EXPECT_TRUE(IsHot(f.Label4));
+    moveOver(&f);
+    EXPECT_TRUE(IsPlain(f.Label4));
+    EXPECT_TRUE(IsPlain(f.Label6));
+    f.Timer1.SetEnabled(false);
+}
+
+// What the timers look like while a side screen is open and after it has closed.
+TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver) {
+    struct Case {
+        bool stats;
+        int minute;
+        int mode;
+        bool resumed;
+    };
+    const Case cases[] = {
+        {true, 30, cmLeague, true},    {false, 30, cmLeague, true},   {true, 90, cmLeague, false},
+        {true, 95, cmCupExtra, true},  {true, 90, cmCupDecided, true}, {true, 0, cmLeague, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode " << c.mode);
+        MatchMinute = c.minute;
+        CompetitionMode = c.mode;
+        PlayPhase = ppOpen;
+        Form10->Timer1.SetEnabled(true);
+        Form10->Timer2.SetEnabled(c.minute != 0);  // the clock is off during the walk-on
+        fmResults->Timer1.SetEnabled(true);
+        ui::TLabel* link = c.stats ? Form10->Label4 : Form10->Label6;
+        SetLinkHot(link);
+        ui::TForm* screen = c.stats ? static_cast<ui::TForm*>(fmStat) : fmChange;
+        bool seenOpen = false;
+        effects.clear();
+        ui::RunAt(ui::Now(), [&] {
+            seenOpen = true;
+            EXPECT_TRUE(screen->Showing());
+            EXPECT_FALSE(Form10->Timer1.Enabled());
+            EXPECT_FALSE(Form10->Timer2.Enabled());
+            EXPECT_FALSE(fmResults->Timer1.Enabled());
+            screen->Close();
+        });
+        link->Click();
+        EXPECT_TRUE(seenOpen);
+        EXPECT_EQ(effects, QStringList{"Click"});
+        EXPECT_EQ(Form10->Timer1.Enabled(), c.resumed);
+        EXPECT_EQ(Form10->Timer2.Enabled(), c.resumed);
+        EXPECT_EQ(fmResults->Timer1.Enabled(), c.resumed);
+        // Back to blue; the underline from hovering stays.
+        EXPECT_EQ(link->FontColor(), kBlue);
+        EXPECT_TRUE(link->Underline());
+    }
+}
+
+TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
+    for (int phase : {ppPenalty1, ppFreeKick2Near, ppFreeKick1, ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
+        SCOPED_TRACE(phase);
+        PlayPhase = phase;
+        Form10->Timer1.SetEnabled(true);
+        Form10->Timer2.SetEnabled(false);
+        effects.clear();
+        bool opened = false;
+        ui::SetIdleHandler([&] { opened = true; });
+        Form10->Label6Click();
+        EXPECT_EQ(effects, QStringList{"Click"});
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(fmChange->Showing());
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+    }
+}
+
+TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
+    WatchMatch = true;
+    ui::RunAt(120, [] { Form10->Image1->Click(); });
+    Form10->ShowModal();
+    EXPECT_EQ(ui::Now(), 120);
+    EXPECT_FALSE(Form10->Showing());
+    EXPECT_EQ(effects, QStringList{"Click"});
+    EXPECT_FALSE(Form10->Timer1.Enabled());
+    EXPECT_FALSE(Form10->Timer2.Enabled());
+}
+
+TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
+    struct Case {
+        const char* name;
+        int mode, minute, shown1, shown2;
+        std::vector<std::pair<int, int>> answers;
+        int final1, final2;     // FinalGoals
+        int mode2;              // CompetitionMode afterwards
+        int goals1, goals2;     // Goals1, Goals2 afterwards (-1: left as they were)
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"league closed early", cmLeague, 30, 1, 0, {{0, 2}}, 1, 2, cmLeague, -1, -1, 1},
+        {"league early, provider lower", cmLeague, 30, 3, 2, {{1, 1}}, 3, 2, cmLeague, -1, -1, 1},
+        {"league at full time", cmLeague, 90, 1, 0, {{0, 2}}, 1, 0, cmLeague, -1, -1, 0},
+        {"league in stoppage", cmLeague, 93, 2, 2, {{5, 5}}, 2, 2, cmLeague, -1, -1, 0},
+        {"cup with a winner", cmCup, 60, 2, 1, {{0, 0}}, 2, 1, cmCupDecided, 2, 1, 1},
+        {"cup, provider raises", cmCup, 60, 2, 1, {{0, 3}}, 2, 1, cmCupDecided, 2, 3, 1},
+        {"cup tie broken later", cmCupExtra, 95, 1, 1, {{0, 0}, {1, 0}, {0, 4}}, 1, 1, cmCupDecided, 1, 4, 3},
+        {"cup tie never broken", cmCup, 40, 1, 1, {{0, 0}}, 1, 1, cmCupDecided, 2, 1, CupDecisionRequests},
+        {"cup nil-nil never broken", cmCupExtra, 120, 0, 0, {{0, 0}}, 0, 0, cmCupDecided, 1, 0, CupDecisionRequests},
+        {"cup decided at full time", cmCupDecided, 90, 3, 1, {{0, 0}}, 3, 1, cmCupDecided, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompetitionMode = c.mode;
+        MatchMinute = c.minute;
+        Team1Id = 4;
+        Team2Id = 9;
+        Goals1 = 77;
+        Goals2 = 78;
+        Screen().SetScoreCaption(1, std::to_string(c.shown1));
+        Screen().SetScoreCaption(2, std::to_string(c.shown2));
+        answers = c.answers;
+        requests.clear();
+        Form10->Timer1.SetEnabled(true);
+        Form10->Timer2.SetEnabled(true);
+        Form10->Timer3.SetEnabled(true);
+        Form10->Close();
+        EXPECT_EQ(FinalGoals1, c.final1);
+        EXPECT_EQ(FinalGoals2, c.final2);
+        EXPECT_EQ(CompetitionMode, c.mode2);
+        EXPECT_EQ(Goals1, c.goals1 < 0 ? 77 : c.goals1);
+        EXPECT_EQ(Goals2, c.goals2 < 0 ? 78 : c.goals2);
+        EXPECT_EQ(requests.size(), c.requests);
+        for (auto ids : requests) EXPECT_EQ(ids, (std::pair{4, 9}));
+        EXPECT_FALSE(Form10->Timer1.Enabled());
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_TRUE(Form10->Timer3.Enabled());  // closing leaves the call-out timer alone
+        Form10->Timer3.SetEnabled(false);
+    }
+}
+
+TEST_F(MatchScreenTest, ScreenLinkIsTheMatchScreen) {
+    EXPECT_NE(&Screen(), &DefaultScreenLink());
+    EXPECT_EQ(Screen().FieldWidth(), 465);
+    EXPECT_EQ(Screen().FieldHeight(), 145);
+    Screen().SetScoreCaption(1, "3");
+    Screen().SetScoreCaption(2, "11");
+    EXPECT_EQ(Form10->D1->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(Form10->D2->Caption(), QStringLiteral("11"));
+    EXPECT_EQ(DisplayedGoals(2), 11);
+    Form10->D1->SetCaption(QStringLiteral("4"));
+    EXPECT_EQ(Screen().ScoreCaption(1), "4");
+
+    Form10->Label6->SetVisible(false);
+    Screen().SubstitutionWalkEnded();
+    EXPECT_TRUE(Form10->Label6->Visible());
+    EXPECT_TRUE(Form10->Timer2.Enabled());
+
+    DestroyProgramWindows();
+    EXPECT_EQ(&Screen(), &DefaultScreenLink());
+}
+
+}  // namespace
+}  // namespace kestrava::testing

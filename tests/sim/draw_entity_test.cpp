@@ -1,0 +1,261 @@
+// Drawing sprites into a pixel buffer: colours, placement and clipping of one entity, the
+// frame each entity shows in each phase, and the drawing order of a whole frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "Var_3D/draw_entity.h"
+#include "Var_3D/match_state.h"
+#include "Var_3D/sprites.h"
+
+using namespace kestrava;
+
+namespace {
+
+constexpr std::uint32_t kGrass = 0xFF007B00;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kHead = 0xFFFFFFA5;
+constexpr std::uint32_t kGrey = 0xFFC0C0C0;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+// A grass-filled buffer of exactly stride * height pixels, so that any write outside it is
+// caught by the address sanitizer; columns width..stride-1 are padding that must stay.
+struct Canvas {
+    int width, height, stride;
+    std::vector<std::uint32_t> pixels;
+
+    Canvas(int w, int h, int s = 0) : width(w), height(h), stride(s ? s : w), pixels(stride * h, kGrass) {}
+    TPixelBuffer Buffer() { return {pixels.data(), width, height, stride}; }
+    std::uint32_t At(int x, int y) const { return pixels[y * stride + x]; }
+    void Clear() { std::fill(pixels.begin(), pixels.end(), kGrass); }
+
+    // Every changed pixel as (x, y); padding is reported as x >= width.
+    std::vector<std::pair<int, int>> Changed() const {
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < stride; ++x)
+                if (At(x, y) != kGrass) out.emplace_back(x, y);
+        return out;
+    }
+};
+
+// Sheets in which frame f of every entity has a single black cell at row 1, column f: the
+// column of the one pixel drawn tells which frame was used.
+void MarkerSheets() {
+    SpriteSheets = {};
+    for (int e = 1; e <= EntityCount; ++e)
+        for (int f = 1; f <= 6; ++f) SpriteSheets[e][f][1][f] = pcBlack;
+}
+
+// Frame entity e was drawn from, 0 if nothing was drawn.
+int DrawnFrame(Canvas& canvas, int e) {
+    canvas.Clear();
+    DrawEntity(canvas.Buffer(), e);
+    const auto changed = canvas.Changed();
+    if (changed.size() != 1) return 0;
+    return changed[0].first - Entities[e].X + 1;
+}
+
+}  // namespace
+
+TEST(SpriteColour, CodesAndTeamColours) {
+    struct Case {
+        int entity;
+        std::uint8_t code;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {1, pcKit, kBlue},   {11, pcKit, kBlue},  {12, pcKit, kRed},   {22, pcKit, kRed},
+        {23, pcKit, kRed},   {5, pcHead, kHead},  {17, pcHead, kHead}, {23, pcBall, kGrey},
+        {4, pcBlack, kBlack}, {20, pcBlack, kBlack},
+    };
+    for (const Case& k : cases) EXPECT_EQ(SpriteColour(k.entity, k.code), k.colour) << k.entity << "/" << int(k.code);
+}
+
+TEST(DrawEntity, BallLiesAtTheFeetOfItsCell) {
+    ClearMatchState();
+    AnimFrame = 1;
+    BuildSpriteSheet(BallIndex, skBall, false, 1);
+    Entities[BallIndex].X = 280;
+    Entities[BallIndex].Y = 44;
+    Canvas canvas(465, 145);
+
+    DrawEntity(canvas.Buffer(), BallIndex);
+
+    const auto changed = canvas.Changed();
+    EXPECT_EQ(changed.size(), 12u);
+    for (auto [x, y] : changed) {
+        EXPECT_GE(x, 281);
+        EXPECT_LE(x, 284);
+        EXPECT_GE(y, 53);
+        EXPECT_LE(y, 56);
+        EXPECT_EQ(canvas.At(x, y), kGrey);
+    }
+    EXPECT_EQ(canvas.At(281, 53), kGrass);  // the rounded corner stays transparent
+    EXPECT_EQ(canvas.At(282, 53), kGrey);
+    EXPECT_EQ(canvas.At(281, 54), kGrey);
+}
+
+TEST(DrawEntity, ClipsAtTheEdgesOfThePicture) {
+    ClearMatchState();
+    AnimFrame = 2;
+    BuildSpriteSheet(Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(2, skOutfield, true, 1);
+    Canvas canvas(465, 145);
+
+    // Off the left edge: the three left columns of the keeper's cell (11 of his 47 cells) go.
+    Entities[Keeper2].X = -3;
+    Entities[Keeper2].Y = 10;
+    DrawEntity(canvas.Buffer(), Keeper2);
+    auto changed = canvas.Changed();
+    EXPECT_EQ(changed.size(), 47u - 11u);
+    for (auto [x, y] : changed) {
+        EXPECT_LE(x, 9);  // nothing wraps round to the previous row's right end
+        EXPECT_GE(y, 10);
+        EXPECT_LE(y, 22);
+    }
+    EXPECT_EQ(canvas.At(0, 12), kRed);  // template row 3, column 4
+
+    // A corner taker at the bottom right shows only the top two rows of his cell: his head.
+    canvas.Clear();
+    Entities[2].X = 452;
+    Entities[2].Y = 143;
+    DrawEntity(canvas.Buffer(), 2);
+    changed = canvas.Changed();
+    EXPECT_EQ(changed.size(), 6u);
+    for (auto [x, y] : changed) {
+        EXPECT_GE(x, 459);
+        EXPECT_LE(x, 461);
+        EXPECT_GE(y, 143);
+        EXPECT_EQ(canvas.At(x, y), kHead);
+    }
+}
+
+TEST(DrawEntity, HonoursStrideAndClipsOnASmallBuffer) {
+    ClearMatchState();
+    AnimFrame = 1;
+    BuildSpriteSheet(7, skOutfield, false, 1);
+    Canvas canvas(10, 8, 16);
+    Entities[7].X = 4;
+    Entities[7].Y = -5;  // template rows 6..13 land on buffer rows 0..7, columns 1..6 on 4..9
+
+    DrawEntity(canvas.Buffer(), 7);
+
+    int drawn = 0;
+    for (auto [x, y] : canvas.Changed()) {
+        EXPECT_LT(x, 10) << "padding written at row " << y;
+        ++drawn;
+    }
+    int expected = 0;
+    for (int r = 6; r <= 13; ++r)
+        for (int c = 1; c <= 6; ++c) expected += TemplateRunA[r - 1][c - 1] != 0;
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(canvas.At(4, 2), kBlue);  // template row 8, column 1 ("1..11.1")
+
+    // Far outside, or no buffer at all: nothing drawn, nothing read out of range.
+    canvas.Clear();
+    Entities[7].X = 2147483600;
+    Entities[7].Y = -2147483600;
+    DrawEntity(canvas.Buffer(), 7);
+    DrawEntity(TPixelBuffer{}, 7);
+    DrawEntity(canvas.Buffer(), 0);
+    DrawEntity(canvas.Buffer(), 24);
+    EXPECT_TRUE(canvas.Changed().empty());
+}
+
+TEST(DrawEntity, FrameChoiceByPhaseAndDesignatedPlayer) {
+    ClearMatchState();
+    MarkerSheets();
+    for (int e = 1; e <= EntityCount; ++e) Entities[e].X = 20, Entities[e].Y = 20;
+    Canvas canvas(60, 40);
+    BallHolder = 5;
+    AnimFrame = 4;
+    // Phases in which only the designated player runs; in all others everybody does.
+    const int standPhases[] = {ppPenalty1, ppPenalty2, ppSubWalkOut, ppSubWalkBack, ppWalkOn};
+    for (int phase : {ppOpen, ppPenalty1, ppPenalty2, ppFreeKick2Near, ppFreeKick2, ppFreeKick1Near, ppFreeKick1,
+                      ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
+        PlayPhase = phase;
+        const bool standing = std::find(std::begin(standPhases), std::end(standPhases), phase) != std::end(standPhases);
+        for (int e = 1; e <= EntityCount; ++e) {
+            const int want = standing && e != 5 ? 1 : 4;
+            EXPECT_EQ(DrawnFrame(canvas, e), want) << "phase " << phase << " entity " << e;
+        }
+    }
+    PlayPhase = ppOpen;
+    AnimFrame = 6;
+    for (int e = 1; e <= EntityCount; ++e) EXPECT_EQ(DrawnFrame(canvas, e), 6) << e;
+    AnimFrame = 0;  // before the first ResetMatch: no frame to show
+    EXPECT_EQ(DrawnFrame(canvas, 3), 0);
+}
+
+// Each entity on its own row, so one canvas shows every entity's frame at once.
+class DrawFrameOrder : public ::testing::Test {
+protected:
+    Canvas canvas{40, 130};
+
+    void SetUp() override {
+        ClearMatchState();
+        MarkerSheets();
+        for (int e = 1; e <= EntityCount; ++e) Entities[e].X = 10, Entities[e].Y = 5 * e;
+        AnimFrame = 5;
+    }
+    // Frame shown by entity e, 0 if not drawn.
+    int FrameOf(int e) const {
+        for (int f = 1; f <= 6; ++f)
+            if (canvas.At(10 + f - 1, 5 * e) == kBlack) return f;
+        return 0;
+    }
+};
+
+TEST_F(DrawFrameOrder, WatchedWalkOnDrawsOnlyPlayersAndWalkersRun) {
+    WatchMatch = true;
+    PlayPhase = ppWalkOn;
+    BallHolder = 9;
+    WalkState[3] = WalkState[7] = wsWalkOn;
+    WalkState[4] = wsWalkOff;  // not walking on: stands
+
+    DrawEntities(canvas.Buffer());
+
+    EXPECT_EQ(FrameOf(BallIndex), 0);
+    for (int e = 1; e <= 22; ++e) EXPECT_EQ(FrameOf(e), e == 3 || e == 7 ? 5 : 1) << e;
+    EXPECT_EQ(BallHolder, 0);
+
+    WalkState[22] = wsWalkOn;
+    DrawEntities(canvas.Buffer());
+    EXPECT_EQ(BallHolder, 22);
+}
+
+TEST_F(DrawFrameOrder, UnwatchedWalkOnUsesTheOrdinaryOrder) {
+    WatchMatch = false;
+    PlayPhase = ppWalkOn;
+    BallHolder = 9;
+    WalkState[3] = wsWalkOn;
+
+    DrawEntities(canvas.Buffer());
+
+    EXPECT_EQ(FrameOf(BallIndex), 1);
+    for (int e = 1; e <= 22; ++e) EXPECT_EQ(FrameOf(e), e == 9 ? 5 : 1) << e;
+    EXPECT_EQ(BallHolder, 9);
+}
+
+TEST_F(DrawFrameOrder, PlayersCoverTheBallAndHigherIndicesCoverLower) {
+    PlayPhase = ppWalkOff;
+    WatchMatch = true;
+    // One cell in frame 5 only, so drawing from any other frame would show nothing.
+    SpriteSheets = {};
+    for (int e = 1; e <= EntityCount; ++e) SpriteSheets[e][5][1][1] = e == BallIndex ? pcBall : pcKit;
+    for (int e : {BallIndex, 1}) Entities[e].X = 2, Entities[e].Y = 2;    // ball under team 1
+    for (int e : {11, 12}) Entities[e].X = 4, Entities[e].Y = 2;          // 12 over 11
+    for (int e : {13, 2}) Entities[e].X = 6, Entities[e].Y = 2;           // 13 over 2
+
+    DrawEntities(canvas.Buffer());
+
+    EXPECT_EQ(canvas.At(2, 2), kBlue);
+    EXPECT_EQ(canvas.At(4, 2), kRed);
+    EXPECT_EQ(canvas.At(6, 2), kRed);
+    EXPECT_EQ(canvas.At(10, 5 * 20), kRed);  // everybody else drawn from AnimFrame too
+    EXPECT_EQ(canvas.At(10, 5 * 8), kBlue);
+}

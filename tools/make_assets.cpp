@@ -1,0 +1,357 @@
+// Draws the three pictures built into Kestrava and writes them as PNG files: the pitch
+// (pitch.png, 465 x 145), the close button of the match screen (close.png, 54 x 35) and the
+// exit button of the statistics screen (exit.png, 80 x 50). The program itself reads none of
+// this: assets/assets.qrc compiles the PNGs in, so run this only to change a picture.
+//
+// Not part of the CMake build. From the repository root:
+//   g++ -std=c++20 -fPIC tools/make_assets.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_assets
+//   QT_QPA_PLATFORM=offscreen /tmp/make_assets assets [preview-dir]
+// With a preview folder it also writes each picture scaled up 3x there, for looking at.
+//
+// The pitch is drawn pixel by pixel with our own line and curve routines, so it holds exactly
+// three colours and every line is one pixel wide; the simulation's geometry (goal-line columns,
+// touchline rows, the halfway column) relies on those pixels. The buttons are painted with
+// QPainter and the DejaVu Sans Bold font.
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// ---- Pitch ------------------------------------------------------------------------------
+
+constexpr int kPitchWidth = 465;
+constexpr int kPitchHeight = 145;
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kGrass = qRgb(0, 123, 0);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+// The simulation's goal lines (src/uAI/steering.h), copied so this tool needs only QtGui.
+// Halves cannot occur for whole rows, so plain rounding gives the same column as the
+// simulation's round-half-to-even.
+int LeftGoalLineX(int y) { return static_cast<int>(std::lround(54.0 - (y - 5.0) * 49.0 / 135.0)); }
+int RightGoalLineX(int y) { return static_cast<int>(std::lround(411.0 + (y - 5.0) * 49.0 / 135.0)); }
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+class Canvas {
+public:
+    Canvas() : img_(kPitchWidth, kPitchHeight, QImage::Format_RGB32) { img_.fill(kBlack); }
+
+    void Set(int x, int y, QRgb c) {
+        if (x >= 0 && y >= 0 && x < img_.width() && y < img_.height()) img_.setPixel(x, y, c);
+    }
+    QRgb At(int x, int y) const { return img_.pixel(x, y); }
+    const QImage& Image() const { return img_; }
+
+    // Bresenham: a one-pixel, 8-connected line including both ends.
+    void Line(int x0, int y0, int x1, int y1, QRgb c = kWhite) {
+        for (const Pixel& p : LinePixels(x0, y0, x1, y1)) Set(p.x, p.y, c);
+    }
+    void Row(int y, int x0, int x1, QRgb c = kWhite) {
+        for (int x = x0; x <= x1; ++x) Set(x, y, c);
+    }
+    void Column(int x, int y0, int y1, QRgb c = kWhite) {
+        for (int y = y0; y <= y1; ++y) Set(x, y, c);
+    }
+
+    // A smooth curve given as a function of t in [t0, t1]: sampled finely, rounded to pixels,
+    // then thinned so the chain is 8-connected with no corner pixels doubled (a plain
+    // rounded sampling leaves L-shaped steps that read as a thicker line).
+    void Curve(const std::function<QPointF(double)>& f, double t0, double t1, QRgb c = kWhite) {
+        constexpr int kSteps = 4000;
+        std::vector<Pixel> chain;
+        for (int i = 0; i <= kSteps; ++i) {
+            const QPointF q = f(t0 + (t1 - t0) * i / kSteps);
+            const Pixel p{static_cast<int>(std::floor(q.x() + 0.5)), static_cast<int>(std::floor(q.y() + 0.5))};
+            if (!chain.empty() && chain.back().x == p.x && chain.back().y == p.y) continue;
+            while (chain.size() >= 2 && Touch(chain[chain.size() - 2], p)) chain.pop_back();
+            chain.push_back(p);
+        }
+        for (const Pixel& p : chain) Set(p.x, p.y, c);
+    }
+
+    static std::vector<Pixel> LinePixels(int x0, int y0, int x1, int y1) {
+        std::vector<Pixel> out;
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            out.push_back({x0, y0});
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) { err += dy; x0 += sx; }
+            if (e2 <= dx) { err += dx; y0 += sy; }
+        }
+        return out;
+    }
+
+private:
+    static bool Touch(const Pixel& a, const Pixel& b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+    QImage img_;
+};
+
+// Column of a steep Bresenham line at each row it covers (one pixel per row when the line
+// moves fewer columns than rows, as both side edges of the trapezoid do).
+std::vector<int> EdgeColumns(int x0, int y0, int x1, int y1) {
+    std::vector<int> col(kPitchHeight, -1);
+    for (const Pixel& p : Canvas::LinePixels(x0, y0, x1, y1)) col[p.y] = p.x;
+    return col;
+}
+
+// One goal in perspective, drawn for the left side; `mirror` maps a column to the right side.
+// The posts stand on the goal line, the far one at row 55 and the near one at row 79, and rise
+// 18 rows (a player's sprite is 13 rows tall). The net falls from the crossbar straight to a
+// ground bar 17 columns further out, so the whole goal lies between rows 37 and 79 and its
+// base along row 79 reaches column 10. A box-shaped net with a back wall was tried: at this
+// slant its parallel bars fall two columns apart and merge into a white blot.
+void DrawGoal(Canvas& c, const std::function<int(int)>& mirror) {
+    constexpr int kFarRow = 55, kNearRow = 79, kPostHeight = 18, kDepth = 17;
+    const int farX = LeftGoalLineX(kFarRow), nearX = LeftGoalLineX(kNearRow);
+    const int farTop = kFarRow - kPostHeight, nearTop = kNearRow - kPostHeight;
+    const int farBackX = farX - kDepth, nearBackX = nearX - kDepth;
+    auto line = [&](int x0, int y0, int x1, int y1) { c.Line(mirror(x0), y0, mirror(x1), y1); };
+
+    // Frame: posts, crossbar, the stays down to the back, and the three ground bars.
+    line(farX, kFarRow, farX, farTop);
+    line(nearX, kNearRow, nearX, nearTop);
+    line(farX, farTop, nearX, nearTop);
+    line(farX, farTop, farBackX, kFarRow);
+    line(nearX, nearTop, nearBackX, kNearRow);
+    line(farBackX, kFarRow, nearBackX, kNearRow);
+    line(farX, kFarRow, farBackX, kFarRow);
+    line(nearX, kNearRow, nearBackX, kNearRow);
+
+    // Net: two strands parallel to the crossbar and two running down the slope, plus one
+    // upright in the near side net.
+    for (int k = 1; k <= 2; ++k) {
+        const int dx = -kDepth * k / 3, dy = kPostHeight * k / 3;
+        line(farX + dx, farTop + dy, nearX + dx, nearTop + dy);
+        const int tx = farX + (nearX - farX) * k / 3, ty = farTop + (nearTop - farTop) * k / 3;
+        line(tx, ty, tx - kDepth, ty + kPostHeight);
+    }
+    const int sideX = nearX - kDepth / 2;
+    line(sideX, kNearRow, sideX, kNearRow - kPostHeight / 2);
+}
+
+QImage DrawPitch() {
+    Canvas c;
+
+    // Green trapezoid with its white border; one border pixel per row on each side.
+    const std::vector<int> left = EdgeColumns(50, 0, 0, 144);
+    const std::vector<int> right = EdgeColumns(415, 0, 464, 144);
+    for (int y = 0; y < kPitchHeight; ++y) {
+        c.Row(y, left[y] + 1, right[y] - 1, kGrass);
+        c.Set(left[y], y, kWhite);
+        c.Set(right[y], y, kWhite);
+    }
+    c.Row(0, 50, 415);
+    c.Row(144, 0, 464);
+
+    // Touchlines, goal lines (the simulation's columns exactly from row 4 down; row 3 is the
+    // corner on the touchline) and the halfway line, which starts a row above the far
+    // touchline and stops a row short of the near one.
+    c.Row(3, 54, 411);
+    c.Row(140, 5, 460);
+    c.Set(54, 3, kWhite);
+    c.Set(411, 3, kWhite);
+    for (int y = 4; y <= 140; ++y) {
+        c.Set(LeftGoalLineX(y), y, kWhite);
+        c.Set(RightGoalLineX(y), y, kWhite);
+    }
+    c.Column(232, 2, 139);
+
+    // Centre circle: columns 202..261 and rows 52..81, so centred between pixels.
+    c.Curve([](double t) { return QPointF(231.5 + 29.5 * std::cos(t), 66.5 + 14.5 * std::sin(t)); }, 0.0,
+            2.0 * M_PI);
+
+    // Penalty areas: rows 37 and 97 from the goal line to the slanted front edge.
+    c.Row(37, LeftGoalLineX(37), 70);
+    c.Row(97, LeftGoalLineX(97), 51);
+    c.Line(70, 37, 51, 97);
+    c.Row(37, 395, RightGoalLineX(37));
+    c.Row(97, 414, RightGoalLineX(97));
+    c.Line(395, 37, 414, 97);
+
+    // Penalty arcs: half-ellipses on the front edges, rows 59..74. The vertical half-axis
+    // leans with the front edge (19 columns over 60 rows) so both ends sit on it; the bulge
+    // reaches column 72 on the left and 393 on the right.
+    constexpr double kLean = 19.0 / 60.0, kArcRow = 66.5, kArcHalfRows = 7.5;
+    const double leftBase = 70.0 - (kArcRow - 37.0) * kLean;
+    const double rightBase = 395.0 + (kArcRow - 37.0) * kLean;
+    // The lean widens the bulge to sqrt(reach^2 + (7.5 * lean)^2): 72.0 exactly with this reach.
+    const double reach = 72.0 - leftBase - 0.25;
+    c.Curve(
+        [&](double t) {
+            const double dy = kArcHalfRows * std::sin(t);
+            return QPointF(leftBase + reach * std::cos(t) - dy * kLean, kArcRow + dy);
+        },
+        -M_PI / 2, M_PI / 2);
+    c.Curve(
+        [&](double t) {
+            const double dy = kArcHalfRows * std::sin(t);
+            return QPointF(rightBase - reach * std::cos(t) + dy * kLean, kArcRow + dy);
+        },
+        -M_PI / 2, M_PI / 2);
+
+    // Goals: the goal lines are mirror images about x = 232.5, so the right goal is the left
+    // one mirrored.
+    DrawGoal(c, [](int x) { return x; });
+    DrawGoal(c, [](int x) { return kPitchWidth - x; });
+
+    return c.Image();
+}
+
+// Stops the tool if the pitch lost one of the pixels the simulation depends on.
+bool CheckPitch(const QImage& img) {
+    bool ok = true;
+    auto fail = [&](const char* what, int x, int y) {
+        std::fprintf(stderr, "pitch: %s at (%d, %d)\n", what, x, y);
+        ok = false;
+    };
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (p != kBlack && p != kGrass && p != kWhite) fail("fourth colour", x, y);
+        }
+    for (int x = 54; x <= 411; ++x)
+        if (img.pixel(x, 3) != kWhite) fail("far touchline", x, 3);
+    for (int x = 5; x <= 460; ++x)
+        if (img.pixel(x, 140) != kWhite) fail("near touchline", x, 140);
+    for (int y = 2; y <= 139; ++y)
+        if (img.pixel(232, y) != kWhite) fail("halfway line", 232, y);
+    for (int y = 3; y <= 140; ++y) {
+        if (img.pixel(LeftGoalLineX(y), y) != kWhite) fail("left goal line", LeftGoalLineX(y), y);
+        if (img.pixel(RightGoalLineX(y), y) != kWhite) fail("right goal line", RightGoalLineX(y), y);
+    }
+    return ok;
+}
+
+// Three-entry palette: smallest file, and loading it back can only give these colours.
+QImage ToPalette(const QImage& img) {
+    return img.convertToFormat(QImage::Format_Indexed8, QList<QRgb>{kBlack, kGrass, kWhite},
+                               Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+// ---- Buttons ----------------------------------------------------------------------------
+
+QFont ButtonFont(int pixelSize) {
+    static const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    QFont f(id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+// Close button: charcoal face with rounded black corners, a grey sheen from the upper left,
+// and a dark-blue X over columns 17..36, rows 8..29.
+QImage DrawClose() {
+    QImage img(54, 35, QImage::Format_RGB32);
+    img.fill(kBlack);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    QRadialGradient sheen(QPointF(10, 6), 46, QPointF(8, 4));
+    sheen.setColorAt(0.0, QColor(118, 118, 124));
+    sheen.setColorAt(0.45, QColor(56, 56, 60));
+    sheen.setColorAt(1.0, QColor(30, 30, 33));
+    p.setPen(QPen(QColor(14, 14, 16), 1));
+    p.setBrush(sheen);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 53, 34), 7, 7);
+
+    // A faint inner bevel line along the lit edges.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(140, 140, 148, 120), 1));
+    QPainterPath bevel;
+    bevel.moveTo(2.5, 27);
+    bevel.lineTo(2.5, 8);
+    bevel.quadTo(2.5, 2.5, 8, 2.5);
+    bevel.lineTo(46, 2.5);
+    p.drawPath(bevel);
+
+    QPen cross(QColor(18, 28, 128), 4.2, Qt::SolidLine, Qt::FlatCap);
+    p.setPen(cross);
+    p.drawLine(QPointF(18.5, 9.0), QPointF(35.5, 29.0));
+    p.drawLine(QPointF(35.5, 9.0), QPointF(18.5, 29.0));
+    p.end();
+    return img;
+}
+
+// Exit button: navy ground, a black oval with a bright blue rim almost filling it and
+// "Выход" in bright green across the middle. Painted without smoothing so it keeps a handful
+// of flat colours like the screen's other bitmaps.
+QImage DrawExit() {
+    QImage img(80, 50, QImage::Format_RGB32);
+    img.fill(qRgb(33, 8, 115));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(24, 74, 255));
+    p.drawEllipse(QRectF(1, 1, 78, 48));
+    p.setBrush(QColor(0, 0, 0));
+    p.drawEllipse(QRectF(3.5, 3.5, 73, 43));
+
+    // The word is rendered smoothly on its own layer and then cut at half coverage: aliased
+    // rendering hints the glyphs to uneven gaps at this size, the cut keeps the flat colours.
+    QImage word(img.size(), QImage::Format_ARGB32_Premultiplied);
+    word.fill(Qt::transparent);
+    QPainter w(&word);
+    w.setRenderHint(QPainter::TextAntialiasing, true);
+    w.setFont(ButtonFont(16));
+    w.setPen(Qt::white);
+    w.drawText(QRect(0, 0, 80, 50), Qt::AlignCenter, QStringLiteral("Выход"));
+    w.end();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(word.pixel(x, y)) >= 128) img.setPixel(x, y, qRgb(115, 255, 0));
+    p.end();
+    return img;
+}
+
+bool Save(const QImage& img, const QString& dir, const char* name, const QString& preview) {
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+    if (!img.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("wrote %s (%d x %d)\n", qPrintable(path), img.width(), img.height());
+    if (!preview.isEmpty()) {
+        const QImage big = img.convertToFormat(QImage::Format_RGB32)
+                               .scaled(img.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        big.save(preview + QLatin1Char('/') + QLatin1String(name), "PNG");
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
+    const QString preview = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!QDir().mkpath(out) || (!preview.isEmpty() && !QDir().mkpath(preview))) return 1;
+
+    const QImage pitch = DrawPitch();
+    if (!CheckPitch(pitch)) return 1;
+    const bool ok = Save(ToPalette(pitch), out, "pitch.png", preview) && Save(DrawClose(), out, "close.png", preview) &&
+                    Save(DrawExit(), out, "exit.png", preview);
+    return ok ? 0 : 1;
+}
