@@ -78,9 +78,11 @@ void DestroyProgramWindows() {
     fmResults = nullptr;
 }
 
-void RunProgram() {
+void RunProgram(const std::function<void()>& afterCreate, const std::function<void()>& beforeDestroy) {
     CreateProgramWindows();
+    if (afterCreate) afterCreate();
     Form1->Show();
+    if (beforeDestroy) beforeDestroy();
     DestroyProgramWindows();
 }
 

@@ -4,6 +4,7 @@
 // process (tests run the whole program flow repeatedly).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ui/form.h"
@@ -34,6 +35,8 @@ void DestroyProgramWindows();
 
 // The whole program block: create the windows, show Form1 (the match runs inside it),
 // destroy the windows. Needs a QApplication; the clock mode is chosen by the caller.
-void RunProgram();
+// `afterCreate` runs once the six windows exist, before Form1 is shown; `beforeDestroy`
+// after the match screen and Form1 have closed, while the windows still exist.
+void RunProgram(const std::function<void()>& afterCreate = {}, const std::function<void()>& beforeDestroy = {});
 
 }  // namespace kestrava

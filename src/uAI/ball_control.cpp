@@ -59,7 +59,7 @@ void CountShot(int index) {
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
 void PenaltyFixUp(TEntity& kicker) {
     while (std::abs(kicker.VY) < 0.7) kicker.VY = DrawDifference(3);
-    if (std::abs(kicker.VY) <= 1.0) kicker.VY *= 2.5;
+    if (std::abs(kicker.VY) < 1.0) kicker.VY *= 2.5;
 }
 
 struct TShotZone {

@@ -71,6 +71,8 @@ void TForm10::Timer1Timer() {
         StepAll();
     }
 
+    if (OnTickMoved) OnTickMoved();
+
     // 4. Dispatch. A held code replaced by this tick's step comes back after the other event.
     const int event = MatchEvent;
     const bool replaced = held != mePlay && event != held;

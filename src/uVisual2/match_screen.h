@@ -8,6 +8,7 @@
 // CallOutScore) are defined in match_loop.cpp and match_clock.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -59,6 +60,8 @@ public:
     // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
     // or a held code that this tick's step displaced).
     void DispatchEvent(int event, int nextEvent);
+    // Observer called in every tick after the movement and before the dispatch (match logs).
+    std::function<void()> OnTickMoved;
 
     // Drawing: the pitch picture, then every entity, into pb's image; then pb is repainted.
     void DrawFrame();

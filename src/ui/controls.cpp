@@ -68,8 +68,7 @@ TLabel::TLabel(QWidget* parent, int designDpi) : QLabel(parent), designDpi_(desi
     setTextFormat(Qt::PlainText);  // captions are shown as they stand, never as markup
     setAutoFillBackground(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFont(ScreenFont(Scaled(8, 96)));
-    TakeMouse(this);
+    TakeMouse(this);  // no font of its own: it takes its form's font until one is set
 }
 
 int TLabel::Dpi() const { return DpiOf(this, designDpi_); }
@@ -87,14 +86,12 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::SetFont(int height, bool bold, const QColor& colour, bool underline) {
     setFont(ScreenFont(Scaled(height, Dpi()), bold, underline));
     SetFontColor(colour);
-    AdjustSize();
 }
 
 void TLabel::SetFontHeight(int height) {
     QFont f = font();
     f.setPixelSize(std::max(1, Scaled(height, Dpi())));
     setFont(f);
-    AdjustSize();
 }
 
 void TLabel::SetFontStyle(bool bold, bool underline) {
@@ -102,7 +99,6 @@ void TLabel::SetFontStyle(bool bold, bool underline) {
     f.setBold(bold);
     f.setUnderline(underline);
     setFont(f);
-    AdjustSize();
 }
 
 void TLabel::SetFontColor(const QColor& colour) {
@@ -150,6 +146,11 @@ void TLabel::AdjustSize() {
     int h = metrics.height();
     int left = alignment_ == TAlignment::Right ? x() + width() - w : x();
     setGeometry(left, y(), w, h);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) AdjustSize();  // also when the form's font changes
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

@@ -43,8 +43,9 @@ public:
 QFont ScreenFont(int pixelHeight, bool bold = false, bool underline = false);
 
 // A text label. Transparent (shows the form's colour) unless SetBackground is called; text
-// at the top, aligned left, centred or right. Auto-size (the default) fits the label to its
-// text after every caption or font change; a right-aligned label keeps its right edge.
+// at the top, aligned left, centred or right, shown as plain text. It uses its form's font
+// until a font is set. Auto-size (the default) fits the label to its text after every
+// caption or font change; a right-aligned label keeps its right edge.
 class TLabel : public QLabel, public TControlEvents {
     Q_OBJECT
 public:
@@ -77,6 +78,7 @@ public:
     void SetVisible(bool visible) { setVisible(visible); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -118,7 +120,8 @@ private:
     bool pressed_ = false;
 };
 
-// A single-selection list. Rows are 0-based here (ItemIndex -1: nothing selected).
+// A single-selection list, in its form's font until SetFontHeight. Rows are 0-based here
+// (ItemIndex -1: nothing selected).
 class TListBox : public QListWidget, public TControlEvents {
     Q_OBJECT
 public:

@@ -54,8 +54,12 @@ TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());
         const QRect g = r.label->geometry();
-        if (r.left >= 0) EXPECT_EQ(g.left(), S(r.left));
-        if (r.right >= 0) EXPECT_EQ(g.left() + g.width(), S(r.right));
+        if (r.left >= 0) {
+            EXPECT_EQ(g.left(), S(r.left));
+        }
+        if (r.right >= 0) {
+            EXPECT_EQ(g.left() + g.width(), S(r.right));
+        }
         EXPECT_EQ(g.top(), S(r.top));
         EXPECT_TRUE(r.label->AutoSize());
         EXPECT_EQ(r.label->font().pixelSize(), S(r.font));
@@ -63,7 +67,9 @@ TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
         EXPECT_FALSE(r.label->Underline());
         EXPECT_EQ(r.label->FontColor(), r.colour);
         EXPECT_EQ(r.label->Alignment(), r.align);
-        if (!r.text.isNull()) EXPECT_EQ(r.label->Caption(), r.text);
+        if (!r.text.isNull()) {
+            EXPECT_EQ(r.label->Caption(), r.text);
+        }
     }
     // The header keeps its design box and centres its text.
     EXPECT_EQ(f.Label8->geometry(), ui::ScaledRect(197, 50, 365, 20, 120));
@@ -259,7 +265,9 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
 }
 
 TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
-    WatchMatch = true;
+    // Not watched: the tick runs but nothing moves and no banner comes up.
+    WatchMatch = false;
+    MatchEvent = meWalkOn;
     ui::RunAt(120, [] { Form10->Image1->Click(); });
     Form10->ShowModal();
     EXPECT_EQ(ui::Now(), 120);

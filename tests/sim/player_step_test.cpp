@@ -341,11 +341,11 @@ TEST(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
         ++ticks;
         maxRow = std::max(maxRow, Entities[14].Y);
         if (phaseBefore == ppSubWalkOut && PlayPhase == ppSubWalkBack) {
+            // Coming down from above, it turns in the first row of the exit box (134), one
+            // short of the exit point (232, 135) itself.
             sawWalkBack = true;
-            EXPECT_GE(Entities[14].X, 231);
-            EXPECT_LE(Entities[14].X, 233);
-            EXPECT_GE(Entities[14].Y, 134);
-            EXPECT_LE(Entities[14].Y, 137);
+            EXPECT_EQ(Entities[14].X, 232);
+            EXPECT_EQ(Entities[14].Y, 134);
         }
         // Player 3 steps before the walker; the ball, stepped last, moves in the tick the walk ends.
         EXPECT_EQ(Entities[3].X, other.X);

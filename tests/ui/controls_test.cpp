@@ -142,6 +142,15 @@ TEST(Controls, LabelFontIsScaledWithCyrillicAndHoverStylesSwitch) {
     EXPECT_TRUE(link->Bold());
     EXPECT_FALSE(link->Underline());
     EXPECT_EQ(link->Caption(), QString("Статистика"));
+
+    // A label with no font of its own follows its form's font, and refits to it.
+    auto* plain = new TLabel(&form);
+    plain->SetCaption("Игра");
+    form.setFont(ScreenFont(11));
+    int small = plain->width();
+    form.setFont(ScreenFont(22));
+    EXPECT_EQ(plain->font().pixelSize(), 22);
+    EXPECT_GT(plain->width(), small);
 }
 
 TEST(Controls, ListBoxSelectionAndRows) {

@@ -4,7 +4,9 @@
 #include "ui/form.h"
 #include "ui/timeline.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,8 @@ TEST(Borderless, FramelessSolidBackgroundWithOneNavyPixelAlongTheEdge) {
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     ASSERT_EQ(form.size(), QSize(148, 22));
+    QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - 148) / 2, screen.y() + (screen.height() - 22) / 2));
 
     QImage img = form.grab().toImage();
     const QColor navy(0, 0, 128);

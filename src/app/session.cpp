@@ -1,0 +1,192 @@
+// A match session: seeds, clock mode, the tick log, the recorder, and reading the final
+// figures back from the statistics screen.
+#include "session.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+#include "Unit1/startup.h"
+#include "Var_3D/match_state.h"
+#include "Var_3D/random.h"
+#include "app/gif_writer.h"
+#include "uResults/banner.h"
+#include "uStatistics/stat_screen.h"
+#include "uVisual2/match_screen.h"
+#include "uVisual2/pictures.h"
+#include "ui/timeline.h"
+
+namespace kestrava::app {
+
+namespace {
+
+// ---- Tick log -----------------------------------------------------------------------------
+class TTraceWriter {
+public:
+    bool Open(const QString& path, QString* error) {
+        file_.setFileName(path);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+            return false;
+        }
+        QString header = QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute");
+        for (int i = 1; i <= EntityCount; ++i)
+            header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
+        file_.write(header.toUtf8() + '\n');
+        return true;
+    }
+    // Taken after the tick's movement and before its dispatch.
+    void Write(long tick) {
+        std::string line = std::to_string(tick) + ',' + std::to_string(MatchEvent) + ',' + std::to_string(PlayPhase) +
+                           ',' + std::to_string(BallHolder) + ',' + std::to_string(MatchMinute);
+        char buf[64];
+        for (int i = 1; i <= EntityCount; ++i) {
+            const TEntity& e = Entities[i];
+            // %.17g keeps every bit of a double: the log replays exactly.
+            std::snprintf(buf, sizeof buf, ",%d,%d,%.17g,%.17g,%d", e.X, e.Y, e.VX, e.VY, e.HasBall ? 1 : 0);
+            line += buf;
+        }
+        line += '\n';
+        file_.write(line.data(), qint64(line.size()));
+    }
+    bool IsOpen() const { return file_.isOpen(); }
+    bool Close(QString* error) {
+        const bool ok = file_.error() == QFileDevice::NoError;
+        file_.close();
+        if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
+        return ok;
+    }
+
+private:
+    QFile file_;
+};
+
+// ---- Recording ----------------------------------------------------------------------------
+// Each recorded frame: a caption strip with the score, the clock and the banner word while a
+// banner is up, above the pitch as the match screen last drew it.
+constexpr int kStripHeight = 24;
+
+QImage ComposeFrame() {
+    const QImage& pitch = Form10->pb->Image();
+    QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    QPainter p(&frame);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
+    p.setFont(font);
+    const QRect strip(0, 0, frame.width(), kStripHeight);
+    p.setPen(QColor(255, 255, 0));
+    p.drawText(strip, Qt::AlignCenter, Form10->D1->Caption() + QStringLiteral(" - ") + Form10->D2->Caption());
+    p.setPen(Qt::white);
+    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, Form10->LblTimer->Caption());
+    if (fmResults && fmResults->Showing()) {
+        const QString word = fmResults->Label1->Caption();
+        const QRect box(6, 3, 140, kStripHeight - 6);
+        p.fillRect(box, Qt::white);
+        p.setPen(QColor(0, 0, 255));
+        p.drawText(box, Qt::AlignCenter, word);
+    }
+    p.drawImage(0, kStripHeight, pitch);
+    return frame;
+}
+
+void FillReport(TMatchReport* report) {
+    report->finalGoals1 = FinalGoals1;
+    report->finalGoals2 = FinalGoals2;
+    // The statistics screen's own figures, filled by its own show handler.
+    fmStat->Show();
+    report->time = fmStat->Label24->Caption();
+    const std::pair<ui::TLabel*, std::pair<ui::TLabel*, ui::TLabel*>> rows[] = {
+        {fmStat->Label5, {fmStat->Label6, fmStat->Label7}},    {fmStat->Label8, {fmStat->Label9, fmStat->Label10}},
+        {fmStat->Label11, {fmStat->Label12, fmStat->Label13}}, {fmStat->Label14, {fmStat->Label15, fmStat->Label16}},
+        {fmStat->Label17, {fmStat->Label18, fmStat->Label19}}, {fmStat->Label20, {fmStat->Label21, fmStat->Label22}},
+        {fmStat->Label25, {fmStat->Label26, fmStat->Label27}},
+    };
+    report->figures.clear();
+    for (const auto& [title, values] : rows)
+        report->figures.push_back({title->Caption(), values.first->Caption(), values.second->Caption()});
+    report->figures.push_back({fmStat->Label23->Caption(), report->time, QString()});
+    fmStat->Close();
+
+    report->numbers = {
+        {QStringLiteral("Голы"), {Form10->D1->Caption().toDouble(), Form10->D2->Caption().toDouble()}},
+        {QStringLiteral("Пенальти"), {double(Penalties1), double(Penalties2)}},
+        {QStringLiteral("Забитые пенальти"), {double(PenaltyGoals1), double(PenaltyGoals2)}},
+        {QStringLiteral("Удары по воротам"), {double(Shots1), double(Shots2)}},
+        {QStringLiteral("Штрафные"), {double(FreeKicks1), double(FreeKicks2)}},
+        {QStringLiteral("Угловые"), {double(Corners1), double(Corners2)}},
+        {QStringLiteral("Владение мячем (%)"),
+         {fmStat->Label21->Caption().toDouble(), fmStat->Label22->Caption().toDouble()}},
+    };
+}
+
+}  // namespace
+
+bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+    ClearMatchState();
+    if (options.seed)
+        SetRandomSeed(*options.seed);
+    else
+        UseClockSeed();
+    ui::SetClockMode(options.headless ? ui::TClockMode::Drained : ui::TClockMode::Paced, options.speed);
+    ui::ResetTimeline();
+
+    TTraceWriter trace;
+    TGifWriter gif;
+    std::unique_ptr<ui::TTimer> recorder;
+    long ticks = 0;
+    bool ended = false;
+    if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
+    if (!options.recordPath.isEmpty()) {
+        const QImage pitch = PitchPicture();
+        if (!gif.Open(options.recordPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
+    }
+
+    const auto afterCreate = [&] {
+        Form10->OnTickMoved = [&] {
+            ++ticks;
+            if (!options.tracePath.isEmpty()) trace.Write(ticks);
+        };
+        if (gif.IsOpen()) {
+            // The recorder samples the screen on its own 50 ms timer, so banners (during which
+            // the match tick stands still) are recorded at their full length too.
+            recorder = std::make_unique<ui::TTimer>([&] { gif.AddFrame(ComposeFrame()); }, 50);
+            ui::RunAt(0, [&] {
+                gif.AddFrame(ComposeFrame());
+                recorder->SetEnabled(true);
+            });
+        }
+        // Once nothing is left to happen (the walk-off has ended and every timer has
+        // stopped), do what the user would do: close the match screen with its close picture.
+        // Only the drained timeline ever runs dry; a watched window waits for the user.
+        ui::SetIdleHandler([&] {
+            if (recorder) recorder->SetEnabled(false);
+            ended = MatchEvent == meEnded;
+            if (Form10->Showing()) Form10->Image1Click();
+        });
+    };
+    const auto beforeDestroy = [&] {
+        ui::SetIdleHandler({});
+        if (recorder) recorder->SetEnabled(false);
+        if (report) {
+            report->ended = ended || MatchEvent == meEnded;
+            report->ticks = ticks;
+            FillReport(report);
+        }
+    };
+
+    RunProgram(afterCreate, beforeDestroy);
+
+    recorder.reset();
+    bool ok = true;
+    if (trace.IsOpen()) ok = trace.Close(error) && ok;
+    if (gif.IsOpen()) ok = gif.Close(error) && ok;
+    return ok;
+}
+
+}  // namespace kestrava::app
