@@ -148,6 +148,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     }
 
     const auto afterCreate = [&] {
+        if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(ticks);
@@ -155,7 +156,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (gif.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
             // the match tick stands still) are recorded at their full length too.
-            recorder = std::make_unique<ui::TTimer>([&] { gif.AddFrame(ComposeFrame()); }, 50);
+            recorder = std::make_unique<ui::TTimer>(
+                [&] {
+                    gif.AddFrame(ComposeFrame());
+                    // The match has ended and its tick has stopped: nothing will change any more,
+                    // and a running recorder would keep the timeline from ever running dry.
+                    if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
+                },
+                50);
             ui::RunAt(0, [&] {
                 gif.AddFrame(ComposeFrame());
                 recorder->SetEnabled(true);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct TSessionOptions {
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
     QString tracePath;                  // one CSV line per tick (empty: none)
     QString recordPath;                 // animated GIF of the match (empty: none)
+    std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
 };
 
 // A figure of the statistics screen: its title and the two teams' values as shown.

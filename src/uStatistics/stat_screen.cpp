@@ -27,6 +27,16 @@ const QColor clRed(255, 0, 0);
 const QColor clWhite(255, 255, 255);
 const QColor clBlack(0, 0, 0);
 
+// The design widths were measured for the old bitmap sans; the sans we draw with is up to a
+// fifth wider in bold, which cut the row titles off mid-word. A left-aligned label whose
+// design text does not fit grows to the right to take it (the titles then still end well
+// before the value column at 297). Centred labels keep their design box: their texts fit.
+void FitLeftAligned(ui::TLabel* label) {
+    if (label->Alignment() != ui::TAlignment::Left) return;
+    const int text = label->fontMetrics().horizontalAdvance(label->Caption());
+    if (text > label->width()) label->resize(text, label->height());
+}
+
 ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption,
                       const QColor& colour, ui::TAlignment alignment = ui::TAlignment::Left) {
     auto* label = new ui::TLabel(parent);
@@ -36,6 +46,7 @@ ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int 
     label->SetBounds(left, top, width, RowHeight);
     label->SetFont(FontHeight, true, colour);
     label->SetCaption(caption);
+    FitLeftAligned(label);
     return label;
 }
 

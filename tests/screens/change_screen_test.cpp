@@ -63,7 +63,10 @@ TEST_F(ChangeScreenTest, LayoutIsTheDesignAt96Dpi) {
         EXPECT_EQ(list->font().pixelSize(), S(11));
         EXPECT_EQ(list->visualItemRect(list->item(0)).height(), S(13));
     }
-    EXPECT_EQ(f.lb1->nextInFocusChain(), f.lb2);
+    // Tab goes from the pitch list to the bench.
+    QWidget* next = f.lb1->nextInFocusChain();
+    while (next != f.lb1 && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, f.lb2);
 
     for (auto [label, left, top, text] : {std::tuple{f.Label1, 172, 104, "Заменить"}, {f.Label2, 186, 128, "Выход"}}) {
         SCOPED_TRACE(text);

@@ -64,7 +64,23 @@ TEST_F(StatScreenTest, LayoutIsTheDesignAt96Dpi) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());
-        EXPECT_EQ(r.label->geometry(), ui::ScaledRect(r.left, r.top, r.width, 24, 96));
+        const QRect design = ui::ScaledRect(r.left, r.top, r.width, 24, 96);
+        const QRect g = r.label->geometry();
+        if (r.align == A::Center) {
+            EXPECT_EQ(g, design);
+        } else {
+            // A left-aligned label may grow to the right where our font is wider than the design's.
+            EXPECT_EQ(g.topLeft(), design.topLeft());
+            EXPECT_EQ(g.height(), design.height());
+            EXPECT_GE(g.width(), design.width());
+        }
+        // No text is cut off, and no label runs into its neighbour on the row.
+        EXPECT_LE(r.label->fontMetrics().horizontalAdvance(r.text), g.width());
+        for (const Row& other : rows) {
+            if (other.label != r.label && other.top == r.top) {
+                EXPECT_FALSE(g.intersects(other.label->geometry())) << other.label->objectName().toStdString();
+            }
+        }
         EXPECT_FALSE(r.label->AutoSize());
         EXPECT_EQ(r.label->font().pixelSize(), S(19));
         EXPECT_TRUE(r.label->Bold());

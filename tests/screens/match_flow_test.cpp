@@ -1,0 +1,106 @@
+// Whole matches through the real program flow (start-up, match screen, banners, every timer)
+// on the drained timeline: the walk-on and "Старт", ninety minutes, the finish, the walk-off,
+// the hand-back, and the same seed giving the same match.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "Var_3D/match_state.h"
+#include "app/session.h"
+#include "uDolmar/main_menu.h"
+#include "uResults/banner.h"
+#include "uVisual2/match_screen.h"
+#include "ui/timeline.h"
+
+namespace kestrava::testing {
+namespace {
+
+// What a whole match showed: the banner words in order, the effect-hook calls, the clock
+// text and the walk counter at the end, and a hash of the final state.
+struct TWatched {
+    QStringList banners;
+    QStringList effects;
+    QStringList clockAtStart;  // clock text when each "Старт" was shown
+    QString finalClock;
+    bool label6AtEnd = true;
+    bool timer1AtEnd = true;
+    int eventAtEnd = -1;
+    std::uint64_t hash = 0;
+    app::TMatchReport report;
+};
+
+std::uint64_t HashState() {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over every entity field and counter
+    auto mix = [&](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (int i = 1; i <= EntityCount; ++i) {
+        const TEntity& e = Entities[i];
+        mix(std::uint64_t(std::int64_t(e.X)));
+        mix(std::uint64_t(std::int64_t(e.Y)));
+        mix(std::uint64_t(std::int64_t(e.SavedX)));
+        mix(std::uint64_t(std::int64_t(e.SavedY)));
+        mix(e.HasBall);
+        mix(std::uint64_t(std::int64_t(e.VX * 1e6)));
+        mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
+        mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
+    }
+    for (int v : {MatchEvent, MatchMinute, PlayPhase, BallHolder, Penalties1, Penalties2, PenaltyGoals1,
+                  PenaltyGoals2, Shots1, Shots2, Possession1, Possession2, Corners1, Corners2, FreeKicks1,
+                  FreeKicks2, Goals1, Goals2, FinalGoals1, FinalGoals2, CompetitionMode, AnimFrame})
+        mix(std::uint64_t(std::int64_t(v)));
+    return h;
+}
+
+TWatched WatchMatch(std::uint64_t seed) {
+    TWatched w;
+    SetEffectHook([&](const QString& name, bool) { w.effects << name; });
+    app::TSessionOptions options;
+    options.seed = seed;
+    options.headless = true;
+    // A probe on the same timeline notes each banner once, while it is up.
+    bool bannerUp = false;
+    ui::TTimer* watcher = nullptr;
+    ui::TTimer probe(
+        [&] {
+            const bool up = fmResults && fmResults->Showing();
+            if (up && !bannerUp) {
+                w.banners << fmResults->Label1->Caption();
+                if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << Form10->LblTimer->Caption();
+            }
+            bannerUp = up;
+            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+        },
+        10);
+    watcher = &probe;
+    options.onWindowsCreated = [&] { probe.SetEnabled(true); };
+    EXPECT_TRUE(app::RunMatchSession(options, &w.report, nullptr));
+    w.hash = HashState();
+    SetEffectHook({});
+    return w;
+}
+
+}  // namespace
+
+TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
+    const TWatched w = WatchMatch(7);
+    EXPECT_TRUE(w.report.ended);
+    ASSERT_FALSE(w.banners.isEmpty());
+    EXPECT_EQ(w.banners.count(QStringLiteral("Старт")), 1);
+    EXPECT_EQ(w.banners.front(), QStringLiteral("Старт"));
+    EXPECT_EQ(w.banners.back(), QStringLiteral("Финиш"));
+    EXPECT_EQ(w.banners.count(QStringLiteral("Финиш")), 1);
+    EXPECT_EQ(w.report.time, QStringLiteral("90:00"));
+    EXPECT_EQ(w.report.finalGoals1, int(w.report.numbers[0].second.first));
+    EXPECT_EQ(w.report.finalGoals2, int(w.report.numbers[0].second.second));
+    EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.finalGoals1 + w.report.finalGoals2);
+    EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.finalGoals1 + w.report.finalGoals2);
+    EXPECT_GT(w.report.ticks, 90 * 20);
+}
+
+}  // namespace kestrava::testing
