@@ -6,8 +6,8 @@
 // for the NEXT tick (walk-on 77, substitution 20, finish 100, walk-off 78) would be lost if
 // that tick's ordinary step raised another event, and losing them freezes or never ends the
 // match. So such a code is held across the step: the other event is handled first, then the
-// held code is put back and handled on a following tick. Once the finish has been raised
-// the clock is never started again.
+// held code is put back and handled on a following tick. While a code is held the banner
+// does not start the clock, so once the finish has been raised it never runs again.
 #include <QString>
 
 #include "Var_3D/match_state.h"
@@ -87,8 +87,10 @@ void TForm10::ShowBanner(const QString& text, bool stopClock) {
 
 void TForm10::ResumeAfterBanner(int nextEvent) {
     Timer1.SetEnabled(true);
-    // Once the finish is raised the match is over: the clock stays at 90.
-    if (nextEvent != meFinish && nextEvent != meWalkOff) Timer2.SetEnabled(true);
+    // With a held code still to come the clock is not ours to start: before the walk-on has
+    // ended the match has not begun, a substitution stops it anyway, and once the finish is
+    // raised the match is over and the clock stays at 90.
+    if (nextEvent == mePlay) Timer2.SetEnabled(true);
 }
 
 void TForm10::DispatchEvent(int event, int nextEvent) {

@@ -261,8 +261,10 @@ void TForm10::Image1Click() {
 namespace {
 
 // A side screen is modal: the tick, the clock and the banner's timer must not run behind
-// it. After it has closed they run again, except after full time of a league match, where
-// the walk-off stays stopped.
+// it. After it has closed they run again. After full time of a league match the clock
+// stays stopped (the match is over), but the tick goes on so that the finish and the
+// walk-off complete; left stopped, the walk-off would stand frozen on the screen for good.
+// Once the walk-off has ended the tick has nothing left to do and stays stopped.
 void ShowSideScreen(TForm10& form, ui::TForm& screen) {
     form.Timer1.SetEnabled(false);
     form.Timer2.SetEnabled(false);
@@ -272,6 +274,8 @@ void ShowSideScreen(TForm10& form, ui::TForm& screen) {
         form.Timer1.SetEnabled(true);
         form.Timer2.SetEnabled(true);
         fmResults->Timer1.SetEnabled(true);
+    } else if (MatchEvent != meEnded) {
+        form.Timer1.SetEnabled(true);
     }
 }
 

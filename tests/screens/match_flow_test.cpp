@@ -104,3 +104,21 @@ TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
 }
 
 }  // namespace kestrava::testing
+
+namespace kestrava::testing {
+
+// The same seed gives the same whole match, down to every entity field and counter at the
+// end. The stored value pins today's rules: a change to any rule, draw order or timer order
+// shows here. (A deliberate rule change updates the value.)
+TEST(WholeMatch, SameSeedSameMatch) {
+    const TWatched a = WatchMatch(2024);
+    const TWatched b = WatchMatch(2024);
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.banners, b.banners);
+    EXPECT_EQ(a.effects, b.effects);
+    EXPECT_EQ(a.report.ticks, b.report.ticks);
+    EXPECT_NE(WatchMatch(2025).hash, a.hash);
+    EXPECT_EQ(a.hash, 0x7ea4db778c0559b5ULL) << std::hex << a.hash;
+}
+
+}  // namespace kestrava::testing

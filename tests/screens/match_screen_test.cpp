@@ -201,22 +201,30 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
     f.Timer1.SetEnabled(false);
 }
 
-// What the timers look like while a side screen is open and after it has closed.
+// What the timers look like while a side screen is open and after it has closed. After full
+// time of a league match the clock and the banner's timer stay stopped but the tick resumes,
+// so the walk-off is not frozen; once the walk-off has ended the tick stays stopped too.
 TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver) {
     struct Case {
         bool stats;
         int minute;
         int mode;
-        bool resumed;
+        int event;
+        bool tick;
+        bool clockAndBanner;
     };
     const Case cases[] = {
-        {true, 30, cmLeague, true},    {false, 30, cmLeague, true},   {true, 90, cmLeague, false},
-        {true, 95, cmCupExtra, true},  {true, 90, cmCupDecided, true}, {true, 0, cmLeague, true},
+        {true, 30, cmLeague, mePlay, true, true},          {false, 30, cmLeague, mePlay, true, true},
+        {true, 90, cmLeague, meWaitWalk, true, false},     {true, 90, cmLeague, meFinish, true, false},
+        {true, 90, cmLeague, meEnded, false, false},       {true, 95, cmCupExtra, mePlay, true, true},
+        {true, 90, cmCupDecided, meWaitWalk, true, true},  {true, 0, cmLeague, meWaitWalk, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode " << c.mode);
+        SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
+                                          << c.mode << " event " << c.event);
         MatchMinute = c.minute;
         CompetitionMode = c.mode;
+        MatchEvent = c.event;
         PlayPhase = ppOpen;
         Form10->Timer1.SetEnabled(true);
         Form10->Timer2.SetEnabled(c.minute != 0);  // the clock is off during the walk-on
@@ -237,12 +245,14 @@ TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver)
         link->Click();
         EXPECT_TRUE(seenOpen);
         EXPECT_EQ(effects, QStringList{"Click"});
-        EXPECT_EQ(Form10->Timer1.Enabled(), c.resumed);
-        EXPECT_EQ(Form10->Timer2.Enabled(), c.resumed);
-        EXPECT_EQ(fmResults->Timer1.Enabled(), c.resumed);
+        EXPECT_EQ(Form10->Timer1.Enabled(), c.tick);
+        EXPECT_EQ(Form10->Timer2.Enabled(), c.clockAndBanner);
+        EXPECT_EQ(fmResults->Timer1.Enabled(), c.clockAndBanner);
         // Back to blue; the underline from hovering stays.
         EXPECT_EQ(link->FontColor(), kBlue);
         EXPECT_TRUE(link->Underline());
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
     }
 }
 

@@ -1,0 +1,406 @@
+// The match tick and its dispatcher, the clock and the score call-outs, driven tick by tick
+// on the drained timeline: the first tick, the start banner, goals with their call-outs,
+// every set-piece banner, the substitution, the finish and the walk-off, and the codes that
+// must survive an event raised by the tick after them.
+#include "program_fixture.h"
+
+#include "Var_3D/random.h"
+#include "Var_3D/restarts.h"
+#include "uAI/steering.h"
+#include "uAI/tick.h"
+#include "uResults/banner.h"
+#include "uVisual2/match_screen.h"
+
+namespace kestrava::testing {
+namespace {
+
+// Notes every banner word once, while the banner is up, from a probe on the same timeline.
+class TBannerLog {
+public:
+    TBannerLog()
+        : probe_(
+              [this] {
+                  const bool up = fmResults->Showing();
+                  if (up && !up_) words << fmResults->Label1->Caption();
+                  up_ = up;
+              },
+              10, true) {}
+    QStringList words;
+
+private:
+    ui::TTimer probe_;
+    bool up_ = false;
+};
+
+class MatchLoopTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        SetRandomSeed(11);
+        ResetMatch();
+        WatchMatch = true;
+    }
+    void TearDown() override {
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+        Form10->Timer3.SetEnabled(false);
+        ProgramTest::TearDown();
+    }
+    // Open play with every entity where it stands and nothing pending.
+    void OpenPlay() {
+        MatchEvent = mePlay;
+        PlayPhase = ppOpen;
+        BallHolder = 0;
+        MatchMinute = 30;
+    }
+    // A ball far out over the right goal line on a wide row: the ball's next step raises a
+    // corner (nobody has touched it), whatever the players do.
+    static void BallOutRight() {
+        Entities[BallIndex].X = 460;
+        Entities[BallIndex].Y = 20;
+        Entities[BallIndex].VX = 0;
+        Entities[BallIndex].VY = 0;
+        for (int i = 1; i <= 22; ++i) Entities[i].HasBall = false;
+    }
+    static bool Ended() { return MatchEvent == meEnded && !Form10->Timer1.Enabled(); }
+};
+
+TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
+    // What one ordinary step from the kick-off formation gives, with the same draws. (The
+    // keepers keep their velocities through a reset, so start each run from a clean table.)
+    Entities = {};
+    SetRandomSeed(11);
+    ResetMatch();
+    StepAll();
+    const auto stepped = Entities;
+    Entities = {};
+    SetRandomSeed(11);
+    ResetMatch();
+    const auto ballBefore = Entities[BallIndex];
+
+    Form10->Timer1Timer();
+    EXPECT_EQ(MatchEvent, meWaitWalk);
+    EXPECT_EQ(PlayPhase, ppWalkOn);
+    EXPECT_EQ(AnimFrame, 2);
+    for (int i = 1; i <= 22; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Entities[i].X, TunnelX);
+        EXPECT_EQ(Entities[i].Y, TunnelY);
+        EXPECT_EQ(WalkState[i], wsWalkOn);
+        EXPECT_EQ(Entities[i].SavedX, stepped[i].X);
+        EXPECT_EQ(Entities[i].SavedY, stepped[i].Y);
+    }
+    EXPECT_EQ(Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
+    EXPECT_NE(Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
+    for (int t = 0; t < 6; ++t) Form10->Timer1Timer();
+    EXPECT_EQ(AnimFrame, 2);  // six ticks later the cycle is where it was
+}
+
+TEST_F(MatchLoopTest, LastArrivalStartsTheMatchWithOneStartBannerAndTheClockAtZero) {
+    TBannerLog log;
+    Form10->Timer1Timer();  // the walk-on begins
+    int ticks = 0;
+    while (MatchEvent == meWaitWalk && ticks++ < 500) {
+        EXPECT_TRUE(log.words.isEmpty());
+        Form10->Timer1Timer();
+    }
+    EXPECT_EQ(log.words, QStringList{"Старт"});
+    EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(MatchEvent, mePlay);
+    EXPECT_EQ(PlayPhase, ppOpen);
+    EXPECT_EQ(BallHolder, 0);
+    EXPECT_EQ(MatchMinute, 0);
+    EXPECT_TRUE(Form10->Timer1.Enabled());
+    EXPECT_TRUE(Form10->Timer2.Enabled());
+    EXPECT_TRUE(Form10->Label4->Visible());
+    EXPECT_TRUE(Form10->Label6->Visible());
+    for (int i = 2; i <= 22; ++i)
+        if (i != Keeper2) {
+            EXPECT_NE(Entities[i].VY, 0.0) << i;  // fresh velocities
+        }
+}
+
+TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
+    struct Case {
+        const char* d1;
+        const char* d2;
+        QStringList effects;
+    };
+    const Case cases[] = {
+        {"3", "1", {"Goal", "3", "1"}},
+        {"1", "9", {"Goal", "1"}},
+        {"12", "0", {"Goal", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d1 + std::string(":") + c.d2);
+        OpenPlay();
+        Form10->D1->SetCaption(c.d1);
+        Form10->D2->SetCaption(c.d2);
+        effects.clear();
+        std::vector<ui::TMillis> when;
+        SetEffectHook([&](const QString& name, bool) {
+            effects << name;
+            when.push_back(ui::Now());
+        });
+        TBannerLog log;
+        const ui::TMillis start = ui::Now();
+        Form10->DispatchEvent(meGoal, mePlay);
+        EXPECT_EQ(log.words, QStringList{"Гол"});
+        EXPECT_TRUE(Form10->Timer3.Enabled());
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+        ui::RunUntil([] { return !Form10->Timer3.Enabled(); });
+        EXPECT_EQ(effects, c.effects);
+        EXPECT_EQ(when.front(), start);          // "Goal" before the banner
+        if (c.effects.size() == 3) {
+            EXPECT_EQ(when[1], start + 2000);    // team 1 when the banner has closed
+            EXPECT_EQ(when[2], start + 2800);    // team 2 800 ms later
+        }
+        EXPECT_EQ(MatchEvent, mePlay);
+    }
+}
+
+TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
+    struct Case {
+        int event;
+        int phase;
+        QString word;
+    };
+    const Case cases[] = {
+        {meFreeKickTo2, ppFreeKick2Near, "Штрафной"}, {meFreeKickTo2, ppFreeKick2, "Штрафной"},
+        {meFreeKickTo1, ppFreeKick1Near, "Штрафной"}, {meFreeKickTo1, ppFreeKick1, "Штрафной"},
+        {mePenaltyTo2, ppPenalty2, "Пенальти"},        {mePenaltyTo1, ppPenalty1, "Пенальти"},
+        {meCornerTo1, ppOpen, "Угловой"},              {meCornerTo2, ppOpen, "Угловой"},
+        {meGoalKickTo2, ppOpen, "От ворот"},           {meGoalKickTo1, ppOpen, "От ворот"},
+        {meExtraTime, ppOpen, "Дополнительно"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word.toStdString() + " " + std::to_string(c.event) + "/" + std::to_string(c.phase));
+        SetRandomSeed(3);
+        ResetMatch();
+        OpenPlay();
+        PlayPhase = c.phase;
+        BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
+        Entities[BallHolder].X = 100;
+        Entities[BallHolder].Y = 60;
+        // What the set-up alone does from the same state and draws.
+        const auto entities = Entities;
+        const int phase = PlayPhase, holder = BallHolder;
+        SetRandomSeed(99);
+        SetupForEvent(c.event);
+        const auto expected = Entities;
+        Entities = entities;
+        PlayPhase = phase;
+        BallHolder = holder;
+        SetRandomSeed(99);
+
+        TBannerLog log;
+        Form10->DispatchEvent(c.event, mePlay);
+        EXPECT_EQ(log.words, QStringList{c.word});
+        for (int i = 1; i <= EntityCount; ++i) {
+            EXPECT_EQ(Entities[i].X, expected[i].X) << i;
+            EXPECT_EQ(Entities[i].Y, expected[i].Y) << i;
+        }
+        EXPECT_EQ(MatchEvent, mePlay);
+        EXPECT_EQ(PlayPhase, c.phase);  // the set-ups leave the phase to the steps
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_TRUE(Form10->Timer2.Enabled());
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+    }
+}
+
+TEST_F(MatchLoopTest, SubstitutionWalksTheUsersPlayerAndKeepsTheClockStopped) {
+    struct Case {
+        int team2Id, userClubId, entity;
+    };
+    for (const Case c : {Case{0, 0, 15}, Case{5, 7, 4}}) {
+        SCOPED_TRACE(c.entity);
+        OpenPlay();
+        Team2Id = c.team2Id;
+        UserClubId = static_cast<std::uint8_t>(c.userClubId);
+        SubOutIndex = 4;
+        Entities[c.entity].X = 150;
+        Entities[c.entity].Y = 70;
+        Form10->Timer2.SetEnabled(true);
+        TBannerLog log;
+        Form10->DispatchEvent(meSubstitution, mePlay);
+        EXPECT_EQ(log.words, QStringList{"Замена"});
+        EXPECT_EQ(PlayPhase, ppSubWalkOut);
+        EXPECT_EQ(BallHolder, c.entity);
+        EXPECT_EQ(Entities[c.entity].SavedX, 150);
+        EXPECT_EQ(Entities[c.entity].SavedY, 70);
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_EQ(MatchEvent, mePlay);
+        // He walks out and back; then the link returns and the clock runs again.
+        Form10->Label6->SetVisible(false);
+        ui::RunUntil([] { return PlayPhase == ppOpen; });
+        EXPECT_EQ(Entities[c.entity].X, 150);
+        EXPECT_EQ(Entities[c.entity].Y, 70);
+        EXPECT_TRUE(Form10->Label6->Visible());
+        EXPECT_TRUE(Form10->Timer2.Enabled());
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+    }
+}
+
+TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
+    struct Case {
+        int mode;
+        const char* d1;
+        const char* d2;
+        int event, modeAfter, minuteAfter;
+        const char* text;
+        bool running;
+    };
+    const Case cases[] = {
+        {cmLeague, "2", "2", meFinish, cmLeague, 90, "90:00", false},
+        {cmCup, "2", "1", meFinish, cmCupDecided, 90, "90:00", false},
+        {cmCup, "1", "1", meExtraTime, cmCupExtra, 91, "91:00", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        OpenPlay();
+        CompetitionMode = c.mode;
+        Form10->D1->SetCaption(c.d1);
+        Form10->D2->SetCaption(c.d2);
+        MatchMinute = 89;
+        Form10->Timer2.SetEnabled(true);
+        Form10->Timer2Timer();
+        EXPECT_EQ(MatchEvent, c.event);
+        EXPECT_EQ(CompetitionMode, c.modeAfter);
+        EXPECT_EQ(MatchMinute, c.minuteAfter);
+        EXPECT_EQ(Form10->LblTimer->Caption(), QString(c.text));
+        EXPECT_EQ(Form10->Timer2.Enabled(), c.running);
+        if (c.running) {
+            MatchEvent = mePlay;
+            Form10->Timer2Timer();
+            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
+            EXPECT_EQ(MatchEvent, mePlay);  // no second finish
+        }
+        Form10->Timer2.SetEnabled(false);
+    }
+    MatchMinute = 8;
+    Form10->Timer2Timer();
+    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("09:00"));
+    Form10->Timer2Timer();
+    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("10:00"));
+}
+
+TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
+    OpenPlay();
+    for (int i = 1; i <= 22; ++i) Entities[i].HasBall = false;
+    Form10->Timer2Timer();
+    EXPECT_EQ(Possession1 + Possession2, 0);
+    Entities[14].HasBall = true;
+    Form10->Timer2Timer();
+    EXPECT_EQ(Possession1, 0);
+    EXPECT_EQ(Possession2, 1);
+}
+
+TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
+    for (int code : {mePlay, meWaitWalk}) {
+        MatchEvent = code;
+        Form10->Timer1.SetEnabled(true);
+        Form10->Timer2.SetEnabled(false);
+        TBannerLog log;
+        Form10->DispatchEvent(code, mePlay);
+        EXPECT_EQ(MatchEvent, code);
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_TRUE(log.words.isEmpty());
+    }
+}
+
+TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
+    for (int mode : {cmLeague, cmCup, cmCupExtra}) {
+        SCOPED_TRACE(mode);
+        SetRandomSeed(5);
+        ResetMatch();
+        OpenPlay();
+        for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
+        MatchMinute = 90;
+        CompetitionMode = mode;
+        MatchEvent = meFinish;
+        Form10->Label4->SetVisible(true);
+        Form10->Label6->SetVisible(true);
+        TBannerLog log;
+        // Keep the ball out of every goal so that this tick raises nothing.
+        Entities[BallIndex] = {.X = 232, .Y = 5};
+        Form10->Timer1Timer();
+        EXPECT_EQ(log.words, QStringList{"Финиш"});
+        EXPECT_FALSE(Form10->Label6->Visible());
+        EXPECT_TRUE(Form10->Label4->Visible());
+        EXPECT_EQ(MatchEvent, meWalkOff);
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        Form10->Timer1Timer();
+        EXPECT_EQ(MatchEvent, meWaitWalk);
+        EXPECT_EQ(PlayPhase, ppWalkOff);
+        ui::RunUntil(Ended);
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
+        EXPECT_FALSE(Form10->Label6->Visible());
+        EXPECT_EQ(CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
+        EXPECT_EQ(MatchMinute, 90);
+        for (int i = 1; i <= 22; ++i) EXPECT_EQ(Entities[i].Y, TunnelY) << i;
+    }
+}
+
+// A code left for the next tick (walk-on, substitution, finish, walk-off) is displaced when
+// that tick's own step raises an event. The event is handled, and the held code still is.
+TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
+    struct Case {
+        int held;
+        QStringList banners;  // up to the point checked below
+    };
+    const Case cases[] = {
+        {meWalkOn, {"Угловой", "Старт"}},
+        {meSubstitution, {"Угловой", "Замена"}},
+        {meFinish, {"Угловой", "Финиш"}},
+        {meWalkOff, {"Угловой"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        SetRandomSeed(21);
+        ResetMatch();
+        if (c.held != meWalkOn) {
+            OpenPlay();
+            for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
+        }
+        if (c.held == meFinish || c.held == meWalkOff) MatchMinute = 90;
+        SubOutIndex = 6;
+        MatchEvent = c.held;
+        BallOutRight();
+        TBannerLog log;
+        Form10->Timer1Timer();
+        EXPECT_EQ(log.words, QStringList{"Угловой"});
+        EXPECT_EQ(MatchEvent, c.held);
+        EXPECT_FALSE(Form10->Timer2.Enabled());  // not started by the corner's banner
+
+        switch (c.held) {
+        case meWalkOn:
+            ui::RunUntil([] { return Form10->Timer2.Enabled(); });
+            EXPECT_EQ(MatchEvent, mePlay);
+            EXPECT_EQ(MatchMinute, 0);
+            break;
+        case meSubstitution:
+            ui::RunUntil([] { return PlayPhase == ppSubWalkOut; });
+            EXPECT_EQ(BallHolder, 17);  // the user's team is team 2 here
+            break;
+        case meFinish:
+        case meWalkOff:
+            ui::RunUntil(Ended);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(MatchMinute, 90);  // the clock never ran again
+            EXPECT_EQ(PlayPhase, ppOpen);
+            break;
+        }
+        EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::testing
