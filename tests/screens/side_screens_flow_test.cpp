@@ -1,0 +1,177 @@
+// The side screens opened from a running match, through the real program flow on the drained
+// timeline: statistics during play (the figures are the match's, and the match stands still
+// behind the screen), a substitution in open play (the user's player walks to the exit point
+// and back while everything else stands, the clock waits for him, then the link returns),
+// and statistics before kick-off.
+#include "program_fixture.h"
+
+#include <cmath>
+
+#include "Var_3D/random.h"
+#include "uAI/steering.h"
+#include "uChange/change_screen.h"
+#include "uResults/banner.h"
+#include "uStatistics/stat_screen.h"
+#include "uVisual2/match_screen.h"
+
+namespace kestrava::testing {
+namespace {
+
+using SideScreensFlowTest = ProgramTest;
+
+// Runs the whole program flow; `action` is called from a probe every 10 ms of virtual time
+// until it returns true. Closes the match screen once the match has ended.
+void PlayMatch(const std::function<bool()>& action) {
+    bool done = false, busy = false;
+    ui::TTimer probe;
+    probe.SetInterval(10);
+    probe.SetOnTimer([&] {
+        if (busy) return;  // the action's own modal screen keeps the probe ticking
+        if (!done && !fmResults->Showing()) {
+            busy = true;
+            done = action();
+            busy = false;
+        }
+        if (done) probe.SetEnabled(false);
+    });
+    ui::RunAt(0, [&] { probe.SetEnabled(true); });
+    ui::SetIdleHandler([] { Form10->Image1Click(); });
+    Form1->Show();
+}
+
+TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
+    SetRandomSeed(8);
+    long ticks = 0;
+    Form10->OnTickMoved = [&] { ++ticks; };
+    bool checked = false;
+    PlayMatch([&] {
+        if (MatchMinute < 30 || PlayPhase != ppOpen) return false;
+        const long ticksBefore = ticks;
+        const int minute = MatchMinute;
+        const auto entities = Entities;
+        ui::RunAt(ui::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
+            checked = true;
+            EXPECT_TRUE(fmStat->Showing());
+            EXPECT_EQ(ticks, ticksBefore);  // nothing ran behind the screen
+            EXPECT_EQ(MatchMinute, minute);
+            EXPECT_EQ(Entities[BallIndex].X, entities[BallIndex].X);
+            EXPECT_EQ(fmStat->Label6->Caption(), Form10->D1->Caption());
+            EXPECT_EQ(fmStat->Label7->Caption(), Form10->D2->Caption());
+            EXPECT_EQ(fmStat->Label9->Caption(), QStringLiteral("%1 (%2)").arg(Penalties1).arg(PenaltyGoals1));
+            EXPECT_EQ(fmStat->Label12->Caption(), QString::number(Shots1));
+            EXPECT_EQ(fmStat->Label16->Caption(), QString::number(FreeKicks2));
+            EXPECT_EQ(fmStat->Label19->Caption(), QString::number(Corners2));
+            EXPECT_EQ(fmStat->Label21->Caption(),
+                      QString::number(int(std::nearbyint(100.0 * Possession1 / MatchMinute))));
+            EXPECT_EQ(fmStat->Label24->Caption(), ClockText(minute));
+            EXPECT_EQ(fmStat->Label26->Caption(), QStringLiteral("Защита"));
+            fmStat->Image1Click();
+        });
+        Form10->Label4Click();
+        EXPECT_TRUE(Form10->Timer1.Enabled());  // and the match goes on
+        EXPECT_TRUE(Form10->Timer2.Enabled());
+        return true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
+}
+
+TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands) {
+    SetRandomSeed(9);
+    const int walker = 3 + 11;  // row 3; with the start-up's ids the user's team is team 2
+    std::array<TEntity, EntityCount + 1> standing{};
+    int walkTicks = 0;
+    bool reachedExit = false, back = false;
+    Form10->OnTickMoved = [&] {
+        if (PlayPhase != ppSubWalkOut && PlayPhase != ppSubWalkBack) return;
+        ++walkTicks;
+        EXPECT_EQ(BallHolder, walker);
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_FALSE(Form10->Label6->Visible());
+        for (int i = 1; i <= EntityCount; ++i) {
+            if (i == walker) continue;
+            EXPECT_EQ(Entities[i].X, standing[i].X) << i;
+            EXPECT_EQ(Entities[i].Y, standing[i].Y) << i;
+        }
+        if (PlayPhase == ppSubWalkBack) reachedExit = true;
+    };
+    int savedX = 0, savedY = 0;
+    PlayMatch([&] {
+        if (MatchMinute < 20 || PlayPhase != ppOpen) return false;
+        ui::RunAt(ui::Now(), [&] {
+            fmChange->lb1->SetItemIndex(2);
+            fmChange->lb2->SetItemIndex(1);
+            fmChange->Label1->Click();
+        });
+        Form10->Label6Click();
+        EXPECT_EQ(MatchEvent, meSubstitution);
+        EXPECT_EQ(SubOutIndex, 3);
+        EXPECT_FALSE(Form10->Label6->Visible());
+        EXPECT_EQ(fmChange->lb1->ItemText(2), QStringLiteral("Игрок 13"));
+        // The next tick announces it and sends him off; note where everybody stands then.
+        ui::RunAt(ui::Now() + 1, [&] {
+            ui::RunUntil([] { return PlayPhase == ppSubWalkOut && !fmResults->Showing(); });
+            standing = Entities;
+            savedX = Entities[walker].SavedX;
+            savedY = Entities[walker].SavedY;
+            ui::RunUntil([] { return PlayPhase == ppOpen; });
+            back = true;
+            EXPECT_EQ(Entities[walker].X, savedX);
+            EXPECT_EQ(Entities[walker].Y, savedY);
+            EXPECT_TRUE(Form10->Label6->Visible());
+            EXPECT_TRUE(Form10->Timer2.Enabled());
+            EXPECT_EQ(BallHolder, walker);
+        });
+        return true;
+    });
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(reachedExit);
+    EXPECT_GT(walkTicks, 10);
+    EXPECT_EQ(MatchEvent, meEnded);
+}
+
+TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
+    SetRandomSeed(10);
+    bool checked = false;
+    PlayMatch([&] {
+        ui::RunAt(ui::Now(), [&] {
+            checked = true;
+            EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("00:00"));
+            EXPECT_EQ(fmStat->Label6->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(fmStat->Label9->Caption(), QStringLiteral("0 (0)"));
+            EXPECT_EQ(fmStat->Label10->Caption(), QStringLiteral("0 (0)"));
+            EXPECT_EQ(fmStat->Label21->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(fmStat->Label22->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(fmStat->Label26->Caption(), QStringLiteral("Защита"));
+            EXPECT_EQ(fmStat->Label27->Caption(), QStringLiteral("Защита"));
+            fmStat->Image1Click();
+        });
+        Form10->Label4Click();
+        return true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(MatchEvent, meEnded);
+}
+
+// After full time of a league match the statistics screen must not freeze the walk-off.
+TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
+    SetRandomSeed(12);
+    bool opened = false;
+    PlayMatch([&] {
+        if (MatchEvent != meWaitWalk || PlayPhase != ppWalkOff) return false;
+        opened = true;
+        ui::RunAt(ui::Now() + 3000, [] { fmStat->Image1Click(); });
+        Form10->Label4Click();
+        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_FALSE(Form10->Timer2.Enabled());
+        return true;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(MatchMinute, 90);
+    for (int i = 1; i <= 22; ++i) EXPECT_EQ(WalkState[i], wsIdle) << i;
+}
+
+}  // namespace
+}  // namespace kestrava::testing
