@@ -1,39 +1,50 @@
-// Kestrava: the program's main block. Creates the application and runs the one match in a
-// window, its timers paced by the wall clock.
+// Kestrava: the program's main block. Picks the window platform from the command line (a
+// headless run, the help text and a bad option need no display), creates the application
+// and hands the arguments to the command line module, which plays and prints.
 #include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
+#include <QTextStream>
 
-#include "Unit1/startup.h"
-#include "ui/timeline.h"
+#include "app/cli.h"
 
 namespace {
 
-void PrintNoDisplay() {
-    std::fputs(
-        "kestrava: no display found. Kestrava shows its match in a window; without a display,\n"
-        "run it inside a virtual X server:  xvfb-run -a build/kestrava\n",
-        stderr);
-}
-
 bool PlatformRequested() { return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"); }
+
+// Suggests the same command line inside a virtual X server.
+void PrintNoDisplay(int argc, char** argv) {
+    QByteArray line = argv[0];
+    for (int i = 1; i < argc; ++i) line += ' ' + QByteArray(argv[i]);
+    std::fprintf(stderr,
+                 "%s: no display found. Kestrava shows its match in a window; without a display, run it\n"
+                 "inside a virtual X server:  xvfb-run -a %s\n"
+                 "or play with no window:     %s --headless\n",
+                 argv[0], line.constData(), argv[0]);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Without a display and without an explicit platform, Qt would stop with a terse error.
-    if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        PrintNoDisplay();
+    using namespace kestrava::app;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const bool needsDisplay = NeedsDisplay(ParseCommandLine(arguments));
+    if (!needsDisplay) {
+        if (!PlatformRequested()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Without a display and without an explicit platform, Qt would stop with a terse error.
+        PrintNoDisplay(argc, argv);
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
-        PrintNoDisplay();
+    if (needsDisplay && QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
+        PrintNoDisplay(argc, argv);
         return EXIT_FAILURE;
     }
-    kestrava::ui::SetClockMode(kestrava::ui::TClockMode::Paced);
-    kestrava::RunProgram();
-    return EXIT_SUCCESS;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCommandLine(arguments, out, err);
 }

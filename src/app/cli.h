@@ -65,8 +65,8 @@ std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches);
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
 // columns under their own titles. Several: a header, one line per match, and the summary.
 QString FormatMatchText(const TPlayedMatch& match);
-QString FormatMatchLineHeader(int seedWidth);
-QString FormatMatchLine(const TPlayedMatch& match, int seedWidth);
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth);
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth);
 QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
 // The same content as one JSON object: {"matches": [...], "summary": {...}}.
 QByteArray FormatJson(const std::vector<TPlayedMatch>& matches);

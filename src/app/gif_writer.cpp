@@ -3,6 +3,8 @@
 
 #include <gif_lib.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
@@ -18,6 +20,12 @@ const std::vector<unsigned> kPalette = {
     0x003D00, 0x7FBD7F, 0x7F7FFF, 0xFF7F7F, 0x7F7F00, 0x00007F, 0x7F0000, 0x210873,
     0x184AFF, 0x73FF00, 0x303030, 0x505050, 0x707070, 0x909090, 0xB0B0B0, 0xD0D0D0,
 };
+
+// The colour table holds the palette and, after it, one index that no frame colour maps to:
+// inside a changed rectangle, pixels that did not change are written with it as transparent,
+// so the viewer keeps what it shows there and the compressor sees long runs of one value.
+constexpr int kTransparent = 32;
+constexpr int kColourTableSize = 64;  // a power of two above kTransparent
 
 int ColourDistance(unsigned a, unsigned b) {
     const int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
@@ -54,8 +62,17 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& path, int width, int height, QString* error) {
+    // giflib creates a new file readable by its owner only (0600); create it first the usual
+    // way (0666 less the umask) so that a recorded clip can be shared like any other file.
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            return false;
+        }
+    }
     int err = 0;
-    gif_ = EGifOpenFileName(path.toLocal8Bit().constData(), false, &err);
+    gif_ = EGifOpenFileName(QFile::encodeName(path).constData(), false, &err);
     if (!gif_) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(err));
         return false;
@@ -63,7 +80,8 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     width_ = width;
     height_ = height;
     EGifSetGifVersion(gif_, true);
-    ColorMapObject* map = GifMakeMapObject(int(kPalette.size()), nullptr);
+    ColorMapObject* map = GifMakeMapObject(kColourTableSize, nullptr);
+    for (int i = 0; i < kColourTableSize; ++i) map->Colors[i] = GifColorType{0, 0, 0};
     for (int i = 0; i < int(kPalette.size()); ++i) {
         map->Colors[i].Red = (kPalette[i] >> 16) & 0xFF;
         map->Colors[i].Green = (kPalette[i] >> 8) & 0xFF;
@@ -93,9 +111,20 @@ void TGifWriter::AddFrame(const QImage& frame, int delayCs) {
     QImage img = frame.convertToFormat(QImage::Format_RGB32);
     if (img.width() != width_ || img.height() != height_) img = img.copy(0, 0, width_, height_);
     std::vector<unsigned char> indices(size_t(width_) * height_);
+    // Frames are long runs of one colour (grass, the black strip): look a colour up only
+    // when it changes.
+    unsigned last = 0xFFFFFFFFu;
+    unsigned char lastIndex = 0;
     for (int y = 0; y < height_; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < width_; ++x) indices[size_t(y) * width_ + x] = PaletteIndex(line[x]);
+        for (int x = 0; x < width_; ++x) {
+            const unsigned rgb = line[x] & 0xFFFFFFu;
+            if (rgb != last) {
+                last = rgb;
+                lastIndex = PaletteIndex(rgb);
+            }
+            indices[size_t(y) * width_ + x] = lastIndex;
+        }
     }
     if (havePending_ && indices == pending_) {
         pendingDelay_ += delayCs;  // nothing moved: show the previous frame longer
@@ -126,14 +155,19 @@ bool TGifWriter::WritePending() {
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = std::min(pendingDelay_, 65535);
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = kTransparent;
     GifByteType ext[4];
     const size_t len = EGifGCBToExtension(&gcb, ext);
     const int w = right - left + 1, h = bottom - top + 1;
     bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK &&
               EGifPutImageDesc(gif_, left, top, w, h, false, nullptr) == GIF_OK;
-    for (int y = top; ok && y <= bottom; ++y)
-        ok = EGifPutLine(gif_, pending_.data() + size_t(y) * width_ + left, w) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<size_t>(w));
+    for (int y = top; ok && y <= bottom; ++y) {
+        const size_t start = size_t(y) * width_ + left;
+        for (int x = 0; x < w; ++x)
+            row[x] = pending_[start + x] == shown_[start + x] ? GifPixelType(kTransparent) : pending_[start + x];
+        ok = EGifPutLine(gif_, row.data(), w) == GIF_OK;
+    }
     if (!ok) {
         failed_ = true;
         return false;

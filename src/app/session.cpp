@@ -6,8 +6,9 @@
 #include <QFont>
 #include <QPainter>
 #include <QTextStream>
-#include <cstdio>
+#include <charconv>
 #include <memory>
+#include <string>
 
 #include "Unit1/startup.h"
 #include "Var_3D/match_state.h"
@@ -40,27 +41,40 @@ public:
     }
     // Taken after the tick's movement and before its dispatch.
     void Write(long tick) {
-        std::string line = std::to_string(tick) + ',' + std::to_string(MatchEvent) + ',' + std::to_string(PlayPhase) +
-                           ',' + std::to_string(BallHolder) + ',' + std::to_string(MatchMinute);
-        char buf[64];
+        std::string line;
+        Append(line, tick);
+        for (long v : {long(MatchEvent), long(PlayPhase), long(BallHolder), long(MatchMinute)}) Append(line += ',', v);
         for (int i = 1; i <= EntityCount; ++i) {
             const TEntity& e = Entities[i];
-            // %.17g keeps every bit of a double: the log replays exactly.
-            std::snprintf(buf, sizeof buf, ",%d,%d,%.17g,%.17g,%d", e.X, e.Y, e.VX, e.VY, e.HasBall ? 1 : 0);
-            line += buf;
+            Append(line += ',', long(e.X));
+            Append(line += ',', long(e.Y));
+            Append(line += ',', e.VX);
+            Append(line += ',', e.VY);
+            Append(line += ',', long(e.HasBall ? 1 : 0));
         }
         line += '\n';
         file_.write(line.data(), qint64(line.size()));
     }
     bool IsOpen() const { return file_.isOpen(); }
     bool Close(QString* error) {
-        const bool ok = file_.error() == QFileDevice::NoError;
+        // A full disk shows up on the last flush, so that is checked too.
+        const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
         file_.close();
         if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
         return ok;
     }
 
 private:
+    // std::to_chars: the C locale whatever the process locale is (QApplication sets the
+    // user's, where printf would write "0,5"), and for a double the shortest text that
+    // reads back to the same bits, so the log keeps full precision.
+    template <class T>
+    static void Append(std::string& line, T value) {
+        char buf[32];
+        const auto result = std::to_chars(buf, buf + sizeof buf, value);
+        line.append(buf, result.ptr);
+    }
+
     QFile file_;
 };
 
@@ -111,6 +125,7 @@ void FillReport(TMatchReport* report) {
     for (const auto& [title, values] : rows)
         report->figures.push_back({title->Caption(), values.first->Caption(), values.second->Caption()});
     report->figures.push_back({fmStat->Label23->Caption(), report->time, QString()});
+    report->header = {fmStat->Label1->Caption(), fmStat->Label2->Caption(), fmStat->Label3->Caption()};
     fmStat->Close();
 
     report->numbers = {

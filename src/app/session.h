@@ -34,6 +34,10 @@ struct TMatchReport {
     int finalGoals1 = 0;         // the result handed back on closing
     int finalGoals2 = 0;
     QString time;                // match time as the statistics screen shows it
+    // The statistics screen's header row: "Команды" over the titles, then the two teams.
+    TFigure header;
+    // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
+    // then the match time (in team1; team2 empty).
     std::vector<TFigure> figures;
     // The same figures as numbers per team, for summaries: goals, penalties, penalty goals,
     // shots, free kicks, corners, possession per cent.

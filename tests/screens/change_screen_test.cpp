@@ -253,11 +253,7 @@ TEST_F(ChangeScreenTest, ScreenshotOfTheSubstitutionScreen) {
     // All eleven rows fit inside the pitch list's frame.
     EXPECT_GE(fmChange->lb1->contentsRect().height(), 11 * S(13));
 
-    const QString dir = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
-    if (!dir.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("change_screen.png")), "PNG"));
-    }
+    SaveArtifact(shot, QStringLiteral("change_screen.png"));
 }
 
 }  // namespace

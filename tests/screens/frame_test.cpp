@@ -86,11 +86,7 @@ TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
     for (auto [x, y] : {std::pair{0, 0}, {232, 30}, {54, 3}, {400, 140}})
         EXPECT_EQ(Pixel(shot, at.x() + x, at.y() + y), Pixel(frame, x, y)) << x << "," << y;
 
-    const QString dir = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
-    if (!dir.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("match_screen.png")), "PNG"));
-    }
+    SaveArtifact(shot, QStringLiteral("match_screen.png"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -16,6 +18,14 @@
 #include "ui/timeline.h"
 
 namespace kestrava::testing {
+
+// Saves a screenshot as a test artifact into $KESTRAVA_ARTIFACTS (nothing when unset).
+inline void SaveArtifact(const QImage& shot, const QString& name) {
+    const QString dir = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
+    if (dir.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(name), "PNG"));
+}
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -244,11 +244,7 @@ TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
     const QPoint at = fmStat->Image1->pos();
     EXPECT_EQ(shot.pixel(at.x() + 40, at.y() + 2), ExitPicture().pixel(40, 2));
 
-    const QString dir = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
-    if (!dir.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("stat_screen.png")), "PNG"));
-    }
+    SaveArtifact(shot, QStringLiteral("stat_screen.png"));
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// What the match screen costs: one frame as the match loop draws it (pitch picture, then
+// every entity, into the paint box's image), and a whole match through the real program
+// flow on the drained timeline, with and without recording it as an animated GIF.
+//
+// Needs a QApplication, so this program has its own main (offscreen unless told otherwise).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
+
+#include "Unit1/startup.h"
+#include "Var_3D/match_state.h"
+#include "Var_3D/random.h"
+#include "Var_3D/restarts.h"
+#include "app/session.h"
+#include "uAI/tick.h"
+#include "uVisual2/match_screen.h"
+#include "ui/timeline.h"
+
+namespace {
+
+using namespace kestrava;
+
+constexpr std::uint64_t kSeed = 7;
+
+// TForm10::DrawFrame on the real match screen (created, not shown), players spread over the
+// pitch by a few hundred ticks of seeded play.
+void BM_MatchScreenDrawFrame(benchmark::State& state) {
+    ui::SetClockMode(ui::TClockMode::Drained);
+    ui::ResetTimeline();
+    ClearMatchState();
+    CreateProgramWindows();
+    SetRandomSeed(kSeed);
+    ResetMatch();
+    RandomizeVelocities();
+    MatchEvent = mePlay;
+    for (int t = 0; t < 200; ++t) SimulateTick();
+    for (auto _ : state) {
+        AnimFrame = AnimFrame % 6 + 1;
+        Form10->DrawFrame();
+        benchmark::DoNotOptimize(Form10->pb->Image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations());
+    DestroyProgramWindows();
+    ui::ResetTimeline();
+}
+BENCHMARK(BM_MatchScreenDrawFrame);
+
+// A whole seeded match: walk-on, 90 minutes with every banner, walk-off, statistics read
+// back. Argument 1: also record it as a GIF into a temporary directory.
+void BM_WholeMatchHeadless(benchmark::State& state) {
+    const bool record = state.range(0) != 0;
+    QTemporaryDir dir;
+    app::TSessionOptions options;
+    options.seed = kSeed;
+    options.headless = true;
+    if (record) options.recordPath = dir.filePath(QStringLiteral("match.gif"));
+    long ticks = 0;
+    for (auto _ : state) {
+        app::TMatchReport report;
+        QString error;
+        if (!app::RunMatchSession(options, &report, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        ticks = report.ticks;
+    }
+    state.counters["ticks"] = double(ticks);
+    if (record) state.counters["gif_MB"] = double(QFileInfo(options.recordPath).size()) / 1e6;
+}
+BENCHMARK(BM_WholeMatchHeadless)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

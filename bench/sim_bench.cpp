@@ -1,0 +1,113 @@
+// What the simulation costs without any window: one tick of the 23 entity steps in open
+// play, one tick with the restart set-ups (a match's worth of ticks in a row), and drawing
+// all entities of one frame into a 465 x 145 pixel buffer.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Var_3D/draw_entity.h"
+#include "Var_3D/match_state.h"
+#include "Var_3D/random.h"
+#include "Var_3D/restarts.h"
+#include "Var_3D/screen_link.h"
+#include "uAI/tick.h"
+
+namespace {
+
+using namespace kestrava;
+
+constexpr std::uint64_t kSeed = 7;
+
+// A seeded kick-off as the match loop leaves it after the walk-on, then `ticks` ticks of play.
+void StartOpenPlay(int ticks) {
+    SetScreenLink(nullptr);
+    DefaultScreenLink().SetScoreCaption(1, "0");
+    DefaultScreenLink().SetScoreCaption(2, "0");
+    ClearMatchState();
+    SetRandomSeed(kSeed);
+    ResetMatch();
+    RandomizeVelocities();
+    MatchEvent = mePlay;
+    for (int t = 0; t < ticks; ++t) SimulateTick();
+}
+
+// The part of the state a tick reads and writes, so that a run of StepAll can start again
+// from the same open-play position (an unhandled foul or a goal would otherwise change the
+// phase for good).
+struct TSnapshot {
+    std::array<TEntity, EntityCount + 1> entities;
+    std::int32_t event, phase, holder, frame;
+    void Take() {
+        entities = Entities;
+        event = MatchEvent;
+        phase = PlayPhase;
+        holder = BallHolder;
+        frame = AnimFrame;
+    }
+    void Restore() const {
+        Entities = entities;
+        MatchEvent = event;
+        PlayPhase = phase;
+        BallHolder = holder;
+        AnimFrame = frame;
+    }
+};
+
+// One StepAll from open play. Every 64 ticks the state goes back to the same position; the
+// copy of 24 small records is part of the figure but negligible against 64 ticks.
+void BM_StepAllOpenPlay(benchmark::State& state) {
+    StartOpenPlay(200);
+    TSnapshot snapshot;
+    snapshot.Take();
+    int sinceRestore = 0;
+    for (auto _ : state) {
+        if (++sinceRestore == 64) {
+            snapshot.Restore();
+            SetRandomSeed(kSeed);
+            sinceRestore = 0;
+        }
+        StepAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepAllOpenPlay);
+
+// SimulateTick over whole matches in a row (1,800 ticks of play each, set-ups included), the
+// mix of open play, set pieces and goals that a real match has.
+void BM_SimulateTickMatchMix(benchmark::State& state) {
+    constexpr int kTicksPerMatch = 90 * 20;
+    StartOpenPlay(0);
+    int tick = 0;
+    for (auto _ : state) {
+        if (++tick == kTicksPerMatch) {
+            state.PauseTiming();
+            StartOpenPlay(0);
+            tick = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(SimulateTick());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SimulateTickMatchMix);
+
+// All 23 sprites of one frame into a pitch-sized buffer. The pitch picture under them is
+// not redrawn here; the match screen's frame (screen_bench) adds that.
+void BM_DrawEntities(benchmark::State& state) {
+    StartOpenPlay(200);  // builds the sprite sheets and spreads the players over the pitch
+    constexpr int kWidth = 465, kHeight = 145;
+    std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight, 0xFF1E8C1Eu);
+    const TPixelBuffer target{pixels.data(), kWidth, kHeight, kWidth};
+    for (auto _ : state) {
+        AnimFrame = AnimFrame % 6 + 1;  // every sprite frame in turn, as the match loop does
+        DrawEntities(target);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawEntities);
+
+}  // namespace

@@ -1,0 +1,322 @@
+// The program's command line: the options and their checks, headless matches printed as text
+// and as JSON, batches and their summary, and the tick log.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "Var_3D/match_state.h"
+#include "app/cli.h"
+
+namespace kestrava::testing {
+namespace {
+
+using app::TCommandLine;
+
+struct TRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+TRun RunLine(const QStringList& options) {
+    ClearMatchState();
+    TRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
+    return run;
+}
+
+TCommandLine Parse(const QStringList& options) {
+    return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);
+}
+
+QString ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// ---- Options --------------------------------------------------------------------------------
+
+TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
+    const TCommandLine plain = Parse({});
+    EXPECT_EQ(plain.action, TCommandLine::TAction::Run);
+    EXPECT_FALSE(plain.seed.has_value());
+    EXPECT_FALSE(plain.headless);
+    EXPECT_EQ(plain.matches, 1);
+    EXPECT_EQ(plain.speed, 1.0);
+    EXPECT_TRUE(app::NeedsDisplay(plain));
+
+    const TCommandLine window = Parse({"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv",
+                                       "--record", "m.gif"});
+    EXPECT_EQ(window.action, TCommandLine::TAction::Run);
+    EXPECT_EQ(window.seed, std::optional<std::uint64_t>(9223372036854775807ULL));
+    EXPECT_EQ(window.speed, 0.25);
+    EXPECT_EQ(window.tracePath, QStringLiteral("t.csv"));
+    EXPECT_EQ(window.recordPath, QStringLiteral("m.gif"));
+    EXPECT_TRUE(app::NeedsDisplay(window));
+
+    // One dash works for the long names too.
+    const TCommandLine batch = Parse({"-headless", "--matches", "100", "--json", "--seed", "0", "--speed", "16"});
+    EXPECT_EQ(batch.action, TCommandLine::TAction::Run);
+    EXPECT_TRUE(batch.headless);
+    EXPECT_TRUE(batch.json);
+    EXPECT_EQ(batch.matches, 100);
+    EXPECT_EQ(batch.seed, std::optional<std::uint64_t>(0));
+    EXPECT_EQ(batch.speed, 16.0);
+    EXPECT_FALSE(app::NeedsDisplay(batch));
+
+    // --matches 1 keeps the tick log and the recording.
+    EXPECT_EQ(Parse({"--headless", "--matches", "1", "--trace", "t.csv"}).action, TCommandLine::TAction::Run);
+}
+
+TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
+    for (const char* option : {"--help", "-h"}) {
+        const TRun run = RunLine({option});
+        EXPECT_EQ(run.code, 0) << option;
+        EXPECT_TRUE(run.err.isEmpty()) << option;
+        for (const char* text : {"Usage:", "--seed", "--speed", "--headless", "--matches", "--json", "--trace",
+                                 "--record", "Exit codes"})
+            EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
+        EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
+    }
+}
+
+TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
+    const struct {
+        QStringList options;
+        const char* says;
+    } cases[] = {
+        {{"--seed", "-5"}, "Invalid value for --seed: '-5'"},
+        {{"--seed=-5"}, "Invalid value for --seed: '-5'"},
+        {{"--seed", "abc"}, "Invalid value for --seed: 'abc'"},
+        {{"--seed", "+5"}, "Invalid value for --seed: '+5'"},
+        {{"--seed", "7.0"}, "Invalid value for --seed"},
+        {{"--seed", "9223372036854775808"}, "Invalid value for --seed"},  // 2^63
+        {{"--seed", "99999999999999999999999"}, "Invalid value for --seed"},
+        {{"--seed"}, "Missing value after '--seed'"},
+        {{"--speed", "0.2"}, "Invalid value for --speed: '0.2'"},
+        {{"--speed", "16.5"}, "Invalid value for --speed"},
+        {{"--speed", "0"}, "Invalid value for --speed"},
+        {{"--speed", "nan"}, "Invalid value for --speed"},
+        {{"--speed", "fast"}, "Invalid value for --speed"},
+        {{"--headless", "--matches", "0"}, "Invalid value for --matches: '0'"},
+        {{"--headless", "--matches", "-3"}, "Invalid value for --matches"},
+        {{"--headless", "--matches", "ten"}, "Invalid value for --matches"},
+        {{"--headless", "--matches", "99999999999"}, "Invalid value for --matches"},
+        {{"--matches", "3"}, "--matches needs --headless"},
+        {{"--matches", "1"}, "--matches needs --headless"},
+        {{"--json"}, "--json needs --headless"},
+        {{"--headless", "--matches", "2", "--trace", "t.csv"}, "cannot be used with --matches above 1"},
+        {{"--headless", "--matches", "2", "--record", "m.gif"}, "cannot be used with --matches above 1"},
+        {{"--headless", "--trace", ""}, "--trace needs a file name"},
+        {{"--headless", "--record="}, "--record needs a file name"},
+        {{"--headless", "--trace", "same.out", "--record", "same.out"}, "name the same file"},
+        {{"--headless", "--seed", "9223372036854775807", "--matches", "2"}, "the last seed would pass"},
+        {{"--bogus"}, "Unknown option 'bogus'"},
+        {{"--headless", "extra"}, "Unexpected argument 'extra'"},
+    };
+    for (const auto& c : cases) {
+        const QString line = c.options.join(QLatin1Char(' '));
+        EXPECT_EQ(Parse(c.options).action, TCommandLine::TAction::Error) << line.toStdString();
+        EXPECT_FALSE(app::NeedsDisplay(Parse(c.options))) << line.toStdString();
+        const TRun run = RunLine(c.options);
+        EXPECT_EQ(run.code, app::kExitUsage) << line.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << line.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line.toStdString() << " said: " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String("kestrava --help"))) << line.toStdString();
+    }
+    // The last seed of a batch may be the largest seed itself.
+    EXPECT_EQ(Parse({"--headless", "--seed", "9223372036854775806", "--matches", "2"}).action,
+              TCommandLine::TAction::Run);
+}
+
+TEST(CommandLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
+    QTemporaryDir dir;
+    const QString missing = dir.path() + QStringLiteral("/no/such/folder/");
+    for (const QStringList& options : {QStringList{"--headless", "--trace", missing + "t.csv"},
+                                       QStringList{"--headless", "--record", missing + "m.gif"}}) {
+        const TRun run = RunLine(options);
+        EXPECT_EQ(run.code, app::kExitFailure) << options.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write ") + missing)) << run.err.toStdString();
+    }
+}
+
+// ---- Headless matches -------------------------------------------------------------------------
+
+TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRun) {
+    const TRun first = RunLine({"--headless", "--seed", "7"});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.isEmpty());
+    const TRun second = RunLine({"--headless", "--seed", "7"});
+    EXPECT_EQ(second.out, first.out);
+
+    const QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11) << first.out.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("seed: 7"));
+    // The rows in the screen's order, each under its own title.
+    const char* titles[] = {"Команды", "Голы", "Пенальти", "Удары по воротам", "Штрафные", "Угловые",
+                            "Владение мячем (%)", "Тактика", "Время матча (мин)"};
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(lines[2 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("1-я команда")) && lines[2].contains(QStringLiteral("2-я команда")));
+    EXPECT_TRUE(lines[10].endsWith(QStringLiteral("90:00")));
+    // Both team columns line up under their headers.
+    const qsizetype column2 = lines[2].indexOf(QStringLiteral("2-я команда"));
+    for (int i = 3; i <= 9; ++i) {
+        EXPECT_EQ(lines[i].at(column2 - 1), QLatin1Char(' ')) << lines[i].toStdString();
+        EXPECT_NE(lines[i].at(column2), QLatin1Char(' ')) << lines[i].toStdString();
+    }
+
+    // The score line and the goals row say the same.
+    const QStringList goals = lines[3].mid(4).simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(goals.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("1-я команда %1 - %2 2-я команда").arg(goals[0], goals[1]));
+}
+
+TEST(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
+    const TRun run = RunLine({"--headless", "--matches", "3", "--seed", "41", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray matches = doc[QStringLiteral("matches")].toArray();
+    ASSERT_EQ(matches.size(), 3);
+
+    double goalsSum = 0, goalsMin = 1e9, goalsMax = -1;
+    for (int k = 0; k < 3; ++k) {
+        const QJsonObject m = matches[k].toObject();
+        EXPECT_EQ(m[QStringLiteral("seed")].toInteger(), 41 + k);
+        const QJsonArray score = m[QStringLiteral("score")].toArray();
+        const QJsonArray figures = m[QStringLiteral("figures")].toArray();
+        ASSERT_EQ(figures.size(), 8);
+        EXPECT_EQ(figures[0][QStringLiteral("title")].toString(), QStringLiteral("Голы"));
+        EXPECT_EQ(figures[0][QStringLiteral("team1")].toString().toInt(), score[0].toInt());
+        EXPECT_EQ(figures[0][QStringLiteral("team2")].toString().toInt(), score[1].toInt());
+        EXPECT_EQ(figures[7][QStringLiteral("value")].toString(), QStringLiteral("90:00"));
+        const QJsonArray numbers = m[QStringLiteral("numbers")].toArray();
+        ASSERT_EQ(numbers.size(), 7);
+        EXPECT_EQ(numbers[0][QStringLiteral("team1")].toInt(), score[0].toInt());
+        goalsSum += score[0].toInt();
+        goalsMin = std::min(goalsMin, score[0].toDouble());
+        goalsMax = std::max(goalsMax, score[0].toDouble());
+    }
+    const QJsonObject summary = doc[QStringLiteral("summary")].toObject();
+    EXPECT_EQ(summary[QStringLiteral("matches")].toInt(), 3);
+    const QJsonArray figures = summary[QStringLiteral("figures")].toArray();
+    ASSERT_EQ(figures.size(), 7);
+    const QJsonObject goals1 = figures[0][QStringLiteral("team1")].toObject();
+    EXPECT_DOUBLE_EQ(goals1[QStringLiteral("mean")].toDouble(), goalsSum / 3);
+    EXPECT_EQ(goals1[QStringLiteral("min")].toDouble(), goalsMin);
+    EXPECT_EQ(goals1[QStringLiteral("max")].toDouble(), goalsMax);
+
+    // A match of a batch is the match its seed plays alone: nothing carries over between them.
+    const TRun alone = RunLine({"--headless", "--seed", "42", "--json"});
+    const QJsonObject single = QJsonDocument::fromJson(alone.out.toUtf8())[QStringLiteral("matches")][0].toObject();
+    EXPECT_EQ(single, matches[1].toObject());
+}
+
+TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
+    const TRun run = RunLine({"--headless", "--matches", "3", "--seed", "41"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 14);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("#")) && lines[0].contains(QStringLiteral("seed")) &&
+                lines[0].contains(QStringLiteral("Удары по воротам")));
+    for (int k = 0; k < 3; ++k) {
+        const QStringList cells = lines[1 + k].simplified().split(QLatin1Char(' '));
+        ASSERT_GE(cells.size(), 5);
+        EXPECT_EQ(cells[0], QString::number(k + 1));
+        EXPECT_EQ(cells[1], QString::number(41 + k));
+        EXPECT_EQ(cells[3], QStringLiteral("-"));  // the score, "a - b"
+    }
+    EXPECT_TRUE(lines[4].isEmpty());
+    EXPECT_EQ(lines[5], QStringLiteral("summary of 3 matches, seeds 41 to 43"));
+    EXPECT_TRUE(lines[6].contains(QStringLiteral("1-я команда")) && lines[6].contains(QStringLiteral("2-я команда")));
+    EXPECT_EQ(lines[7].simplified(), QStringLiteral("mean min max mean min max"));
+    const char* titles[] = {"Голы", "Пенальти", "Забитые пенальти", "Удары по воротам", "Штрафные", "Угловые",
+                            "Владение мячем (%)"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(lines[8 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
+        // Six numbers per row: mean, min, max for each team.
+        const QString numbers = lines[8 + i].mid(QString::fromUtf8(titles[i]).size()).simplified();
+        EXPECT_EQ(numbers.split(QLatin1Char(' ')).size(), 6) << lines[8 + i].toStdString();
+    }
+}
+
+TEST(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
+    const TRun run = RunLine({"--headless", "--matches", "2", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonArray matches = QJsonDocument::fromJson(run.out.toUtf8())[QStringLiteral("matches")].toArray();
+    ASSERT_EQ(matches.size(), 2);
+    for (const QJsonValue m : matches) EXPECT_TRUE(m[QStringLiteral("seed")].isNull());
+}
+
+TEST(Summary, MeanMinimumAndMaximumPerTeam) {
+    const auto report = [](double goals1, double goals2, double shots1, double shots2) {
+        app::TPlayedMatch m;
+        m.report.numbers = {{QStringLiteral("Голы"), {goals1, goals2}}, {QStringLiteral("Удары"), {shots1, shots2}}};
+        return m;
+    };
+    const auto summary = app::Summarise({report(1, 0, 4, 9), report(3, 0, 2, 5), report(2, 6, 9, 1)});
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].title, QStringLiteral("Голы"));
+    EXPECT_DOUBLE_EQ(summary[0].mean[0], 2.0);
+    EXPECT_DOUBLE_EQ(summary[0].mean[1], 2.0);
+    EXPECT_EQ(summary[0].min[0], 1);
+    EXPECT_EQ(summary[0].max[0], 3);
+    EXPECT_EQ(summary[0].min[1], 0);
+    EXPECT_EQ(summary[0].max[1], 6);
+    EXPECT_DOUBLE_EQ(summary[1].mean[0], 5.0);
+    EXPECT_EQ(summary[1].min[1], 1);
+    EXPECT_EQ(summary[1].max[1], 9);
+    EXPECT_TRUE(app::Summarise({}).empty());
+}
+
+// ---- Tick log ---------------------------------------------------------------------------------
+
+TEST(TickLog, HasAHeaderAndOneFullLinePerTickAndIsTheSameOnEveryRun) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.csv")), b = dir.filePath(QStringLiteral("b.csv"));
+    ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", a}).code, 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", b}).code, 0);
+    const QString log = ReadAll(a);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log, ReadAll(b));
+
+    const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 90 * 20);  // 90 minutes of 20 ticks, and the walks
+    const QStringList header = lines[0].split(QLatin1Char(','));
+    ASSERT_EQ(header.size(), 5 + 23 * 5);
+    EXPECT_EQ(header.mid(0, 10).join(QLatin1Char(',')),
+              QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute,X1,Y1,VX1,VY1,HasBall1"));
+    EXPECT_EQ(header.last(), QStringLiteral("HasBall23"));
+
+    int lastMinute = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char(','));
+        ASSERT_EQ(cells.size(), 5 + 23 * 5) << "line " << i;
+        EXPECT_EQ(cells[0].toInt(), i) << "ticks are numbered 1, 2, ...";
+        for (const QString& cell : cells) {
+            bool ok = false;
+            cell.toDouble(&ok);
+            ASSERT_TRUE(ok) << "line " << i << ": '" << cell.toStdString() << "'";
+        }
+        for (int e = 0; e < 23; ++e) {
+            const QString hasBall = cells[5 + e * 5 + 4];
+            ASSERT_TRUE(hasBall == QLatin1String("0") || hasBall == QLatin1String("1")) << "line " << i;
+        }
+        const int minute = cells[4].toInt();
+        EXPECT_GE(minute, lastMinute) << "line " << i;
+        lastMinute = minute;
+    }
+    EXPECT_EQ(lastMinute, 90);
+}
+
+}  // namespace
+}  // namespace kestrava::testing

@@ -1,0 +1,202 @@
+// Soak: a few hundred seeded whole matches through the real program flow (start-up, match
+// screen, banners, every timer) on the drained timeline, with the match state checked in
+// every tick after the movement and before the dispatch, and every match run to its end.
+//
+// KESTRAVA_SOAK_MATCHES sets the number of matches (seeds 1..n). The default is smaller in a
+// sanitizer build, where each match is several times slower, so that the whole suite stays
+// within a few minutes there too.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "Var_3D/match_state.h"
+#include "app/session.h"
+#include "uAI/steering.h"
+#include "uResults/banner.h"
+#include "uVisual2/match_screen.h"
+#include "ui/timeline.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRAVA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRAVA_SANITIZED 1
+#endif
+#endif
+
+namespace kestrava::testing {
+namespace {
+
+#ifdef KESTRAVA_SANITIZED
+constexpr int kDefaultMatches = 150;
+#else
+constexpr int kDefaultMatches = 200;
+#endif
+
+int SoakMatches() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("KESTRAVA_SOAK_MATCHES", &ok);
+    return ok && n > 0 ? n : kDefaultMatches;
+}
+
+bool IsWalkPhase(int phase) {
+    return phase == ppWalkOn || phase == ppWalkOff || phase == ppSubWalkOut || phase == ppSubWalkBack;
+}
+
+using TPositions = std::array<std::pair<int, int>, EntityCount + 1>;
+
+TPositions Positions() {
+    TPositions p{};
+    for (int i = 1; i <= EntityCount; ++i) p[i] = {Entities[i].X, Entities[i].Y};
+    return p;
+}
+
+// Watches one match tick by tick. `before` is where every entity stood when the tick's
+// movement began: the previous tick's positions, or the placement of a restart set-up,
+// which is taken while its banner is up (the set-up runs just before the banner and
+// nothing moves while it shows).
+class TTickChecker {
+public:
+    void TickMoved() {
+        ++ticks_;
+        if (failure_.empty()) {
+            const std::string broken = Broken();
+            if (!broken.empty()) {
+                std::ostringstream out;
+                out << "tick " << ticks_ << " (minute " << MatchMinute << ", event " << MatchEvent << ", phase "
+                    << PlayPhase << "): " << broken;
+                failure_ = out.str();
+            }
+        }
+        before_ = Positions();
+        lastMinute_ = MatchMinute;
+        lastPhase_ = PlayPhase;
+    }
+    void BannerUp() { before_ = Positions(); }
+    void Start() { before_ = Positions(); }  // the kick-off placement of ResetMatch
+
+    const std::string& Failure() const { return failure_; }
+    long Ticks() const { return ticks_; }
+
+private:
+    std::string Broken() const {
+        std::ostringstream out;
+        int holders = 0;
+        for (int i = 1; i <= 22; ++i) holders += Entities[i].HasBall;
+        if (holders > 1) out << holders << " players hold HasBall; ";
+        if (Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
+
+        const bool designated = PlayPhase == ppPenalty1 || PlayPhase == ppPenalty2 || PlayPhase == ppSubWalkOut ||
+                                PlayPhase == ppSubWalkBack;
+        if (designated && (BallHolder < 1 || BallHolder > 22))
+            out << "BallHolder " << BallHolder << " in phase " << PlayPhase << "; ";
+
+        for (int i = 1; i <= EntityCount; ++i)
+            if (!std::isfinite(Entities[i].VX) || !std::isfinite(Entities[i].VY)) out << "entity " << i << " velocity; ";
+
+        // A player that took an ordinary step stands on a play row. The walks (on, off and a
+        // substitution) go below the picture by design and are left out.
+        // A walk that ends in this tick has already set the phase back to open play, so the
+        // phase of the previous tick counts too.
+        if (!IsWalkPhase(PlayPhase) && !IsWalkPhase(lastPhase_)) {
+            for (int i = 1; i <= 22; ++i) {
+                const TEntity& p = Entities[i];
+                const bool moved = p.X != before_[i].first || p.Y != before_[i].second;
+                if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow))
+                    out << "player " << i << " stepped to row " << p.Y << "; ";
+            }
+        }
+        // Nobody leaves the neighbourhood of the picture: one sprite beyond its edges, and
+        // the tunnel below it.
+        for (int i = 1; i <= EntityCount; ++i) {
+            const TEntity& e = Entities[i];
+            if (e.X < -13 || e.X > FieldWidth() + 13 || e.Y < -13 || e.Y > TunnelY)
+                out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
+        }
+
+        for (int c : {Penalties1, Penalties2, PenaltyGoals1, PenaltyGoals2, Shots1, Shots2, Possession1, Possession2,
+                      Corners1, Corners2, FreeKicks1, FreeKicks2, Goals1, Goals2})
+            if (c < 0) out << "a counter is " << c << "; ";
+        if (PenaltyGoals1 > Penalties1 || PenaltyGoals2 > Penalties2) out << "more penalty goals than penalties; ";
+        if (PenaltyGoals1 > Goals1 || PenaltyGoals2 > Goals2) out << "more penalty goals than goals; ";
+        if (Form10->D1->Caption() != QString::number(Goals1) || Form10->D2->Caption() != QString::number(Goals2))
+            out << "score " << Goals1 << ":" << Goals2 << " shown as " << Form10->D1->Caption().toStdString() << ":"
+                << Form10->D2->Caption().toStdString() << "; ";
+        // The clock only counts forward (it is set back to 0 once, at "Старт", before it runs).
+        if (MatchMinute < 0 || MatchMinute > 90 || MatchMinute < lastMinute_)
+            out << "minute " << MatchMinute << " after " << lastMinute_ << "; ";
+        if (Possession1 + Possession2 > MatchMinute) out << "possession over more minutes than played; ";
+        return out.str();
+    }
+
+    TPositions before_{};
+    int lastMinute_ = 0;
+    int lastPhase_ = ppOpen;
+    long ticks_ = 0;
+    std::string failure_;
+};
+
+TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
+    const int matches = SoakMatches();
+    long goals = 0, penalties = 0, freeKicks = 0, corners = 0;
+    for (int seed = 1; seed <= matches; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TTickChecker checker;
+        app::TSessionOptions options;
+        options.seed = std::uint64_t(seed);
+        options.headless = true;
+        // Banners are modal: a probe on the same timeline takes the set-up's placement while
+        // one is up, and stops once the match has ended so that the timeline runs dry.
+        ui::TTimer* self = nullptr;
+        ui::TTimer probe(
+            [&] {
+                if (fmResults && fmResults->Showing()) checker.BannerUp();
+                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
+            },
+            10);
+        self = &probe;
+        options.onWindowsCreated = [&] {
+            probe.SetEnabled(true);
+            // The session installs its own tick observer after this hook returns; ours is
+            // chained to it once the timeline starts, before the first tick.
+            ui::RunAt(0, [&] {
+                checker.Start();
+                std::function<void()> session = Form10->OnTickMoved;
+                Form10->OnTickMoved = [session, &checker] {
+                    if (session) session();
+                    checker.TickMoved();
+                };
+            });
+        };
+        app::TMatchReport report;
+        ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+
+        ASSERT_EQ(checker.Failure(), std::string());
+        EXPECT_TRUE(report.ended);
+        EXPECT_EQ(report.time, QStringLiteral("90:00"));
+        EXPECT_EQ(MatchMinute, 90);
+        EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
+        EXPECT_GT(checker.Ticks(), 90 * 20);
+        EXPECT_EQ(report.finalGoals1, Goals1);
+        EXPECT_EQ(report.finalGoals2, Goals2);
+        goals += Goals1 + Goals2;
+        penalties += Penalties1 + Penalties2;
+        freeKicks += FreeKicks1 + FreeKicks2;
+        corners += Corners1 + Corners2;
+        if (::testing::Test::HasFailure()) return;  // one failing seed is enough to read
+    }
+    RecordProperty("matches", matches);
+    RecordProperty("goals", int(goals));
+    RecordProperty("penalties", int(penalties));
+    RecordProperty("free_kicks", int(freeKicks));
+    RecordProperty("corners", int(corners));
+}
+
+}  // namespace
+}  // namespace kestrava::testing
