@@ -101,6 +101,17 @@ TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
     EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.finalGoals1 + w.report.finalGoals2);
     EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.finalGoals1 + w.report.finalGoals2);
     EXPECT_GT(w.report.ticks, 90 * 20);
+    EXPECT_EQ(w.clockAtStart, QStringList{"00:00"});
+    // Every banner stands for an event that was counted where it was raised. A corner or a goal
+    // is raised by the ball, last in its tick, so nothing displaces it; a foul's event can be
+    // displaced by the ball's in the same tick, so there are at most as many of those banners.
+    auto figure = [&](int row) { return int(w.report.numbers[row].second.first + w.report.numbers[row].second.second); };
+    EXPECT_EQ(w.banners.count(QStringLiteral("Угловой")), figure(5));
+    EXPECT_LE(w.banners.count(QStringLiteral("Пенальти")), figure(1));
+    EXPECT_LE(w.banners.count(QStringLiteral("Штрафной")), figure(4));
+    EXPECT_GT(w.banners.count(QStringLiteral("Штрафной")), 0);
+    const QStringList known{"Старт", "Гол", "Штрафной", "Пенальти", "Угловой", "От ворот", "Финиш"};
+    for (const QString& b : w.banners) EXPECT_TRUE(known.contains(b)) << b.toStdString();
 }
 
 }  // namespace kestrava::testing
