@@ -22,7 +22,7 @@ int DpiOf(const QWidget* control, int own) {
     return 96;
 }
 
-// The old framework's Visible: the control's own flag, whatever its window is doing. Qt's
+// Visible as the screens mean it: the control's own flag, whatever its window is doing. Qt's
 // isHidden() is also true for a child that was never shown because its window is not yet.
 bool OwnVisible(const QWidget* w) {
     return !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden));

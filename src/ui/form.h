@@ -12,7 +12,7 @@
 // scheduled, the idle handler did not close it) makes ShowModal give up and return with the
 // window still showing.
 //
-// Close() only hides the window; it never quits the application. Like the old framework it
+// Close() only hides the window; it never quits the application. As the screens expect, it
 // runs FormClose even when the window is already hidden.
 //
 // Also here: the helpers every borderless screen shares (MakeBorderless, PaintNavyFrame).
@@ -86,8 +86,8 @@ void PaintNavyFrame(QPainter& painter, int width, int height);
 double DesignScale(int designDpi);
 // designPixels x screen dpi / designDpi, rounded half away from zero (754 -> 603 at 120 dpi).
 int Scaled(int designPixels, int designDpi);
-// A design rectangle scaled edge by edge (left and right edges, not left and width), as the
-// old framework scales its controls, so neighbours that touch at design still touch.
+// A design rectangle scaled edge by edge (left and right edges, not left and width), the way
+// the screens were laid out to scale, so neighbours that touch at design still touch.
 QRect ScaledRect(int left, int top, int width, int height, int designDpi);
 
 }  // namespace kestrava::ui

@@ -7,6 +7,8 @@
 // within a few minutes there too.
 #include <gtest/gtest.h>
 
+#include "../common/match_invariants.h"
+
 #include <QString>
 #include <array>
 #include <cmath>
@@ -87,18 +89,7 @@ public:
 private:
     std::string Broken() const {
         std::ostringstream out;
-        int holders = 0;
-        for (int i = 1; i <= 22; ++i) holders += Entities[i].HasBall;
-        if (holders > 1) out << holders << " players hold HasBall; ";
-        if (Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
-
-        const bool designated = PlayPhase == ppPenalty1 || PlayPhase == ppPenalty2 || PlayPhase == ppSubWalkOut ||
-                                PlayPhase == ppSubWalkBack;
-        if (designated && (BallHolder < 1 || BallHolder > 22))
-            out << "BallHolder " << BallHolder << " in phase " << PlayPhase << "; ";
-
-        for (int i = 1; i <= EntityCount; ++i)
-            if (!std::isfinite(Entities[i].VX) || !std::isfinite(Entities[i].VY)) out << "entity " << i << " velocity; ";
+        out << BrokenMatchInvariants();
 
         // A player that took an ordinary step stands on a play row. The walks (on, off and a
         // substitution) go below the picture by design and are left out.
@@ -120,14 +111,7 @@ private:
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
 
-        for (int c : {Penalties1, Penalties2, PenaltyGoals1, PenaltyGoals2, Shots1, Shots2, Possession1, Possession2,
-                      Corners1, Corners2, FreeKicks1, FreeKicks2, Goals1, Goals2})
-            if (c < 0) out << "a counter is " << c << "; ";
         if (PenaltyGoals1 > Penalties1 || PenaltyGoals2 > Penalties2) out << "more penalty goals than penalties; ";
-        if (PenaltyGoals1 > Goals1 || PenaltyGoals2 > Goals2) out << "more penalty goals than goals; ";
-        if (Form10->D1->Caption() != QString::number(Goals1) || Form10->D2->Caption() != QString::number(Goals2))
-            out << "score " << Goals1 << ":" << Goals2 << " shown as " << Form10->D1->Caption().toStdString() << ":"
-                << Form10->D2->Caption().toStdString() << "; ";
         // The clock only counts forward (it is set back to 0 once, at "Старт", before it runs).
         if (MatchMinute < 0 || MatchMinute > 90 || MatchMinute < lastMinute_)
             out << "minute " << MatchMinute << " after " << lastMinute_ << "; ";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "../common/match_invariants.h"
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "Var_3D/restarts.h"
@@ -44,15 +45,7 @@ bool CallsASetUp(int event) {
 // Everything the invariants below say about the state after one tick; empty when all hold.
 std::string BrokenInvariants(int event, const std::array<std::pair<int, int>, 23>& before) {
     std::ostringstream out;
-    int holders = 0;
-    for (int i = 1; i <= 22; ++i) holders += Entities[i].HasBall;
-    if (holders > 1) out << holders << " players hold HasBall; ";
-    if (Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
-
-    const bool designated = PlayPhase == ppPenalty1 || PlayPhase == ppPenalty2 || PlayPhase == ppSubWalkOut ||
-                            PlayPhase == ppSubWalkBack;
-    if (designated && (BallHolder < 1 || BallHolder > 22))
-        out << "BallHolder " << BallHolder << " in phase " << PlayPhase << "; ";
+    out << kestrava::testing::BrokenMatchInvariants();
 
     // A player that took an ordinary step stands on a play row. (Set-ups may place a taker or
     // a wall off them until its next step; the substitution walk has no row limit.)
@@ -64,16 +57,6 @@ std::string BrokenInvariants(int event, const std::array<std::pair<int, int>, 23
             if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow)) out << "player " << i << " on row " << p.Y << "; ";
         }
     }
-
-    for (int i = 1; i <= BallIndex; ++i)
-        if (!std::isfinite(Entities[i].VX) || !std::isfinite(Entities[i].VY)) out << "entity " << i << " velocity; ";
-
-    for (int c : {Penalties1, Penalties2, PenaltyGoals1, PenaltyGoals2, Shots1, Shots2, Corners1, Corners2,
-                  FreeKicks1, FreeKicks2, Goals1, Goals2})
-        if (c < 0) out << "a counter is " << c << "; ";
-    if (PenaltyGoals1 > Goals1 || PenaltyGoals2 > Goals2) out << "more penalty goals than goals; ";
-    if (Goals1 != DisplayedGoals(1) || Goals2 != DisplayedGoals(2))
-        out << "score " << Goals1 << ":" << Goals2 << " shown as " << DisplayedGoals(1) << ":" << DisplayedGoals(2) << "; ";
 
     const bool handled = CallsASetUp(event) || event == meGoal || event == meExtraTime;
     if (handled && MatchEvent != mePlay) out << "event " << event << " left MatchEvent " << MatchEvent << "; ";
