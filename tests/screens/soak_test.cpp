@@ -2,9 +2,8 @@
 // screen, banners, every timer) on the drained timeline, with the match state checked in
 // every tick after the movement and before the dispatch, and every match run to its end.
 //
-// KESTRAVA_SOAK_MATCHES sets the number of matches (seeds 1..n). The default is smaller in a
-// sanitizer build, where each match is several times slower, so that the whole suite stays
-// within a few minutes there too.
+// KESTRAVA_SOAK_MATCHES sets the number of matches (seeds 1..n); the default is 300. Under the
+// sanitizers a match takes about 0.4 s, so the soak stays around two minutes there.
 #include <gtest/gtest.h>
 
 #include "../common/match_invariants.h"
@@ -24,22 +23,10 @@
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRAVA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRAVA_SANITIZED 1
-#endif
-#endif
-
 namespace kestrava::testing {
 namespace {
 
-#ifdef KESTRAVA_SANITIZED
-constexpr int kDefaultMatches = 150;
-#else
-constexpr int kDefaultMatches = 200;
-#endif
+constexpr int kDefaultMatches = 300;
 
 int SoakMatches() {
     bool ok = false;

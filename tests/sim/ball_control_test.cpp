@@ -2,6 +2,8 @@
 // the penalty fix-up, the free-kick shot, the dribble and the wedge pass.
 #include <gtest/gtest.h>
 
+#include "../common/parked_pitch.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -16,12 +18,7 @@ using namespace kestrava;
 
 namespace {
 
-void ParkEveryone() {
-    ClearMatchState();
-    Tactic1 = Tactic2 = tcDefence;
-    for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
-    Entities[BallIndex] = {.X = 1000, .Y = 400};
-}
+using kestrava::testing::ParkEveryone;
 
 // The first draws a seed gives, in order.
 std::array<int, 3> Draws(std::uint64_t seed, int n1, int n2, int n3) {

@@ -2,6 +2,8 @@
 // and the substitution walk.
 #include <gtest/gtest.h>
 
+#include "../common/parked_pitch.h"
+
 #include <cmath>
 
 #include "Var_3D/match_state.h"
@@ -14,14 +16,7 @@ using namespace kestrava;
 
 namespace {
 
-// Everyone at rest far off the picture, out of reach of each other and of anything a test
-// places on the pitch; both teams on the default tactic.
-void ParkEveryone() {
-    ClearMatchState();
-    Tactic1 = Tactic2 = tcDefence;
-    for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
-    Entities[BallIndex] = {.X = 1000, .Y = 400};
-}
+using kestrava::testing::ParkEveryone;
 
 // A seed whose first Random(n) draw is `value`, so the next step draws it.
 std::uint64_t SeedWithFirstDraw(int n, int value) {
