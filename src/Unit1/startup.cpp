@@ -5,6 +5,7 @@
 
 #include "Var_3D/match_state.h"
 #include "Var_3D/restarts.h"
+#include "ui/controls.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -33,9 +34,7 @@ TForm1::TForm1(QWidget* parent) : ui::TForm(parent) {
 }
 
 void TForm1::FormCreate() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(ui::ScreenFont(11));
     SetColor(QApplication::palette().color(QPalette::Button));  // button face
     // The size is the outer size of a framed window; the frame is the window manager's.
     resize(363, 122);

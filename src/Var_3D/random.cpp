@@ -50,4 +50,10 @@ std::int32_t Random(std::int32_t n) {
     return static_cast<std::int32_t>((x * static_cast<std::uint64_t>(n)) >> 32);
 }
 
+std::int32_t RandomDifference(std::int32_t a, std::int32_t b) {
+    const std::int32_t plus = Random(a);
+    const std::int32_t minus = Random(b);
+    return plus - minus;
+}
+
 }  // namespace kestrava

@@ -29,5 +29,7 @@ std::uint64_t RandomSeed();              // meaningful when HasRandomSeed()
 
 void Reseed();                           // called by the kick-off, penalty and free-kick set-ups
 std::int32_t Random(std::int32_t n);     // uniform 0..n-1
+// Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
+std::int32_t RandomDifference(std::int32_t a, std::int32_t b);
 
 }  // namespace kestrava

@@ -49,13 +49,6 @@ namespace {
 
 constexpr bool IsOutfield(int e) { return e >= 2 && e <= 22 && e != Keeper2; }
 
-// R(a) - R(b), the left draw first.
-int DrawDifference(int a, int b) {
-    const int plus = Random(a);
-    const int minus = Random(b);
-    return plus - minus;
-}
-
 void PlaceOutfield(const TFormation& formation) {
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e)) continue;
@@ -86,12 +79,12 @@ void ReseedJitterAndSave(int range, int range2) {
     Reseed();
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e)) continue;
-        Entities[e].X += DrawDifference(range, range2);
-        Entities[e].Y += DrawDifference(range, range2);
+        Entities[e].X += RandomDifference(range, range2);
+        Entities[e].Y += RandomDifference(range, range2);
     }
     for (int k : {Keeper1, Keeper2}) {
-        Entities[k].X += DrawDifference(5, 4);
-        Entities[k].Y += DrawDifference(10, 9);
+        Entities[k].X += RandomDifference(5, 4);
+        Entities[k].Y += RandomDifference(10, 9);
     }
     for (int e = 1; e <= EntityCount; ++e) {
         Entities[e].SavedX = Entities[e].X;
@@ -216,15 +209,15 @@ void RandomizeVelocities() {
     // practice.
     for (int e = 2; e <= 11; ++e) {
         Entities[e].VX = Random(3) + 1;
-        while (Entities[e].VY == 0.0) Entities[e].VY = DrawDifference(3, 3);
+        while (Entities[e].VY == 0.0) Entities[e].VY = RandomDifference(3, 3);
     }
     for (int e = 13; e <= 22; ++e) {
         Entities[e].VX = -(Random(3) + 1);
-        while (Entities[e].VY == 0.0) Entities[e].VY = DrawDifference(3, 3);
+        while (Entities[e].VY == 0.0) Entities[e].VY = RandomDifference(3, 3);
     }
     TEntity& ball = Entities[BallIndex];
-    while (ball.VX == 0.0) ball.VX = DrawDifference(4, 4);
-    ball.VY = DrawDifference(4, 4);
+    while (ball.VX == 0.0) ball.VX = RandomDifference(4, 4);
+    ball.VY = RandomDifference(4, 4);
 }
 
 void SetupKickoff() {

@@ -18,6 +18,8 @@
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
+#include "ui/colours.h"
+#include "ui/controls.h"
 #include "ui/timeline.h"
 
 namespace kestrava::app {
@@ -88,13 +90,11 @@ QImage ComposeFrame() {
     QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
     frame.fill(Qt::black);
     QPainter p(&frame);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(15);
-    font.setBold(true);
+    QFont font = ui::ScreenFont(15, true);
     font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
     p.setFont(font);
     const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(QColor(255, 255, 0));
+    p.setPen(ui::clYellow);
     p.drawText(strip, Qt::AlignCenter, Form10->D1->Caption() + QStringLiteral(" - ") + Form10->D2->Caption());
     p.setPen(Qt::white);
     p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, Form10->LblTimer->Caption());
@@ -102,7 +102,7 @@ QImage ComposeFrame() {
         const QString word = fmResults->Label1->Caption();
         const QRect box(6, 3, 140, kStripHeight - 6);
         p.fillRect(box, Qt::white);
-        p.setPen(QColor(0, 0, 255));
+        p.setPen(ui::clBlue);
         p.drawText(box, Qt::AlignCenter, word);
     }
     p.drawImage(0, kStripHeight, pitch);
@@ -155,7 +155,6 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     TGifWriter gif;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
-    bool ended = false;
     if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
     if (!options.recordPath.isEmpty()) {
         const QImage pitch = PitchPicture();
@@ -189,7 +188,6 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         // Only the drained timeline ever runs dry; a watched window waits for the user.
         ui::SetIdleHandler([&] {
             if (recorder) recorder->SetEnabled(false);
-            ended = MatchEvent == meEnded;
             if (Form10->Showing()) Form10->Image1Click();
         });
     };
@@ -197,7 +195,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         ui::SetIdleHandler({});
         if (recorder) recorder->SetEnabled(false);
         if (report) {
-            report->ended = ended || MatchEvent == meEnded;
+            report->ended = MatchEvent == meEnded;  // closing the screen leaves the code alone
             report->ticks = ticks;
             FillReport(report);
         }

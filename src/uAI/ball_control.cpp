@@ -21,13 +21,6 @@ constexpr int PressDistance = 20;
 // The pass search looks this many columns ahead.
 constexpr int PassRange = 49;
 
-// Random(n) - Random(n) with the added draw made first (C++ leaves operand order open).
-int DrawDifference(int n) {
-    const int added = Random(n);
-    const int subtracted = Random(n);
-    return added - subtracted;
-}
-
 // Base vertical kick speed for a ball this many rows from the middle row.
 int VerticalKickSpeed(int rowsFromMiddle) {
     if (rowsFromMiddle < 30) return 1;
@@ -58,7 +51,7 @@ void CountShot(int index) {
 
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
 void PenaltyFixUp(TEntity& kicker) {
-    while (std::abs(kicker.VY) < 0.7) kicker.VY = DrawDifference(3);
+    while (std::abs(kicker.VY) < 0.7) kicker.VY = RandomDifference(3, 3);
     if (std::abs(kicker.VY) < 1.0) kicker.VY *= 2.5;
 }
 
@@ -115,7 +108,7 @@ void TakeBall(int index) {
     const int middle = MiddleRow();
     const int vertical = VerticalKickSpeed(std::abs(ball.Y - middle));
     ball.VY = ball.Y < middle ? vertical : (ball.Y > middle ? -vertical : 0);
-    ball.VY += DrawDifference(4);
+    ball.VY += RandomDifference(4, 4);
 
     if (IsKeeper(index)) {
         // Clearance. A catch also ends a pending penalty or free kick.

@@ -83,8 +83,7 @@ void StepBall() {
 
     ball.SavedX = ball.X;
     ball.SavedY = ball.Y;
-    ball.X += Round(ball.VX);
-    ball.Y += Round(ball.VY);
+    MoveBy(ball);
 
     // Bounces lie beyond the points from which CheckBallOut judges the ball past a line, so a
     // crossing ball is still judged at the start of the next tick. A bounce ends the
@@ -99,14 +98,7 @@ void StepBall() {
         ball.X -= 2;
         if (PlayPhase == ppPenalty1) PlayPhase = ppOpen;
     }
-
-    if (ball.Y < TopPlayRow) {
-        ball.VY = -ball.VY;
-        ball.Y = TopPlayRow;
-    } else if (ball.Y > BottomPlayRow) {
-        ball.VY = -ball.VY;
-        ball.Y = BottomPlayRow;
-    }
+    BounceOffRowLimits(ball);
 }
 
 }  // namespace kestrava

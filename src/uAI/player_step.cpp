@@ -39,12 +39,8 @@ void LimitSpeed(double& v) {
     if (std::abs(v) < LowSpeed) v *= LowSpeedFactor;
 }
 
-// 2 + Random(3) - Random(3): the added draw is made first (operand order is unspecified in C++).
-double RestartSpeed() {
-    const int added = Random(3);
-    const int subtracted = Random(3);
-    return 2 + added - subtracted;
-}
+// Speed of a substituted player back in place: 2 + Random(3) - Random(3).
+double RestartSpeed() { return 2 + RandomDifference(3, 3); }
 
 // Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
 int OpponentOnSamePixel(int index) {
@@ -105,11 +101,6 @@ void PushTeamMate(int index) {
             return;
         }
     }
-}
-
-void MoveBy(TEntity& e) {
-    e.X += Round(e.VX);
-    e.Y += Round(e.VY);
 }
 
 // The substituted player walks to the exit point at the bottom of the picture.
@@ -194,13 +185,7 @@ void StepEntity(int index) {
         e.VX = -e.VX;
         e.X -= 2;
     }
-    if (e.Y < TopPlayRow) {
-        e.VY = -e.VY;
-        e.Y = TopPlayRow;
-    } else if (e.Y > BottomPlayRow) {
-        e.VY = -e.VY;
-        e.Y = BottomPlayRow;
-    }
+    BounceOffRowLimits(e);
 
     LimitSpeed(e.VX);
     LimitSpeed(e.VY);

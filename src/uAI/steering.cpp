@@ -34,8 +34,7 @@ double AxisSpeed(std::int32_t from, std::int32_t to) {
 void WalkStep(int index) {
     TEntity& e = Entities[index];
     SteerTowards(e.SavedX, e.SavedY, index, e.VX, e.VY);
-    e.X += Round(e.VX);
-    e.Y += Round(e.VY);
+    MoveBy(e);
     if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2)
         WalkState[index] = wsIdle;
 }
@@ -53,6 +52,21 @@ void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double&
 std::int32_t RightGoalLineX(double y) { return Round(411.0 + (y - 5.0) * 49.0 / 135.0); }
 
 std::int32_t LeftGoalLineX(double y) { return Round(54.0 - (y - 5.0) * 49.0 / 135.0); }
+
+void MoveBy(TEntity& e) {
+    e.X += Round(e.VX);
+    e.Y += Round(e.VY);
+}
+
+void BounceOffRowLimits(TEntity& e) {
+    if (e.Y < TopPlayRow) {
+        e.VY = -e.VY;
+        e.Y = TopPlayRow;
+    } else if (e.Y > BottomPlayRow) {
+        e.VY = -e.VY;
+        e.Y = BottomPlayRow;
+    }
+}
 
 void TrackBallY(int index) {
     TEntity& k = Entities[index];

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "../Var_3D/match_state.h"
+
 namespace kestrava {
 
 // Size of the pitch picture, asked of the match screen at every use (465 x 145).
@@ -33,6 +35,13 @@ void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double&
 // Columns of the slanted goal lines at a row (411 / 54 at row 5, 460 / 5 at row 140).
 std::int32_t LeftGoalLineX(double y);
 std::int32_t RightGoalLineX(double y);
+
+// Moves an entity by its velocity, each axis rounded halves to even.
+void MoveBy(TEntity& e);
+
+// The row limits of play, for players and ball alike: above row 0 or below row 125 an
+// entity is put back on that row and its vertical speed reversed.
+void BounceOffRowLimits(TEntity& e);
 
 // Keeper (1 or 12): VY toward the ball's row at 1.25, snap when under 2 rows away, hold to 30..85.
 void TrackBallY(int index);

@@ -1,5 +1,5 @@
 // One match tick without a window: the 23 entity steps in the match loop's order, then the
-// restart set-up for a pending set piece, as the dispatcher does before its banner.
+// restart set-up for a pending set piece, as the dispatcher does (without its banner).
 #include "tick.h"
 
 #include "../Var_3D/match_state.h"

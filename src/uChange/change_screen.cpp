@@ -7,17 +7,18 @@
 #include "Var_3D/match_state.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
+#include "ui/colours.h"
 
 namespace kestrava {
 
 TfmChange* fmChange = nullptr;
 
+using ui::clBlack;
+using ui::clBlue;
+
 namespace {
 
 constexpr int ChangeDesignDpi = 96;
-
-const QColor clBlue(0, 0, 255);
-const QColor clBlack(0, 0, 0);
 
 ui::TListBox* MakeList(QWidget* parent, const char* name, int left, int top, int width, int height, int first,
                        int last) {
@@ -31,11 +32,7 @@ ui::TListBox* MakeList(QWidget* parent, const char* name, int left, int top, int
 }
 
 ui::TLabel* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& caption) {
-    auto* label = new ui::TLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->SetBounds(left, top, 0, 16);  // sized to its text
-    label->SetFont(13, true, clBlue);
-    label->SetCaption(caption);
+    ui::TLabel* label = ui::NewLabel(parent, name, left, top, 0, 16, caption, 13, true, clBlue);  // sized to its text
     label->SetHandCursor(true);
     return label;
 }

@@ -1,6 +1,8 @@
 // The event banner.
 #include "banner.h"
 
+#include "ui/colours.h"
+
 namespace kestrava {
 
 TfmResults* fmResults = nullptr;
@@ -12,13 +14,8 @@ TfmResults::TfmResults(QWidget* parent) : ui::TForm(parent), Timer1([this] { Tim
     ui::MakeBorderless(*this, Qt::white, true);
     SetDesignClientSize(148, 22, 96);
 
-    Label1 = new ui::TLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->SetAutoSize(false);
-    Label1->SetAlignment(ui::TAlignment::Center);
-    Label1->SetFont(16, true, QColor(0, 0, 255));
-    Label1->SetBounds(0, 0, 148, 22);
-    Label1->SetCaption(QStringLiteral("Label1"));
+    Label1 = ui::NewLabel(this, "Label1", 0, 0, 148, 22, QStringLiteral("Label1"), 16, true, ui::clBlue,
+                          ui::TAlignment::Center, false);
 }
 
 void TfmResults::FormShow() { Timer1.SetEnabled(true); }

@@ -9,10 +9,16 @@
 #include "uAI/steering.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
+#include "ui/colours.h"
 
 namespace kestrava {
 
 TfmStat* fmStat = nullptr;
+
+using ui::clBlack;
+using ui::clBlue;
+using ui::clRed;
+using ui::clWhite;
 
 namespace {
 
@@ -21,11 +27,6 @@ constexpr int StatDesignDpi = 96;
 // Every label of this screen is 24 high with a bold 19 font.
 constexpr int RowHeight = 24;
 constexpr int FontHeight = 19;
-
-const QColor clBlue(0, 0, 255);
-const QColor clRed(255, 0, 0);
-const QColor clWhite(255, 255, 255);
-const QColor clBlack(0, 0, 0);
 
 // The design widths were measured for the old bitmap sans; the sans we draw with is up to a
 // fifth wider in bold, which cut the row titles off mid-word. A left-aligned label whose
@@ -39,13 +40,8 @@ void FitLeftAligned(ui::TLabel* label) {
 
 ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption,
                       const QColor& colour, ui::TAlignment alignment = ui::TAlignment::Left) {
-    auto* label = new ui::TLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->SetAutoSize(false);
-    label->SetAlignment(alignment);
-    label->SetBounds(left, top, width, RowHeight);
-    label->SetFont(FontHeight, true, colour);
-    label->SetCaption(caption);
+    ui::TLabel* label =
+        ui::NewLabel(parent, name, left, top, width, RowHeight, caption, FontHeight, true, colour, alignment, false);
     FitLeftAligned(label);
     return label;
 }
@@ -88,12 +84,9 @@ QString PenaltyText(int awarded, int scored) {
     return QString::number(awarded) + QStringLiteral(" (") + QString::number(scored) + QStringLiteral(")");
 }
 
-// The displayed score: the match screen's captions, copied as they stand. Without a match
-// screen (a screen test on its own) the simulation's screen link keeps the same captions.
-QString ScoreCaption(int team) {
-    if (Form10) return (team == 2 ? Form10->D2 : Form10->D1)->Caption();
-    return QString::fromStdString(Screen().ScoreCaption(team));
-}
+// The displayed score: the match screen's captions, copied as they stand, read through the
+// screen link (without a match screen its default link keeps the same captions).
+QString ScoreCaption(int team) { return QString::fromStdString(Screen().ScoreCaption(team)); }
 
 }  // namespace
 

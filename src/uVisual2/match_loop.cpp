@@ -28,11 +28,20 @@ bool IsHeldCode(int code) {
     return code == meWalkOn || code == meSubstitution || code == meFinish || code == meWalkOff;
 }
 
-int CountWalking(int walkState) {
-    int count = 0;
+// One step of the walk-on or walk-off for all 22 players; shows how many are still walking
+// and tells whether the last of them has arrived while the loop waits for the walk.
+bool StepWalk(int walkState, ui::TLabel& counter) {
+    int walking = 0;
+    for (int i = 1; i <= 22; ++i) {
+        if (walkState == wsWalkOn)
+            WalkOnStep(i);
+        else
+            WalkOffStep(i);
+    }
     for (int i = 1; i <= 22; ++i)
-        if (WalkState[i] == walkState) ++count;
-    return count;
+        if (WalkState[i] == walkState) ++walking;
+    counter.SetCaption(QString::number(walking));
+    return walking == 0 && MatchEvent == meWaitWalk;
 }
 
 }  // namespace
@@ -49,20 +58,14 @@ void TForm10::Timer1Timer() {
 
     // 3. Movement.
     if (WatchMatch && PlayPhase == ppWalkOn) {
-        for (int i = 1; i <= 22; ++i) WalkOnStep(i);
-        const int walking = CountWalking(wsWalkOn);
-        Label9->SetCaption(QString::number(walking));
-        if (walking == 0 && MatchEvent == meWaitWalk) {
+        if (StepWalk(wsWalkOn, *Label9)) {
             MatchEvent = meStart;
             PlayPhase = ppOpen;
             BallHolder = 0;
             RandomizeVelocities();
         }
     } else if (WatchMatch && PlayPhase == ppWalkOff) {
-        for (int i = 1; i <= 22; ++i) WalkOffStep(i);
-        const int walking = CountWalking(wsWalkOff);
-        Label9->SetCaption(QString::number(walking));
-        if (walking == 0 && MatchEvent == meWaitWalk) {
+        if (StepWalk(wsWalkOff, *Label9)) {
             MatchEvent = meEnded;
             PlayPhase = ppOpen;
             BallHolder = 0;

@@ -13,38 +13,23 @@
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/pictures.h"
+#include "ui/colours.h"
 
 namespace kestrava {
 
 TForm10* Form10 = nullptr;
 
+using ui::clBlack;
+using ui::clBlue;
+using ui::clNavy;
+using ui::clRed;
+using ui::clWhite;
+using ui::clYellow;
+
 namespace {
 
 // The layout is designed at 120 dpi; controls scale from it, the pictures do not.
 constexpr int MatchDesignDpi = 120;
-
-const QColor clBlue(0, 0, 255);
-const QColor clRed(255, 0, 0);
-const QColor clYellow(255, 255, 0);
-const QColor clWhite(255, 255, 255);
-const QColor clNavy(0, 0, 128);
-const QColor clBlack(0, 0, 0);
-
-ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                      const QString& caption, int fontHeight, bool bold, const QColor& colour,
-                      ui::TAlignment alignment = ui::TAlignment::Left, bool autoSize = true) {
-    auto* label = new ui::TLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->SetAutoSize(false);
-    label->SetAlignment(alignment);
-    label->SetBounds(left, top, width, height);
-    label->SetFont(fontHeight, bold, colour);
-    label->SetCaption(caption);
-    // Fitting the width after the design bounds are set keeps a right-aligned label's right
-    // edge where the design put it.
-    label->SetAutoSize(autoSize);
-    return label;
-}
 
 // The score captions always hold counts written by the program.
 int CaptionValue(const ui::TLabel* label) { return label->Caption().toInt(); }
@@ -107,18 +92,19 @@ TForm10::TForm10(QWidget* parent)
     SetDesignClientSize(754, 508, MatchDesignDpi);
     OnMouseMove = [this] { FormMouseMove(); };
 
+    using ui::NewLabel;
     using ui::TAlignment;
-    Label8 = MakeLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true,
+    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true,
                        clBlue, TAlignment::Center, false);
-    Label9 = MakeLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
+    Label9 = NewLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
     Label9->SetBackground(clBlack);
-    LblTimer = MakeLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
-    Label1 = MakeLabel(this, "Label1", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
+    LblTimer = NewLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
+    Label1 = NewLabel(this, "Label1", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
                        TAlignment::Right);
-    Label2 = MakeLabel(this, "Label2", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
-    D1 = MakeLabel(this, "D1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
-    Label3 = MakeLabel(this, "Label3", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
-    D2 = MakeLabel(this, "D2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+    Label2 = NewLabel(this, "Label2", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
+    D1 = NewLabel(this, "D1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+    Label3 = NewLabel(this, "Label3", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
+    D2 = NewLabel(this, "D2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
 
     // The paint box takes the pitch picture's size at creation; its design size is unused.
     pb = new TPaintBox(this);
@@ -132,9 +118,9 @@ TForm10::TForm10(QWidget* parent)
     imgFld->SetPicture(PitchPicture());
     imgFld->SetVisible(false);
 
-    Label4 = MakeLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
+    Label4 = NewLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
                        TAlignment::Right);
-    Label6 = MakeLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
+    Label6 = NewLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
                        TAlignment::Right);
     for (ui::TLabel* link : {Label4, Label6}) {
         link->SetHandCursor(true);
@@ -145,8 +131,8 @@ TForm10::TForm10(QWidget* parent)
     Label6->OnClick = [this] { Label6Click(); };
     Label6->OnMouseMove = [this] { Label6MouseMove(); };
 
-    Label7 = MakeLabel(this, "Label7", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
-    Label5 = MakeLabel(this, "Label5", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
+    Label7 = NewLabel(this, "Label7", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
+    Label5 = NewLabel(this, "Label5", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
     Label7->OnMouseMove = [this] { Label7MouseMove(); };
     Label5->OnMouseMove = [this] { Label5MouseMove(); };
 

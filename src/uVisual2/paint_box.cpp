@@ -34,10 +34,6 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, image_);
 }
 
-}  // namespace kestrava
-
-namespace kestrava {
-
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace kestrava

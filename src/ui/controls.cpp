@@ -44,15 +44,34 @@ const QString& ScreenFontFamily() {
     return family;
 }
 
-// A click is a release of the left button over the control after a press on it.
-bool Released(QMouseEvent* event, const QWidget* w, bool& pressed) {
-    bool click = pressed && event->button() == Qt::LeftButton && w->rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton) pressed = false;
-    event->accept();
-    return click;
+void SetHandCursor(QWidget* control, bool hand) {
+    if (hand)
+        control->setCursor(Qt::PointingHandCursor);
+    else
+        control->unsetCursor();
 }
 
 }  // namespace
+
+// ---- Mouse handling shared by the controls -----------------------------------------------
+
+void TControlEvents::TakePress(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void TControlEvents::TakeRelease(QMouseEvent* event, const QWidget* control) {
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && control->rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) pressed_ = false;
+    event->accept();
+    if (click) Click();
+}
+
+void TControlEvents::TakeMove(QMouseEvent* event) {
+    event->accept();
+    MouseMove();
+}
 
 QFont ScreenFont(int pixelHeight, bool bold, bool underline) {
     QFont font(ScreenFontFamily());
@@ -129,12 +148,7 @@ void TLabel::SetBackground(const QColor& colour) {
     setAutoFillBackground(true);
 }
 
-void TLabel::SetHandCursor(bool hand) {
-    if (hand)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-}
+void TLabel::SetHandCursor(bool hand) { ui::SetHandCursor(this, hand); }
 
 bool TLabel::Visible() const { return OwnVisible(this); }
 
@@ -153,18 +167,21 @@ void TLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) AdjustSize();  // also when the form's font changes
 }
 
-void TLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
-    event->accept();
-}
+void TLabel::mousePressEvent(QMouseEvent* event) { TakePress(event); }
+void TLabel::mouseReleaseEvent(QMouseEvent* event) { TakeRelease(event, this); }
+void TLabel::mouseMoveEvent(QMouseEvent* event) { TakeMove(event); }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (Released(event, this, pressed_)) Click();
-}
-
-void TLabel::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    MouseMove();
+TLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption,
+                 int fontHeight, bool bold, const QColor& colour, TAlignment alignment, bool autoSize) {
+    auto* label = new TLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetAutoSize(false);
+    label->SetAlignment(alignment);
+    label->SetBounds(left, top, width, height);
+    label->SetFont(fontHeight, bold, colour);
+    label->SetCaption(caption);
+    label->SetAutoSize(autoSize);
+    return label;
 }
 
 // ---- TImage ------------------------------------------------------------------------------
@@ -184,28 +201,13 @@ void TImage::SetPicture(const QImage& picture) {
     resize(picture.size());
 }
 
-void TImage::SetHandCursor(bool hand) {
-    if (hand)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-}
+void TImage::SetHandCursor(bool hand) { ui::SetHandCursor(this, hand); }
 
 bool TImage::Visible() const { return OwnVisible(this); }
 
-void TImage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
-    event->accept();
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (Released(event, this, pressed_)) Click();
-}
-
-void TImage::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    MouseMove();
-}
+void TImage::mousePressEvent(QMouseEvent* event) { TakePress(event); }
+void TImage::mouseReleaseEvent(QMouseEvent* event) { TakeRelease(event, this); }
+void TImage::mouseMoveEvent(QMouseEvent* event) { TakeMove(event); }
 
 // ---- TListBox ----------------------------------------------------------------------------
 
@@ -261,8 +263,7 @@ bool TListBox::Visible() const { return OwnVisible(this); }
 
 void TListBox::mouseMoveEvent(QMouseEvent* event) {
     QListWidget::mouseMoveEvent(event);  // keeps dragging the selection with the button down
-    event->accept();
-    MouseMove();
+    TakeMove(event);
 }
 
 }  // namespace kestrava::ui

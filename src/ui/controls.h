@@ -20,6 +20,8 @@
 
 #include <functional>
 
+class QMouseEvent;
+
 namespace kestrava::ui {
 
 enum class TAlignment { Left, Center, Right };
@@ -36,6 +38,16 @@ public:
     void MouseMove() const {
         if (auto handler = OnMouseMove) handler();
     }
+
+protected:
+    // The mouse handlers of a control hand their events here. A click is a release of the
+    // left button over the control after a press on it; every move fires OnMouseMove.
+    void TakePress(QMouseEvent* event);
+    void TakeRelease(QMouseEvent* event, const QWidget* control);
+    void TakeMove(QMouseEvent* event);
+
+private:
+    bool pressed_ = false;
 };
 
 // Default font of the screens: "MS Sans Serif", falling back to an installed sans with
@@ -90,8 +102,14 @@ private:
     int designDpi_;
     TAlignment alignment_ = TAlignment::Left;
     bool autoSize_ = true;
-    bool pressed_ = false;
 };
+
+// A label laid out in one call, in design pixels: bounds, caption, font (height, bold,
+// colour) and alignment. Auto-size is switched on last, so a label fitted to its text keeps
+// the edge its design bounds anchor (the right edge when right-aligned).
+TLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption,
+                 int fontHeight, bool bold, const QColor& colour, TAlignment alignment = TAlignment::Left,
+                 bool autoSize = true);
 
 // A picture at the size of its bitmap, centred, never scaled; only its position is scaled.
 class TImage : public QLabel, public TControlEvents {
@@ -117,7 +135,6 @@ private:
 
     int designDpi_;
     QImage picture_;
-    bool pressed_ = false;
 };
 
 // A single-selection list, in its form's font until SetFontHeight. Rows are 0-based here

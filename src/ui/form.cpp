@@ -2,6 +2,7 @@
 // scaling and the helpers of borderless screens.
 #include "ui/form.h"
 
+#include "ui/colours.h"
 #include "ui/timeline.h"
 
 #include <QCloseEvent>
@@ -147,10 +148,10 @@ void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop) {
 
 void PaintNavyFrame(QPainter& painter, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    painter.fillRect(0, 0, width, 1, kNavy);
-    painter.fillRect(0, height - 1, width, 1, kNavy);
-    painter.fillRect(0, 0, 1, height, kNavy);
-    painter.fillRect(width - 1, 0, 1, height, kNavy);
+    painter.fillRect(0, 0, width, 1, clNavy);
+    painter.fillRect(0, height - 1, width, 1, clNavy);
+    painter.fillRect(0, 0, 1, height, clNavy);
+    painter.fillRect(width - 1, 0, 1, height, clNavy);
 }
 
 }  // namespace kestrava::ui

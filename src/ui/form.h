@@ -78,7 +78,6 @@ private:
 void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop = false);
 
 // The one-pixel frame along the outer edge of a widget of `width` x `height`, for FormPaint.
-inline const QColor kNavy(0, 0, 128);
 void PaintNavyFrame(QPainter& painter, int width, int height);
 
 // Scale factor from a design resolution to the primary screen's logical resolution (96 when
