@@ -110,11 +110,17 @@ void TfmChange::Button1Click() {
     const int in = lb2->ItemIndex();
     if (out < 0 || in < 0) return;
 
-    SubOutIndex = out + 1;  // list positions count from 1
     const QString leaving = lb1->ItemText(out);
     lb1->SetItemText(out, lb2->ItemText(in));
     lb2->SetItemText(in, leaving);
-    MatchEvent = meSubstitution;
+    // List positions count from 1. The match screen raises the event, unless the match has a
+    // code pending that must not be lost.
+    if (Form10) {
+        Form10->RaiseSubstitution(out + 1);
+    } else {
+        SubOutIndex = out + 1;
+        MatchEvent = meSubstitution;
+    }
     // Hidden until the player is back in place, so only one substitution runs at a time.
     ResetChangesLink(true);
     Close();

@@ -7,7 +7,13 @@
 // that tick's ordinary step raised another event, and losing them freezes or never ends the
 // match. So such a code is held across the step: the other event is handled first, then the
 // held code is put back and handled on a following tick. While a code is held the banner
-// does not start the clock, so once the finish has been raised it never runs again.
+// does not start the clock: the finish, once raised, is not followed by more minutes.
+//
+// The user raises one code too, the substitution, between two ticks. It never replaces a
+// code that is pending: behind the walk-on, extra time or another substitution it waits
+// until play is open again; after the finish it is dropped.
+#include <utility>
+
 #include <QString>
 
 #include "Var_3D/match_state.h"
@@ -28,6 +34,11 @@ bool IsHeldCode(int code) {
     return code == meWalkOn || code == meSubstitution || code == meFinish || code == meWalkOff;
 }
 
+// From the finish on, the match is over for a substitution.
+bool FinishRaised() {
+    return MatchEvent == meFinish || MatchEvent == meWalkOff || MatchEvent == meEnded || PlayPhase == ppWalkOff;
+}
+
 // One step of the walk-on or walk-off for all 22 players; shows how many are still walking
 // and tells whether the last of them has arrived while the loop waits for the walk.
 bool StepWalk(int walkState, ui::TLabel& counter) {
@@ -46,7 +57,24 @@ bool StepWalk(int walkState, ui::TLabel& counter) {
 
 }  // namespace
 
+void TForm10::RaiseSubstitution(int listPosition) {
+    if (FinishRaised()) {
+        waitingSubOut_ = 0;
+    } else if (MatchEvent == mePlay && waitingSubOut_ == 0) {
+        SubOutIndex = listPosition;
+        MatchEvent = meSubstitution;
+    } else {
+        waitingSubOut_ = listPosition;
+    }
+}
+
 void TForm10::Timer1Timer() {
+    // A substitution that waited behind another code goes ahead once play is open again, as
+    // if it had been confirmed just now.
+    if (waitingSubOut_ != 0 && MatchEvent == mePlay && PlayPhase == ppOpen) {
+        SubOutIndex = std::exchange(waitingSubOut_, 0);
+        MatchEvent = meSubstitution;
+    }
     const int held = IsHeldCode(MatchEvent) ? MatchEvent : mePlay;
 
     // 1. The frame as everything stands now.
@@ -106,7 +134,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         Timer2.SetEnabled(true);
         MatchMinute = 0;
         Label4->SetVisible(true);
-        Label6->SetVisible(true);
+        Label6->SetVisible(waitingSubOut_ == 0);  // one substitution at a time
         break;
 
     case meGoal:
@@ -183,6 +211,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         break;
 
     case meFinish:
+        waitingSubOut_ = 0;  // too late for it now
         ShowBanner(QStringLiteral("Финиш"), false);  // the clock has stopped itself
         fmResults->ShowModal();
         Label6->SetVisible(false);

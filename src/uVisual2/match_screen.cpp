@@ -69,7 +69,7 @@ public:
 
     void SubstitutionWalkEnded() override {
         TScreenLink::SubstitutionWalkEnded();  // keeps the count of ended walks
-        form_.Label6->SetVisible(true);
+        form_.Label6->SetVisible(form_.waitingSubOut_ == 0);  // the next one is already on its way
         form_.Timer2.SetEnabled(true);
     }
 

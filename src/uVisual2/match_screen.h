@@ -67,6 +67,13 @@ public:
     void DrawFrame();
     void pbPaint();
 
+    // The user confirmed a substitution of list position `listPosition` (1..11). Raised for
+    // the next tick in open play; behind a code the loop holds for its next tick it waits
+    // until play is open again, and once the finish has been raised it is dropped: the match
+    // is over. SubOutIndex is set when the substitution is raised.
+    void RaiseSubstitution(int listPosition);
+    bool SubstitutionWaiting() const { return waitingSubOut_ != 0; }
+
     // Clicks.
     void Image1Click();
     void Label4Click();
@@ -94,6 +101,7 @@ private:
     void DecideCup();
 
     std::unique_ptr<TLink> link_;
+    int waitingSubOut_ = 0;  // list position of a substitution waiting behind another code
 };
 
 extern TForm10* Form10;

@@ -8,6 +8,7 @@
 #include "Var_3D/restarts.h"
 #include "uAI/steering.h"
 #include "uAI/tick.h"
+#include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
 
@@ -399,6 +400,70 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
         EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
         Form10->Timer1.SetEnabled(false);
         Form10->Timer2.SetEnabled(false);
+    }
+}
+
+// The user confirms a substitution between two ticks. While another code is pending for the
+// next tick it must not replace it: behind the walk-on, extra time or another substitution
+// it waits until play is open again; once the finish is raised it is dropped.
+TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
+    struct Case {
+        int pending;
+        QStringList banners;  // up to the end of the run below
+        int walker;           // who walks off for the confirmed substitution (0: nobody)
+    };
+    const Case cases[] = {
+        {meWalkOn, {"Старт", "Замена"}, 6 + 11},
+        {meExtraTime, {"Дополнительно", "Замена"}, 6 + 11},
+        {meSubstitution, {"Замена", "Замена"}, 6 + 11},
+        {meFinish, {"Финиш"}, 0},
+        {meWalkOff, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        SetRandomSeed(21);
+        ResetMatch();
+        if (c.pending != meWalkOn) {
+            OpenPlay();
+            for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
+        }
+        if (c.pending == meFinish || c.pending == meWalkOff) MatchMinute = 90;
+        if (c.pending == meExtraTime) {
+            CompetitionMode = cmCupExtra;
+            MatchMinute = 91;
+        }
+        SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
+        MatchEvent = c.pending;
+        fmChange->lb1->SetItemIndex(5);
+        fmChange->lb2->SetItemIndex(0);
+        fmChange->Button1Click();
+        EXPECT_EQ(MatchEvent, c.pending);
+        EXPECT_EQ(SubOutIndex, c.pending == meSubstitution ? 3 : 0);
+
+        TBannerLog log;
+        int firstWalker = 0;
+        Form10->OnTickMoved = [&] {
+            if (PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = BallHolder;
+        };
+        const auto done = [&] {
+            return Ended() || (c.walker != 0 && PlayPhase == ppSubWalkOut && BallHolder == c.walker &&
+                               !fmResults->Showing());
+        };
+        Form10->Timer1.SetEnabled(true);
+        ui::RunAt(ui::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
+        ui::RunUntil([&] { return done() || ui::Now() >= 10 * 60 * 1000; });
+        ASSERT_TRUE(done());
+        EXPECT_EQ(log.words, c.banners);
+        if (c.pending == meSubstitution) EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
+        if (c.walker == 0) {
+            EXPECT_EQ(MatchMinute, 90);
+            EXPECT_FALSE(Form10->SubstitutionWaiting());
+        }
+        Form10->OnTickMoved = {};
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+        Form10->Timer3.SetEnabled(false);
+        ui::ResetTimeline();
     }
 }
 

@@ -173,5 +173,32 @@ TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
     for (int i = 1; i <= 22; ++i) EXPECT_EQ(WalkState[i], wsIdle) << i;
 }
 
+// The clock raises the finish for the next tick; a substitution confirmed in between (the
+// link is still there at 89:59) must not make the match run on for ever.
+TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
+    SetRandomSeed(13);
+    bool confirmed = false;
+    const ui::TMillis bound = 30 * 60 * 1000;  // far beyond any match: closes a runaway one
+    ui::RunAt(bound, [] {
+        if (Form10->Showing()) Form10->Image1Click();
+    });
+    PlayMatch([&] {
+        if (MatchEvent != meFinish) return false;
+        ui::RunAt(ui::Now() + 500, [&] {
+            confirmed = true;
+            fmChange->lb1->SetItemIndex(4);
+            fmChange->lb2->SetItemIndex(0);
+            fmChange->Button1Click();
+        });
+        Form10->Label6Click();
+        EXPECT_EQ(MatchEvent, meFinish);
+        return true;
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(MatchMinute, 90);
+    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
+}
+
 }  // namespace
 }  // namespace kestrava::testing
