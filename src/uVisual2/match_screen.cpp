@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QStyleHints>
 
 #include "Var_3D/match_state.h"
 #include "uChange/change_screen.h"
@@ -126,9 +128,9 @@ TForm10::TForm10(QWidget* parent)
         link->SetHandCursor(true);
         link->SetVisible(false);
     }
-    Label4->OnClick = [this] { Label4Click(); };
+    Label4->OnClick = [this] { UserClick(&TForm10::Label4Click); };
     Label4->OnMouseMove = [this] { Label4MouseMove(); };
-    Label6->OnClick = [this] { Label6Click(); };
+    Label6->OnClick = [this] { UserClick(&TForm10::Label6Click); };
     Label6->OnMouseMove = [this] { Label6MouseMove(); };
 
     Label7 = NewLabel(this, "Label7", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
@@ -141,7 +143,7 @@ TForm10::TForm10(QWidget* parent)
     Image1->SetPosition(684, 462);
     Image1->SetPicture(ClosePicture());
     Image1->SetHandCursor(true);
-    Image1->OnClick = [this] { Image1Click(); };
+    Image1->OnClick = [this] { UserClick(&TForm10::Image1Click); };
     Image1->OnMouseMove = [this] { Image1MouseMove(); };
 
     link_ = std::make_unique<TLink>(*this);
@@ -244,32 +246,40 @@ void TForm10::Image1Click() {
     Close();
 }
 
-namespace {
+// The statistics screen's exit picture lies right over this screen's close picture, so the
+// second click of a double-click on "Выход" lands here once the side screen has gone. Within
+// the desktop's double-click time of a side screen closing, a click on this screen is that
+// second click, not a decision to end the match, and is ignored.
+void TForm10::UserClick(void (TForm10::*handler)()) {
+    if (sideScreenClosed_.isValid() &&
+        sideScreenClosed_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    (this->*handler)();
+}
 
 // A side screen is modal: the tick, the clock and the banner's timer must not run behind
 // it. After it has closed they run again. After full time of a league match the clock
 // stays stopped (the match is over), but the tick goes on so that the finish and the
 // walk-off complete; left stopped, the walk-off would stand frozen on the screen for good.
 // Once the walk-off has ended the tick has nothing left to do and stays stopped.
-void ShowSideScreen(TForm10& form, ui::TForm& screen) {
-    form.Timer1.SetEnabled(false);
-    form.Timer2.SetEnabled(false);
+void TForm10::ShowSideScreen(ui::TForm& screen) {
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
     fmResults->Timer1.SetEnabled(false);
     screen.ShowModal();
+    sideScreenClosed_.start();
     if (MatchMinute < 90 || CompetitionMode != cmLeague) {
-        form.Timer1.SetEnabled(true);
-        form.Timer2.SetEnabled(true);
+        Timer1.SetEnabled(true);
+        Timer2.SetEnabled(true);
         fmResults->Timer1.SetEnabled(true);
     } else if (MatchEvent != meEnded) {
-        form.Timer1.SetEnabled(true);
+        Timer1.SetEnabled(true);
     }
 }
 
-}  // namespace
-
 void TForm10::Label4Click() {
     fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
-    ShowSideScreen(*this, *fmStat);
+    ShowSideScreen(*fmStat);
     // Only the colour: an underline from hovering stays until the next hover reset.
     Label4->SetFontColor(clBlue);
 }
@@ -277,7 +287,7 @@ void TForm10::Label4Click() {
 void TForm10::Label6Click() {
     fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
     if (PlayPhase != ppOpen) return;  // substitutions only in open play
-    ShowSideScreen(*this, *fmChange);
+    ShowSideScreen(*fmChange);
     Label6->SetFontColor(clBlue);
 }
 

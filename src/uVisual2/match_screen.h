@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "Var_3D/screen_link.h"
@@ -99,9 +100,14 @@ private:
     void ResumeAfterBanner(int nextEvent);                   // tick, and the clock unless it is over
     void RenderFrame();
     void DecideCup();
+    void ShowSideScreen(ui::TForm& screen);
+    // A mouse click on one of this screen's controls, unless it is the second click of a
+    // double-click whose first one closed a side screen lying on top of it.
+    void UserClick(void (TForm10::*handler)());
 
     std::unique_ptr<TLink> link_;
-    int waitingSubOut_ = 0;  // list position of a substitution waiting behind another code
+    int waitingSubOut_ = 0;
+    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed  // list position of a substitution waiting behind another code
 };
 
 extern TForm10* Form10;

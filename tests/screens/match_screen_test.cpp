@@ -3,7 +3,9 @@
 #include "program_fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include "Var_3D/screen_link.h"
 #include "uChange/change_screen.h"
@@ -219,6 +221,10 @@ TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver)
         {true, 90, cmLeague, meEnded, false, false},       {true, 95, cmCupExtra, mePlay, true, true},
         {true, 90, cmCupDecided, meWaitWalk, true, true},  {true, 0, cmLeague, meWaitWalk, true, true},
     };
+    // The clicks here follow each other at once; none is meant as a double-click's second.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int doubleClick = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
@@ -254,6 +260,7 @@ TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver)
         Form10->Timer1.SetEnabled(false);
         Form10->Timer2.SetEnabled(false);
     }
+    hints->setMouseDoubleClickInterval(doubleClick);
 }
 
 TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {

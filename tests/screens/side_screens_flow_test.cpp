@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QThread>
+
 #include "Var_3D/random.h"
 #include "uAI/steering.h"
 #include "uChange/change_screen.h"
@@ -198,6 +203,43 @@ TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
     EXPECT_EQ(MatchEvent, meEnded);
     EXPECT_EQ(MatchMinute, 90);
     EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
+}
+
+// A left click as the mouse gives it: press and release in the middle of the control.
+void ClickAt(QWidget* control) {
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, control->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &event);
+    }
+}
+
+// The statistics screen's "Выход" lies over the match screen's close picture: the second
+// click of a double-click on it lands on the close picture and must not end the match. A
+// click after the desktop's double-click time closes the match screen as always.
+TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(150);
+    SetRandomSeed(14);
+    bool checked = false;
+    PlayMatch([&] {
+        if (MatchMinute < 10 || PlayPhase != ppOpen) return false;
+        ui::RunAt(ui::Now() + 100, [] { ClickAt(fmStat->Image1); });
+        Form10->Label4Click();  // returns once the first click has closed the statistics screen
+        ClickAt(Form10->Image1);
+        EXPECT_TRUE(Form10->Showing());
+        QThread::msleep(200);
+        ClickAt(Form10->Image1);
+        EXPECT_FALSE(Form10->Showing());
+        checked = true;
+        return true;
+    });
+    hints->setMouseDoubleClickInterval(interval);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(effects.count(QStringLiteral("Click")), 2);  // the link and the deliberate close
+    EXPECT_EQ(MatchMinute, 10);
 }
 
 }  // namespace
