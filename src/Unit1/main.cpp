@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/cli.h"
+#include "app/session.h"
+#include "app/stop_signals.h"
 
 namespace {
 
@@ -58,7 +60,13 @@ int main(int argc, char** argv) {
         PrintNoDisplay(argc, argv);
         return EXIT_FAILURE;
     }
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return RunCommandLine(arguments, out, err);
+    InstallStopSignals([] { CloseMatchFromOutside(); });
+    int status = kExitOk;
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        status = RunCommandLine(arguments, out, err);
+    }
+    if (StopRequested()) ExitForStopSignal();
+    return status;
 }

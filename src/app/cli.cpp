@@ -1,6 +1,8 @@
 // The command line: options, their checks, the runs they ask for and the output formats.
 #include "cli.h"
 
+#include "stop_signals.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -395,6 +397,12 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             err << program << ": " << error << '\n' << Qt::flush;
             return kExitFailure;
         }
+        // Stopped from outside: the match was closed as by the user. A single match still
+        // shows its result; of several, only the finished ones count.
+        if (StopRequested()) {
+            if (line.matches == 1) played.push_back(std::move(match));
+            break;
+        }
         if (!match.report.ended) {
             err << program << ": the match with seed " << SeedText(match.seed) << " did not reach its end.\n"
                 << Qt::flush;
@@ -405,12 +413,11 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         if (lines && k == 0) out << FormatMatchLineHeader(played.front(), seedWidth);
         if (lines) out << FormatMatchLine(k + 1, played.back(), seedWidth) << Qt::flush;  // progress as it goes
     }
+    // A run stopped before its first match was over has nothing to show but JSON's frame.
     if (line.json)
         out << QString::fromUtf8(FormatJson(played));
-    else if (line.matches == 1)
-        out << FormatMatchText(played.front());
-    else
-        out << '\n' << FormatSummaryText(played);
+    else if (!played.empty())
+        out << (line.matches == 1 ? FormatMatchText(played.front()) : QLatin1Char('\n') + FormatSummaryText(played));
     out << Qt::flush;
     return kExitOk;
 }

@@ -14,6 +14,8 @@
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/gif_writer.h"
+#include "app/stop_signals.h"
+#include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
@@ -142,6 +144,15 @@ void FillReport(TMatchReport* report) {
 
 }  // namespace
 
+void CloseMatchFromOutside() {
+    if (!Form10 || !Form10->Showing()) return;
+    Form10->Close();
+    // The windows on top of it end their waits too, so the program unwinds at once.
+    for (ui::TForm* screen : {static_cast<ui::TForm*>(fmResults), static_cast<ui::TForm*>(fmStat),
+                              static_cast<ui::TForm*>(fmChange)})
+        if (screen && screen->Showing()) screen->Close();
+}
+
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
     ClearMatchState();
     if (options.seed)
@@ -166,6 +177,9 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         Form10->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(ticks);
+            // A headless run never waits in Qt's event loop, so it looks for a stop signal
+            // here, once a tick, after the tick is logged.
+            if (StopRequested()) CloseMatchFromOutside();
         };
         if (gif.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which

@@ -45,6 +45,11 @@ struct TMatchReport {
     long ticks = 0;
 };
 
+// Closes the running match's screen as the user would, from outside the window (a stop
+// signal): the hand-back runs, and any banner or side screen on top of it goes too. Nothing
+// when no match screen is showing.
+void CloseMatchFromOutside();
+
 // Plays one match. Needs a QApplication. Returns false with a message when an output file
 // cannot be written; the match itself has no failure path.
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error);

@@ -454,7 +454,9 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
         ui::RunUntil([&] { return done() || ui::Now() >= 10 * 60 * 1000; });
         ASSERT_TRUE(done());
         EXPECT_EQ(log.words, c.banners);
-        if (c.pending == meSubstitution) EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
+        if (c.pending == meSubstitution) {
+            EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
+        }
         if (c.walker == 0) {
             EXPECT_EQ(MatchMinute, 90);
             EXPECT_FALSE(Form10->SubstitutionWaiting());

@@ -1,0 +1,94 @@
+// The stop signals: a handler that only records the signal (and, where the system has pipes,
+// wakes the event loop through one), and the way out once the program has closed its match.
+#include "stop_signals.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace kestrava::app {
+
+namespace {
+
+volatile std::sig_atomic_t gSignal = 0;
+std::function<void()> gOnStop;
+
+#ifdef Q_OS_UNIX
+int gWakePipe[2] = {-1, -1};  // the handler writes a byte; the event loop reads it
+#endif
+
+extern "C" void OnStopSignal(int signal) {
+    if (gSignal != 0) {
+        // The user insists: end now, the way the signal ends a program by default.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gSignal = signal;
+#ifdef Q_OS_UNIX
+    if (gWakePipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(gWakePipe[1], &byte, 1);
+    }
+#endif
+}
+
+void RunOnStop() {
+    if (gOnStop) gOnStop();
+}
+
+}  // namespace
+
+void InstallStopSignals(std::function<void()> onStop) {
+    gOnStop = std::move(onStop);
+#ifdef Q_OS_UNIX
+    // A pipe lets the event loop sleep until a signal comes, rather than look every so often.
+    if (gWakePipe[0] < 0 && ::pipe(gWakePipe) == 0) {
+        for (int fd : gWakePipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        auto* notifier = new QSocketNotifier(gWakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char buffer[16];
+            while (::read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+            }
+            RunOnStop();
+        });
+    }
+#else
+    // No pipes to wake the loop: look ten times a second.
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [] {
+        if (gSignal != 0) RunOnStop();
+    });
+    poll->start(100);
+#endif
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+int StopSignal() { return gSignal; }
+
+void RequestStop(int signal) { OnStopSignal(signal); }
+
+void ClearStopRequest() { gSignal = 0; }
+
+void ExitForStopSignal() {
+    const int signal = gSignal;
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // where raising does not end the process
+}
+
+}  // namespace kestrava::app
