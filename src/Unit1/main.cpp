@@ -5,12 +5,10 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTextStream>
-#include <unistd.h>
 
 #include "app/cli.h"
+#include "app/runtime_dir.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
 
@@ -29,16 +27,6 @@ void PrintNoDisplay(int argc, char** argv) {
                  argv[0], line.constData(), argv[0]);
 }
 
-// Qt wants a private runtime folder and warns on every start when the session has none (as
-// under a bare xvfb-run or in CI); make the one it would fall back to, quietly.
-void EnsureRuntimeDir() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-kestrava-") + QString::number(getuid());
-    if (!QDir().mkpath(dir)) return;
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +42,7 @@ int main(int argc, char** argv) {
         PrintNoDisplay(argc, argv);
         return EXIT_FAILURE;
     }
-    EnsureRuntimeDir();
+    EnsurePrivateRuntimeDir();
     QApplication app(argc, argv);
     if (needsDisplay && QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
         PrintNoDisplay(argc, argv);
@@ -67,6 +55,9 @@ int main(int argc, char** argv) {
         QTextStream err(stderr);
         status = RunCommandLine(arguments, out, err);
     }
-    if (StopRequested()) ExitForStopSignal();
+    if (StopRequested()) {
+        RemovePrivateRuntimeDir();
+        ExitForStopSignal();
+    }
     return status;
 }
