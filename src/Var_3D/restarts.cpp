@@ -93,10 +93,12 @@ void ReseedJitterAndSave(int range, int range2) {
     }
 }
 
-// Penalties and free kicks need a taker. The player step always stores one in BallHolder
-// with the event; should a set-up ever be reached with anything but a player 1..22 there,
-// it leaves the whole state untouched (no placement, no draws) rather than move a
-// non-player.
+// Penalties and free kicks need a taker. The player step stores the fouled player in
+// BallHolder with the event, but a keeper who reaches the ball later in the same tick takes
+// it, which clears BallHolder and the phase while the event stays (about one match in a
+// hundred). The set-up then finds no player 1..22 there and leaves the whole state untouched
+// (no placement, no draws): the banner still shows, the foul stays counted, and open play
+// goes on from where everybody stands.
 bool HasTaker() { return BallHolder >= 1 && BallHolder <= 22; }
 
 // Rows of the three wall players, in index order, for the ball's row.

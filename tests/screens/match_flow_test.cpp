@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +132,55 @@ TEST(WholeMatch, SameSeedSameMatch) {
     EXPECT_EQ(a.report.ticks, b.report.ticks);
     EXPECT_NE(WatchMatch(2025).hash, a.hash);
     EXPECT_EQ(a.hash, 0x7ea4db778c0559b5ULL) << std::hex << a.hash;
+}
+
+// About one match in a hundred a keeper takes the ball later in the same tick as a foul near
+// his goal: the catch clears the taker and the phase, and the foul's event stays. The banner
+// is shown and the foul stays counted, but with no taker the set-up moves nobody, and open
+// play goes on from where everybody stands. Seeds 41 and 120 have one each.
+TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
+    for (std::uint64_t seed : {41u, 120u}) {
+        SCOPED_TRACE(seed);
+        app::TSessionOptions options;
+        options.seed = seed;
+        options.headless = true;
+        int event = 0, penalties = 0, bannersChecked = 0;
+        std::array<TEntity, EntityCount + 1> standing{};
+        ui::TTimer probe(
+            [&] {
+                if (event == 0 || !fmResults->Showing()) return;
+                ++bannersChecked;
+                EXPECT_EQ(fmResults->Label1->Caption(), QStringLiteral("Пенальти"));
+                EXPECT_EQ(PlayPhase, ppOpen);
+                EXPECT_EQ(Penalties1 + Penalties2, penalties);
+                for (int i = 1; i <= EntityCount; ++i) {
+                    EXPECT_EQ(Entities[i].X, standing[i].X) << i;
+                    EXPECT_EQ(Entities[i].Y, standing[i].Y) << i;
+                }
+                event = 0;
+            },
+            10);
+        options.onWindowsCreated = [&] {
+            probe.SetEnabled(true);
+            ui::RunAt(0, [&] {
+                std::function<void()> session = Form10->OnTickMoved;
+                Form10->OnTickMoved = [&, session] {
+                    if (session) session();
+                    const bool foul = MatchEvent >= meFreeKickTo2 && MatchEvent <= mePenaltyTo1;
+                    if (foul && BallHolder == 0) {
+                        event = MatchEvent;
+                        penalties = Penalties1 + Penalties2;
+                        standing = Entities;
+                    }
+                    if (MatchEvent == meEnded) probe.SetEnabled(false);
+                };
+            });
+        };
+        app::TMatchReport report;
+        ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+        EXPECT_TRUE(report.ended);
+        EXPECT_EQ(bannersChecked, 1);
+    }
 }
 
 }  // namespace kestrava::testing

@@ -321,7 +321,7 @@ TEST_F(Penalty, PenaltyToTeam2UsesTheLeftBoxAndWiderJitter) {
     EXPECT_GT(widest, 9);  // R(15) - R(15), not the kick-off's R(10) - R(9)
 }
 
-// No caller sets up a penalty or free kick without a taker; if one did, nothing is moved.
+// A keeper's catch in the tick of the foul leaves the set-up without a taker: nothing is moved.
 TEST_F(Penalty, WithoutATakerTheSetUpsLeaveEverythingAlone) {
     void (*setups[])() = {SetupPenalty1, SetupPenalty2, SetupFreeKick1, SetupFreeKick1Near, SetupFreeKick2,
                           SetupFreeKick2Near};
