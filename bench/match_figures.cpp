@@ -4,7 +4,7 @@
 // like"). Not a timing benchmark; it lives here so that it is built with the other
 // programs that measure whole matches.
 //
-//   build-h8/bench/match_figures [first seed, default 1] [number of matches, default 1000]
+//   build/bench/match_figures [first seed, default 1] [number of matches, default 1000]
 #include <QApplication>
 #include <QString>
 #include <algorithm>

@@ -16,11 +16,9 @@ constexpr std::uint32_t kPaleYellow = 0xFFFFFFA5;
 constexpr std::uint32_t kSilver = 0xFFC0C0C0;
 constexpr std::uint32_t kBlack = 0xFF000000;
 
-// Phases in which only the designated player (BallHolder) runs; everyone else stands.
-bool OnlyHolderRuns(int phase) {
-    return phase == ppPenalty1 || phase == ppPenalty2 || phase == ppSubWalkOut || phase == ppSubWalkBack ||
-           phase == ppWalkOn;
-}
+// Phases in which only the designated player (BallHolder) runs; everyone else stands. In
+// the walk-on the drawing makes each player still walking the designated one.
+bool OnlyHolderRuns(int phase) { return HasDesignatedPlayer(phase) || phase == ppWalkOn; }
 
 }  // namespace
 

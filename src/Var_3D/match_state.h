@@ -74,6 +74,12 @@ constexpr std::int32_t ppSubWalkBack = 8;
 constexpr std::int32_t ppWalkOn = 20;
 constexpr std::int32_t ppWalkOff = 21;
 
+// The phases that name a designated player in BallHolder (a penalty's taker, the substituted
+// player walking out and back): BallHolder is a player 1..22 all through them.
+constexpr bool HasDesignatedPlayer(int phase) {
+    return phase == ppPenalty1 || phase == ppPenalty2 || phase == ppSubWalkOut || phase == ppSubWalkBack;
+}
+
 // ---- Tactic codes ------------------------------------------------------------------------
 constexpr std::int32_t tcStorm = 0;
 constexpr std::int32_t tcAttack = 1;
@@ -118,8 +124,8 @@ extern std::uint8_t UserClubId;
 extern bool WatchMatch;
 extern std::int32_t FinalGoals1, FinalGoals2;
 
-// Puts every value above back to its program-start value (all zero / false). The program
-// itself never needs this (it plays one match); tests and batch runs start each match here.
+// Puts every value above back to its program-start value (all zero / false). Every match
+// the program plays starts here (a headless batch plays many in one process), as do tests.
 void ClearMatchState();
 
 // The user's club is team 2 when Team2Id equals UserClubId (the byte widened), else team 1.

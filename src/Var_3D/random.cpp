@@ -30,10 +30,6 @@ void SetRandomSeed(std::uint64_t seed) {
 
 void UseClockSeed() { seeded = false; }
 
-bool HasRandomSeed() { return seeded; }
-
-std::uint64_t RandomSeed() { return seedValue; }
-
 void Reseed() {
     if (seeded) {
         ++reseedCount;
@@ -54,6 +50,12 @@ std::int32_t RandomDifference(std::int32_t a, std::int32_t b) {
     const std::int32_t plus = Random(a);
     const std::int32_t minus = Random(b);
     return plus - minus;
+}
+
+std::int32_t NonZeroDifference(std::int32_t a, std::int32_t b, std::int32_t fallback) {
+    for (int n = 0; n < NonZeroDraws; ++n)
+        if (const std::int32_t d = RandomDifference(a, b); d != 0) return d;
+    return fallback;
 }
 
 }  // namespace kestrava

@@ -24,12 +24,15 @@ namespace kestrava {
 
 void SetRandomSeed(std::uint64_t seed);  // reproducible draws from now on
 void UseClockSeed();                     // back to clock reseeding (the program's default)
-bool HasRandomSeed();
-std::uint64_t RandomSeed();              // meaningful when HasRandomSeed()
 
 void Reseed();                           // called by the kick-off, penalty and free-kick set-ups
 std::int32_t Random(std::int32_t n);     // uniform 0..n-1
 // Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
 std::int32_t RandomDifference(std::int32_t a, std::int32_t b);
+// RandomDifference(a, b) drawn again while it is 0. A working generator gives 0 that many
+// times in a row (NonZeroDraws) with a chance far below one in 10^20 for the ranges the rules
+// use; only a broken one reaches that bound, and the result is then `fallback`.
+constexpr int NonZeroDraws = 64;
+std::int32_t NonZeroDifference(std::int32_t a, std::int32_t b, std::int32_t fallback);
 
 }  // namespace kestrava

@@ -207,18 +207,17 @@ int PushAwayFrom(int value, int takerValue) {
 
 void RandomizeVelocities() {
     // VY (and the ball's VX) are drawn only while zero: a non-zero value is kept. Each
-    // draw is zero with probability 1/3 (1/4 for the ball), so the loops end at once in
-    // practice.
+    // draw is zero with probability 1/3 (1/4 for the ball), so the redraws end at once.
     for (int e = 2; e <= 11; ++e) {
         Entities[e].VX = Random(3) + 1;
-        while (Entities[e].VY == 0.0) Entities[e].VY = RandomDifference(3, 3);
+        if (Entities[e].VY == 0.0) Entities[e].VY = NonZeroDifference(3, 3, 1);
     }
     for (int e = 13; e <= 22; ++e) {
         Entities[e].VX = -(Random(3) + 1);
-        while (Entities[e].VY == 0.0) Entities[e].VY = RandomDifference(3, 3);
+        if (Entities[e].VY == 0.0) Entities[e].VY = NonZeroDifference(3, 3, 1);
     }
     TEntity& ball = Entities[BallIndex];
-    while (ball.VX == 0.0) ball.VX = RandomDifference(4, 4);
+    if (ball.VX == 0.0) ball.VX = NonZeroDifference(4, 4, 1);
     ball.VY = RandomDifference(4, 4);
 }
 

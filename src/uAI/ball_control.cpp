@@ -51,7 +51,8 @@ void CountShot(int index) {
 
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
 void PenaltyFixUp(TEntity& kicker) {
-    while (std::abs(kicker.VY) < 0.7) kicker.VY = RandomDifference(3, 3);
+    // The draws are whole numbers: below 0.7 in size means 0.
+    if (std::abs(kicker.VY) < 0.7) kicker.VY = NonZeroDifference(3, 3, 1);
     if (std::abs(kicker.VY) < 1.0) kicker.VY *= 2.5;
 }
 

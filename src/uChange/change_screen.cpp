@@ -42,7 +42,7 @@ void SetButtonPlain(ui::TLabel* button) { button->SetFontStyle(true, false); }
 void SetButtonHot(ui::TLabel* button) { button->SetFontStyle(true, true); }
 
 void PlayClick() {
-    if (fmMainMenu) fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);  // created before every screen
 }
 
 // The match screen's "Замены" link goes back to bold without underline (its colour is the

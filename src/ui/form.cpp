@@ -79,12 +79,10 @@ void TForm::ShowModal() {
     // Qt takes the modality into account only when a window is shown.
     if (isVisible()) hide();
     setWindowModality(Qt::ApplicationModal);
-    ++modalDepth_;
     showing_ = true;
     FormShow();
     if (showing_) show();
     RunUntil([this] { return !showing_; });
-    --modalDepth_;
 }
 
 void TForm::Close() {

@@ -68,7 +68,6 @@ protected:
 private:
     bool created_ = false;
     bool showing_ = false;
-    int modalDepth_ = 0;
     int designDpi_ = 96;
     QColor colour_;
 };

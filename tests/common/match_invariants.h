@@ -22,9 +22,7 @@ inline std::string BrokenMatchInvariants() {
     if (holders > 1) out << holders << " players hold HasBall; ";
     if (Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
 
-    const bool designated = PlayPhase == ppPenalty1 || PlayPhase == ppPenalty2 || PlayPhase == ppSubWalkOut ||
-                            PlayPhase == ppSubWalkBack;
-    if (designated && (BallHolder < 1 || BallHolder > 22))
+    if (HasDesignatedPlayer(PlayPhase) && (BallHolder < 1 || BallHolder > 22))
         out << "BallHolder " << BallHolder << " in phase " << PlayPhase << "; ";
 
     for (int i = 1; i <= EntityCount; ++i)
