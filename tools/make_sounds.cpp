@@ -154,13 +154,13 @@ private:
 };
 
 TSignal MakeClick() {
-    const int n = kRate * 30 / 1000;
+    const int n = kRate * 40 / 1000;
     TNoise noise(0xC11C);
     TBandPass band(2200, 1.2);
     TSignal out(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
-        const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / 0.004);
+        const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / 0.006);
         // A little pitched body under the noise makes it a tap rather than a hiss.
         out[size_t(i)] = envelope * (band.Step(noise.Next()) + 0.3 * std::sin(2 * kPi * 1400 * t));
     }
@@ -230,13 +230,15 @@ TSignal MakeGoal() {
 }
 
 // ---- Levels and output --------------------------------------------------------------------
+// The RMS of the loudest 50 ms; a shorter cue counts as padded with silence, since the ear
+// hears a very short sound as quieter than a longer one of the same level.
 double LoudestWindowRms(const TSignal& s) {
     const size_t window = kRate / 20;
     double best = 0, sum = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         sum += s[i] * s[i];
         if (i >= window) sum -= s[i - window] * s[i - window];
-        best = std::max(best, std::sqrt(std::max(0.0, sum) / double(std::min(i + 1, window))));
+        best = std::max(best, std::sqrt(std::max(0.0, sum) / double(window)));
     }
     return best;
 }

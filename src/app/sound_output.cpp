@@ -123,7 +123,8 @@ bool TSoundOutput::Open() {
     }
     device_ = std::make_unique<TMixerDevice>(mixer_, format.sampleRate(), format.channelCount(),
                                              format.bytesPerSample(), format.sampleFormat() == QAudioFormat::Float);
-    device_->open(QIODevice::ReadOnly);
+    // Unbuffered: a buffered device would read ahead 16 KB, a third of a second of delay.
+    device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     sink_ = new QAudioSink(device, format, this);
     sink_->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
     sink_->start(device_.get());
