@@ -15,7 +15,10 @@ namespace kestrava::app {
 
 namespace {
 
-constexpr int kBufferMs = 50;  // the output's buffer: the delay from an effect to its sound
+// The output's buffer, the most an effect can wait for its sound. Qt's PulseAudio output
+// pulls 20 ms at a time and stalls when its buffer holds no whole number of those, so this is
+// a few of them rather than as short as possible.
+constexpr int kBufferMs = 100;
 
 QSettings ProgramSettings() { return QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")); }
 const QString kSoundKey = QStringLiteral("sound/enabled");
