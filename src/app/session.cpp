@@ -191,7 +191,9 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // Plugged in as a host would, in front of any hook already installed.
             hostHook = CurrentEffectHook();
             SetEffectHook([&](const QString& name, bool flag) {
-                if (soundtrack.IsOpen()) soundtrack.Add(ui::Now(), name);
+                // At the start of the first frame that shows the effect's moment: a frame
+                // taken at the same virtual time as an event was taken just before it.
+                if (soundtrack.IsOpen()) soundtrack.Add(frames * kFrameMs, name);
                 if (sound) sound->Play(name);
                 if (hostHook) hostHook(name, flag);
             });

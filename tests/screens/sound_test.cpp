@@ -199,20 +199,46 @@ bool ReadWav(const QString& path, TWav* wav) {
     return true;
 }
 
-// The playing time of a GIF in milliseconds: the sum of its frame delays.
-long GifMs(const QString& path) {
+// A recorded GIF read back: when each of its images comes up (ms from the start), whether a
+// banner is up in it (the white box at the left of the caption strip), and the total length.
+struct TGifTimeline {
+    std::vector<std::pair<long, bool>> images;
+    long lengthMs = 0;
+};
+
+bool ReadGif(const QString& path, TGifTimeline* out) {
     int err = 0;
     GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
-    if (!gif) return -1;
-    long cs = 0;
-    if (DGifSlurp(gif) == GIF_OK)
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            GraphicsControlBlock gcb{};
-            DGifSavedExtensionToGCB(gif, i, &gcb);
-            cs += gcb.DelayTime;
+    if (!gif) return false;
+    const bool ok = DGifSlurp(gif) == GIF_OK && gif->SColorMap;
+    // The banner box (6, 3, 140 x 18) as a grid of palette indices laid over one another.
+    std::vector<int> box(140 * 18, -1);
+    long at = 0;
+    for (int i = 0; ok && i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        const GifImageDesc& d = image.ImageDesc;
+        GraphicsControlBlock gcb{};
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const int gx = 6 + x - d.Left, gy = 3 + y - d.Top;
+                if (gx < 0 || gy < 0 || gx >= d.Width || gy >= d.Height) continue;
+                const int index = image.RasterBits[size_t(gy) * d.Width + gx];
+                if (index != gcb.TransparentColor) box[size_t(y) * 140 + x] = index;
+            }
+        int white = 0;
+        for (int index : box) {
+            if (index < 0) continue;
+            const GifColorType c = gif->SColorMap->Colors[index];
+            white += c.Red == 255 && c.Green == 255 && c.Blue == 255;
         }
+        out->images.push_back({at, white > int(box.size()) / 2});
+        at += gcb.DelayTime * 10;
+    }
+    out->lengthMs = at;
     DGifCloseFile(gif, &err);
-    return cs * 10;
+    return ok;
 }
 
 // What the match showed, watched from outside: every banner with the moments it appeared and
@@ -320,23 +346,52 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     EXPECT_EQ(goals, report.finalGoals1 + report.finalGoals2);
     EXPECT_EQ(calls, implied);
 
-    // The file: the set's format, exactly as long as the GIF of the same run, and every
-    // sample the sum of the cues of the hook's calls at their moments - so the roar and the
-    // digits sit where the banners say and everything else is silence.
+    // The file: the set's format and exactly as long as the GIF of the same run.
     TWav wav;
     ASSERT_TRUE(ReadWav(wavPath, &wav));
     EXPECT_EQ(wav.rate, kSoundRate);
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.bits, 16);
-    const long gifMs = GifMs(gifPath);
-    ASSERT_GT(gifMs, 90 * 1000);
-    EXPECT_EQ(std::int64_t(wav.samples.size()), SampleAt(gifMs));
-    std::vector<int> expected(wav.samples.size(), 0);
+    TGifTimeline gif;
+    ASSERT_TRUE(ReadGif(gifPath, &gif));
+    ASSERT_GT(gif.lengthMs, 90 * 1000);
+    EXPECT_EQ(std::int64_t(wav.samples.size()), SampleAt(gif.lengthMs));
+    const auto track = [&](std::int64_t i) { return i < std::int64_t(wav.samples.size()) ? int(wav.samples[size_t(i)]) : 0; };
+
+    // Frame for frame: each banner comes up and goes in the GIF; the roar starts with the first
+    // frame that shows the goal banner, team 1's digit with the first frame without it, team
+    // 2's 800 ms later.
+    std::vector<long> up, gone;
+    for (size_t i = 0; i < gif.images.size(); ++i) {
+        const bool before = i > 0 && gif.images[i - 1].second;
+        if (gif.images[i].second && !before) up.push_back(gif.images[i].first);
+        if (!gif.images[i].second && before) gone.push_back(gif.images[i].first);
+    }
+    ASSERT_EQ(up.size(), watch.banners.size());
+    ASSERT_EQ(gone.size(), watch.banners.size());
+    std::vector<std::pair<std::int64_t, const TSoundCue*>> placed;  // sample, cue
+    for (size_t k = 0; k < watch.banners.size(); ++k) {
+        const TBanner& b = watch.banners[k];
+        if (b.text != QStringLiteral("Гол")) continue;
+        placed.push_back({SampleAt(up[k]), FindSoundCue(QStringLiteral("Goal"))});
+        if (b.goals1 <= 8) placed.push_back({SampleAt(gone[k]), FindSoundCue(QString::number(b.goals1))});
+        if (b.goals2 <= 8) placed.push_back({SampleAt(gone[k] + 800), FindSoundCue(QString::number(b.goals2))});
+    }
+    // A click shows nothing in the picture: it sounds from the frame at its moment or the next.
     for (const TEffectCall& call : calls) {
-        const TSoundCue* cue = FindSoundCue(call.name);
-        ASSERT_NE(cue, nullptr) << call.name.toStdString();
-        for (int i = 0; i < cue->count && SampleAt(call.at) + i < std::int64_t(expected.size()); ++i)
-            expected[size_t(SampleAt(call.at) + i)] += cue->samples[i];
+        if (call.name != QStringLiteral("Click")) continue;
+        const TSoundCue* click = FindSoundCue(call.name);
+        const std::int64_t frame = SampleAt((call.at + 49) / 50 * 50), next = SampleAt((call.at + 49) / 50 * 50 + 50);
+        if (frame >= std::int64_t(wav.samples.size())) continue;  // after the last frame: the screen closed
+        const bool atFrame = track(frame) == click->samples[0] && track(frame + 1) == click->samples[1];
+        placed.push_back({atFrame ? frame : next, click});
+    }
+    // Every sample is the sum of those cues: nothing else sounds, and nothing is missing.
+    std::vector<int> expected(wav.samples.size(), 0);
+    for (const auto& [at, cue] : placed) {
+        ASSERT_NE(cue, nullptr);
+        for (int i = 0; i < cue->count && at + i < std::int64_t(expected.size()); ++i)
+            expected[size_t(at + i)] += cue->samples[i];
     }
     long sounding = 0;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -353,7 +408,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
         }
 }
 
-// Seed 5 has goals for both teams (1:2); seed 10 none, so only the two clicks sound.
+// Seed 5 has goals for both teams (1:2); seed 10 none, so only the refused link's click sounds.
 INSTANTIATE_TEST_SUITE_P(Seeds, SoundtrackTest, ::testing::Values(5, 10));
 
 // ---- Live sound, the M key, the setting and the command line --------------------------------
