@@ -59,8 +59,12 @@ qint64 TMixerDevice::bytesAvailable() const {
 qint64 TMixerDevice::readData(char* data, qint64 maxSize) {
     const qint64 frameBytes = qint64(channels_) * bytesPerSample_;
     const qint64 frames = maxSize / frameBytes;
-    // The source samples this read needs, rendered in one go.
-    std::vector<std::int16_t> source(size_t(double(frames) * step_ + phase_) + 1);
+    // The source samples this read takes, counted exactly as the loop below takes them and
+    // rendered in one go, so none is dropped between reads.
+    size_t needed = 0;
+    for (double phase = phase_, f = 0; f < double(frames); ++f)
+        for (phase += step_; phase >= 1.0; phase -= 1.0) ++needed;
+    std::vector<std::int16_t> source(needed);
     mixer_.Render(source.data(), int(source.size()));
     size_t used = 0;
     char* out = data;
@@ -88,7 +92,6 @@ qint64 TMixerDevice::readData(char* data, qint64 maxSize) {
             }
         }
     }
-    // Samples rendered beyond the frames written are dropped: at most one per read, inaudible.
     return frames * frameBytes;
 }
 

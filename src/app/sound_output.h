@@ -78,8 +78,8 @@ private:
     bool unavailable_ = false;
 };
 
-// Turns `output` on and off with the M key while `window` (or a window it is installed on)
-// has the keyboard, storing the new state as the setting. Install it with installEventFilter.
+// Turns `output` on and off with the M key (the same key on a Russian layout too) pressed in
+// a window it is installed on (installEventFilter), and stores the new state as the setting.
 class TSoundKeyFilter : public QObject {
     Q_OBJECT
 public:

@@ -141,13 +141,15 @@ TEST(SoundMixerTest, CuesOverlapAddUpSaturateAndEnd) {
 
 TEST(SoundMixerTest, TheOutputGetsTheMixInItsOwnFormat) {
     const TSoundCue& digit = *FindSoundCue(QStringLiteral("3"));
-    // The sound set's own format: the samples as they are (one sample of delay).
+    // The sound set's own format: the samples as they are (one sample of delay), with no gap
+    // or skip between the output's reads.
     {
         app::TSoundMixer mixer;
         app::TMixerDevice device(mixer, kSoundRate, 1, 2, false);
         device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         mixer.Start(&digit);
-        const QByteArray bytes = device.read(2 * 400);
+        QByteArray bytes;
+        for (int read = 0; read < 4; ++read) bytes += device.read(2 * 100);
         ASSERT_EQ(bytes.size(), 800);
         for (int i = 1; i < 400; ++i)
             ASSERT_EQ(qFromLittleEndian<qint16>(bytes.constData() + 2 * i), digit.samples[i - 1]) << i;
@@ -159,7 +161,8 @@ TEST(SoundMixerTest, TheOutputGetsTheMixInItsOwnFormat) {
         app::TMixerDevice device(mixer, 2 * kSoundRate, 2, 4, true);
         device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         mixer.Start(&digit);
-        const QByteArray bytes = device.read(8 * 800);
+        QByteArray bytes;
+        for (int read = 0; read < 8; ++read) bytes += device.read(8 * 100);
         ASSERT_EQ(bytes.size(), 8 * 800);
         const auto at = [&](int frame, int channel) {
             float v = 0;
