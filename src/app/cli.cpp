@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "app/sound_output.h"
 
 namespace kestrava::app {
 
@@ -32,8 +35,8 @@ const QString kDescription = QStringLiteral(
     "in the window at any --speed (as long as the statistics and substitution screens\n"
     "stay closed: pausing the match shifts its timing).\n"
     "\n"
-    "--trace and --record hold one match, so they cannot be combined with --matches\n"
-    "above 1 (pick the match with --seed).\n"
+    "--trace, --record and --soundtrack hold one match, so they cannot be combined with\n"
+    "--matches above 1 (pick the match with --seed).\n"
     "\n"
     "Exit codes: 0 done, 1 an output file could not be written, 2 a bad option or value.");
 
@@ -129,7 +132,18 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Record the match as an animated GIF at 20 frames a second: the pitch, with the "
                        "score, the clock and the banners above it."),
         QStringLiteral("FILE.gif"));
-    parser.addOptions({help, seed, speed, headless, matches, json, trace, record});
+    const QCommandLineOption sound(
+        QStringLiteral("sound"),
+        QStringLiteral("Play the match's sounds: a click on every link, the crowd and the whistle on a goal, "
+                       "and the score called out in Russian. In the window the M key turns sound on and off; "
+                       "the choice is remembered and --sound turns it on. A headless run plays sound only "
+                       "with --sound."));
+    const QCommandLineOption soundtrack(
+        QStringLiteral("soundtrack"),
+        QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
+                       "it lines up with --record's GIF of the same run."),
+        QStringLiteral("FILE.wav"));
+    parser.addOptions({help, seed, speed, headless, matches, json, trace, record, sound, soundtrack});
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
@@ -173,17 +187,25 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     line.json = parser.isSet(json);
     if (line.json && !line.headless)
         return Fail(line, QStringLiteral("--json needs --headless: the window prints nothing."));
-    for (const auto& [option, path] : {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath}}) {
+    line.sound = parser.isSet(sound);
+    for (const auto& [option, path] : {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
+                                       std::pair{&soundtrack, &line.soundtrackPath}}) {
         if (!parser.isSet(*option)) continue;
         *path = parser.value(*option);
         if (path->isEmpty()) return Fail(line, QStringLiteral("--%1 needs a file name.").arg(option->names().first()));
     }
-    if (line.matches > 1 && !(line.tracePath.isEmpty() && line.recordPath.isEmpty()))
-        return Fail(line, QStringLiteral("--trace and --record hold one match: they cannot be used with "
-                                         "--matches above 1 (pick the match with --seed)."));
-    if (!line.tracePath.isEmpty() &&
-        QFileInfo(line.tracePath).absoluteFilePath() == QFileInfo(line.recordPath).absoluteFilePath())
-        return Fail(line, QStringLiteral("--trace and --record name the same file."));
+    if (line.matches > 1 && !(line.tracePath.isEmpty() && line.recordPath.isEmpty() && line.soundtrackPath.isEmpty()))
+        return Fail(line, QStringLiteral("--trace, --record and --soundtrack hold one match: they cannot be used "
+                                         "with --matches above 1 (pick the match with --seed)."));
+    const std::pair<QString, const QString*> outputs[] = {
+        {QStringLiteral("--trace"), &line.tracePath},
+        {QStringLiteral("--record"), &line.recordPath},
+        {QStringLiteral("--soundtrack"), &line.soundtrackPath}};
+    for (size_t i = 0; i < std::size(outputs); ++i)
+        for (size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->isEmpty() && !outputs[j].second->isEmpty() &&
+                QFileInfo(*outputs[i].second).absoluteFilePath() == QFileInfo(*outputs[j].second).absoluteFilePath())
+                return Fail(line, QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
     if (line.seed && std::uint64_t(line.matches - 1) > kMaxSeed - *line.seed)
         return Fail(line, QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
                               .arg(*line.seed)
@@ -372,6 +394,16 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     options.speed = line.speed;
     options.tracePath = line.tracePath;
     options.recordPath = line.recordPath;
+    options.soundtrackPath = line.soundtrackPath;
+    // The window remembers the sound setting (the M key changes it too); a headless run plays
+    // sound only when asked, so a batch of matches does not burst into noise.
+    if (line.sound && !line.headless) StoreSoundEnabled(true);
+    options.sound = line.sound || (!line.headless && StoredSoundEnabled());
+    bool told = false;  // the missing audio output is reported once, however many matches
+    options.onMessage = [&](const QString& message) {
+        if (std::exchange(told, true)) return;
+        err << program << ": " << message << '\n' << Qt::flush;
+    };
     QString error;
 
     if (!line.headless) {

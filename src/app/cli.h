@@ -38,6 +38,8 @@ struct TCommandLine {
     bool json = false;
     QString tracePath;
     QString recordPath;
+    bool sound = false;
+    QString soundtrackPath;
 };
 
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).

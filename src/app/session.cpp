@@ -14,8 +14,11 @@
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/gif_writer.h"
+#include "app/sound_output.h"
+#include "app/soundtrack.h"
 #include "app/stop_signals.h"
 #include "uChange/change_screen.h"
+#include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
@@ -83,6 +86,7 @@ private:
 };
 
 // ---- Recording ----------------------------------------------------------------------------
+constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
 // Each recorded frame: a caption strip with the score, the clock and the banner word while a
 // banner is up, above the pitch as the match screen last drew it.
 constexpr int kStripHeight = 24;
@@ -171,6 +175,12 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         const QImage pitch = PitchPicture();
         if (!gif.Open(options.recordPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
     }
+    TSoundtrackWriter soundtrack;
+    if (!options.soundtrackPath.isEmpty() && !soundtrack.Open(options.soundtrackPath, error)) return false;
+    std::unique_ptr<TSoundOutput> sound;
+    std::unique_ptr<TSoundKeyFilter> soundKeys;
+    TEffectHook hostHook;
+    long frames = 0;
 
     const auto afterCreate = [&] {
         if (options.onWindowsCreated) options.onWindowsCreated();
@@ -181,19 +191,43 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // here, once a tick, after the tick is logged.
             if (StopRequested()) CloseMatchFromOutside();
         };
-        if (gif.IsOpen()) {
+        // Sound: in the window always ready for the M key; headless only when asked for.
+        if (!options.headless || options.sound) {
+            sound = std::make_unique<TSoundOutput>(options.onMessage);
+            sound->SetEnabled(options.sound);
+            if (!options.headless) {
+                soundKeys = std::make_unique<TSoundKeyFilter>(*sound);
+                Form10->installEventFilter(soundKeys.get());
+                fmResults->installEventFilter(soundKeys.get());  // the banner has the keyboard while it is up
+            }
+        }
+        if (sound || soundtrack.IsOpen()) {
+            // Plugged in as a host would, in front of any hook already installed.
+            hostHook = CurrentEffectHook();
+            SetEffectHook([&](const QString& name, bool flag) {
+                // At the start of the first frame that shows the effect's moment: a frame
+                // taken at the same virtual time as an event was taken just before it.
+                if (soundtrack.IsOpen()) soundtrack.Add(frames * kFrameMs, name);
+                if (sound) sound->Play(name);
+                if (hostHook) hostHook(name, flag);
+            });
+        }
+        if (gif.IsOpen() || soundtrack.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
-            // the match tick stands still) are recorded at their full length too.
+            // the match tick stands still) are recorded at their full length too. Its frames
+            // also measure the soundtrack, so the two always have the same length.
             recorder = std::make_unique<ui::TTimer>(
                 [&] {
-                    gif.AddFrame(ComposeFrame());
+                    ++frames;
+                    if (gif.IsOpen()) gif.AddFrame(ComposeFrame());
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
                     if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
                 },
-                50);
+                kFrameMs);
             ui::RunAt(0, [&] {
-                gif.AddFrame(ComposeFrame());
+                ++frames;
+                if (gif.IsOpen()) gif.AddFrame(ComposeFrame());
                 recorder->SetEnabled(true);
             });
         }
@@ -218,9 +252,13 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     RunProgram(afterCreate, beforeDestroy);
 
     recorder.reset();
+    if (sound || soundtrack.IsOpen()) SetEffectHook(hostHook);
+    soundKeys.reset();
+    sound.reset();
     bool ok = true;
     if (trace.IsOpen()) ok = trace.Close(error) && ok;
     if (gif.IsOpen()) ok = gif.Close(error) && ok;
+    if (soundtrack.IsOpen()) ok = soundtrack.Close(frames * kFrameMs, error) && ok;
     return ok;
 }
 

@@ -1,6 +1,6 @@
 // One match as a session of the whole program flow (start-up, match screen, banners, all
 // timers), watched in a window or played headless on the drained timeline, with optional
-// seed, tick log and GIF recording. The command line and batch runs are built on this, so
+// seed, tick log, GIF recording, live sound and soundtrack. The command line and batch runs are built on this, so
 // a match is the same whether it is watched, fast-forwarded or run with no display.
 #pragma once
 
@@ -19,6 +19,9 @@ struct TSessionOptions {
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
     QString tracePath;                  // one CSV line per tick (empty: none)
     QString recordPath;                 // animated GIF of the match (empty: none)
+    bool sound = false;                 // play the effects live (in the window the M key toggles it)
+    QString soundtrackPath;             // WAV of every effect at its moment (empty: none)
+    std::function<void(const QString&)> onMessage;  // notices, e.g. no audio output (default: stderr)
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
 };
 

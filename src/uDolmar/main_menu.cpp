@@ -18,6 +18,8 @@ void SetEffectHook(TEffectHook hook) { effectHook = std::move(hook); }
 
 void SetResultProvider(TResultProvider provider) { resultProvider = std::move(provider); }
 
+TEffectHook CurrentEffectHook() { return effectHook; }
+
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2) {
     goals1 = 0;
     goals2 = 0;

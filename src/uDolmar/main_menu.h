@@ -21,6 +21,8 @@ using TResultProvider = std::function<void(int team1Id, int team2Id, int& goals1
 // Installs a hook / provider; an empty function goes back to the built-in behaviour.
 void SetEffectHook(TEffectHook hook);
 void SetResultProvider(TResultProvider provider);
+// The installed hook (empty when none), so a host can chain onto one that is already there.
+TEffectHook CurrentEffectHook();
 
 // The host's result provider; the built-in one ignores the ids and answers 0:0.
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2);

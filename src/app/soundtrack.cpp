@@ -1,0 +1,68 @@
+// Collecting the match's effects and writing them as one WAV file.
+#include "soundtrack.h"
+
+#include <QtEndian>
+
+namespace kestrava::app {
+
+namespace {
+
+void PutLe32(QByteArray& out, quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+void PutLe16(QByteArray& out, quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+}  // namespace
+
+QByteArray WavBytes(const std::vector<std::int16_t>& samples) {
+    const quint32 dataBytes = quint32(samples.size() * 2);
+    QByteArray out;
+    out.reserve(int(44 + dataBytes));
+    out += "RIFF";
+    PutLe32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    PutLe32(out, 16);
+    PutLe16(out, 1);  // PCM
+    PutLe16(out, 1);  // mono
+    PutLe32(out, kSoundRate);
+    PutLe32(out, kSoundRate * 2);  // bytes per second
+    PutLe16(out, 2);               // bytes per frame
+    PutLe16(out, 16);
+    out += "data";
+    PutLe32(out, dataBytes);
+    for (std::int16_t v : samples) PutLe16(out, quint16(v));
+    return out;
+}
+
+bool TSoundtrackWriter::Open(const QString& path, QString* error) {
+    effects_.clear();
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TSoundtrackWriter::Add(std::int64_t atMs, const QString& name) { effects_.push_back({atMs, name}); }
+
+bool TSoundtrackWriter::Close(std::int64_t lengthMs, QString* error) {
+    std::vector<TPlacedCue> cues;
+    cues.reserve(effects_.size());
+    for (const TTimedEffect& e : effects_) cues.push_back({SampleAt(e.at), FindSoundCue(e.name)});
+    const QByteArray bytes = WavBytes(MixCues(cues, SampleAt(lengthMs)));
+    // A full disk shows up on the write or on the last flush, so both are checked.
+    const bool ok = file_.write(bytes) == bytes.size() && file_.flush() && file_.error() == QFileDevice::NoError;
+    file_.close();
+    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
+    return ok;
+}
+
+}  // namespace kestrava::app
