@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/gif_writer.h"
+#include "app/result_provider.h"
+#include "uChange/change_screen.h"
+#include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
@@ -109,6 +113,39 @@ QImage ComposeFrame() {
     return frame;
 }
 
+// When a headless run closes the screen before the walk-off has ended: at once when the match
+// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
+// match's extra time, which has no finish of its own, at CupCloseMinute.
+bool CloseDue(int closeAt) {
+    if (!WatchMatch) return true;
+    if (closeAt > 0) return MatchMinute >= closeAt;
+    return CompetitionMode == cmCupExtra && MatchMinute >= CupCloseMinute;
+}
+
+// What the host reads back after the screen has closed.
+void FillHostReport(TMatchReport* report) {
+    report->competitionHeader = Form10->Label8->Caption();
+    report->competition = CompetitionMode == cmLeague ? 0 : 1;
+    report->roundCode = RoundCode;
+    report->team1Id = Team1Id;
+    report->team2Id = Team2Id;
+    report->userClubId = UserClubId;
+    report->userTeam = UserTeam();
+    report->watched = WatchMatch;
+    report->decidedGoals1 = Goals1;
+    report->decidedGoals2 = Goals2;
+    report->competitionMode = CompetitionMode;
+    report->providerRequests = ResultRequests();
+    // The closing asks the provider only for a league match closed before minute 90 and for
+    // a cup match not yet decided, so its requests tell the three endings apart.
+    report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
+                      : report->competition == 1    ? TMatchEnd::DecidedOnClosing
+                                                    : TMatchEnd::ClosedEarly;
+    report->minute = MatchMinute;
+    report->tactic1 = Tactic1;
+    report->tactic2 = Tactic2;
+}
+
 void FillReport(TMatchReport* report) {
     report->finalGoals1 = FinalGoals1;
     report->finalGoals2 = FinalGoals2;
@@ -155,6 +192,18 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     TGifWriter gif;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
+    bool closing = false;         // the run's closing rule has fired
+    bool closedByRule = false;    // ... and has clicked the close picture
+    std::function<void()> closeNow = [&] {
+        if (!Form10->Showing()) return;
+        // The close picture cannot be reached while a banner or a side screen is up: wait.
+        if (fmResults->Showing() || fmStat->Showing() || fmChange->Showing()) {
+            ui::RunAt(ui::Now() + 50, closeNow);
+            return;
+        }
+        closedByRule = true;
+        Form10->Image1Click();
+    };
     if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
     if (!options.recordPath.isEmpty()) {
         const QImage pitch = PitchPicture();
@@ -166,6 +215,11 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         Form10->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(ticks);
+            // Closed after this tick has been handled, as a user clicking now would.
+            if (options.headless && !closing && CloseDue(options.closeAt)) {
+                closing = true;
+                ui::RunAt(ui::Now(), closeNow);
+            }
         };
         if (gif.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
@@ -197,11 +251,25 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (report) {
             report->ended = MatchEvent == meEnded;  // closing the screen leaves the code alone
             report->ticks = ticks;
+            report->provider = options.provider;
+            report->complete = !options.headless || report->ended || closedByRule;
+            FillHostReport(report);
             FillReport(report);
         }
     };
 
+    SetHostValues(options.host);
+    ResetResultRequests();
+    if (options.provider == TProviderKind::Random) {
+        // Its own stream, from the match's seed; a clock-seeded match gets a clock-seeded one.
+        const std::uint64_t seed =
+            options.seed ? *options.seed
+                         : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+        SetResultProvider(MakeRandomResultProvider(seed));
+    }
     RunProgram(afterCreate, beforeDestroy);
+    SetHostValues(std::nullopt);
+    if (options.provider == TProviderKind::Random) SetResultProvider({});
 
     recorder.reset();
     bool ok = true;
