@@ -152,7 +152,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "summary (mean, minimum, maximum of every figure)."),
         QStringLiteral("K"));
     const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("With --headless: print the results as one JSON object."));
+                                  QStringLiteral("Print the results as one JSON object with English keys (README.md lists "
+                                                 "them). In the window: once the window has been closed."));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "

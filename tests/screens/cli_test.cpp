@@ -102,7 +102,8 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
         for (const char* text : {"Usage:", "--seed", "--speed", "--headless", "--matches", "--json", "--trace",
-                                 "--record", "Exit codes"})
+                                 "--record", "--cup", "--round", "--team1-id", "--team2-id", "--user-club",
+                                 "--not-watched", "--close-at", "--provider", "Exit codes"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
