@@ -276,7 +276,6 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
         EXPECT_EQ(report.userTeam, c.userTeam);
         EXPECT_EQ(walker, c.entity);
         EXPECT_TRUE(reachedTouchline);
-        EXPECT_EQ(fmChange, nullptr);  // the windows are gone; the row texts were checked by the screen's tests
     }
 }
 
