@@ -11,8 +11,6 @@ std::optional<THostValues> hostValues;
 
 void SetHostValues(std::optional<THostValues> values) { hostValues = std::move(values); }
 
-const std::optional<THostValues>& HostValues() { return hostValues; }
-
 void ApplyHostValues() {
     if (!hostValues) return;
     Team1Id = hostValues->team1Id;

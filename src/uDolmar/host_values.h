@@ -24,7 +24,6 @@ struct THostValues {
 
 // Installs the values the next match starts with; nullopt leaves the start-up's own.
 void SetHostValues(std::optional<THostValues> values);
-const std::optional<THostValues>& HostValues();
 
 // Writes the installed values into the match state (nothing when none are installed). The
 // start-up calls it after declaring its watched league match, before showing the match screen.
