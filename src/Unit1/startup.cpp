@@ -7,6 +7,7 @@
 #include "Var_3D/restarts.h"
 #include "ui/controls.h"
 #include "uChange/change_screen.h"
+#include "uDolmar/host_values.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
@@ -47,6 +48,9 @@ void TForm1::FormShow() {
     ResetMatch();
     CompetitionMode = cmLeague;
     WatchMatch = true;
+    // A host (the command line) fills in its own ids, competition, round, user's club and
+    // watching here, where a host game sets them: after the reset, before the screen shows.
+    ApplyHostValues();
     Form10->ShowModal();
     Close();
 }

@@ -1,8 +1,6 @@
 // The command line: options, their checks, the runs they ask for and the output formats.
 #include "cli.h"
 
-#include "stop_signals.h"
-
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,9 +9,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
+#include "app/result_json.h"
 #include "app/sound_output.h"
+#include "app/stop_signals.h"
 
 namespace kestrava::app {
 
@@ -38,6 +39,14 @@ const QString kDescription = QStringLiteral(
     "--trace, --record and --soundtrack hold one match, so they cannot be combined with\n"
     "--matches above 1 (pick the match with --seed).\n"
     "\n"
+    "A host program sets what a club-management game would (--cup or a league match,\n"
+    "--round, --team1-id, --team2-id, --user-club, --not-watched) and reads the result\n"
+    "with --json, also for a watched match (printed when the window closes):\n"
+    "  league matchday 12:    --headless --round 12 --team1-id 3 --team2-id 5 --json\n"
+    "  cup quarter-final:     --headless --cup --round 16 --team1-id 3 --team2-id 5 --user-club 5 --json\n"
+    "  not watched:           --headless --not-watched --provider random --json\n"
+    "README.md lists every key of the JSON object.\n"
+    "\n"
     "Exit codes: 0 done, 1 an output file could not be written, 2 a bad option or value.");
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
@@ -49,6 +58,14 @@ TCommandLine Fail(TCommandLine line, const QString& message) {
 bool IsDigits(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     return digits.match(text).hasMatch();
+}
+
+// A whole number in min..max written with digits only (no sign), or nullopt.
+std::optional<int> WholeNumber(const QString& text, int min, int max) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!IsDigits(text) || !ok || value < min || value > max) return std::nullopt;
+    return int(value);
 }
 
 QString SeedText(const std::optional<std::uint64_t>& seed) {
@@ -80,9 +97,26 @@ int LineColumnWidth(const QString& title, int index) {
     return std::max(int(title.size()), values) + 2;
 }
 
-QJsonValue SeedJson(const std::optional<std::uint64_t>& seed) {
-    // Seeds are at most 2^63 - 1, so they fit a JSON integer as Qt writes it.
-    return seed ? QJsonValue(qint64(*seed)) : QJsonValue(QJsonValue::Null);
+// The match screen's header, how the match ended, and a cup match's decided result.
+QString OutcomeText(const TMatchReport& r) {
+    const QString answers = r.providerRequests == 1 ? QStringLiteral("1 provider answer")
+                                                    : QStringLiteral("%1 provider answers").arg(r.providerRequests);
+    QString text = r.competitionHeader + QLatin1Char('\n');
+    switch (r.endedBy) {
+        case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
+        case TMatchEnd::ClosedEarly:
+            text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
+            break;
+        case TMatchEnd::DecidedOnClosing:
+            text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
+            break;
+    }
+    text += QLatin1Char('\n');
+    if (r.competition == 1)
+        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') + QString::number(r.decidedGoals1) +
+                QStringLiteral(" - ") + QString::number(r.decidedGoals2) + QLatin1Char(' ') + r.header.team2 +
+                QLatin1Char('\n');
+    return text;
 }
 
 QJsonValue NumberJson(double value) {
@@ -121,7 +155,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "summary (mean, minimum, maximum of every figure)."),
         QStringLiteral("K"));
     const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("With --headless: print the results as one JSON object."));
+                                  QStringLiteral("Print the results as one JSON object with English keys (README.md lists "
+                                                 "them). In the window: once the window has been closed."));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
@@ -143,7 +178,48 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
                        "it lines up with --record's GIF of the same run."),
         QStringLiteral("FILE.wav"));
-    parser.addOptions({help, seed, speed, headless, matches, json, trace, record, sound, soundtrack});
+    const QCommandLineOption cup(
+        QStringLiteral("cup"),
+        QStringLiteral("A cup match (default: a league match). Level after 90 minutes, it goes to extra time "
+                       "and is decided when the match screen closes."));
+    const QCommandLineOption round(
+        QStringLiteral("round"),
+        QStringLiteral("The league matchday, or the cup stage code, shown in the header (0 to %1, default 0). "
+                       "Cup stages: 6 last 32, 11 last 16, 16 quarter-final, 21 semi-final, 26 final; any "
+                       "other code shows no stage.")
+            .arg(kMaxRound),
+        QStringLiteral("N"));
+    const QCommandLineOption team1Id(QStringLiteral("team1-id"),
+                                     QStringLiteral("Club id of team 1 (0 to %1, default 0).").arg(kMaxClubId),
+                                     QStringLiteral("N"));
+    const QCommandLineOption team2Id(QStringLiteral("team2-id"),
+                                     QStringLiteral("Club id of team 2 (0 to %1, default 0).").arg(kMaxClubId),
+                                     QStringLiteral("N"));
+    const QCommandLineOption userClub(
+        QStringLiteral("user-club"),
+        QStringLiteral("Club id of the club the user manages (0 to 255, default 0). It is team 2 when it "
+                       "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
+        QStringLiteral("N"));
+    const QCommandLineOption notWatched(
+        QStringLiteral("not-watched"),
+        QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
+                       "from the provider when the screen closes (with --headless: at once)."));
+    const QCommandLineOption closeAt(
+        QStringLiteral("close-at"),
+        QStringLiteral("With --headless: close the match screen when the clock reaches MINUTE (1 to %1), as a "
+                       "user would. Without it the screen closes after the walk-off, and a cup match level "
+                       "in extra time at minute %2.")
+            .arg(kMaxCloseAt)
+            .arg(CupCloseMinute),
+        QStringLiteral("MINUTE"));
+    const QCommandLineOption provider(
+        QStringLiteral("provider"),
+        QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
+                       "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
+                       "random (plausible scores from a stream of the match's seed)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({help, seed, speed, headless, matches, json, trace, record, sound, soundtrack, cup, round,
+                       team1Id, team2Id, userClub, notWatched, closeAt, provider});
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
@@ -185,8 +261,45 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.matches = value;
     }
     line.json = parser.isSet(json);
-    if (line.json && !line.headless)
-        return Fail(line, QStringLiteral("--json needs --headless: the window prints nothing."));
+    if (parser.isSet(cup)) line.host.competitionMode = cmCup;
+    line.host.watchMatch = !parser.isSet(notWatched);
+    const struct {
+        const QCommandLineOption* option;
+        int max;
+        std::function<void(int)> set;
+    } numbers[] = {
+        {&round, kMaxRound, [&](int v) { line.host.roundCode = std::uint8_t(v); }},
+        {&team1Id, kMaxClubId, [&](int v) { line.host.team1Id = v; }},
+        {&team2Id, kMaxClubId, [&](int v) { line.host.team2Id = v; }},
+        {&userClub, 255, [&](int v) { line.host.userClubId = std::uint8_t(v); }},
+        {&closeAt, kMaxCloseAt, [&](int v) { line.closeAt = v; }},
+    };
+    for (const auto& n : numbers) {
+        if (!parser.isSet(*n.option)) continue;
+        const QString text = parser.value(*n.option);
+        const int min = n.option == &closeAt ? 1 : 0;
+        const std::optional<int> value = WholeNumber(text, min, n.max);
+        if (!value)
+            return Fail(line, QStringLiteral("Invalid value for --%1: '%2' (a whole number from %3 to %4).")
+                                  .arg(n.option->names().first(), text)
+                                  .arg(min)
+                                  .arg(n.max));
+        n.set(*value);
+    }
+    if (line.closeAt > 0 && !line.headless)
+        return Fail(line, QStringLiteral("--close-at needs --headless: the window closes when the user closes it."));
+    if (line.closeAt > 0 && !line.host.watchMatch)
+        return Fail(line, QStringLiteral("--close-at cannot be used with --not-watched: a match that is not "
+                                         "watched has no clock and closes at once."));
+    if (parser.isSet(provider)) {
+        const QString name = parser.value(provider);
+        if (name == QLatin1String("zero"))
+            line.provider = TProviderKind::Zero;
+        else if (name == QLatin1String("random"))
+            line.provider = TProviderKind::Random;
+        else
+            return Fail(line, QStringLiteral("Invalid value for --provider: '%1' (zero or random).").arg(name));
+    }
     line.sound = parser.isSet(sound);
     for (const auto& [option, path] : {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
                                        std::pair{&soundtrack, &line.soundtrackPath}}) {
@@ -254,7 +367,8 @@ QString FormatMatchText(const TPlayedMatch& match) {
     titleWidth += 2;
     width1 += 2;
     QString text = ScoreLine(r) + QLatin1Char('\n');
-    text += QStringLiteral("seed: ") + SeedText(match.seed) + QStringLiteral("\n\n");
+    text += QStringLiteral("seed: ") + SeedText(match.seed) + QLatin1Char('\n');
+    text += OutcomeText(r) + QLatin1Char('\n');
     const auto row = [&](const QString& title, const QString& team1, const QString& team2) {
         // No padding after the last cell: a row with one value ends at the value.
         text += Pad(title, titleWidth) + (team2.isEmpty() ? team1 : Pad(team1, width1) + team2) + QLatin1Char('\n');
@@ -322,56 +436,26 @@ QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
 }
 
 QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
-    std::vector<QByteArray> lines;
-    for (const TPlayedMatch& match : matches) {
-        const TMatchReport& r = match.report;
-        QJsonArray figures;
-        for (const TFigure& f : r.figures) {
-            QJsonObject figure{{QStringLiteral("title"), f.title}};
-            if (f.team2.isEmpty()) {
-                figure.insert(QStringLiteral("value"), f.team1);  // the match time: one value
-            } else {
-                figure.insert(QStringLiteral("team1"), f.team1);
-                figure.insert(QStringLiteral("team2"), f.team2);
-            }
-            figures.append(figure);
-        }
-        QJsonArray numbers;
-        for (const auto& [title, values] : r.numbers)
-            numbers.append(QJsonObject{{QStringLiteral("title"), title},
-                                       {QStringLiteral("team1"), NumberJson(values.first)},
-                                       {QStringLiteral("team2"), NumberJson(values.second)}});
-        // The seed and the score lead the line; the rest follows in Qt's key order.
-        const QByteArray head = QJsonDocument(QJsonObject{{QStringLiteral("seed"), SeedJson(match.seed)}})
-                                    .toJson(QJsonDocument::Compact)
-                                    .chopped(1) +
-                                ",\"score\":" +
-                                QJsonDocument(QJsonArray{r.finalGoals1, r.finalGoals2}).toJson(QJsonDocument::Compact);
-        const QByteArray rest = QJsonDocument(QJsonObject{{QStringLiteral("ticks"), qint64(r.ticks)},
-                                                          {QStringLiteral("figures"), figures},
-                                                          {QStringLiteral("numbers"), numbers}})
-                                    .toJson(QJsonDocument::Compact);
-        lines.push_back(head + ',' + rest.mid(1));
-    }
-    QJsonArray summaryFigures;
-    for (const TFigureSummary& s : Summarise(matches)) {
-        QJsonObject figure{{QStringLiteral("title"), s.title}};
+    QJsonObject summaryFigures;
+    const std::vector<TFigureSummary> summary = Summarise(matches);
+    for (size_t k = 0; k < summary.size(); ++k) {
+        const TFigureSummary& s = summary[k];
+        QJsonObject figure;
         for (int team = 0; team < 2; ++team)
             figure.insert(team == 0 ? QStringLiteral("team1") : QStringLiteral("team2"),
                           QJsonObject{{QStringLiteral("mean"), NumberJson(s.mean[team])},
                                       {QStringLiteral("min"), NumberJson(s.min[team])},
                                       {QStringLiteral("max"), NumberJson(s.max[team])}});
-        summaryFigures.append(figure);
+        summaryFigures.insert(FigureKey(int(k)), figure);
     }
-    const QJsonObject summary{{QStringLiteral("matches"), qint64(matches.size())},
-                              {QStringLiteral("figures"), summaryFigures}};
+    const QJsonObject summaryObject{{QStringLiteral("matches"), qint64(matches.size())},
+                                    {QStringLiteral("figures"), summaryFigures}};
     // One match per line, then the summary on its own line: still one JSON object, but a
-    // reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
-    // so an indented document would put every figure before the seed and the score).
-    QByteArray text = "{\"matches\": [";
-    for (size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "\n  " : ",\n  ") + lines[i];
-    text += lines.empty() ? "],\n" : "\n],\n";
-    text += "\"summary\": " + QJsonDocument(summary).toJson(QJsonDocument::Compact) + "}\n";
+    // reader of `| head` or a line-based tool sees whole matches.
+    QByteArray text = "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": [";
+    for (size_t i = 0; i < matches.size(); ++i) text += (i == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(matches[i]);
+    text += matches.empty() ? "],\n" : "\n],\n";
+    text += "\"summary\": " + QJsonDocument(summaryObject).toJson(QJsonDocument::Compact) + "}\n";
     return text;
 }
 
@@ -404,14 +488,21 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         if (std::exchange(told, true)) return;
         err << program << ": " << message << '\n' << Qt::flush;
     };
+    options.host = line.host;
+    options.closeAt = line.closeAt;
+    options.provider = line.provider;
     QString error;
 
     if (!line.headless) {
+        // With --json the result is printed when the user has closed the window.
+        TPlayedMatch match;
+        match.seed = line.seed;
         options.seed = line.seed;
-        if (!RunMatchSession(options, nullptr, &error)) {
+        if (!RunMatchSession(options, line.json ? &match.report : nullptr, &error)) {
             err << program << ": " << error << '\n' << Qt::flush;
             return kExitFailure;
         }
+        if (line.json) out << QString::fromUtf8(FormatJson({match})) << Qt::flush;
         return kExitOk;
     }
 
@@ -435,7 +526,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             if (line.matches == 1) played.push_back(std::move(match));
             break;
         }
-        if (!match.report.ended) {
+        if (!match.report.complete) {
             err << program << ": the match with seed " << SeedText(match.seed) << " did not reach its end.\n"
                 << Qt::flush;
             return kExitFailure;

@@ -40,7 +40,18 @@ struct TCommandLine {
     QString recordPath;
     bool sound = false;
     QString soundtrackPath;
+    // The host's side: the values a host game would fill in (a watched league match between
+    // clubs 0 and 0 unless the line says otherwise), when a headless run closes the screen,
+    // and which provider answers for a result that is not played out.
+    THostValues host;
+    int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
+    TProviderKind provider = TProviderKind::Zero;
 };
+
+// Limits of the host values.
+constexpr int kMaxRound = 255;        // a byte, like the user's club
+constexpr int kMaxClubId = 2147483647;
+constexpr int kMaxCloseAt = 999;
 
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
 // Needs no application object, so main() can look at the line before choosing a platform.

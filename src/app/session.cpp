@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/sound_output.h"
 #include "app/soundtrack.h"
 #include "app/stop_signals.h"
+#include "app/result_provider.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -115,6 +117,39 @@ QImage ComposeFrame() {
     return frame;
 }
 
+// When a headless run closes the screen before the walk-off has ended: at once when the match
+// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
+// match's extra time, which has no finish of its own, at CupCloseMinute.
+bool CloseDue(int closeAt) {
+    if (!WatchMatch) return true;
+    if (closeAt > 0) return MatchMinute >= closeAt;
+    return CompetitionMode == cmCupExtra && MatchMinute >= CupCloseMinute;
+}
+
+// What the host reads back after the screen has closed.
+void FillHostReport(TMatchReport* report) {
+    report->competitionHeader = Form10->Label8->Caption();
+    report->competition = CompetitionMode == cmLeague ? 0 : 1;
+    report->roundCode = RoundCode;
+    report->team1Id = Team1Id;
+    report->team2Id = Team2Id;
+    report->userClubId = UserClubId;
+    report->userTeam = UserTeam();
+    report->watched = WatchMatch;
+    report->decidedGoals1 = Goals1;
+    report->decidedGoals2 = Goals2;
+    report->competitionMode = CompetitionMode;
+    report->providerRequests = ResultRequests();
+    // The closing asks the provider only for a league match closed before minute 90 and for
+    // a cup match not yet decided, so its requests tell the three endings apart.
+    report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
+                      : report->competition == 1    ? TMatchEnd::DecidedOnClosing
+                                                    : TMatchEnd::ClosedEarly;
+    report->minute = MatchMinute;
+    report->tactic1 = Tactic1;
+    report->tactic2 = Tactic2;
+}
+
 void FillReport(TMatchReport* report) {
     report->finalGoals1 = FinalGoals1;
     report->finalGoals2 = FinalGoals2;
@@ -170,6 +205,18 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     TGifWriter gif;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
+    bool closing = false;         // the run's closing rule has fired
+    bool closedByRule = false;    // ... and has clicked the close picture
+    std::function<void()> closeNow = [&] {
+        if (!Form10->Showing()) return;
+        // The close picture cannot be reached while a banner or a side screen is up: wait.
+        if (fmResults->Showing() || fmStat->Showing() || fmChange->Showing()) {
+            ui::RunAt(ui::Now() + 50, closeNow);
+            return;
+        }
+        closedByRule = true;
+        Form10->Image1Click();
+    };
     if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
     if (!options.recordPath.isEmpty()) {
         const QImage pitch = PitchPicture();
@@ -190,6 +237,11 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // A headless run never waits in Qt's event loop, so it looks for a stop signal
             // here, once a tick, after the tick is logged.
             if (StopRequested()) CloseMatchFromOutside();
+            // Closed after this tick has been handled, as a user clicking now would.
+            if (options.headless && !closing && CloseDue(options.closeAt)) {
+                closing = true;
+                ui::RunAt(ui::Now(), closeNow);
+            }
         };
         // Sound: in the window always ready for the M key; headless only when asked for.
         if (!options.headless || options.sound) {
@@ -245,11 +297,25 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (report) {
             report->ended = MatchEvent == meEnded;  // closing the screen leaves the code alone
             report->ticks = ticks;
+            report->provider = options.provider;
+            report->complete = !options.headless || report->ended || closedByRule;
+            FillHostReport(report);
             FillReport(report);
         }
     };
 
+    SetHostValues(options.host);
+    ResetResultRequests();
+    if (options.provider == TProviderKind::Random) {
+        // Its own stream, from the match's seed; a clock-seeded match gets a clock-seeded one.
+        const std::uint64_t seed =
+            options.seed ? *options.seed
+                         : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+        SetResultProvider(MakeRandomResultProvider(seed));
+    }
     RunProgram(afterCreate, beforeDestroy);
+    SetHostValues(std::nullopt);
+    if (options.provider == TProviderKind::Random) SetResultProvider({});
 
     recorder.reset();
     if (sound || soundtrack.IsOpen()) SetEffectHook(hostHook);

@@ -11,7 +11,18 @@
 #include <optional>
 #include <vector>
 
+#include "uDolmar/host_values.h"
+
 namespace kestrava::app {
+
+// Which result provider answers when the result is not played out.
+enum class TProviderKind {
+    Zero,    // the built-in one: always 0:0
+    Random,  // ours: plausible scores from a stream of the match's seed (app/result_provider.h)
+};
+
+// A headless cup match still level in extra time is closed when the clock reaches this.
+constexpr int CupCloseMinute = 120;
 
 struct TSessionOptions {
     std::optional<std::uint64_t> seed;  // none: the clock seeds the match
@@ -23,6 +34,18 @@ struct TSessionOptions {
     QString soundtrackPath;             // WAV of every effect at its moment (empty: none)
     std::function<void(const QString&)> onMessage;  // notices, e.g. no audio output (default: stderr)
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
+    std::optional<THostValues> host;    // the host's values (none: the start-up's league match)
+    // Headless: close the screen once the clock has reached this minute (0: only after the
+    // walk-off, or at CupCloseMinute in a cup match's extra time).
+    int closeAt = 0;
+    TProviderKind provider = TProviderKind::Zero;
+};
+
+// How the result handed back came about.
+enum class TMatchEnd {
+    Finished,          // played to the final whistle: the score shown is the result
+    ClosedEarly,       // a league match closed before minute 90: the provider was asked once
+    DecidedOnClosing,  // a cup match still open at closing: decided with the provider's help
 };
 
 // A figure of the statistics screen: its title and the two teams' values as shown.
@@ -46,6 +69,29 @@ struct TMatchReport {
     // shots, free kicks, corners, possession per cent.
     std::vector<std::pair<QString, std::pair<double, double>>> numbers;
     long ticks = 0;
+
+    // The host's side: what the match was (its host values, as the match read them) and how
+    // its result came about.
+    QString competitionHeader;  // the match screen's header as shown ("Кубок России :  1/4 финала")
+    int competition = 0;        // 0 league, 1 cup
+    int roundCode = 0;          // league matchday or cup stage code
+    int team1Id = 0;
+    int team2Id = 0;
+    int userClubId = 0;
+    int userTeam = 2;           // 1 or 2: the side the substitution screen stands for
+    bool watched = true;
+    TProviderKind provider = TProviderKind::Zero;
+    int decidedGoals1 = 0;      // Goals1, Goals2 after closing: for a cup match the decided score
+    int decidedGoals2 = 0;
+    int competitionMode = 0;    // after closing: 0 league, 2 cup decided
+    TMatchEnd endedBy = TMatchEnd::Finished;
+    int providerRequests = 0;   // provider answers the closing asked for
+    int minute = 0;             // the clock's minute when the screen closed
+    int tactic1 = 2;            // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
+    int tactic2 = 2;
+    // The screen closed where the run meant it to: after the walk-off, at the closing minute,
+    // or at once when not watched (a watched window: whenever the user closed it).
+    bool complete = false;
 };
 
 // Closes the running match's screen as the user would, from outside the window (a stop

@@ -12,6 +12,7 @@ TfmMainMenu* fmMainMenu = nullptr;
 namespace {
 TEffectHook effectHook;
 TResultProvider resultProvider;
+int resultRequests = 0;
 }  // namespace
 
 void SetEffectHook(TEffectHook hook) { effectHook = std::move(hook); }
@@ -21,10 +22,15 @@ void SetResultProvider(TResultProvider provider) { resultProvider = std::move(pr
 TEffectHook CurrentEffectHook() { return effectHook; }
 
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2) {
+    ++resultRequests;
     goals1 = 0;
     goals2 = 0;
     if (resultProvider) resultProvider(team1Id, team2Id, goals1, goals2);
 }
+
+int ResultRequests() { return resultRequests; }
+
+void ResetResultRequests() { resultRequests = 0; }
 
 TfmMainMenu::TfmMainMenu(QWidget* parent) : ui::TForm(parent) {
     setObjectName(QStringLiteral("fmMainMenu"));

@@ -26,6 +26,10 @@ TEffectHook CurrentEffectHook();
 
 // The host's result provider; the built-in one ignores the ids and answers 0:0.
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2);
+// How many times SimulateResult was asked since the last reset: tells a host how the result
+// handed back came about (none: played out; one or more: the provider stood in).
+int ResultRequests();
+void ResetResultRequests();
 
 // Never shown in this program: it exists as the owner of PlayEffect.
 class TfmMainMenu : public ui::TForm {

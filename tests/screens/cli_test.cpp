@@ -71,6 +71,27 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(batch.speed, 16.0);
     EXPECT_FALSE(app::NeedsDisplay(batch));
 
+    // The host's values; --json also for the window, which prints the result when it closes.
+    const TCommandLine host = Parse({"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "2147483647",
+                                     "--user-club", "255", "--not-watched", "--provider", "random", "--json"});
+    EXPECT_EQ(host.action, TCommandLine::TAction::Run);
+    EXPECT_EQ(host.host.competitionMode, cmCup);
+    EXPECT_EQ(host.host.roundCode, 16);
+    EXPECT_EQ(host.host.team1Id, 3);
+    EXPECT_EQ(host.host.team2Id, 2147483647);
+    EXPECT_EQ(host.host.userClubId, 255);
+    EXPECT_FALSE(host.host.watchMatch);
+    EXPECT_EQ(host.provider, app::TProviderKind::Random);
+    EXPECT_TRUE(host.json);
+    EXPECT_TRUE(app::NeedsDisplay(host));
+    // Without them: the start-up's watched league match between clubs 0 and 0, provider 0:0.
+    EXPECT_EQ(plain.host.competitionMode, cmLeague);
+    EXPECT_TRUE(plain.host.watchMatch);
+    EXPECT_EQ(plain.host.team1Id + plain.host.team2Id + plain.host.roundCode + plain.host.userClubId, 0);
+    EXPECT_EQ(plain.provider, app::TProviderKind::Zero);
+    EXPECT_EQ(plain.closeAt, 0);
+    EXPECT_EQ(Parse({"--headless", "--close-at", "999"}).closeAt, 999);
+
     // --matches 1 keeps the tick log and the recording.
     EXPECT_EQ(Parse({"--headless", "--matches", "1", "--trace", "t.csv"}).action, TCommandLine::TAction::Run);
 }
@@ -81,7 +102,8 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
         for (const char* text : {"Usage:", "--seed", "--speed", "--headless", "--matches", "--json", "--trace",
-                                 "--record", "Exit codes"})
+                                 "--record", "--cup", "--round", "--team1-id", "--team2-id", "--user-club",
+                                 "--not-watched", "--close-at", "--provider", "Exit codes"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
@@ -111,7 +133,19 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--headless", "--matches", "99999999999"}, "Invalid value for --matches"},
         {{"--matches", "3"}, "--matches needs --headless"},
         {{"--matches", "1"}, "--matches needs --headless"},
-        {{"--json"}, "--json needs --headless"},
+        {{"--round", "300"}, "Invalid value for --round: '300' (a whole number from 0 to 255)"},
+        {{"--round", "-1"}, "Invalid value for --round: '-1'"},
+        {{"--round", "1.5"}, "Invalid value for --round"},
+        {{"--team1-id", "-4"}, "Invalid value for --team1-id: '-4'"},
+        {{"--team2-id", "2147483648"}, "Invalid value for --team2-id"},
+        {{"--team2-id", "x"}, "Invalid value for --team2-id"},
+        {{"--user-club", "256"}, "Invalid value for --user-club: '256' (a whole number from 0 to 255)"},
+        {{"--headless", "--close-at", "0"}, "Invalid value for --close-at: '0' (a whole number from 1 to 999)"},
+        {{"--headless", "--close-at", "1000"}, "Invalid value for --close-at"},
+        {{"--close-at", "30"}, "--close-at needs --headless"},
+        {{"--headless", "--not-watched", "--close-at", "30"}, "cannot be used with --not-watched"},
+        {{"--provider", "host"}, "Invalid value for --provider: 'host' (zero or random)"},
+        {{"--json", "--matches", "2"}, "--matches needs --headless"},
         {{"--headless", "--matches", "2", "--trace", "t.csv"}, "cannot be used with --matches above 1"},
         {{"--headless", "--matches", "2", "--record", "m.gif"}, "cannot be used with --matches above 1"},
         {{"--headless", "--trace", ""}, "--trace needs a file name"},
@@ -157,9 +191,12 @@ TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRu
     const TRun second = RunLine({"--headless", "--seed", "7"});
     EXPECT_EQ(second.out, first.out);
 
-    const QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 11) << first.out.toStdString();
+    QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 13) << first.out.toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("seed: 7"));
+    EXPECT_EQ(lines[2], QStringLiteral("Чемпионат России :  0 тур"));
+    EXPECT_EQ(lines[3], QStringLiteral("ended: finished at minute 90"));
+    lines.remove(2, 2);  // the rest as before the host's lines
     // The rows in the screen's order, each under its own title.
     const char* titles[] = {"Команды", "Голы", "Пенальти", "Удары по воротам", "Штрафные", "Угловые",
                             "Владение мячем (%)", "Тактика", "Время матча (мин)"};
@@ -185,32 +222,38 @@ TEST(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(doc[QStringLiteral("schema")].toInt(), 1);
     const QJsonArray matches = doc[QStringLiteral("matches")].toArray();
     ASSERT_EQ(matches.size(), 3);
+    // One match per line, each the match's own result object.
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5);
 
     double goalsSum = 0, goalsMin = 1e9, goalsMax = -1;
     for (int k = 0; k < 3; ++k) {
         const QJsonObject m = matches[k].toObject();
+        QString line = lines[2 + k].trimmed();
+        if (line.endsWith(QLatin1Char(','))) line.chop(1);
+        EXPECT_EQ(QJsonDocument::fromJson(line.toUtf8()).object(), m) << k;
+        EXPECT_EQ(m[QStringLiteral("schema")].toInt(), 1);
         EXPECT_EQ(m[QStringLiteral("seed")].toInteger(), 41 + k);
-        const QJsonArray score = m[QStringLiteral("score")].toArray();
-        const QJsonArray figures = m[QStringLiteral("figures")].toArray();
-        ASSERT_EQ(figures.size(), 8);
-        EXPECT_EQ(figures[0][QStringLiteral("title")].toString(), QStringLiteral("Голы"));
-        EXPECT_EQ(figures[0][QStringLiteral("team1")].toString().toInt(), score[0].toInt());
-        EXPECT_EQ(figures[0][QStringLiteral("team2")].toString().toInt(), score[1].toInt());
-        EXPECT_EQ(figures[7][QStringLiteral("value")].toString(), QStringLiteral("90:00"));
-        const QJsonArray numbers = m[QStringLiteral("numbers")].toArray();
-        ASSERT_EQ(numbers.size(), 7);
-        EXPECT_EQ(numbers[0][QStringLiteral("team1")].toInt(), score[0].toInt());
+        const QJsonArray score = m[QStringLiteral("final_score")].toArray();
+        EXPECT_EQ(m[QStringLiteral("goals")].toArray(), score);
+        EXPECT_EQ(m[QStringLiteral("competition")].toString(), QStringLiteral("league"));
+        EXPECT_EQ(m[QStringLiteral("ended_by")].toString(), QStringLiteral("finished"));
+        EXPECT_EQ(m[QStringLiteral("minute")].toInt(), 90);
+        EXPECT_TRUE(m[QStringLiteral("walked_off")].toBool());
+        EXPECT_EQ(m[QStringLiteral("provider_requests")].toInt(), 0);
+        EXPECT_TRUE(m[QStringLiteral("decided_score")].isNull());
         goalsSum += score[0].toInt();
         goalsMin = std::min(goalsMin, score[0].toDouble());
         goalsMax = std::max(goalsMax, score[0].toDouble());
     }
     const QJsonObject summary = doc[QStringLiteral("summary")].toObject();
     EXPECT_EQ(summary[QStringLiteral("matches")].toInt(), 3);
-    const QJsonArray figures = summary[QStringLiteral("figures")].toArray();
+    const QJsonObject figures = summary[QStringLiteral("figures")].toObject();
     ASSERT_EQ(figures.size(), 7);
-    const QJsonObject goals1 = figures[0][QStringLiteral("team1")].toObject();
+    const QJsonObject goals1 = figures[QStringLiteral("goals")][QStringLiteral("team1")].toObject();
     EXPECT_DOUBLE_EQ(goals1[QStringLiteral("mean")].toDouble(), goalsSum / 3);
     EXPECT_EQ(goals1[QStringLiteral("min")].toDouble(), goalsMin);
     EXPECT_EQ(goals1[QStringLiteral("max")].toDouble(), goalsMax);
