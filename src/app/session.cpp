@@ -162,6 +162,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     }
 
     const auto afterCreate = [&] {
+        Form10->DrawsPixels = !options.headless || gif.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {
             ++ticks;
