@@ -422,6 +422,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     options.speed = line.speed;
     options.tracePath = line.tracePath;
     options.recordPath = line.recordPath;
+    options.highlightsPath = line.highlightsPath;
     QString error;
 
     if (!line.headless) {

@@ -14,6 +14,7 @@
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/gif_writer.h"
+#include "app/highlights.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
@@ -153,6 +154,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
 
     TTraceWriter trace;
     TGifWriter gif;
+    THighlights highlights;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
     if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
@@ -160,27 +162,46 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         const QImage pitch = PitchPicture();
         if (!gif.Open(options.recordPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
     }
+    if (!options.highlightsPath.isEmpty()) {
+        const QImage pitch = PitchPicture();
+        if (!highlights.Open(options.highlightsPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
+    }
+    // Every sampled frame goes to the recording and through the highlights' ring.
+    const auto sample = [&] {
+        const QImage frame = ComposeFrame();
+        if (gif.IsOpen()) gif.AddFrame(frame);
+        if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());
+    };
+    int shotsSoFar = 0;
 
     const auto afterCreate = [&] {
-        Form10->DrawsPixels = !options.headless || gif.IsOpen() || options.drawUnseenFrames;
+        Form10->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(ticks);
+            if (highlights.IsOpen()) {
+                // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
+                if (Shots1 + Shots2 > shotsSoFar) highlights.Moment(THighlights::TKind::Shot);
+                shotsSoFar = Shots1 + Shots2;
+                if (MatchEvent == mePenaltyTo1 || MatchEvent == mePenaltyTo2)
+                    highlights.Moment(THighlights::TKind::Penalty);
+                if (MatchEvent == meGoal) highlights.Moment(THighlights::TKind::Goal);
+            }
         };
-        if (gif.IsOpen()) {
+        if (gif.IsOpen() || highlights.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
             // the match tick stands still) are recorded at their full length too.
             recorder = std::make_unique<ui::TTimer>(
                 [&] {
-                    gif.AddFrame(ComposeFrame());
+                    sample();
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
                     if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
                 },
                 50);
             ui::RunAt(0, [&] {
-                gif.AddFrame(ComposeFrame());
+                sample();
                 recorder->SetEnabled(true);
             });
         }
@@ -208,6 +229,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     bool ok = true;
     if (trace.IsOpen()) ok = trace.Close(error) && ok;
     if (gif.IsOpen()) ok = gif.Close(error) && ok;
+    if (highlights.IsOpen()) ok = highlights.Close(error) && ok;
     return ok;
 }
 

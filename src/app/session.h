@@ -19,6 +19,7 @@ struct TSessionOptions {
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
     QString tracePath;                  // one CSV line per tick (empty: none)
     QString recordPath;                 // animated GIF of the match (empty: none)
+    QString highlightsPath;             // animated GIF of the match's moments (empty: none)
     // A headless match that records nothing is never seen, so its frames are not drawn (the
     // match itself is the same either way). True draws them all the same (measurements).
     bool drawUnseenFrames = false;
