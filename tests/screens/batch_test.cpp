@@ -38,6 +38,46 @@ TRun RunLine(const QStringList& options) {
     return run;
 }
 
+// ---- Options -----------------------------------------------------------------------------------
+
+TEST(Batch, ItsOptionsAreCheckedAndListed) {
+    const struct {
+        QStringList options;
+        const char* says;
+    } bad[] = {
+        {{"--jsonl"}, "--jsonl needs --headless"},
+        {{"--headless", "--json", "--jsonl"}, "pick one"},
+        {{"--headless", "--jobs", "0"}, "Invalid value for --jobs: '0'"},
+        {{"--headless", "--jobs", "257"}, "Invalid value for --jobs: '257'"},
+        {{"--headless", "--jobs", "two"}, "Invalid value for --jobs"},
+        {{"--jobs", "2"}, "--jobs needs --headless"},
+        {{"--headless", "--highlights", ""}, "--highlights needs a file name"},
+        {{"--headless", "--matches", "2", "--highlights", "h.gif"}, "cannot be used with --matches above 1"},
+        {{"--headless", "--record", "m.gif", "--highlights", "m.gif"}, "--record and --highlights name the same file"},
+        {{"--headless", "--trace", "t", "--highlights", "t"}, "--trace and --highlights name the same file"},
+    };
+    for (const auto& c : bad) {
+        const TRun run = RunLine(c.options);
+        EXPECT_EQ(run.code, app::kExitUsage) << c.options.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
+    }
+    const app::TCommandLine line =
+        app::ParseCommandLine({"kestrava", "--headless", "--matches", "5", "--jsonl", "--jobs", "256"});
+    EXPECT_EQ(line.action, app::TCommandLine::TAction::Run);
+    EXPECT_TRUE(line.jsonLines);
+    EXPECT_EQ(line.jobs, 256);
+    EXPECT_EQ(app::ParseCommandLine({"kestrava", "--headless"}).jobs, 0) << "one per core unless told";
+
+    const TRun help = RunLine({"--help"});
+    for (const char* option : {"--jobs", "--jsonl", "--highlights"}) EXPECT_TRUE(help.out.contains(QLatin1String(option)));
+    EXPECT_FALSE(help.out.contains(QLatin1String(app::kWorkerOption))) << "the workers' option is private";
+
+    // One match as JSON lines is one line.
+    const TRun one = RunLine({"--headless", "--seed", "4", "--jsonl"});
+    EXPECT_EQ(one.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(one.out.startsWith(QLatin1String("{\"seed\":4,")));
+}
+
 // ---- Same output with any number of jobs --------------------------------------------------------
 
 TEST(Batch, EveryFormatPrintsTheSameWithOneJobAndWithTwo) {
