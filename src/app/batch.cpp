@@ -42,6 +42,15 @@ void IgnoreInterrupt() {
 #endif
 }
 
+// A headless match runs no event loop, so what the window system queued for its screens
+// (exposures and hides of every window and banner shown) and the objects Qt deletes later
+// stay queued. Handled after every match of a batch, so that its memory does not grow with
+// the number of matches; by then the match's screens are gone.
+void ReleaseLeftovers() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QString& WorkerProgramPath() {
     static QString path;
     return path;
@@ -394,6 +403,7 @@ int RunHeadless(const TCommandLine& line, const TSessionOptions& shared, const Q
             match.seed = SeedOf(line, k);
             options.seed = match.seed;
             const bool ok = RunMatchSession(options, &match.report, &error);
+            ReleaseLeftovers();
             if (!CheckPlayed(match, ok, error, program, err)) return kExitFailure;
             const TOutput::TWrite written = output.Add(match);
             if (written != TOutput::TWrite::Ok) return WriteFailure(output, written, program, err);
@@ -421,6 +431,7 @@ int RunBatchWorker(QTextStream& out) {
         options.seed = match.seed;
         QString error;
         const bool ok = RunMatchSession(options, &match.report, &error);
+        ReleaseLeftovers();
         out << index << (ok ? " ok " : " error ")
             << QString::fromLatin1((ok ? EncodePlayedMatch(match) : error.toUtf8()).toBase64()) << '\n'
             << Qt::flush;
