@@ -133,7 +133,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption jsonLines(
         QStringLiteral("jsonl"),
         QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
-                       "else (no summary), so a run of any length needs little memory."));
+                       "else (no summary): the form for host programs and for shards merged by seed."));
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
         QStringLiteral("With --matches: play the matches in N worker processes (1 to %1, default: the "
