@@ -242,10 +242,8 @@ TEST(ProgramOutput, AKilledWorkerFailsTheRunAndNamesTheSeedsItLost) {
         EXPECT_GE(seed.toInt(), 500 + int(printed.size())) << seed.toStdString();
         EXPECT_LT(seed.toInt(), 900) << seed.toStdString();
     }
-    // The other worker went with the run.
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(workers[1])) &&
-                 QFile(QStringLiteral("/proc/%1/cmdline").arg(workers[1])).open(QIODevice::ReadOnly) &&
-                 Children(run.processId()).contains(workers[1]));
+    // The other worker went with the run: ended and reaped before the run exited.
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(workers[1])));
 }
 #endif
 

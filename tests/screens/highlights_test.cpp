@@ -120,10 +120,10 @@ TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("h.gif")), again = dir.filePath(QStringLiteral("h2.gif"));
     const QString full = dir.filePath(QStringLiteral("full.gif"));
-    // Seed 7 ends 2 - 0, its goals at minutes 21 and 74.
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip}), 0);
+    // Seed 7 ends 2 - 0, its goals at minutes 21 and 74. The clip made alongside the full
+    // recording is the one made alone, and the same on every run.
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip, "--record", full}), 0);
     ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", again}), 0);
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--record", full}), 0);
     EXPECT_EQ(ReadAll(clip), ReadAll(again)) << "the same clip on every run";
 
     std::vector<TShown> shown, recording;
