@@ -1,5 +1,5 @@
-// A match session: seeds, clock mode, the tick log, the recorder, and reading the final
-// figures back from the statistics screen.
+// A match session: seeds, clock mode, the tick log, the recorder and the highlights, and
+// reading the final figures back from the statistics screen.
 #include "session.h"
 
 #include <QFile>
