@@ -50,14 +50,18 @@ void BM_MatchScreenDrawFrame(benchmark::State& state) {
 BENCHMARK(BM_MatchScreenDrawFrame);
 
 // A whole seeded match: walk-on, 90 minutes with every banner, walk-off, statistics read
-// back. Argument 1: also record it as a GIF into a temporary directory.
-void BM_WholeMatchHeadless(benchmark::State& state) {
-    const bool record = state.range(0) != 0;
+// back, as a headless run plays it (no frame is seen, so none is drawn), with every frame
+// drawn all the same (as before a headless run skipped them), and recorded as a GIF into a
+// temporary directory.
+enum class TFrames { Unseen, Drawn, Recorded };
+
+void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames) {
     QTemporaryDir dir;
     app::TSessionOptions options;
     options.seed = kSeed;
     options.headless = true;
-    if (record) options.recordPath = dir.filePath(QStringLiteral("match.gif"));
+    options.drawUnseenFrames = frames == TFrames::Drawn;
+    if (frames == TFrames::Recorded) options.recordPath = dir.filePath(QStringLiteral("match.gif"));
     long ticks = 0;
     for (auto _ : state) {
         app::TMatchReport report;
@@ -69,9 +73,11 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
         ticks = report.ticks;
     }
     state.counters["ticks"] = double(ticks);
-    if (record) state.counters["gif_MB"] = double(QFileInfo(options.recordPath).size()) / 1e6;
+    if (frames == TFrames::Recorded) state.counters["gif_MB"] = double(QFileInfo(options.recordPath).size()) / 1e6;
 }
-BENCHMARK(BM_WholeMatchHeadless)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, no_pixels, TFrames::Unseen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, frames_drawn, TFrames::Drawn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, recorded, TFrames::Recorded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

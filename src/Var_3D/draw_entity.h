@@ -21,7 +21,8 @@ std::uint32_t SpriteColour(int entity, std::uint8_t code);
 void DrawEntity(const TPixelBuffer& target, int index);
 
 // Draws every entity in the frame's order onto a buffer that already holds the pitch
-// picture; during a watched walk-on it leaves BallHolder on the last player drawn.
+// picture; during a watched walk-on it leaves BallHolder on the last player drawn. With a
+// buffer without pixels it draws nothing and still makes those writes.
 void DrawEntities(const TPixelBuffer& target);
 
 }  // namespace kestrava

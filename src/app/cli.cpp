@@ -1,6 +1,9 @@
 // The command line: options, their checks, the runs they ask for and the output formats.
 #include "cli.h"
 
+#include "app/batch.h"
+#include "app/result_json.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -36,8 +39,8 @@ const QString kDescription = QStringLiteral(
     "in the window at any --speed (as long as the statistics and substitution screens\n"
     "stay closed: pausing the match shifts its timing).\n"
     "\n"
-    "--trace, --record and --soundtrack hold one match, so they cannot be combined with\n"
-    "--matches above 1 (pick the match with --seed).\n"
+    "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
+    "combined with --matches above 1 (pick the match with --seed).\n"
     "\n"
     "A host program sets what a club-management game would (--cup or a league match,\n"
     "--round, --team1-id, --team2-id, --user-club, --not-watched) and reads the result\n"
@@ -47,7 +50,12 @@ const QString kDescription = QStringLiteral(
     "  not watched:           --headless --not-watched --provider random --json\n"
     "README.md lists every key of the JSON object.\n"
     "\n"
-    "Exit codes: 0 done, 1 an output file could not be written, 2 a bad option or value.");
+    "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
+    "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
+    "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
+    "\n"
+    "Exit codes: 0 done (also when the reader of the output stops reading, as | head\n"
+    "does), 1 an output could not be written or a match was lost, 2 a bad option or value.");
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
@@ -218,8 +226,27 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
                        "random (plausible scores from a stream of the match's seed)."),
         QStringLiteral("NAME"));
-    parser.addOptions({help, seed, speed, headless, matches, json, trace, record, sound, soundtrack, cup, round,
-                       team1Id, team2Id, userClub, notWatched, closeAt, provider});
+    const QCommandLineOption jsonLines(
+        QStringLiteral("jsonl"),
+        QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
+                       "else (no summary): the form for host programs and for shards merged by seed."));
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("With --matches: play the matches in N worker processes (1 to %1, default: the "
+                       "number of cores). The output is the same for every N.")
+            .arg(kMaxJobs),
+        QStringLiteral("N"));
+    const QCommandLineOption highlights(
+        QStringLiteral("highlights"),
+        QStringLiteral("Write a short animated GIF of the match's moments, with the score and the clock "
+                       "above the pitch: every goal from about six seconds before it to the end of its "
+                       "banner; a match without goals shows its penalties and shots instead (at most "
+                       "five moments)."),
+        QStringLiteral("FILE.gif"));
+    QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
+    worker.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, seed, speed, headless, matches, json, jsonLines, jobs, trace, record, highlights, sound,
+                       soundtrack, cup, round, team1Id, team2Id, userClub, notWatched, closeAt, provider, worker});
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
@@ -250,6 +277,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.speed = value;
     }
     line.headless = parser.isSet(headless);
+    if (parser.isSet(worker)) {
+        // Started by a batch run of this same program, with the run's own options (they say
+        // what kind of match to play; which matches come on standard input).
+        line.worker = true;
+        line.headless = true;
+    }
     if (parser.isSet(matches)) {
         const QString text = parser.value(matches);
         bool ok = false;
@@ -300,20 +333,39 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         else
             return Fail(line, QStringLiteral("Invalid value for --provider: '%1' (zero or random).").arg(name));
     }
+    line.jsonLines = parser.isSet(jsonLines);
+    if (line.jsonLines && !line.headless)
+        return Fail(line, QStringLiteral("--jsonl needs --headless: the window prints nothing."));
+    if (line.json && line.jsonLines)
+        return Fail(line, QStringLiteral("--json and --jsonl are two forms of the same output: pick one."));
+    if (parser.isSet(jobs)) {
+        const QString text = parser.value(jobs);
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!IsDigits(text) || !ok || value < 1 || value > kMaxJobs)
+            return Fail(line, QStringLiteral("Invalid value for --jobs: '%1' (a whole number from 1 to %2).")
+                                  .arg(text)
+                                  .arg(kMaxJobs));
+        if (!line.headless) return Fail(line, QStringLiteral("--jobs needs --headless: the window shows one match."));
+        line.jobs = value;
+    }
     line.sound = parser.isSet(sound);
     for (const auto& [option, path] : {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
+                                       std::pair{&highlights, &line.highlightsPath},
                                        std::pair{&soundtrack, &line.soundtrackPath}}) {
         if (!parser.isSet(*option)) continue;
         *path = parser.value(*option);
         if (path->isEmpty()) return Fail(line, QStringLiteral("--%1 needs a file name.").arg(option->names().first()));
     }
-    if (line.matches > 1 && !(line.tracePath.isEmpty() && line.recordPath.isEmpty() && line.soundtrackPath.isEmpty()))
-        return Fail(line, QStringLiteral("--trace, --record and --soundtrack hold one match: they cannot be used "
-                                         "with --matches above 1 (pick the match with --seed)."));
+    if (line.matches > 1 && !(line.tracePath.isEmpty() && line.recordPath.isEmpty() && line.soundtrackPath.isEmpty() &&
+                              line.highlightsPath.isEmpty()))
+        return Fail(line, QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot "
+                                         "be used with --matches above 1 (pick the match with --seed)."));
     const std::pair<QString, const QString*> outputs[] = {
         {QStringLiteral("--trace"), &line.tracePath},
         {QStringLiteral("--record"), &line.recordPath},
-        {QStringLiteral("--soundtrack"), &line.soundtrackPath}};
+        {QStringLiteral("--soundtrack"), &line.soundtrackPath},
+        {QStringLiteral("--highlights"), &line.highlightsPath}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i].second->isEmpty() && !outputs[j].second->isEmpty() &&
@@ -331,30 +383,42 @@ bool NeedsDisplay(const TCommandLine& line) {
     return line.action == TCommandLine::TAction::Run && !line.headless;
 }
 
-std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) {
-    std::vector<TFigureSummary> summary;
-    if (matches.empty()) return summary;
-    for (const auto& [title, values] : matches.front().report.numbers) {
-        TFigureSummary s;
-        s.title = title;
-        s.min[0] = s.max[0] = values.first;
-        s.min[1] = s.max[1] = values.second;
-        summary.push_back(s);
-    }
-    for (const TPlayedMatch& match : matches) {
-        const auto& numbers = match.report.numbers;
-        for (size_t i = 0; i < summary.size() && i < numbers.size(); ++i) {
-            const double v[2] = {numbers[i].second.first, numbers[i].second.second};
-            for (int team = 0; team < 2; ++team) {
-                summary[i].mean[team] += v[team];
-                summary[i].min[team] = std::min(summary[i].min[team], v[team]);
-                summary[i].max[team] = std::max(summary[i].max[team], v[team]);
-            }
+void TSummaryBuilder::Add(const TPlayedMatch& match) {
+    const auto& numbers = match.report.numbers;
+    if (count_ == 0) {
+        header_ = match.report.header;
+        firstSeed_ = match.seed;
+        for (const auto& [title, values] : numbers) {
+            TFigureSummary s;
+            s.title = title;
+            s.min[0] = s.max[0] = values.first;
+            s.min[1] = s.max[1] = values.second;
+            sums_.push_back(s);
         }
     }
+    lastSeed_ = match.seed;
+    ++count_;
+    for (size_t i = 0; i < sums_.size() && i < numbers.size(); ++i) {
+        const double v[2] = {numbers[i].second.first, numbers[i].second.second};
+        for (int team = 0; team < 2; ++team) {
+            sums_[i].mean[team] += v[team];
+            sums_[i].min[team] = std::min(sums_[i].min[team], v[team]);
+            sums_[i].max[team] = std::max(sums_[i].max[team], v[team]);
+        }
+    }
+}
+
+std::vector<TFigureSummary> TSummaryBuilder::Figures() const {
+    std::vector<TFigureSummary> summary = sums_;
     for (TFigureSummary& s : summary)
-        for (double& mean : s.mean) mean /= double(matches.size());
+        for (double& mean : s.mean) mean /= double(count_);
     return summary;
+}
+
+std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) {
+    TSummaryBuilder builder;
+    for (const TPlayedMatch& match : matches) builder.Add(match);
+    return builder.Figures();
 }
 
 QString FormatMatchText(const TPlayedMatch& match) {
@@ -395,18 +459,24 @@ QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth) {
 }
 
 QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
-    const std::vector<TFigureSummary> summary = Summarise(matches);
-    if (matches.empty()) return {};
-    const TFigure& header = matches.front().report.header;
+    TSummaryBuilder builder;
+    for (const TPlayedMatch& match : matches) builder.Add(match);
+    return FormatSummaryText(builder);
+}
+
+QString FormatSummaryText(const TSummaryBuilder& builder) {
+    if (builder.Count() == 0) return {};
+    const std::vector<TFigureSummary> summary = builder.Figures();
+    const TFigure& header = builder.Header();
     int titleWidth = 0;
     for (const TFigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
     titleWidth += 2;
     constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
     const int teamWidth = std::max(3 * kCell, int(std::max(header.team1.size(), header.team2.size()))) + 3;
 
-    QString text = QStringLiteral("summary of %1 matches").arg(matches.size());
-    if (matches.front().seed)
-        text += QStringLiteral(", seeds %1 to %2").arg(*matches.front().seed).arg(*matches.back().seed);
+    QString text = QStringLiteral("summary of %1 matches").arg(builder.Count());
+    if (builder.FirstSeed() && builder.LastSeed())
+        text += QStringLiteral(", seeds %1 to %2").arg(*builder.FirstSeed()).arg(*builder.LastSeed());
     text += QLatin1Char('\n');
     // Team names centred over their three columns.
     const auto over = [&](const QString& name) {
@@ -435,9 +505,15 @@ QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
     return text;
 }
 
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
+QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
+
+QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match) {
+    return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match);
+}
+
+QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
     QJsonObject summaryFigures;
-    const std::vector<TFigureSummary> summary = Summarise(matches);
+    const std::vector<TFigureSummary> summary = builder.Figures();
     for (size_t k = 0; k < summary.size(); ++k) {
         const TFigureSummary& s = summary[k];
         QJsonObject figure;
@@ -448,15 +524,24 @@ QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
                                       {QStringLiteral("max"), NumberJson(s.max[team])}});
         summaryFigures.insert(FigureKey(int(k)), figure);
     }
-    const QJsonObject summaryObject{{QStringLiteral("matches"), qint64(matches.size())},
+    const QJsonObject summaryObject{{QStringLiteral("matches"), qint64(builder.Count())},
                                     {QStringLiteral("figures"), summaryFigures}};
-    // One match per line, then the summary on its own line: still one JSON object, but a
-    // reader of `| head` or a line-based tool sees whole matches.
-    QByteArray text = "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": [";
-    for (size_t i = 0; i < matches.size(); ++i) text += (i == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(matches[i]);
-    text += matches.empty() ? "],\n" : "\n],\n";
+    QByteArray text = builder.Count() == 0 ? "],\n" : "\n],\n";
     text += "\"summary\": " + QJsonDocument(summaryObject).toJson(QJsonDocument::Compact) + "}\n";
     return text;
+}
+
+// One match per line, then the summary on its own line: still one JSON object, but a
+// reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
+// so an indented document would put every figure before the seed and the score).
+QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
+    TSummaryBuilder builder;
+    QByteArray text = FormatJsonOpening();
+    for (const TPlayedMatch& match : matches) {
+        text += FormatJsonMatch(builder.Count(), match);
+        builder.Add(match);
+    }
+    return text + FormatJsonClosing(builder);
 }
 
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -491,6 +576,13 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     options.host = line.host;
     options.closeAt = line.closeAt;
     options.provider = line.provider;
+    options.highlightsPath = line.highlightsPath;
+    // A worker of a batch run is started with the run's own options, so its matches are the
+    // run's; it plays them silently.
+    if (line.worker) {
+        options.sound = false;
+        return RunBatchWorker(options, out);
+    }
     QString error;
 
     if (!line.headless) {
@@ -506,43 +598,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return kExitOk;
     }
 
-    const bool lines = !line.json && line.matches > 1;
-    // Wide enough for the title "seed" and the last seed of the run.
-    const int seedWidth =
-        std::max(4, line.seed ? int(QString::number(*line.seed + std::uint64_t(line.matches - 1)).size()) : 0) + 2;
-    std::vector<TPlayedMatch> played;
-    played.reserve(size_t(line.matches));
-    for (int k = 0; k < line.matches; ++k) {
-        TPlayedMatch match;
-        if (line.seed) match.seed = *line.seed + std::uint64_t(k);
-        options.seed = match.seed;
-        if (!RunMatchSession(options, &match.report, &error)) {
-            err << program << ": " << error << '\n' << Qt::flush;
-            return kExitFailure;
-        }
-        // Stopped from outside: the match was closed as by the user. A single match still
-        // shows its result; of several, only the finished ones count.
-        if (StopRequested()) {
-            if (line.matches == 1) played.push_back(std::move(match));
-            break;
-        }
-        if (!match.report.complete) {
-            err << program << ": the match with seed " << SeedText(match.seed) << " did not reach its end.\n"
-                << Qt::flush;
-            return kExitFailure;
-        }
-        played.push_back(std::move(match));
-        // The header takes the titles from the first match's statistics screen.
-        if (lines && k == 0) out << FormatMatchLineHeader(played.front(), seedWidth);
-        if (lines) out << FormatMatchLine(k + 1, played.back(), seedWidth) << Qt::flush;  // progress as it goes
-    }
-    // A run stopped before its first match was over has nothing to show but JSON's frame.
-    if (line.json)
-        out << QString::fromUtf8(FormatJson(played));
-    else if (!played.empty())
-        out << (line.matches == 1 ? FormatMatchText(played.front()) : QLatin1Char('\n') + FormatSummaryText(played));
-    out << Qt::flush;
-    return kExitOk;
+    return RunHeadless(line, options, arguments.mid(1), program, out, err);
 }
 
 }  // namespace kestrava::app

@@ -25,6 +25,9 @@ constexpr int kExitUsage = 2;    // a bad option or value
 constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
 constexpr double kMinSpeed = 0.25;
 constexpr double kMaxSpeed = 16.0;
+constexpr int kMaxJobs = 256;
+// The private option that starts a worker process of a batch run (the same program).
+constexpr const char* kWorkerOption = "--batch-worker";
 
 struct TCommandLine {
     enum class TAction { Run, Help, Error };
@@ -36,6 +39,8 @@ struct TCommandLine {
     bool headless = false;
     int matches = 1;
     bool json = false;
+    bool jsonLines = false;  // one JSON object per line as each match ends, nothing else
+    int jobs = 0;            // worker processes for --matches (0: one per core)
     QString tracePath;
     QString recordPath;
     bool sound = false;
@@ -46,6 +51,8 @@ struct TCommandLine {
     THostValues host;
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     TProviderKind provider = TProviderKind::Zero;
+    QString highlightsPath;
+    bool worker = false;  // the private option: play the matches a batch run sends on stdin
 };
 
 // Limits of the host values.
@@ -75,14 +82,39 @@ struct TFigureSummary {
 };
 std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches);
 
+// The same summary built as the matches stream by, in constant memory: a batch keeps no
+// match once it has been printed.
+class TSummaryBuilder {
+public:
+    void Add(const TPlayedMatch& match);
+    long long Count() const { return count_; }
+    std::vector<TFigureSummary> Figures() const;
+    // The first match's statistics header, and the first and last seeds (none: clock-seeded).
+    const TFigure& Header() const { return header_; }
+    const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
+    const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
+
+private:
+    long long count_ = 0;
+    std::vector<TFigureSummary> sums_;  // mean holds the running sum until Figures()
+    TFigure header_;
+    std::optional<std::uint64_t> firstSeed_, lastSeed_;
+};
+
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
 // columns under their own titles. Several: a header, one line per match, and the summary.
 QString FormatMatchText(const TPlayedMatch& match);
 QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth);
 QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth);
 QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
-// The same content as one JSON object: {"matches": [...], "summary": {...}}.
+QString FormatSummaryText(const TSummaryBuilder& summary);
+// The same content as one JSON object: {"matches": [...], "summary": {...}}, one match per
+// line. A batch writes it in pieces as the matches end: the opening, each match (with the
+// separator before it), then the closing with the summary.
 QByteArray FormatJson(const std::vector<TPlayedMatch>& matches);
+QByteArray FormatJsonOpening();
+QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match);
+QByteArray FormatJsonClosing(const TSummaryBuilder& summary);
 
 // Does everything the line asks for: help, an error, the window, or headless matches.
 // Results go to `out`, messages to `err`. Needs a QApplication. Returns the exit code.

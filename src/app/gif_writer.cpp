@@ -106,26 +106,35 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     return true;
 }
 
-void TGifWriter::AddFrame(const QImage& frame, int delayCs) {
-    if (!gif_ || failed_) return;
+std::vector<unsigned char> TGifWriter::IndexFrame(const QImage& frame, int width, int height) {
     QImage img = frame.convertToFormat(QImage::Format_RGB32);
-    if (img.width() != width_ || img.height() != height_) img = img.copy(0, 0, width_, height_);
-    std::vector<unsigned char> indices(size_t(width_) * height_);
+    if (img.width() != width || img.height() != height) img = img.copy(0, 0, width, height);
+    std::vector<unsigned char> indices(size_t(width) * height);
     // Frames are long runs of one colour (grass, the black strip): look a colour up only
     // when it changes.
     unsigned last = 0xFFFFFFFFu;
     unsigned char lastIndex = 0;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned rgb = line[x] & 0xFFFFFFu;
             if (rgb != last) {
                 last = rgb;
                 lastIndex = PaletteIndex(rgb);
             }
-            indices[size_t(y) * width_ + x] = lastIndex;
+            indices[size_t(y) * width + x] = lastIndex;
         }
     }
+    return indices;
+}
+
+void TGifWriter::AddFrame(const QImage& frame, int delayCs) {
+    if (!gif_ || failed_) return;
+    AddIndexedFrame(IndexFrame(frame, width_, height_), delayCs);
+}
+
+void TGifWriter::AddIndexedFrame(std::vector<unsigned char> indices, int delayCs) {
+    if (!gif_ || failed_ || indices.size() != size_t(width_) * height_) return;
     if (havePending_ && indices == pending_) {
         pendingDelay_ += delayCs;  // nothing moved: show the previous frame longer
         return;

@@ -24,6 +24,11 @@ public:
     // Adds a frame shown for `delayCs` hundredths of a second. The image is converted to
     // the writer's size and palette.
     void AddFrame(const QImage& frame, int delayCs = 5);
+    // The same with a frame already turned into palette indices (IndexFrame), one byte a
+    // pixel, row by row, of the writer's size.
+    void AddIndexedFrame(std::vector<unsigned char> indices, int delayCs = 5);
+    // A frame as palette indices at the given size (cropped or padded with index 0).
+    static std::vector<unsigned char> IndexFrame(const QImage& frame, int width, int height);
     // Writes what is pending and closes the file; false with a message on failure.
     bool Close(QString* error);
 

@@ -1,5 +1,5 @@
-// A match session: seeds, clock mode, the tick log, the recorder, and reading the final
-// figures back from the statistics screen.
+// A match session: seeds, clock mode, the tick log, the recorder and the highlights, and
+// reading the final figures back from the statistics screen.
 #include "session.h"
 
 #include <QFile>
@@ -15,10 +15,11 @@
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/gif_writer.h"
+#include "app/highlights.h"
+#include "app/result_provider.h"
 #include "app/sound_output.h"
 #include "app/soundtrack.h"
 #include "app/stop_signals.h"
-#include "app/result_provider.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -203,6 +204,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
 
     TTraceWriter trace;
     TGifWriter gif;
+    THighlights highlights;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
     bool closing = false;         // the run's closing rule has fired
@@ -228,8 +230,23 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     std::unique_ptr<TSoundKeyFilter> soundKeys;
     TEffectHook hostHook;
     long frames = 0;
+    if (!options.highlightsPath.isEmpty()) {
+        const QImage pitch = PitchPicture();
+        if (!highlights.Open(options.highlightsPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
+    }
+    // Every sampled frame goes to the recording and through the highlights' ring.
+    // It also counts the frames that measure the soundtrack.
+    const auto sample = [&] {
+        ++frames;
+        if (!gif.IsOpen() && !highlights.IsOpen()) return;
+        const QImage frame = ComposeFrame();
+        if (gif.IsOpen()) gif.AddFrame(frame);
+        if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());
+    };
+    int shotsSoFar = 0;
 
     const auto afterCreate = [&] {
+        Form10->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {
             ++ticks;
@@ -241,6 +258,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             if (options.headless && !closing && CloseDue(options.closeAt)) {
                 closing = true;
                 ui::RunAt(ui::Now(), closeNow);
+            }
+            if (highlights.IsOpen()) {
+                // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
+                if (Shots1 + Shots2 > shotsSoFar) highlights.Moment(THighlights::TKind::Shot);
+                shotsSoFar = Shots1 + Shots2;
+                if (MatchEvent == mePenaltyTo1 || MatchEvent == mePenaltyTo2)
+                    highlights.Moment(THighlights::TKind::Penalty);
+                if (MatchEvent == meGoal) highlights.Moment(THighlights::TKind::Goal);
             }
         };
         // Sound: in the window always ready for the M key; headless only when asked for.
@@ -264,22 +289,20 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
                 if (hostHook) hostHook(name, flag);
             });
         }
-        if (gif.IsOpen() || soundtrack.IsOpen()) {
+        if (gif.IsOpen() || highlights.IsOpen() || soundtrack.IsOpen()) {
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
             // the match tick stands still) are recorded at their full length too. Its frames
             // also measure the soundtrack, so the two always have the same length.
             recorder = std::make_unique<ui::TTimer>(
                 [&] {
-                    ++frames;
-                    if (gif.IsOpen()) gif.AddFrame(ComposeFrame());
+                    sample();
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
                     if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
                 },
                 kFrameMs);
             ui::RunAt(0, [&] {
-                ++frames;
-                if (gif.IsOpen()) gif.AddFrame(ComposeFrame());
+                sample();
                 recorder->SetEnabled(true);
             });
         }
@@ -325,6 +348,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     if (trace.IsOpen()) ok = trace.Close(error) && ok;
     if (gif.IsOpen()) ok = gif.Close(error) && ok;
     if (soundtrack.IsOpen()) ok = soundtrack.Close(frames * kFrameMs, error) && ok;
+    if (highlights.IsOpen()) ok = highlights.Close(error) && ok;
     return ok;
 }
 

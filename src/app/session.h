@@ -33,6 +33,10 @@ struct TSessionOptions {
     bool sound = false;                 // play the effects live (in the window the M key toggles it)
     QString soundtrackPath;             // WAV of every effect at its moment (empty: none)
     std::function<void(const QString&)> onMessage;  // notices, e.g. no audio output (default: stderr)
+    QString highlightsPath;             // animated GIF of the match's moments (empty: none)
+    // A headless match that records nothing is never seen, so its frames are not drawn (the
+    // match itself is the same either way). True draws them all the same (measurements).
+    bool drawUnseenFrames = false;
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
     std::optional<THostValues> host;    // the host's values (none: the start-up's league match)
     // Headless: close the screen once the clock has reached this minute (0: only after the

@@ -3,6 +3,7 @@
 // the dribble when nobody presses, and the forward pass into a 45-degree wedge.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "../Var_3D/match_state.h"
@@ -87,13 +88,6 @@ TShotZone FindShotZone(int index) {
 bool FreeKickPending() {
     return PlayPhase == ppFreeKick2Near || PlayPhase == ppFreeKick2 || PlayPhase == ppFreeKick1Near ||
            PlayPhase == ppFreeKick1;
-}
-
-// Lowest-indexed player of the given team standing exactly at (x, y), 0 when none.
-int TeamMateAt(int first, int last, int x, int y) {
-    for (int j = first; j <= last; ++j)
-        if (Entities[j].X == x && Entities[j].Y == y) return j;
-    return 0;
 }
 
 }  // namespace
@@ -181,17 +175,26 @@ void SearchPass(int index) {
     const int first = team1 ? 1 : 12;
     const int last = team1 ? 11 : 22;
 
-    // Column by column ahead, each searched from the top of the wedge down.
-    for (int r = 1; r <= PassRange; ++r) {
-        const int c = team1 ? k.X + r : k.X - r;
-        for (int w = k.Y - r; w <= k.Y + r; ++w) {
-            if (TeamMateAt(first, last, c, w) != 0) {
-                TEntity& ball = Entities[BallIndex];
-                SteerTowards(c, w, BallIndex, ball.VX, ball.VY);
-                return;
-            }
+    // The search runs column by column ahead (r = 1..PassRange), each column from the top of
+    // the wedge (row Y - r) down to its bottom (row Y + r), and passes to the first point where
+    // a team-mate stands. That point is the team-mate in the wedge with the nearest column,
+    // then the topmost row, so the players are looked at instead of the wedge's pixels: the
+    // same pass, without some thousands of tests per touch of the ball.
+    int bestR = PassRange + 1, bestW = 0;
+    for (int j = first; j <= last; ++j) {
+        const TEntity& mate = Entities[j];
+        const std::int64_t r = team1 ? std::int64_t(mate.X) - k.X : std::int64_t(k.X) - mate.X;
+        const std::int64_t dw = std::int64_t(mate.Y) - k.Y;
+        if (r < 1 || r > PassRange || dw < -r || dw > r) continue;
+        if (r < bestR || (r == bestR && mate.Y < bestW)) {
+            bestR = int(r);
+            bestW = mate.Y;
         }
     }
+    if (bestR > PassRange) return;
+    const int c = team1 ? k.X + bestR : k.X - bestR;
+    TEntity& ball = Entities[BallIndex];
+    SteerTowards(c, bestW, BallIndex, ball.VX, ball.VY);
 }
 
 }  // namespace kestrava

@@ -201,6 +201,12 @@ void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width()
 // ---- Drawing -------------------------------------------------------------------------------
 
 void TForm10::RenderFrame() {
+    if (!DrawsPixels) {
+        // The same pass over the entities with nowhere to draw: the walk-on still makes each
+        // player the designated one in turn, so the match goes on exactly as when watched.
+        DrawEntities(TPixelBuffer{});
+        return;
+    }
     QImage& frame = pb->Image();
     {
         QPainter painter(&frame);
@@ -212,7 +218,7 @@ void TForm10::RenderFrame() {
 
 void TForm10::DrawFrame() {
     RenderFrame();
-    pb->update();
+    if (DrawsPixels) pb->update();
 }
 
 // The paint box redraws the entities where they stand (after a restart set-up that is the

@@ -67,6 +67,10 @@ public:
     // Drawing: the pitch picture, then every entity, into pb's image; then pb is repainted.
     void DrawFrame();
     void pbPaint();
+    // False when no frame of this match is ever seen (a headless run that records nothing):
+    // drawing then keeps only what the match depends on (the walk-on's writes of BallHolder)
+    // and leaves the pixels alone.
+    bool DrawsPixels = true;
 
     // The user confirmed a substitution of list position `listPosition` (1..11). Raised for
     // the next tick in open play; behind a code the loop holds for its next tick it waits

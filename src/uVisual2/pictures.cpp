@@ -19,13 +19,23 @@ QImage LoadPicture(const char* path) {
 
 }  // namespace
 
+// Each picture is decoded once: every match creates its screens anew, and a batch plays
+// thousands. A QImage is shared until written, so a caller that draws on its copy gets
+// its own pixels then.
 QImage PitchPicture() {
     // Stored with a three-entry palette; the frame code wants 32-bit pixels.
-    return LoadPicture(":/assets/pitch.png").convertToFormat(QImage::Format_RGB32);
+    static const QImage picture = LoadPicture(":/assets/pitch.png").convertToFormat(QImage::Format_RGB32);
+    return picture;
 }
 
-QImage ClosePicture() { return LoadPicture(":/assets/close.png"); }
+QImage ClosePicture() {
+    static const QImage picture = LoadPicture(":/assets/close.png");
+    return picture;
+}
 
-QImage ExitPicture() { return LoadPicture(":/assets/exit.png"); }
+QImage ExitPicture() {
+    static const QImage picture = LoadPicture(":/assets/exit.png");
+    return picture;
+}
 
 }  // namespace kestrava

@@ -1,0 +1,70 @@
+// The pass search against the literal column-by-column scan of its wedge, on many random
+// layouts with team-mates crowded into and around the wedge (ties in a column, on its
+// edges, on the same pixel, beyond its range, behind the passer).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "Var_3D/match_state.h"
+#include "uAI/rules.h"
+#include "uAI/steering.h"
+
+using namespace kestrava;
+
+namespace {
+
+constexpr int kRange = 49;  // columns ahead that the search looks at
+
+// The wedge scanned pixel by pixel: columns 1..kRange ahead, each from its top row down; the
+// first pixel with a team-mate on it is where the ball is steered. False when there is none.
+bool ScanWedge(int index, int* x, int* y) {
+    const TEntity& k = Entities[index];
+    const bool team1 = IsTeam1(index);
+    for (int r = 1; r <= kRange; ++r) {
+        const int c = team1 ? k.X + r : k.X - r;
+        for (int w = k.Y - r; w <= k.Y + r; ++w)
+            for (int j = team1 ? 1 : 12; j <= (team1 ? 11 : 22); ++j)
+                if (Entities[j].X == c && Entities[j].Y == w) {
+                    *x = c;
+                    *y = w;
+                    return true;
+                }
+    }
+    return false;
+}
+
+TEST(PassSearch, PassesToTheFirstTeamMateOfTheColumnByColumnScan) {
+    std::mt19937 random(20261216);
+    int passes = 0;
+    for (int layout = 0; layout < 4000; ++layout) {
+        ClearMatchState();
+        const int passer = std::uniform_int_distribution<int>(0, 1)(random) ? 5 : 17;
+        const int spread = layout % 3 == 0 ? 8 : 60;  // crowded layouts make ties
+        Entities[passer].X = 200;
+        Entities[passer].Y = 70;
+        for (int j = 1; j <= 22; ++j) {
+            if (j == passer) continue;
+            Entities[j].X = 200 + std::uniform_int_distribution<int>(-spread, spread)(random);
+            Entities[j].Y = 70 + std::uniform_int_distribution<int>(-spread, spread)(random);
+        }
+        if (layout % 5 == 0) Entities[passer == 5 ? 7 : 19] = Entities[passer == 5 ? 6 : 18];  // one pixel, two mates
+        Entities[BallIndex].VX = 0.5;
+        Entities[BallIndex].VY = -0.5;
+
+        int x = 0, y = 0;
+        double vx = 0.5, vy = -0.5;
+        if (ScanWedge(passer, &x, &y)) {
+            SteerTowards(x, y, BallIndex, vx, vy);
+            ++passes;
+        }
+        SearchPass(passer);
+        ASSERT_EQ(Entities[BallIndex].VX, vx) << "layout " << layout;
+        ASSERT_EQ(Entities[BallIndex].VY, vy) << "layout " << layout;
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(passes, 400);
+    EXPECT_LT(passes, 3600);
+}
+
+}  // namespace
