@@ -35,8 +35,6 @@ int ColourDistance(unsigned a, unsigned b) {
 }
 }  // namespace
 
-const std::vector<unsigned>& TGifWriter::Palette() { return kPalette; }
-
 unsigned char TGifWriter::PaletteIndex(QRgb colour) {
     static std::unordered_map<unsigned, unsigned char> cache;
     const unsigned rgb = colour & 0xFFFFFF;
@@ -81,6 +79,12 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     height_ = height;
     EGifSetGifVersion(gif_, true);
     ColorMapObject* map = GifMakeMapObject(kColourTableSize, nullptr);
+    if (!map) {  // out of memory
+        if (error) *error = QStringLiteral("cannot write %1: out of memory").arg(path);
+        EGifCloseFile(gif_, &err);
+        gif_ = nullptr;
+        return false;
+    }
     for (int i = 0; i < kColourTableSize; ++i) map->Colors[i] = GifColorType{0, 0, 0};
     for (int i = 0; i < int(kPalette.size()); ++i) {
         map->Colors[i].Red = (kPalette[i] >> 16) & 0xFF;
@@ -183,7 +187,6 @@ bool TGifWriter::WritePending() {
     }
     for (int y = top; y <= bottom; ++y)
         std::copy_n(pending_.data() + size_t(y) * width_ + left, w, shown_.data() + size_t(y) * width_ + left);
-    ++framesWritten_;
     havePending_ = false;
     return true;
 }

@@ -33,10 +33,8 @@ public:
     bool Close(QString* error);
 
     bool IsOpen() const { return gif_ != nullptr; }
-    int FramesWritten() const { return framesWritten_; }
 
-    // The palette in use (0xRRGGBB entries) and the index a colour maps to.
-    static const std::vector<unsigned>& Palette();
+    // The index a colour maps to in the palette in use.
     static unsigned char PaletteIndex(QRgb colour);
 
 private:
@@ -49,7 +47,6 @@ private:
     int pendingDelay_ = 0;
     bool havePending_ = false;
     bool failed_ = false;
-    int framesWritten_ = 0;
 };
 
 }  // namespace kestrava::app
