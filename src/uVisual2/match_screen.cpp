@@ -109,7 +109,7 @@ TForm10::TForm10(QWidget* parent)
     // The paint box takes the pitch picture's size at creation; its design size is unused.
     pb = new TPaintBox(this);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->move(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi));
+    pb->SetPlace(QPoint(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi)));
     pb->SetOnPaint([this] { pbPaint(); });
 
     imgFld = new ui::TImage(this);
@@ -194,7 +194,7 @@ void TForm10::FormShow() {
     DrawFrame();
 }
 
-void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width(), height()); }
+void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // ---- Drawing -------------------------------------------------------------------------------
 
