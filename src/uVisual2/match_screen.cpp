@@ -146,6 +146,7 @@ TForm10::TForm10(QWidget* parent)
 
     link_ = std::make_unique<TLink>(*this);
     SetScreenLink(link_.get());
+    CreateWatchControls();
 }
 
 TForm10::~TForm10() {
@@ -246,23 +247,14 @@ void TForm10::Image1Click() {
 
 namespace {
 
-// A side screen is modal: the tick, the clock and the banner's timer must not run behind
-// it. After it has closed they run again. After full time of a league match the clock
-// stays stopped (the match is over), but the tick goes on so that the finish and the
-// walk-off complete; left stopped, the walk-off would stand frozen on the screen for good.
-// Once the walk-off has ended the tick has nothing left to do and stays stopped.
-void ShowSideScreen(TForm10& form, ui::TForm& screen) {
-    form.Timer1.SetEnabled(false);
-    form.Timer2.SetEnabled(false);
-    fmResults->Timer1.SetEnabled(false);
+// A side screen is modal: nothing of the match may run behind it. It holds the timeline
+// rather than switching timers off and on, so everything (tick, clock, a banner's two
+// seconds) stands while it is open and goes on exactly as it was when it closes: a visit
+// during the walk-on cannot start the clock early, a banner is never cut short, and the
+// match is the same match whether or not the screen was looked at.
+void ShowSideScreen(TForm10&, ui::TForm& screen) {
+    ui::TTimelineHold hold;
     screen.ShowModal();
-    if (MatchMinute < 90 || CompetitionMode != cmLeague) {
-        form.Timer1.SetEnabled(true);
-        form.Timer2.SetEnabled(true);
-        fmResults->Timer1.SetEnabled(true);
-    } else if (MatchEvent != meEnded) {
-        form.Timer1.SetEnabled(true);
-    }
 }
 
 }  // namespace
@@ -307,6 +299,7 @@ void TForm10::DecideCup() {
 }
 
 void TForm10::FormClose() {
+    SetPaused(false);
     if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra) DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);

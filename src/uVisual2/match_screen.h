@@ -72,6 +72,19 @@ public:
     void Label4Click();
     void Label6Click();
 
+    // Watching from the keyboard (match_keys.cpp): Space pauses by holding the timeline,
+    // Plus/Minus step the pace, Ctrl+Plus/Minus the zoom, F11 full screen, Esc closes.
+    ui::TLabel* LblSpeed = nullptr;  // "x4" in the top right corner for a second after a change
+    ui::TTimer SpeedTimer;           // hides LblSpeed; runs on through a pause
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    void StepSpeed(int direction);  // +1 faster, -1 slower, through kSpeedSteps
+    void StepZoom(int direction);   // +1 / -1; the window keeps its centre; the zoom is saved
+    void ToggleFullScreen();
+    void EscapeKey();
+    // Handles one of the watching keys; false for any other key.
+    bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
+
     // Hover styles of the two links.
     void Label4MouseMove();
     void Label6MouseMove();
@@ -92,8 +105,12 @@ private:
     void ResumeAfterBanner(int nextEvent);                   // tick, and the clock unless it is over
     void RenderFrame();
     void DecideCup();
+    void CreateWatchControls();
 
     std::unique_ptr<TLink> link_;
+    std::unique_ptr<QObject> keys_;  // the application-wide key filter
+    bool paused_ = false;
+    int windowZoom_ = 1;  // the zoom to go back to when full screen ends
 };
 
 extern TForm10* Form10;
