@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
@@ -34,24 +35,58 @@ QSize ScreenSize() {
 }
 
 // Takes the watching keys on their way to any widget of the program's windows.
+//
+// A key held down acts once. Qt marks the repeats a held key sends, but not always: when the
+// window under the key changes (Esc closes a side screen and the repeats go to the match
+// screen) a repeat arrives looking like a fresh press, and would close the match as well. So
+// a press of a key that is still down (no release seen, the last press or repeat less than a
+// second ago), or that comes at the very instant of its release, counts as a repeat too.
 class TKeyFilter : public QObject {
 public:
     explicit TKeyFilter(TForm10& form) : form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
+        if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Qt's own releases when the keyboard moves to another window carry no time.
+            if (!key->isAutoRepeat() && key->timestamp() != 0) {
+                down_.erase(key->key());
+                released_[key->key()] = key->timestamp();
+            }
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return IsWatchKey(key->key());  // a held key acts once
-        return form_.Showing() && form_.WatchKey(key->key(), key->modifiers());
+        const auto held = down_.find(key->key());
+        const auto released = released_.find(key->key());
+        // A repeat may also come as a release and a press at the very same instant.
+        const bool repeat = key->isAutoRepeat() ||
+                            (held != down_.end() && key->timestamp() - held->second < kRepeatGapMs) ||
+                            (released != released_.end() && key->timestamp() != 0 &&
+                             released->second == key->timestamp());
+        down_[key->key()] = key->timestamp();
+        bool taken = false;
+        if (repeat)
+            taken = IsWatchKey(key->key());
+        else
+            taken = form_.Showing() && form_.WatchKey(key->key(), key->modifiers());
+        // Accepted as well as filtered: Qt offers an ignored key press to each parent in turn,
+        // and this filter would see it (and act on it) again.
+        if (taken) key->accept();
+        return taken;
     }
 
 private:
+    static constexpr quint64 kRepeatGapMs = 1000;
     static bool IsWatchKey(int key) {
         return key == Qt::Key_Space || key == Qt::Key_F11 || key == Qt::Key_Escape || key == Qt::Key_Plus ||
                key == Qt::Key_Equal || key == Qt::Key_Minus;
     }
     TForm10& form_;
+    std::map<int, quint64> down_;      // keys pressed and not yet released, with their last press
+    std::map<int, quint64> released_;  // when each key was last released
 };
 
 }  // namespace

@@ -23,9 +23,19 @@
 namespace kestrava::testing {
 namespace {
 
+// Key events as a keyboard sends them: a press, then its release, each with its own time.
+quint64 keyClock = 1000;
+
+void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, QWidget* to, quint64 at) {
+    QKeyEvent event(type, key, modifiers);
+    event.setTimestamp(at);
+    QApplication::sendEvent(to ? to : Form10, &event);
+}
+
 void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(to ? to : Form10, &press);
+    keyClock += 200;
+    SendKey(QEvent::KeyPress, key, modifiers, to, keyClock);
+    SendKey(QEvent::KeyRelease, key, modifiers, to, keyClock + 80);
 }
 
 void Click(QWidget* w, const QPoint& at) {
@@ -350,6 +360,19 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     });
     Form10->Label4Click();
     EXPECT_TRUE(sideClosed);
+    // Esc held down: the side screen closes, and the repeats that then reach the match
+    // screen (unmarked, as X sends them after the window changed) do not close it as well.
+    ui::RunAt(ui::Now(), [] {
+        keyClock += 200;
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, fmStat, keyClock);
+        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 660);
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 660);
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 700);
+        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 720);
+    });
+    Form10->Label4Click();
+    EXPECT_FALSE(fmStat->Showing());
+    EXPECT_TRUE(Form10->Showing());
     effects.clear();
     requests.clear();
     PressKey(Qt::Key_Escape);
