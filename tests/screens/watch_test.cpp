@@ -150,6 +150,38 @@ TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
     for (int ticks : pressed.bannerTicks) EXPECT_NEAR(ticks, 200, 1);
 }
 
+// The same in the paced window, with the pace stepped down and up and a pause on the way:
+// the trace equals the drained one. (At 8 to 16 times real time this takes some seconds.)
+TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
+    const TWatched drained = Watch(nullptr);
+    QTemporaryDir dir;
+    app::TSessionOptions options;
+    options.seed = 5;
+    options.speed = 16;
+    options.zoom = 1;  // not the remembered one: this test writes no settings
+    options.tracePath = dir.filePath(QStringLiteral("paced.csv"));
+    std::unique_ptr<ui::TTimer> closer;
+    options.onWindowsCreated = [&] {
+        ui::RunAt(20000, [] { PressKey(Qt::Key_Minus); });  // 8 times
+        ui::RunAt(25000, [] { PressKey(Qt::Key_Space); });
+        ui::RunAt(29000, [] { PressKey(Qt::Key_Space); });
+        ui::RunAt(60000, [] { PressKey(Qt::Key_Plus); });  // 16 times again
+        // The window waits to be closed once the match has ended; close it then.
+        closer = std::make_unique<ui::TTimer>(
+            [] {
+                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
+            },
+            500, true);
+    };
+    app::TMatchReport report;
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
+    closer.reset();
+    ui::SetClockMode(ui::TClockMode::Drained);
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(ReadFile(options.tracePath), drained.trace);
+}
+
 // Space during a banner holds the banner too: it stays its two seconds of running time.
 TEST(Watching, APauseDuringABannerHoldsTheBannerToo) {
     ui::TMillis seen = -1, closed = -1;
