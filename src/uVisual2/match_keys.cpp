@@ -62,10 +62,11 @@ protected:
         const auto held = down_.find(key->key());
         const auto released = released_.find(key->key());
         // A repeat may also come as a release and a press at the very same instant.
+        // Events sent by other programs may carry no time at all; those are taken as they come.
+        const bool timed = key->timestamp() != 0;
         const bool repeat = key->isAutoRepeat() ||
-                            (held != down_.end() && key->timestamp() - held->second < kRepeatGapMs) ||
-                            (released != released_.end() && key->timestamp() != 0 &&
-                             released->second == key->timestamp());
+                            (timed && held != down_.end() && key->timestamp() - held->second < kRepeatGapMs) ||
+                            (timed && released != released_.end() && released->second == key->timestamp());
         down_[key->key()] = key->timestamp();
         bool taken = false;
         if (repeat)

@@ -405,6 +405,13 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     Form10->Label4Click();
     EXPECT_FALSE(fmStat->Showing());
     EXPECT_TRUE(Form10->Showing());
+    // Keys sent by another program may carry no time: each press counts.
+    ASSERT_TRUE(Form10->Paused());
+    for (bool paused : {false, true}) {
+        SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, Form10, 0);
+        SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, Form10, 0);
+        EXPECT_EQ(Form10->Paused(), paused);
+    }
     effects.clear();
     requests.clear();
     PressKey(Qt::Key_Escape);
