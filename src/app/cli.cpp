@@ -19,6 +19,9 @@
 #include "app/sound_output.h"
 #include "app/stop_signals.h"
 
+#include "uVisual2/watching.h"
+#include "ui/form.h"
+
 namespace kestrava::app {
 
 namespace {
@@ -36,8 +39,8 @@ const QString kDescription = QStringLiteral(
     "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
     "and the final score and the statistics screen's figures are printed.\n"
     "A seed makes a match repeatable: the same seed gives the same match headless and\n"
-    "in the window at any --speed (as long as the statistics and substitution screens\n"
-    "stay closed: pausing the match shifts its timing).\n"
+    "in the window at any --speed, however often it is paused, sped up or slowed down\n"
+    "and its statistics looked at (a substitution is the one thing that changes it).\n"
     "\n"
     "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
     "combined with --matches above 1 (pick the match with --seed).\n"
@@ -154,6 +157,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Run the window's match X times faster (0.25 to 16, default 1). The match itself "
                        "is the same at every speed; a headless run is as fast as it goes anyway."),
         QStringLiteral("X"));
+    const QCommandLineOption zoom(
+        QStringLiteral("zoom"),
+        QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
+                       "block, for this run only. Without it the window uses the zoom last chosen with "
+                       "Ctrl+Plus / Ctrl+Minus (1 the first time). A headless run ignores it."),
+        QStringLiteral("N"));
     const QCommandLineOption headless(
         QStringLiteral("headless"),
         QStringLiteral("Play without a display and print the final score and the statistics."));
@@ -245,13 +254,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("FILE.gif"));
     QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, seed, speed, headless, matches, json, jsonLines, jobs, trace, record, highlights, sound,
+    parser.addOptions({help, seed, speed, zoom, headless, matches, json, jsonLines, jobs, trace, record, highlights, sound,
                        soundtrack, cup, round, team1Id, team2Id, userClub, notWatched, closeAt, provider, worker});
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
         line.action = TCommandLine::TAction::Help;
-        line.message = parser.helpText();
+        line.message = parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp();
         return line;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -275,6 +284,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         if (!ok || !(value >= kMinSpeed && value <= kMaxSpeed))
             return Fail(line, QStringLiteral("Invalid value for --speed: '%1' (a number from 0.25 to 16).").arg(text));
         line.speed = value;
+    }
+    if (parser.isSet(zoom)) {
+        const QString text = parser.value(zoom);
+        const int value = text.toInt();
+        if (!IsDigits(text) || value < ui::kMinZoom || value > ui::kMaxZoom)
+            return Fail(line, QStringLiteral("Invalid value for --zoom: '%1' (a whole number from 1 to 4).").arg(text));
+        line.zoom = value;
     }
     line.headless = parser.isSet(headless);
     if (parser.isSet(worker)) {
@@ -561,6 +577,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     TSessionOptions options;
     options.headless = line.headless;
     options.speed = line.speed;
+    options.zoom = line.zoom;
     options.tracePath = line.tracePath;
     options.recordPath = line.recordPath;
     options.soundtrackPath = line.soundtrackPath;

@@ -36,6 +36,7 @@ struct TCommandLine {
 
     std::optional<std::uint64_t> seed;  // of the first match; the next ones count up from it
     double speed = 1.0;                 // the window's pace; a headless run ignores it
+    int zoom = 0;                       // the window's zoom 1..4 (0: remembered); headless ignores it
     bool headless = false;
     int matches = 1;
     bool json = false;

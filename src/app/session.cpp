@@ -26,6 +26,7 @@
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
+#include "uVisual2/watching.h"
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/timeline.h"
@@ -201,6 +202,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         UseClockSeed();
     ui::SetClockMode(options.headless ? ui::TClockMode::Drained : ui::TClockMode::Paced, options.speed);
     ui::ResetTimeline();
+    ui::SetScreenZoom(ui::kMinZoom);  // a headless match is always drawn at its own size
 
     TTraceWriter trace;
     TGifWriter gif;
@@ -246,6 +248,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     int shotsSoFar = 0;
 
     const auto afterCreate = [&] {
+        if (!options.headless) ui::SetScreenZoom(WindowStartZoom(options.zoom));
         Form10->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {

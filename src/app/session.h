@@ -28,6 +28,7 @@ struct TSessionOptions {
     std::optional<std::uint64_t> seed;  // none: the clock seeds the match
     bool headless = false;              // drained timeline, the screen closed at the end
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
+    int zoom = 0;                       // windows only: 1..4, or 0 for the zoom remembered from the last run
     QString tracePath;                  // one CSV line per tick (empty: none)
     QString recordPath;                 // animated GIF of the match (empty: none)
     bool sound = false;                 // play the effects live (in the window the M key toggles it)

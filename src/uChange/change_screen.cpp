@@ -61,7 +61,7 @@ TfmChange::TfmChange(QWidget* parent) : ui::TForm(parent) {
     // Button face at design; FormCreate turns it black.
     ui::MakeBorderless(*this, palette().color(QPalette::Button), true);
     SetDesignClientSize(280, 164, ChangeDesignDpi);
-    setFont(ui::ScreenFont(ui::Scaled(11, ChangeDesignDpi)));
+    SetDesignFont(11);
     OnMouseMove = [this] { FormMouseMove(); };
 
     lb1 = MakeList(this, "lb1", 8, 8, 129, 147, 1, 11);
@@ -91,7 +91,7 @@ void TfmChange::FormClose() {
     SetButtonPlain(Label2);
 }
 
-void TfmChange::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width(), height()); }
+void TfmChange::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 void TfmChange::Button1Click() {
     PlayClick();

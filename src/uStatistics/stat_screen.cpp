@@ -28,21 +28,15 @@ constexpr int StatDesignDpi = 96;
 constexpr int RowHeight = 24;
 constexpr int FontHeight = 19;
 
-// The design widths were measured for the old bitmap sans; the sans we draw with is up to a
-// fifth wider in bold, which cut the row titles off mid-word. A left-aligned label whose
-// design text does not fit grows to the right to take it (the titles then still end well
-// before the value column at 297). Centred labels keep their design box: their texts fit.
-void FitLeftAligned(ui::TLabel* label) {
-    if (label->Alignment() != ui::TAlignment::Left) return;
-    const int text = label->fontMetrics().horizontalAdvance(label->Caption());
-    if (text > label->width()) label->resize(text, label->height());
-}
-
 ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption,
                       const QColor& colour, ui::TAlignment alignment = ui::TAlignment::Left) {
     ui::TLabel* label =
         ui::NewLabel(parent, name, left, top, width, RowHeight, caption, FontHeight, true, colour, alignment, false);
-    FitLeftAligned(label);
+    // The design widths were measured for the old bitmap sans; the sans we draw with is up to
+    // a fifth wider in bold, which cut the row titles off mid-word. A left-aligned label whose
+    // design text does not fit grows to the right to take it (the titles then still end well
+    // before the value column at 297). Centred labels keep their design box: their texts fit.
+    label->SetGrowToText(true);
     return label;
 }
 
@@ -96,7 +90,7 @@ TfmStat::TfmStat(QWidget* parent) : ui::TForm(parent) {
     // Button face at design; FormCreate turns it black.
     ui::MakeBorderless(*this, palette().color(QPalette::Button));
     SetDesignClientSize(613, 413, StatDesignDpi);
-    setFont(ui::ScreenFont(ui::Scaled(11, StatDesignDpi)));
+    SetDesignFont(11);
 
     using ui::TAlignment;
     Label1 = MakeLabel(this, "Label1", 53, 57, 90, QStringLiteral("Команды"), clWhite);
@@ -164,7 +158,7 @@ void TfmStat::FormShow() {
     Label27->SetCaption(TacticName(Tactic2));
 }
 
-void TfmStat::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width(), height()); }
+void TfmStat::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // No sound here, unlike the match screen's links.
 void TfmStat::Image1Click() { Close(); }

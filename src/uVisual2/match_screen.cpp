@@ -111,7 +111,7 @@ TForm10::TForm10(QWidget* parent)
     // The paint box takes the pitch picture's size at creation; its design size is unused.
     pb = new TPaintBox(this);
     pb->setObjectName(QStringLiteral("pb"));
-    pb->move(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi));
+    pb->SetPlace(QPoint(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi)));
     pb->SetOnPaint([this] { pbPaint(); });
 
     imgFld = new ui::TImage(this);
@@ -148,6 +148,7 @@ TForm10::TForm10(QWidget* parent)
 
     link_ = std::make_unique<TLink>(*this);
     SetScreenLink(link_.get());
+    CreateWatchControls();
 }
 
 TForm10::~TForm10() {
@@ -196,7 +197,7 @@ void TForm10::FormShow() {
     DrawFrame();
 }
 
-void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, width(), height()); }
+void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // ---- Drawing -------------------------------------------------------------------------------
 
@@ -263,24 +264,17 @@ void TForm10::UserClick(void (TForm10::*handler)()) {
     (this->*handler)();
 }
 
-// A side screen is modal: the tick, the clock and the banner's timer must not run behind
-// it. After it has closed they run again. After full time of a league match the clock
-// stays stopped (the match is over), but the tick goes on so that the finish and the
-// walk-off complete; left stopped, the walk-off would stand frozen on the screen for good.
-// Once the walk-off has ended the tick has nothing left to do and stays stopped.
+// A side screen is modal: nothing of the match may run behind it. It holds the timeline
+// rather than switching timers off and on, so everything (tick, clock, a banner's two
+// seconds) stands while it is open and goes on exactly as it was when it closes: a visit
+// during the walk-on cannot start the clock early, a banner is never cut short, and the
+// match is the same match whether or not the screen was looked at.
 void TForm10::ShowSideScreen(ui::TForm& screen) {
-    Timer1.SetEnabled(false);
-    Timer2.SetEnabled(false);
-    fmResults->Timer1.SetEnabled(false);
-    screen.ShowModal();
-    sideScreenClosed_.start();
-    if (MatchMinute < 90 || CompetitionMode != cmLeague) {
-        Timer1.SetEnabled(true);
-        Timer2.SetEnabled(true);
-        fmResults->Timer1.SetEnabled(true);
-    } else if (MatchEvent != meEnded) {
-        Timer1.SetEnabled(true);
+    {
+        ui::TTimelineHold hold;
+        screen.ShowModal();
     }
+    sideScreenClosed_.start();
 }
 
 void TForm10::Label4Click() {
@@ -323,6 +317,7 @@ void TForm10::DecideCup() {
 }
 
 void TForm10::FormClose() {
+    SetPaused(false);
     if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra) DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);

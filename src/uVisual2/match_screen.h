@@ -84,6 +84,19 @@ public:
     void Label4Click();
     void Label6Click();
 
+    // Watching from the keyboard (match_keys.cpp): Space pauses by holding the timeline,
+    // Plus/Minus step the pace, Ctrl+Plus/Minus the zoom, F11 full screen, Esc closes.
+    ui::TLabel* LblSpeed = nullptr;  // "x4" in the top right corner for a second after a change
+    ui::TTimer SpeedTimer;           // hides LblSpeed; runs on through a pause
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    void StepSpeed(int direction);  // +1 faster, -1 slower, through kSpeedSteps
+    void StepZoom(int direction);   // +1 / -1; the window keeps its centre; the zoom is saved
+    void ToggleFullScreen();
+    void EscapeKey();
+    // Handles one of the watching keys; false for any other key.
+    bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
+
     // Hover styles of the two links.
     void Label4MouseMove();
     void Label6MouseMove();
@@ -108,10 +121,14 @@ private:
     // A mouse click on one of this screen's controls, unless it is the second click of a
     // double-click whose first one closed a side screen lying on top of it.
     void UserClick(void (TForm10::*handler)());
+    void CreateWatchControls();
 
     std::unique_ptr<TLink> link_;
-    int waitingSubOut_ = 0;
-    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed  // list position of a substitution waiting behind another code
+    int waitingSubOut_ = 0;  // list position of a substitution waiting behind another code
+    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
+    std::unique_ptr<QObject> keys_;  // the application-wide key filter
+    bool paused_ = false;
+    int windowZoom_ = 1;  // the zoom to go back to when full screen ends
 };
 
 extern TForm10* Form10;

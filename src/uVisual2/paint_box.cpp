@@ -1,8 +1,11 @@
-// The paint box: a QImage frame buffer shown as it stands.
+// The paint box: a QImage frame buffer shown as it stands, enlarged by whole pixels.
 #include "paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+
+#include "ui/controls.h"
 
 namespace kestrava {
 
@@ -14,7 +17,18 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 void TPaintBox::SetPaintSize(int width, int height) {
     image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(Qt::black);
-    setFixedSize(width, height);
+    ApplyZoom();
+}
+
+void TPaintBox::SetPlace(const QPoint& atZoom1) {
+    place_ = atZoom1;
+    ApplyZoom();
+}
+
+void TPaintBox::ApplyZoom() {
+    const QRect r = ui::ZoomedRect(this, QRect(place_, image_.size()));
+    move(r.topLeft());
+    setFixedSize(r.size());
 }
 
 TPixelBuffer TPaintBox::Buffer() {
@@ -28,10 +42,30 @@ TPixelBuffer TPaintBox::Buffer() {
     return b;
 }
 
+void TPaintBox::SetOverlay(const QString& text, int fontHeight) {
+    if (text == overlay_ && fontHeight == overlayHeight_) return;
+    overlay_ = text;
+    overlayHeight_ = fontHeight;
+    update();
+}
+
 void TPaintBox::paintEvent(QPaintEvent*) {
     if (onPaint_) onPaint_();
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), image_);
+    if (overlay_.isEmpty()) return;
+    // White text with a black outline: readable on the grass and on the white lines alike.
+    const int z = ui::ZoomOf(this);
+    const QFont font = ui::ScreenFont(z * overlayHeight_, true);
+    QPainterPath path;
+    const QFontMetrics metrics(font);
+    const QPoint at((width() - metrics.horizontalAdvance(overlay_)) / 2,
+                    (height() - metrics.height()) / 2 + metrics.ascent());
+    path.addText(at, font, overlay_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.strokePath(path, QPen(Qt::black, 3 * z, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, Qt::white);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 
 #include <algorithm>
@@ -93,7 +94,25 @@ TLabel::TLabel(QWidget* parent, int designDpi) : QLabel(parent), designDpi_(desi
 int TLabel::Dpi() const { return DpiOf(this, designDpi_); }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
-    setGeometry(ScaledRect(left, top, width, height, Dpi()));
+    design_ = QRect(left, top, width, height);
+    hasDesign_ = true;
+    setGeometry(ZoomedRect(this, ScaledRect(left, top, width, height, Dpi())));
+    AdjustSize();
+}
+
+void TLabel::SetGrowToText(bool grow) {
+    growToText_ = grow;
+    AdjustSize();
+}
+
+void TLabel::ApplyZoom() {
+    if (fontHeight_ > 0) {
+        QFont f = font();
+        f.setPixelSize(std::max(1, ZoomOf(this) * Scaled(fontHeight_, Dpi())));
+        setFont(f);
+    }
+    if (hasDesign_)
+        setGeometry(ZoomedRect(this, ScaledRect(design_.x(), design_.y(), design_.width(), design_.height(), Dpi())));
     AdjustSize();
 }
 
@@ -103,13 +122,15 @@ void TLabel::SetCaption(const QString& caption) {
 }
 
 void TLabel::SetFont(int height, bool bold, const QColor& colour, bool underline) {
-    setFont(ScreenFont(Scaled(height, Dpi()), bold, underline));
+    fontHeight_ = height;
+    setFont(ScreenFont(ZoomOf(this) * Scaled(height, Dpi()), bold, underline));
     SetFontColor(colour);
 }
 
 void TLabel::SetFontHeight(int height) {
+    fontHeight_ = height;
     QFont f = font();
-    f.setPixelSize(std::max(1, Scaled(height, Dpi())));
+    f.setPixelSize(std::max(1, ZoomOf(this) * Scaled(height, Dpi())));
     setFont(f);
 }
 
@@ -154,7 +175,13 @@ bool TLabel::Visible() const { return OwnVisible(this); }
 
 // Fits the label to its text in the current font; a right-aligned label grows to the left.
 void TLabel::AdjustSize() {
-    if (!autoSize_) return;
+    if (!autoSize_) {
+        if (growToText_ && alignment_ == TAlignment::Left) {
+            const int needed = QFontMetrics(font()).horizontalAdvance(text());
+            if (needed > width()) resize(needed, height());
+        }
+        return;
+    }
     QFontMetrics metrics(font());
     int w = metrics.horizontalAdvance(text());
     int h = metrics.height();
@@ -193,12 +220,27 @@ TImage::TImage(QWidget* parent, int designDpi) : QLabel(parent), designDpi_(desi
 
 int TImage::Dpi() const { return DpiOf(this, designDpi_); }
 
-void TImage::SetPosition(int left, int top) { move(Scaled(left, Dpi()), Scaled(top, Dpi())); }
+void TImage::SetPosition(int left, int top) {
+    design_ = QPoint(left, top);
+    ApplyZoom();
+}
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
-    setPixmap(QPixmap::fromImage(picture));
-    resize(picture.size());
+    ApplyZoom();
+    update();
+}
+
+void TImage::ApplyZoom() {
+    setGeometry(ZoomedRect(this, QRect(QPoint(Scaled(design_.x(), Dpi()), Scaled(design_.y(), Dpi())), picture_.size())));
+}
+
+// Each source pixel becomes a block of whole pixels: no smoothing at any zoom or pixel ratio.
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), picture_);
 }
 
 void TImage::SetHandCursor(bool hand) { ui::SetHandCursor(this, hand); }
@@ -221,14 +263,25 @@ TListBox::TListBox(QWidget* parent, int designDpi) : QListWidget(parent), design
 int TListBox::Dpi() const { return DpiOf(this, designDpi_); }
 
 void TListBox::SetBounds(int left, int top, int width, int height) {
-    setGeometry(ScaledRect(left, top, width, height, Dpi()));
+    design_ = QRect(left, top, width, height);
+    setGeometry(ZoomedRect(this, ScaledRect(left, top, width, height, Dpi())));
 }
 
-void TListBox::SetFontHeight(int height) { setFont(ScreenFont(Scaled(height, Dpi()))); }
+void TListBox::SetFontHeight(int height) {
+    fontHeight_ = height;
+    setFont(ScreenFont(ZoomOf(this) * Scaled(height, Dpi())));
+}
 
 void TListBox::SetRowHeight(int height) {
-    rowHeight_ = std::max(0, Scaled(height, Dpi()));
+    designRowHeight_ = height;
+    rowHeight_ = std::max(0, ZoomOf(this) * Scaled(height, Dpi()));
     for (int i = 0; i < count(); ++i) item(i)->setSizeHint(rowHeight_ > 0 ? QSize(1, rowHeight_) : QSize());
+}
+
+void TListBox::ApplyZoom() {
+    if (!design_.isNull()) SetBounds(design_.x(), design_.y(), design_.width(), design_.height());
+    if (fontHeight_ > 0) SetFontHeight(fontHeight_);
+    if (designRowHeight_ > 0) SetRowHeight(designRowHeight_);
 }
 
 void TListBox::AddItem(const QString& text) {

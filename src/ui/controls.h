@@ -2,6 +2,10 @@
 // buttons), pictures and single-selection list boxes. Positions, sizes and font heights are
 // given in design pixels and scaled to the screen with Scaled() (form.h).
 //
+// Every control keeps its design layout and lays itself out again at its form's zoom
+// (TZoomable): places, sizes and font heights are multiplied by the zoom after scaling,
+// pictures are drawn z x z pixels per source pixel without smoothing.
+//
 // Design resolution: pass it to the constructor, or leave it 0 to use the DesignDpi() of the
 // form the control sits on at the moment of each setter call (so call the form's
 // SetDesignClientSize before laying out its controls).
@@ -19,6 +23,8 @@
 #include <QString>
 
 #include <functional>
+
+#include "ui/form.h"
 
 class QMouseEvent;
 
@@ -58,7 +64,7 @@ QFont ScreenFont(int pixelHeight, bool bold = false, bool underline = false);
 // at the top, aligned left, centred or right, shown as plain text. It uses its form's font
 // until a font is set. Auto-size (the default) fits the label to its text after every
 // caption or font change; a right-aligned label keeps its right edge.
-class TLabel : public QLabel, public TControlEvents {
+class TLabel : public QLabel, public TControlEvents, public TZoomable {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent, int designDpi = 0);
@@ -89,6 +95,12 @@ public:
     bool Visible() const;
     void SetVisible(bool visible) { setVisible(visible); }
 
+    // A label without auto-size whose text is wider than its box grows to the right to show
+    // it (the box was measured for a narrower font). Kept at every zoom.
+    void SetGrowToText(bool grow);
+
+    void ApplyZoom() override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -102,6 +114,10 @@ private:
     int designDpi_;
     TAlignment alignment_ = TAlignment::Left;
     bool autoSize_ = true;
+    bool growToText_ = false;
+    QRect design_;        // design bounds, when set
+    bool hasDesign_ = false;
+    int fontHeight_ = 0;  // design font height, when set
 };
 
 // A label laid out in one call, in design pixels: bounds, caption, font (height, bold,
@@ -112,7 +128,7 @@ TLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
                  bool autoSize = true);
 
 // A picture at the size of its bitmap, centred, never scaled; only its position is scaled.
-class TImage : public QLabel, public TControlEvents {
+class TImage : public QLabel, public TControlEvents, public TZoomable {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent, int designDpi = 0);
@@ -125,7 +141,10 @@ public:
     bool Visible() const;
     void SetVisible(bool visible) { setVisible(visible); }
 
+    void ApplyZoom() override;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -135,11 +154,12 @@ private:
 
     int designDpi_;
     QImage picture_;
+    QPoint design_;  // design position
 };
 
 // A single-selection list, in its form's font until SetFontHeight. Rows are 0-based here
 // (ItemIndex -1: nothing selected).
-class TListBox : public QListWidget, public TControlEvents {
+class TListBox : public QListWidget, public TControlEvents, public TZoomable {
     Q_OBJECT
 public:
     explicit TListBox(QWidget* parent, int designDpi = 0);
@@ -159,6 +179,8 @@ public:
 
     bool Visible() const;
 
+    void ApplyZoom() override;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -166,7 +188,10 @@ private:
     int Dpi() const;
 
     int designDpi_;
-    int rowHeight_ = 0;  // scaled; 0 = the font's natural row height
+    QRect design_;
+    int fontHeight_ = 0;       // design pixels; 0 = the form's font
+    int designRowHeight_ = 0;  // design pixels; 0 = the font's natural row height
+    int rowHeight_ = 0;        // scaled and zoomed
 };
 
 }  // namespace kestrava::ui

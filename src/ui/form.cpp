@@ -3,14 +3,17 @@
 #include "ui/form.h"
 
 #include "ui/colours.h"
+#include "ui/controls.h"
 #include "ui/timeline.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -38,7 +41,47 @@ int MulDiv(int n, int num, int den) {
     return static_cast<int>(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
 }
 
+int zoomLevel = kMinZoom;
+
+QRect ScreenArea() {
+    QRect area(0, 0, 1024, 768);
+    if (QGuiApplication::instance())
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->geometry();
+    return area;
+}
+
 }  // namespace
+
+void SetScreenZoom(int zoom) {
+    zoomLevel = std::clamp(zoom, kMinZoom, kMaxFullScreenZoom);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(w)) form->ApplyZoom();
+}
+
+int ScreenZoom() { return zoomLevel; }
+
+int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom) {
+    if (content.isEmpty()) return kMinZoom;
+    const int z = std::min(area.width() / content.width(), area.height() / content.height());
+    return std::clamp(z, kMinZoom, std::max(kMinZoom, maxZoom));
+}
+
+const TForm* FormOf(const QWidget* control) {
+    for (const QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto form = qobject_cast<const TForm*>(w)) return form;
+    return nullptr;
+}
+
+int ZoomOf(const QWidget* control) { return FormOf(control) ? ScreenZoom() : kMinZoom; }
+
+QRect ZoomedRect(const QWidget* control, const QRect& atZoom1) {
+    const TForm* form = FormOf(control);
+    if (!form) return atZoom1;
+    if (control->parentWidget() == form) return form->ZoomRect(atZoom1);
+    const int z = ScreenZoom();
+    return QRect(atZoom1.x() * z, atZoom1.y() * z, atZoom1.width() * z, atZoom1.height() * z);
+}
 
 double DesignScale(int designDpi) {
     return designDpi > 0 ? static_cast<double>(ScreenDpi()) / designDpi : 1.0;
@@ -93,14 +136,55 @@ void TForm::Close() {
 
 void TForm::SetDesignClientSize(int width, int height, int designDpi) {
     designDpi_ = designDpi;
-    resize(Scaled(width, designDpi), Scaled(height, designDpi));
+    baseSize_ = QSize(Scaled(width, designDpi), Scaled(height, designDpi));
+    if (!fullScreen_) resize(baseSize_ * Zoom());
     CentreOnScreen();
 }
 
+QRect TForm::ContentRect() const {
+    if (baseSize_.isEmpty()) return rect();
+    const QSize size = baseSize_ * Zoom();
+    if (!fullScreen_) return QRect(QPoint(0, 0), size);
+    return QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+QRect TForm::ZoomRect(const QRect& atZoom1) const {
+    const int z = Zoom();
+    return QRect(ContentRect().topLeft() + atZoom1.topLeft() * z, atZoom1.size() * z);
+}
+
+void TForm::SetFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    fullScreen_ = fullScreen;
+    if (fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    else
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    ApplyZoom();
+}
+
+void TForm::SetDesignFont(int height) {
+    fontHeight_ = height;
+    setFont(ScreenFont(Zoom() * Scaled(height, designDpi_)));
+}
+
+void TForm::ApplyZoom() {
+    if (fontHeight_ > 0) SetDesignFont(fontHeight_);
+    if (fullScreen_) {
+        // Also without a window manager that honours the full-screen state.
+        setGeometry(ScreenArea());
+    } else if (!baseSize_.isEmpty()) {
+        resize(baseSize_ * Zoom());
+        CentreOnScreen();
+    }
+    for (QWidget* child : findChildren<QWidget*>())
+        if (auto* zoomable = dynamic_cast<TZoomable*>(child)) zoomable->ApplyZoom();
+    update();
+}
+
 void TForm::CentreOnScreen() {
-    QRect area(0, 0, 1024, 768);
-    if (QGuiApplication::instance())
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->geometry();
+    if (fullScreen_) return;
+    const QRect area = ScreenArea();
     QSize size = frameGeometry().size();
     move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
@@ -144,12 +228,13 @@ void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop) {
     form.SetColor(colour);
 }
 
-void PaintNavyFrame(QPainter& painter, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    painter.fillRect(0, 0, width, 1, clNavy);
-    painter.fillRect(0, height - 1, width, 1, clNavy);
-    painter.fillRect(0, 0, 1, height, clNavy);
-    painter.fillRect(width - 1, 0, 1, height, clNavy);
+void PaintNavyFrame(QPainter& painter, const QRect& area, int thickness) {
+    const int t = std::max(1, thickness);
+    if (area.width() <= 0 || area.height() <= 0) return;
+    painter.fillRect(area.left(), area.top(), area.width(), t, clNavy);
+    painter.fillRect(area.left(), area.bottom() - t + 1, area.width(), t, clNavy);
+    painter.fillRect(area.left(), area.top(), t, area.height(), clNavy);
+    painter.fillRect(area.right() - t + 1, area.top(), t, area.height(), clNavy);
 }
 
 }  // namespace kestrava::ui

@@ -15,6 +15,12 @@
 // Close() only hides the window; it never quits the application. As the screens expect, it
 // runs FormClose even when the window is already hidden.
 //
+// Zoom: every form shows its design at a whole-pixel zoom (1 to 4, the same for all forms),
+// on top of the design scaling: controls at z times their place and size, fonts z times
+// their height, pictures z x z pixels per source pixel. A form in full screen keeps its
+// content at that size, centred on its background. Controls that implement TZoomable are
+// laid out again whenever the zoom changes.
+//
 // Also here: the helpers every borderless screen shares (MakeBorderless, PaintNavyFrame).
 #pragma once
 
@@ -27,6 +33,25 @@
 class QPainter;
 
 namespace kestrava::ui {
+
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 4;
+constexpr int kMaxFullScreenZoom = 8;  // a bound for the largest zoom a full screen fits
+
+// The zoom of every screen: kMinZoom..kMaxZoom chosen by the user, up to kMaxFullScreenZoom
+// in full screen (values outside are clamped). Lays out every
+// open or hidden form again (its size, its controls, its centre on the screen).
+void SetScreenZoom(int zoom);
+int ScreenZoom();
+// The largest whole zoom at which `content` fits in `area` (at least 1, at most `maxZoom`).
+int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom);
+
+// A control that lays itself out again when its form's zoom changes.
+class TZoomable {
+public:
+    virtual ~TZoomable() = default;
+    virtual void ApplyZoom() = 0;
+};
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -45,6 +70,24 @@ public:
     void SetDesignClientSize(int width, int height, int designDpi);
     void CentreOnScreen();
     int DesignDpi() const { return designDpi_; }
+    // The client size at zoom 1 (empty for a form that has no design size).
+    QSize BaseSize() const { return baseSize_; }
+
+    // The zoom the form is shown at, and where its design content lies in the window: the
+    // whole client area in a window, a centred rectangle in full screen.
+    int Zoom() const { return ScreenZoom(); }
+    QRect ContentRect() const;
+    // A rectangle laid out for zoom 1 in the content's coordinates, placed at the zoom.
+    QRect ZoomRect(const QRect& atZoom1) const;
+
+    // Full screen: the window covers its screen, the content stays centred at the zoom.
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+
+    // Lays the form and its controls out again at the current zoom (SetScreenZoom calls it).
+    void ApplyZoom();
+    // The window's font in design pixels, scaled and zoomed with the form.
+    void SetDesignFont(int height);
 
     // Background colour, painted by paintEvent before FormPaint.
     void SetColor(const QColor& colour);
@@ -69,6 +112,9 @@ private:
     bool created_ = false;
     bool showing_ = false;
     int designDpi_ = 96;
+    QSize baseSize_;
+    bool fullScreen_ = false;
+    int fontHeight_ = 0;
     QColor colour_;
 };
 
@@ -76,8 +122,16 @@ private:
 // top, with a solid background colour. Call before the form is first shown.
 void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop = false);
 
-// The one-pixel frame along the outer edge of a widget of `width` x `height`, for FormPaint.
-void PaintNavyFrame(QPainter& painter, int width, int height);
+// The one-pixel frame along the outer edge of `area` (`thickness` pixels wide at a zoom),
+// for FormPaint.
+void PaintNavyFrame(QPainter& painter, const QRect& area, int thickness = 1);
+
+// The form a control sits on (null when none), and a zoom-1 rectangle of the control placed
+// on it: the zoom of its form, shifted into the form's content when the control is the
+// form's own child.
+const TForm* FormOf(const QWidget* control);
+QRect ZoomedRect(const QWidget* control, const QRect& atZoom1);
+int ZoomOf(const QWidget* control);
 
 // Scale factor from a design resolution to the primary screen's logical resolution (96 when
 // unknown, and offscreen): 120 dpi designs are shown at 0.8, 96 dpi designs at 1.0.

@@ -22,6 +22,7 @@ struct TimelineAccess {
     static TMillis& Due(TTimer& t) { return t.due_; }
     static bool& Enabled(TTimer& t) { return t.enabled_; }
     static int Interval(const TTimer& t) { return t.interval_; }
+    static bool Holdable(const TTimer& t) { return !t.runsWhileHeld_; }
     static const std::function<void()>& Handler(const TTimer& t) { return t.onTimer_; }
 };
 
@@ -61,6 +62,11 @@ public:
     // soon as the innermost one is done, so the code that opened a modal window resumes
     // before anything else of the same instant runs, exactly as in drained mode.
     std::vector<const std::function<bool()>*> waits;
+    // Holds in place, the time the first of them began, and the timers standing meanwhile
+    // (keyed as they were, so their order and distances survive the hold).
+    int holds = 0;
+    TMillis holdStart = 0;
+    std::map<TKey, TEntry> parked;
 
     bool Paced() const { return mode == TClockMode::Paced && QCoreApplication::instance() != nullptr; }
 
@@ -81,17 +87,51 @@ public:
     void Schedule(TTimer& t) {
         if (A::Interval(t) <= 0) return;  // never ticks (and must not spin at one instant)
         A::Seq(t) = nextSeq++;
+        if (holds > 0 && A::Holdable(t)) {
+            // Enabled while time stands for it: as if enabled when the hold began.
+            A::Due(t) = holdStart + A::Interval(t);
+            parked.emplace(TKey{A::Due(t), A::Seq(t)}, TEntry{&t, {}});
+            return;
+        }
         A::Due(t) = CurrentTime() + A::Interval(t);
         queue.emplace(TKey{A::Due(t), A::Seq(t)}, TEntry{&t, {}});
         Rearm();
     }
 
     void Unschedule(TTimer& t) {
-        auto it = queue.find(TKey{A::Due(t), A::Seq(t)});
+        const TKey key{A::Due(t), A::Seq(t)};
+        auto it = queue.find(key);
         if (it != queue.end() && it->second.timer == &t) {
             queue.erase(it);
             Rearm();
+            return;
         }
+        auto held = parked.find(key);
+        if (held != parked.end() && held->second.timer == &t) parked.erase(held);
+    }
+
+    void Hold() {
+        if (holds++ > 0) return;
+        holdStart = CurrentTime();
+        for (auto it = queue.begin(); it != queue.end();) {
+            if (it->second.timer && A::Holdable(*it->second.timer)) {
+                parked.insert(queue.extract(it++));
+            } else {
+                ++it;
+            }
+        }
+        Rearm();
+    }
+
+    void Release() {
+        if (holds == 0 || --holds > 0) return;
+        const TMillis shift = CurrentTime() - holdStart;
+        for (auto& [key, entry] : parked) {
+            A::Due(*entry.timer) = key.due + shift;
+            queue.emplace(TKey{key.due + shift, key.seq}, std::move(entry));
+        }
+        parked.clear();
+        Rearm();
     }
 
     void Add(TMillis when, std::function<void()> action) {
@@ -113,7 +153,7 @@ public:
         if (entry.timer) {
             TTimer& t = *entry.timer;
             A::Due(t) = key.due + A::Interval(t);
-            queue.emplace(TKey{A::Due(t), key.seq}, TEntry{&t, {}});
+            (holds > 0 && A::Holdable(t) ? parked : queue).emplace(TKey{A::Due(t), key.seq}, TEntry{&t, {}});
             run = A::Handler(t);  // a copy: the handler may replace or destroy its own timer
         } else {
             run = std::move(entry.action);
@@ -205,15 +245,25 @@ TMillis Now() { return Line().CurrentTime(); }
 
 void ResetTimeline() {
     TTimeline& l = Line();
-    for (auto& [key, entry] : l.queue)
-        if (entry.timer) A::Enabled(*entry.timer) = false;
+    for (auto* q : {&l.queue, &l.parked})
+        for (auto& [key, entry] : *q)
+            if (entry.timer) A::Enabled(*entry.timer) = false;
     l.queue.clear();
+    l.parked.clear();
+    l.holds = 0;
     l.now = 0;
     l.nextSeq = 1;
     l.inHandler = false;
     if (l.mode == TClockMode::Paced) l.StartPacing();
     l.Rearm();
 }
+
+void HoldTimeline() { Line().Hold(); }
+void ReleaseTimeline() { Line().Release(); }
+bool TimelineHeld() { return Line().holds > 0; }
+
+void SetClockSpeed(double speed) { SetClockMode(Line().mode, speed); }
+double ClockSpeed() { return Line().speed; }
 
 void RunAt(TMillis when, std::function<void()> action) { Line().Add(when, std::move(action)); }
 

@@ -26,7 +26,7 @@ TMillis Now();
 
 // Forgets every scheduled event and timer and sets the time back to 0 (between test cases).
 // Timers that were enabled are left disabled (Enabled() false), so enabling them again
-// schedules them afresh. The clock mode and the idle handler are kept.
+// schedules them afresh. Every hold is dropped. The clock mode and the idle handler are kept.
 void ResetTimeline();
 
 // A one-shot action at a virtual time (at Now() if `when` lies in the past). Tests and
@@ -37,6 +37,30 @@ void RunAt(TMillis when, std::function<void()> action);
 // headless run can decide what the user would do (close the window). If it schedules
 // nothing and the window is still open, the modal call gives up and returns rather than hang.
 void SetIdleHandler(std::function<void()> handler);
+
+// Holding the timeline: while at least one hold is in place the timers stand (a pause, an
+// open side screen). Virtual time itself goes on, so one-shot actions (RunAt) still run at
+// their times and so do timers marked SetRunsWhileHeld; when the last hold is released every
+// held timer is put back exactly as far ahead as it was, so the ticks that follow come in
+// the same order and at the same distance from each other as if no hold had been. A timer
+// enabled during a hold counts as enabled at the moment the hold began. Holds nest.
+void HoldTimeline();
+void ReleaseTimeline();  // a release without a hold is ignored
+bool TimelineHeld();
+
+// A hold for the lifetime of a scope.
+class TTimelineHold {
+public:
+    TTimelineHold() { HoldTimeline(); }
+    ~TTimelineHold() { ReleaseTimeline(); }
+    TTimelineHold(const TTimelineHold&) = delete;
+    TTimelineHold& operator=(const TTimelineHold&) = delete;
+};
+
+// The pace of the paced clock (virtual ms per wall ms), changeable while it runs; drained
+// mode keeps the value but ignores it.
+void SetClockSpeed(double speed);
+double ClockSpeed();
 
 // Runs the queue until `done()` is true or nothing is left (drained) / forever (paced:
 // until done). Used by ShowModal; exposed for tests of the layer itself. Re-entrant: a
@@ -64,12 +88,17 @@ public:
     int Interval() const { return interval_; }
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
+    // True: the timer keeps ticking while the timeline is held (a caption that times out
+    // on the wall clock, not a part of the match). Set before enabling it.
+    void SetRunsWhileHeld(bool runs) { runsWhileHeld_ = runs; }
+    bool RunsWhileHeld() const { return runsWhileHeld_; }
 
 private:
     friend struct TimelineAccess;
     std::function<void()> onTimer_;
     int interval_ = 1000;
     bool enabled_ = false;
+    bool runsWhileHeld_ = false;
     std::uint64_t generation_ = 0;  // enable sequence of the current arming: breaks ties of due
     TMillis due_ = 0;               // next tick while enabled and scheduled
 };

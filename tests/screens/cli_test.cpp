@@ -50,10 +50,12 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_FALSE(plain.headless);
     EXPECT_EQ(plain.matches, 1);
     EXPECT_EQ(plain.speed, 1.0);
+    EXPECT_EQ(plain.zoom, 0);  // the remembered zoom
     EXPECT_TRUE(app::NeedsDisplay(plain));
 
     const TCommandLine window = Parse({"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv",
-                                       "--record", "m.gif"});
+                                       "--record", "m.gif", "--zoom", "4"});
+    EXPECT_EQ(window.zoom, 4);
     EXPECT_EQ(window.action, TCommandLine::TAction::Run);
     EXPECT_EQ(window.seed, std::optional<std::uint64_t>(9223372036854775807ULL));
     EXPECT_EQ(window.speed, 0.25);
@@ -101,9 +103,11 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         const TRun run = RunLine({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
-        for (const char* text : {"Usage:", "--seed", "--speed", "--headless", "--matches", "--json", "--trace",
-                                 "--record", "--cup", "--round", "--team1-id", "--team2-id", "--user-club",
-                                 "--not-watched", "--close-at", "--provider", "Exit codes"})
+        for (const char* text : {"Usage:", "--seed", "--speed", "--zoom", "--headless", "--matches", "--json",
+                                 "--trace", "--record", "--cup", "--round", "--team1-id", "--team2-id",
+                                 "--user-club", "--not-watched", "--close-at", "--provider", "--sound",
+                                 "--soundtrack", "--jsonl", "--jobs", "--highlights", "Exit codes",
+                                 "Keys while a match is shown", "Space", "Ctrl+Plus", "F11", "Esc"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
@@ -127,6 +131,10 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--speed", "0"}, "Invalid value for --speed"},
         {{"--speed", "nan"}, "Invalid value for --speed"},
         {{"--speed", "fast"}, "Invalid value for --speed"},
+        {{"--zoom", "0"}, "Invalid value for --zoom: '0'"},
+        {{"--zoom", "5"}, "Invalid value for --zoom: '5'"},
+        {{"--zoom", "2.0"}, "Invalid value for --zoom"},
+        {{"--zoom", "-1"}, "Invalid value for --zoom"},
         {{"--headless", "--matches", "0"}, "Invalid value for --matches: '0'"},
         {{"--headless", "--matches", "-3"}, "Invalid value for --matches"},
         {{"--headless", "--matches", "ten"}, "Invalid value for --matches"},

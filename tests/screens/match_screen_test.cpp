@@ -203,23 +203,22 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
     f.Timer1.SetEnabled(false);
 }
 
-// What the timers look like while a side screen is open and after it has closed. After full
-// time of a league match the clock and the banner's timer stay stopped but the tick resumes,
-// so the walk-off is not frozen; once the walk-off has ended the tick stays stopped too.
-TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver) {
+// A side screen holds the timeline: no timer is switched, nothing ticks while it is open
+// (whatever the minute, mode or event), and afterwards every timer goes on where it stood:
+// the tick 50 ms after its last one, the clock and the banner's timer as far ahead as they
+// were. Neither a walk-on nor full time changes that.
+TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
     struct Case {
         bool stats;
         int minute;
         int mode;
         int event;
-        bool tick;
-        bool clockAndBanner;
+        bool clock;
     };
     const Case cases[] = {
-        {true, 30, cmLeague, mePlay, true, true},          {false, 30, cmLeague, mePlay, true, true},
-        {true, 90, cmLeague, meWaitWalk, true, false},     {true, 90, cmLeague, meFinish, true, false},
-        {true, 90, cmLeague, meEnded, false, false},       {true, 95, cmCupExtra, mePlay, true, true},
-        {true, 90, cmCupDecided, meWaitWalk, true, true},  {true, 0, cmLeague, meWaitWalk, true, true},
+        {true, 30, cmLeague, mePlay, true},        {false, 30, cmLeague, mePlay, true},
+        {true, 90, cmLeague, meWaitWalk, false},   {true, 90, cmLeague, meEnded, false},
+        {true, 95, cmCupExtra, mePlay, true},      {true, 0, cmLeague, meWaitWalk, false},
     };
     // The clicks here follow each other at once; none is meant as a double-click's second.
     QStyleHints* hints = QGuiApplication::styleHints();
@@ -228,32 +227,56 @@ TEST_F(MatchScreenTest, SideScreenLinksPauseTheMatchAndResumeUnlessLeagueIsOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
+        ui::ResetTimeline();
         MatchMinute = c.minute;
         CompetitionMode = c.mode;
         MatchEvent = c.event;
         PlayPhase = ppOpen;
-        Form10->Timer1.SetEnabled(true);
-        Form10->Timer2.SetEnabled(c.minute != 0);  // the clock is off during the walk-on
+        // The timers log their ticks instead of playing.
+        std::vector<std::pair<ui::TMillis, int>> ticks;  // (time, which timer)
+        Form10->Timer1.SetOnTimer([&] { ticks.push_back({ui::Now(), 1}); });
+        Form10->Timer2.SetOnTimer([&] { ticks.push_back({ui::Now(), 2}); });
+        fmResults->Timer1.SetOnTimer([&] { ticks.push_back({ui::Now(), 3}); });
+        Form10->Timer1.SetEnabled(c.event != meEnded);
+        Form10->Timer2.SetEnabled(c.clock);
         fmResults->Timer1.SetEnabled(true);
         ui::TLabel* link = c.stats ? Form10->Label4 : Form10->Label6;
         SetLinkHot(link);
         ui::TForm* screen = c.stats ? static_cast<ui::TForm*>(fmStat) : fmChange;
         bool seenOpen = false;
         effects.clear();
-        ui::RunAt(ui::Now(), [&] {
-            seenOpen = true;
-            EXPECT_TRUE(screen->Showing());
-            EXPECT_FALSE(Form10->Timer1.Enabled());
-            EXPECT_FALSE(Form10->Timer2.Enabled());
-            EXPECT_FALSE(fmResults->Timer1.Enabled());
-            screen->Close();
+        ui::RunAt(20, [&] {
+            ui::RunAt(5020, [&] {
+                seenOpen = true;
+                EXPECT_TRUE(screen->Showing());
+                EXPECT_TRUE(ui::TimelineHeld());
+                EXPECT_EQ(Form10->Timer1.Enabled(), c.event != meEnded);
+                EXPECT_EQ(Form10->Timer2.Enabled(), c.clock);
+                EXPECT_TRUE(fmResults->Timer1.Enabled());
+                EXPECT_TRUE(ticks.empty());  // nothing ran behind the screen
+                screen->Close();
+            });
+            link->Click();
+            EXPECT_FALSE(ui::TimelineHeld());
+            EXPECT_EQ(ui::Now(), 5020);
+            // Everything stands where it was: the first tick 50 ms after the start, not after
+            // the screen closed plus a fresh interval.
+            bool stop = false;
+            ui::RunAt(6020, [&] { stop = true; });
+            ui::RunUntil([&] { return stop; });
         });
-        link->Click();
+        bool outer = false;
+        ui::RunAt(6021, [&] { outer = true; });
+        ui::RunUntil([&] { return outer; });
         EXPECT_TRUE(seenOpen);
         EXPECT_EQ(effects, QStringList{"Click"});
-        EXPECT_EQ(Form10->Timer1.Enabled(), c.tick);
-        EXPECT_EQ(Form10->Timer2.Enabled(), c.clockAndBanner);
-        EXPECT_EQ(fmResults->Timer1.Enabled(), c.clockAndBanner);
+        if (c.event == meEnded) {
+            EXPECT_TRUE(ticks.empty());  // the ended match's tick stays stopped
+        } else {
+            ASSERT_FALSE(ticks.empty());
+            EXPECT_EQ(ticks.front(), (std::pair<ui::TMillis, int>{5050, 1}));
+        }
+        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), std::pair<ui::TMillis, int>{6000, 2}), c.clock ? 1 : 0);
         // Back to blue; the underline from hovering stays.
         EXPECT_EQ(link->FontColor(), kBlue);
         EXPECT_TRUE(link->Underline());

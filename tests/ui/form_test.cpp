@@ -232,24 +232,53 @@ TEST(DesignScale, ScalesLikeTheOldFrameworkAtNinetySixDpi) {
     EXPECT_EQ(ScaledRect(224, 117, 116, 20, 120), QRect(179, 94, 93, 16));
 }
 
-TEST(Borderless, FramelessSolidBackgroundWithOneNavyPixelAlongTheEdge) {
+// At zoom z the window is z times its size, still centred, and its frame is z pixels wide;
+// in full screen the content keeps that size, centred on the background, framed where it ends.
+TEST(Borderless, FramelessSolidBackgroundWithANavyFrameAsWideAsTheZoom) {
     struct TFramed : TForm {
-        void FormPaint(QPainter& p) override { PaintNavyFrame(p, width(), height()); }
+        void FormPaint(QPainter& p) override { PaintNavyFrame(p, ContentRect(), Zoom()); }
     } form;
     MakeBorderless(form, Qt::black, true);
     form.SetDesignClientSize(148, 22, 96);
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    ASSERT_EQ(form.size(), QSize(148, 22));
-    QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - 148) / 2, screen.y() + (screen.height() - 22) / 2));
-
-    QImage img = form.grab().toImage();
     const QColor navy(0, 0, 128);
-    for (QPoint edge : {QPoint(0, 0), QPoint(147, 0), QPoint(0, 21), QPoint(147, 21), QPoint(70, 0), QPoint(0, 10)})
-        EXPECT_EQ(img.pixelColor(edge), navy) << edge.x() << "," << edge.y();
-    for (QPoint inside : {QPoint(1, 1), QPoint(146, 20), QPoint(70, 10)})
-        EXPECT_EQ(img.pixelColor(inside), QColor(Qt::black)) << inside.x() << "," << inside.y();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int z : {1, 2, 3}) {
+        SCOPED_TRACE(z);
+        SetScreenZoom(z);
+        const int w = 148 * z, h = 22 * z;
+        ASSERT_EQ(form.size(), QSize(w, h));
+        EXPECT_EQ(form.pos(), QPoint(screen.x() + (screen.width() - w) / 2, screen.y() + (screen.height() - h) / 2));
+        const QImage img = form.grab().toImage();
+        for (int d = 0; d < z; ++d)
+            for (QPoint edge : {QPoint(d, d), QPoint(w - 1 - d, d), QPoint(d, h - 1 - d), QPoint(70, d), QPoint(d, 10)})
+                EXPECT_EQ(img.pixelColor(edge), navy) << edge.x() << "," << edge.y();
+        for (QPoint inside : {QPoint(z, z), QPoint(w - 1 - z, h - 1 - z), QPoint(70, 10)})
+            EXPECT_EQ(img.pixelColor(inside), QColor(Qt::black)) << inside.x() << "," << inside.y();
+    }
+    form.SetFullScreen(true);
+    EXPECT_EQ(form.geometry(), screen);
+    const QRect content = form.ContentRect();
+    EXPECT_EQ(content.size(), QSize(148 * 3, 22 * 3));
+    EXPECT_EQ(content.center(), QRect(QPoint(0, 0), screen.size()).center());
+    const QImage full = form.grab().toImage();
+    EXPECT_EQ(full.pixelColor(content.topLeft()), navy);
+    EXPECT_EQ(full.pixelColor(content.topLeft() - QPoint(1, 1)), QColor(Qt::black));
+    EXPECT_EQ(form.ZoomRect(QRect(10, 5, 4, 2)), QRect(content.topLeft() + QPoint(30, 15), QSize(12, 6)));
+    form.SetFullScreen(false);
+    EXPECT_EQ(form.size(), QSize(148 * 3, 22 * 3));
+    SetScreenZoom(1);
+    EXPECT_EQ(form.size(), QSize(148, 22));
+}
+
+TEST(Zoom, LargestWholeZoomThatFits) {
+    const QSize base(603, 406);
+    EXPECT_EQ(LargestZoomFitting(base, QSize(1920, 1080), kMaxFullScreenZoom), 2);
+    EXPECT_EQ(LargestZoomFitting(base, QSize(3840, 2160), kMaxFullScreenZoom), 5);
+    EXPECT_EQ(LargestZoomFitting(base, QSize(3840, 2160), kMaxZoom), 4);
+    EXPECT_EQ(LargestZoomFitting(base, QSize(640, 480), kMaxFullScreenZoom), 1);
+    EXPECT_EQ(LargestZoomFitting(base, QSize(300, 200), kMaxFullScreenZoom), 1);  // never below 1
 }
 
 }  // namespace

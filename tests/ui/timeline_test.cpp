@@ -230,5 +230,68 @@ TEST_F(TimelineTest, PacedModeTicksInTheSameOrderAsDrained) {
     EXPECT_GE(Now(), 1000);
 }
 
+// A hold stops every timer where it stands while actions still run at their times; after
+// the release the timers go on at the same distances as before, nested holds release only
+// at the last, a timer enabled during a hold counts from the hold's start, and a timer that
+// runs while held keeps ticking through it.
+TEST_F(TimelineTest, HoldStopsTimersButNotActionsAndReleasesWithTheSameSpacing) {
+    TTimer a(Log("A"), 300);
+    TTimer b(Log("B"), 200);
+    TTimer late(Log("L"), 100);
+    TTimer cosmetic(Log("c"), 250);
+    cosmetic.SetRunsWhileHeld(true);
+    a.SetEnabled(true);
+    b.SetEnabled(true);
+    RunAt(450, [this] {
+        log.push_back({Now(), "hold"});
+        HoldTimeline();
+    });
+    RunAt(500, [&] {
+        HoldTimeline();  // a second hold inside the first (a side screen during a pause)
+        late.SetEnabled(true);
+        cosmetic.SetEnabled(true);
+        EXPECT_TRUE(TimelineHeld());
+    });
+    RunAt(1000, [] { ReleaseTimeline(); });
+    RunAt(2450, [this] {
+        EXPECT_TRUE(TimelineHeld());
+        ReleaseTimeline();
+        log.push_back({Now(), "release"});
+        EXPECT_FALSE(TimelineHeld());
+        ReleaseTimeline();  // one too many: ignored
+    });
+    RunAt(2450, [&] { cosmetic.SetEnabled(false); });
+    RunTill(2450 + 300);
+    // Shifted by 2000: A 600->2600, B 600->2600, L (as if enabled at 450) 550->2550.
+    std::vector<TTick> expected = {{200, "B"},      {300, "A"},  {400, "B"},  {450, "hold"}, {750, "c"},
+                                   {1000, "c"},     {1250, "c"}, {1500, "c"}, {1750, "c"},   {2000, "c"},
+                                   {2250, "c"},     {2450, "release"},        {2550, "L"},   {2600, "A"},
+                                   {2600, "B"},     {2650, "L"}};
+    EXPECT_EQ(log, expected);
+}
+
+// A timer disabled or destroyed while held never comes back; ResetTimeline drops holds.
+TEST_F(TimelineTest, TimersLeftDuringAHoldAndResetDropTheHold) {
+    auto a = std::make_unique<TTimer>(Log("A"), 100, true);
+    TTimer b(Log("B"), 100, true);
+    TTimer c(Log("C"), 100, true);
+    RunAt(150, [&] {
+        HoldTimeline();
+        a.reset();
+        b.SetEnabled(false);
+    });
+    RunAt(400, [] { ReleaseTimeline(); });
+    RunTill(500);
+    std::vector<TTick> expected = {{100, "A"}, {100, "B"}, {100, "C"}, {450, "C"}};
+    EXPECT_EQ(log, expected);
+    HoldTimeline();
+    ResetTimeline();
+    EXPECT_FALSE(TimelineHeld());
+    c.SetEnabled(true);
+    log.clear();
+    RunTill(100);
+    EXPECT_EQ(log, (std::vector<TTick>{{100, "C"}}));
+}
+
 }  // namespace
 }  // namespace kestrava::ui
