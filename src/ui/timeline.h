@@ -25,8 +25,9 @@ TClockMode ClockMode();
 TMillis Now();
 
 // Forgets every scheduled event and timer and sets the time back to 0 (between test cases).
-// Timers that were enabled are left disabled (Enabled() false), so enabling them again
-// schedules them afresh. Every hold is dropped. The clock mode and the idle handler are kept.
+// Timers that were scheduled are left disabled (Enabled() false), so enabling them again
+// schedules them afresh; an enabled timer whose interval never ticks (0 or less) was never
+// scheduled and still reports Enabled(). Every hold is dropped. The clock mode and the idle handler are kept.
 void ResetTimeline();
 
 // A one-shot action at a virtual time (at Now() if `when` lies in the past). Tests and
