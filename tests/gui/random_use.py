@@ -111,7 +111,8 @@ class Run:
         """Visible windows of the program: {title: (id, x, y, width, height)}; others by id."""
         found = {}
         for wid in xdo("search", "--onlyvisible", "--pid", self.proc.pid, check=False).split():
-            name = xdo("getwindowname", wid, check=False).strip()
+            # Qt adds the program's name to a title ("Игра — Kestrava").
+            name = xdo("getwindowname", wid, check=False).strip().split(" \u2014 ")[0]
             geometry = dict(re.findall(r"(\w+)=(-?\d+)", xdo("getwindowgeometry", "--shell", wid, check=False)))
             if not {"X", "Y", "WIDTH", "HEIGHT"} <= geometry.keys():
                 continue
