@@ -79,8 +79,7 @@ class Run:
         self.proc = None
         self.start = 0.0
         self.base_scale = None       # the match screen's scale at zoom 1, from its first geometry
-        self.exit_allowed_until = 0.0
-        self.exit_allowed = False
+        self.last_closing = None      # when the last closing action was taken
 
     # ---- Logging and state ---------------------------------------------------------------
     def now(self):
@@ -176,8 +175,12 @@ class Run:
         raise ValueError(f"unknown action {action}")
 
     def allow_exit(self):
-        # A closing action was taken: the program may end from now on.
-        self.exit_allowed = True
+        # A closing action was taken: the program may end in the next seconds. (A click on the
+        # close picture while a banner is up is lost, so this does not last.)
+        self.last_closing = time.monotonic()
+
+    def exit_allowed(self):
+        return self.last_closing is not None and time.monotonic() - self.last_closing < 5.0
 
     def choose(self, up):
         """A random action fitting what is on the display, as a tuple of strings."""
@@ -235,7 +238,7 @@ class Run:
         state = self.match_state()
         if state and state[3] > 90:
             raise Failure(f"the clock of a league match passed 90:00 (minute {state[3]}, tick {state[0]})")
-        if self.proc.poll() is not None and not self.exit_allowed:
+        if self.proc.poll() is not None and not self.exit_allowed():
             raise Failure(f"the program ended (status {self.proc.returncode}) without being closed")
         return state
 
@@ -305,9 +308,11 @@ class Run:
         raise Failure(f"the match did not reach full time within {self.opts.run_timeout} s")
 
     def close(self):
-        """Closes the match window with its close picture, as often as it takes (a click just
-        after a side screen closed may be taken for the second half of a double-click)."""
-        for attempt in range(5):
+        """Closes the match window with its close picture, as often as it takes: a click is
+        lost while a banner is up (it is modal), and one just after a side screen closed may
+        be taken for the second half of a double-click."""
+        deadline = time.monotonic() + self.opts.close_timeout
+        while time.monotonic() < deadline:
             if self.proc.poll() is not None:
                 return
             self.close_side_screens()
@@ -316,8 +321,7 @@ class Run:
                 time.sleep(0.5)
                 continue
             ox, oy, sx, sy = self.content_box(MATCH, up[MATCH])
-            _, x, y, w, h = up[MATCH]
-            if sx * DESIGN[MATCH][0] < w - 2:  # full screen: back to the window first
+            if sx * DESIGN[MATCH][0] < up[MATCH][3] - 2:  # full screen: back to the window first
                 self.note("action key F11 | leaving full screen to close")
                 self.perform(("key", "F11"), up)
                 time.sleep(0.5)
@@ -326,11 +330,11 @@ class Run:
             self.note(f"action {' '.join(action)} | closing | up: {', '.join(sorted(up))}")
             self.perform(action, up)
             try:
-                self.proc.wait(timeout=self.opts.close_timeout)
+                self.proc.wait(timeout=2.0)
                 return
             except subprocess.TimeoutExpired:
                 pass
-        raise Failure("the program did not end when its window was closed")
+        raise Failure(f"the program did not end within {self.opts.close_timeout} s of closing its window")
 
     def finish(self, failure):
         if self.proc and self.proc.poll() is None:
@@ -409,7 +413,7 @@ def main():
                         help="share of runs that are then left to reach full time before closing")
     parser.add_argument("--start-timeout", type=float, default=60.0)
     parser.add_argument("--run-timeout", type=float, default=120.0)
-    parser.add_argument("--close-timeout", type=float, default=10.0)
+    parser.add_argument("--close-timeout", type=float, default=30.0)
     opts = parser.parse_args()
     for tool in ("xdotool",):
         if not shutil.which(tool):
