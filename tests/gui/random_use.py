@@ -12,7 +12,8 @@ a failing run can be replayed: `--replay LOG --run K` repeats run K's actions at
 moments (the same script seed replays the same choices too, as long as the program answers
 the same way).
 
-Needs an X display (run it under `xvfb-run -a -s "-screen 0 1280x1024x24"`), xdotool and the
+Needs an X display (run it under `xvfb-run -a -s "-screen 0 2560x1700x24 -dpi 96"`, large enough
+for the match screen at zoom 4), xdotool and the
 program built with or without the sanitizers. Standard library only.
 """
 import argparse
@@ -326,6 +327,14 @@ class Run:
                 self.perform(("key", "F11"), up)
                 time.sleep(0.5)
                 up = self.windows()
+            display = [int(v) for v in xdo("getdisplaygeometry", check=False).split()] or [1 << 30, 1 << 30]
+            at = self.point("close_picture", 0.5, 0.5, up)
+            if at and not (0 <= at[0] < display[0] and 0 <= at[1] < display[1]):
+                # Zoomed beyond the display: zoom out until the close picture is on it.
+                self.note("action key ctrl+minus | the close picture is off the display")
+                self.perform(("key", "ctrl+minus"), up)
+                time.sleep(0.5)
+                continue
             action = ("click", "close_picture", "0.5", "0.5")
             self.note(f"action {' '.join(action)} | closing | up: {', '.join(sorted(up))}")
             self.perform(action, up)
