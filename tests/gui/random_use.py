@@ -224,8 +224,22 @@ class Run:
 
     def wait_for_window(self):
         deadline = time.monotonic() + self.opts.start_timeout
+        retries = 2
         while time.monotonic() < deadline:
             if self.proc.poll() is not None:
+                self.err.flush()
+                with open(self.err.name, errors="replace") as f:
+                    refused = "could not connect to display" in f.read()
+                if refused and retries > 0:
+                    # The X server turned the connection away (a busy shared machine): that is
+                    # the display's fault, not the program's; start it again.
+                    retries -= 1
+                    self.note("the display refused the connection; starting again")
+                    time.sleep(1.0)
+                    self.out.close()
+                    self.err.close()
+                    self.launch()
+                    continue
                 raise Failure(f"the program ended before its window appeared (status {self.proc.returncode})")
             up = self.windows()
             if MATCH in up:
