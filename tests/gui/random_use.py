@@ -266,18 +266,20 @@ class Run:
         while self.proc.poll() is None:
             if time.monotonic() > deadline:
                 raise Failure(f"still running after {self.opts.run_timeout} s")
-            state = self.check_running()
-            up = self.windows()
+            self.check_running()
+            # Wait first, then look at what is up and act on it at once.
             if scripted is not None:
                 item = next(scripted, None)
                 if item is None:
                     return
                 at, action = item
                 time.sleep(max(0.0, at - self.now()))
+                up = self.windows()
             else:
                 if time.monotonic() > act_end:
                     return
                 time.sleep(self.rng.choice([0.0, 0.05, 0.1, 0.2, 0.4, 0.8, 1.5]) * self.rng.random())
+                up = self.windows()
                 action = self.choose(up)
             state = self.match_state()
             where = f"tick {state[0]} minute {state[3]} event {state[1]} phase {state[2]}" if state else "before the first tick"
