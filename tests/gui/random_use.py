@@ -303,6 +303,11 @@ class Run:
     def watch_to_full_time(self):
         """Leaves the match alone until its clock stands at 90:00 (a stalled tick is unpaused)."""
         self.note("watching to full time")
+        # Minus may have slowed the match down: back to the top speed (plus stops there).
+        for _ in range(7):
+            up = self.windows()
+            self.note("action key plus | back to full speed")
+            self.perform(("key", "plus"), up)
         deadline = self.start + self.opts.run_timeout
         last, stalled_since = None, time.monotonic()
         while time.monotonic() < deadline:
