@@ -2,8 +2,10 @@
 // screen, banners, every timer) on the drained timeline, with the match state checked in
 // every tick after the movement and before the dispatch, and every match run to its end.
 //
-// KESTRAVA_SOAK_MATCHES sets the number of matches (seeds 1..n); the default is 300. Under the
-// sanitizers a match takes about 0.4 s, so the soak stays around two minutes there.
+// KESTRAVA_SOAK_MATCHES sets the number of matches and KESTRAVA_SOAK_FIRST_SEED the first seed
+// (seeds first..first+n-1); the defaults are 300 and 1. Under the sanitizers a match takes about
+// 0.4 s, so the soak stays around two minutes there. KESTRAVA_SOAK_PROGRESS=k prints a line
+// every k matches; scripts/soak sets all three for its long runs and reads the summary line.
 #include <gtest/gtest.h>
 
 #include "../common/match_invariants.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,10 +31,10 @@ namespace {
 
 constexpr int kDefaultMatches = 300;
 
-int SoakMatches() {
+int PositiveFromEnvironment(const char* name, int fallback) {
     bool ok = false;
-    const int n = qEnvironmentVariableIntValue("KESTRAVA_SOAK_MATCHES", &ok);
-    return ok && n > 0 ? n : kDefaultMatches;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok && n > 0 ? n : fallback;
 }
 
 bool IsWalkPhase(int phase) {
@@ -113,56 +116,92 @@ private:
     std::string failure_;
 };
 
-TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
-    const int matches = SoakMatches();
-    long goals = 0, penalties = 0, freeKicks = 0, corners = 0;
-    for (int seed = 1; seed <= matches; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        TTickChecker checker;
-        app::TSessionOptions options;
-        options.seed = std::uint64_t(seed);
-        options.headless = true;
-        // Banners are modal: a probe on the same timeline takes the set-up's placement while
-        // one is up, and stops once the match has ended so that the timeline runs dry.
-        ui::TTimer* self = nullptr;
-        ui::TTimer probe(
-            [&] {
-                if (fmResults && fmResults->Showing()) checker.BannerUp();
-                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
-            },
-            10);
-        self = &probe;
-        options.onWindowsCreated = [&] {
-            probe.SetEnabled(true);
-            // The session installs its own tick observer after this hook returns; ours is
-            // chained to it once the timeline starts, before the first tick.
-            ui::RunAt(0, [&] {
-                checker.Start();
-                std::function<void()> session = Form10->OnTickMoved;
-                Form10->OnTickMoved = [session, &checker] {
-                    if (session) session();
-                    checker.TickMoved();
-                };
-            });
-        };
-        app::TMatchReport report;
-        ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+// Plays one seeded match with the checker watching every tick; failures are recorded against
+// the seed by the caller's scoped trace.
+void PlayCheckedMatch(int seed, long* ticks) {
+    TTickChecker checker;
+    app::TSessionOptions options;
+    options.seed = std::uint64_t(seed);
+    options.headless = true;
+    // Banners are modal: a probe on the same timeline takes the set-up's placement while
+    // one is up, and stops once the match has ended so that the timeline runs dry.
+    ui::TTimer* self = nullptr;
+    ui::TTimer probe(
+        [&] {
+            if (fmResults && fmResults->Showing()) checker.BannerUp();
+            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
+        },
+        10);
+    self = &probe;
+    options.onWindowsCreated = [&] {
+        probe.SetEnabled(true);
+        // The session installs its own tick observer after this hook returns; ours is
+        // chained to it once the timeline starts, before the first tick.
+        ui::RunAt(0, [&] {
+            checker.Start();
+            std::function<void()> session = Form10->OnTickMoved;
+            Form10->OnTickMoved = [session, &checker] {
+                if (session) session();
+                checker.TickMoved();
+            };
+        });
+    };
+    app::TMatchReport report;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+    *ticks = checker.Ticks();
 
-        ASSERT_EQ(checker.Failure(), std::string());
-        EXPECT_TRUE(report.ended);
-        EXPECT_EQ(report.time, QStringLiteral("90:00"));
-        EXPECT_EQ(MatchMinute, 90);
-        EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
-        EXPECT_GT(checker.Ticks(), 90 * 20);
-        EXPECT_EQ(report.finalGoals1, Goals1);
-        EXPECT_EQ(report.finalGoals2, Goals2);
+    ASSERT_EQ(checker.Failure(), std::string());
+    EXPECT_TRUE(report.ended);
+    EXPECT_EQ(report.time, QStringLiteral("90:00"));
+    EXPECT_EQ(MatchMinute, 90);
+    EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
+    EXPECT_GT(checker.Ticks(), 90 * 20);
+    EXPECT_EQ(report.finalGoals1, Goals1);
+    EXPECT_EQ(report.finalGoals2, Goals2);
+}
+
+int FailedParts() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
+    const int matches = PositiveFromEnvironment("KESTRAVA_SOAK_MATCHES", kDefaultMatches);
+    const int first = PositiveFromEnvironment("KESTRAVA_SOAK_FIRST_SEED", 1);
+    const int progress = PositiveFromEnvironment("KESTRAVA_SOAK_PROGRESS", 0);
+    long goals = 0, penalties = 0, freeKicks = 0, corners = 0, ticks = 0;
+    int played = 0, breaks = 0;
+    // A long run plays every seed even after a break, so it counts all of them.
+    for (int seed = first; seed < first + matches; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int failedBefore = FailedParts();
+        long matchTicks = 0;
+        PlayCheckedMatch(seed, &matchTicks);
+        ++played;
+        ticks += matchTicks;
+        if (FailedParts() != failedBefore) {
+            ++breaks;
+            std::printf("soak: break at seed %d\n", seed);
+        }
         goals += Goals1 + Goals2;
         penalties += Penalties1 + Penalties2;
         freeKicks += FreeKicks1 + FreeKicks2;
         corners += Corners1 + Corners2;
-        if (::testing::Test::HasFailure()) return;  // one failing seed is enough to read
+        // Without progress lines (CI) one failing seed is enough to read.
+        if (breaks > 0 && progress == 0) break;
+        if (progress > 0 && (played % progress == 0 || played == matches)) {
+            std::printf("soak: %d/%d matches (seeds %d..%d), %ld ticks, %d breaks\n", played, matches, first, seed,
+                        ticks, breaks);
+            std::fflush(stdout);
+        }
     }
-    RecordProperty("matches", matches);
+    // One line for scripts/soak to add up over its shards.
+    std::printf("soak summary: first %d matches %d ticks %ld breaks %d goals %ld penalties %ld free_kicks %ld "
+                "corners %ld\n",
+                first, played, ticks, breaks, goals, penalties, freeKicks, corners);
+    std::fflush(stdout);
+    RecordProperty("matches", played);
+    RecordProperty("ticks", std::to_string(ticks));
+    RecordProperty("breaks", breaks);
     RecordProperty("goals", int(goals));
     RecordProperty("penalties", int(penalties));
     RecordProperty("free_kicks", int(freeKicks));
