@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <csignal>
 
+#include "../common/run_line.h"
 #include "Var_3D/match_state.h"
 #include "app/batch.h"
 #include "app/cli.h"
@@ -23,21 +24,6 @@
 
 namespace kestrava::testing {
 namespace {
-
-struct TRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun RunLine(const QStringList& options) {
-    ClearMatchState();
-    TRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-    return run;
-}
 
 // ---- Options -----------------------------------------------------------------------------------
 

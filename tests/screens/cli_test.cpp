@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../common/run_line.h"
 #include "Var_3D/match_state.h"
 #include "app/cli.h"
 
@@ -16,21 +17,6 @@ namespace kestrava::testing {
 namespace {
 
 using app::TCommandLine;
-
-struct TRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun RunLine(const QStringList& options) {
-    ClearMatchState();
-    TRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-    return run;
-}
 
 TCommandLine Parse(const QStringList& options) {
     return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);

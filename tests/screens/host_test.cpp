@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "../common/run_line.h"
 #include "Var_3D/match_state.h"
 #include "Var_3D/random.h"
 #include "app/cli.h"
@@ -281,21 +282,6 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
 
 // ---- The command line -----------------------------------------------------------------------------
 
-struct TCliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TCliRun RunLine(const QStringList& options) {
-    ClearMatchState();
-    TCliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-    return run;
-}
-
 TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
     const struct {
         QStringList options;
@@ -315,10 +301,10 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         // Not watched: the header is shown all the same, and the run takes one tick.
-        const TCliRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
+        const TRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
         ASSERT_EQ(text.code, 0) << text.err.toStdString();
         EXPECT_EQ(text.out.split('\n').value(2), QString::fromUtf8(c.header));
-        const TCliRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
+        const TRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
         ASSERT_EQ(json.code, 0) << json.err.toStdString();
         const QJsonObject m = QJsonDocument::fromJson(json.out.toUtf8())[QStringLiteral("matches")][0].toObject();
         EXPECT_EQ(m[QStringLiteral("competition")].toString(),
@@ -329,7 +315,7 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
 }
 
 TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText) {
-    const TCliRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
+    const TRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
                                  "--team2-id", "5", "--user-club", "5", "--provider", "random", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
@@ -355,7 +341,7 @@ TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](QChar c) { return c.unicode() < 0x80; }));
 
     // The plain text keeps the screens' Russian titles and says how the cup tie was decided.
-    const TCliRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
+    const TRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
                                   "--team2-id", "5", "--user-club", "5", "--provider", "random"});
     const QStringList lines = text.out.split('\n');
     EXPECT_EQ(lines.value(2), QStringLiteral("Кубок России :  1/4 финала"));
