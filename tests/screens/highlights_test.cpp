@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/gif_pictures.h"
 #include "Var_3D/match_state.h"
 #include "app/cli.h"
 #include "app/highlights.h"
@@ -35,32 +36,7 @@ struct TShown {
 };
 
 bool Decode(const QString& path, std::vector<TShown>* out, QImage* sample = nullptr, size_t sampleAt = 0) {
-    int err = 0;
-    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
-    if (!gif) return false;
-    const std::unique_ptr<GifFileType, void (*)(GifFileType*)> closer(gif, [](GifFileType* g) {
-        int e = 0;
-        DGifCloseFile(g, &e);
-    });
-    if (DGifSlurp(gif) != GIF_OK || !gif->SColorMap) return false;
-    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        const GifImageDesc& d = image.ImageDesc;
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, i, &gcb);
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        for (int y = 0; y < d.Height; ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(d.Top + y)) + d.Left;
-            for (int x = 0; x < d.Width; ++x) {
-                const int index = image.RasterBits[size_t(y) * d.Width + x];
-                if (index == gcb.TransparentColor) continue;
-                const GifColorType c = map->Colors[index];
-                line[x] = qRgb(c.Red, c.Green, c.Blue);
-            }
-        }
+    return ReadGifPictures(path, [&](const QImage& canvas, const TGifImage& image) {
         TShown shown;
         shown.hash = QCryptographicHash::hash(
             QByteArrayView(reinterpret_cast<const char*>(canvas.constBits()), canvas.sizeInBytes()),
@@ -72,11 +48,10 @@ bool Decode(const QString& path, std::vector<TShown>* out, QImage* sample = null
             for (int x = 0; x < canvas.width(); x += 3) lit += (canvas.pixel(x, y) & 0xFFFFFF) != 0;
         shown.banner = white > 140 * (kStrip - 6) / 2;
         shown.black = lit == 0;
-        if (sample && out->size() <= sampleAt && sampleAt < out->size() + size_t(gcb.DelayTime / 5))
+        if (sample && out->size() <= sampleAt && sampleAt < out->size() + size_t(image.delayCs / 5))
             *sample = canvas.copy();
-        for (int k = 0; k < gcb.DelayTime / 5; ++k) out->push_back(shown);
-    }
-    return true;
+        for (int k = 0; k < image.delayCs / 5; ++k) out->push_back(shown);
+    });
 }
 
 // The clip's moments: the stretches between black frames.

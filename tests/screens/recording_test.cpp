@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/gif_pictures.h"
 #include "Var_3D/match_state.h"
 #include "app/cli.h"
 #include "uVisual2/pictures.h"
@@ -53,42 +54,16 @@ struct TRecording {
     std::map<size_t, QImage> shown;  // picture after frame i, for the kept frames
 };
 
-// Decodes every image and lays it over the previous picture, skipping transparent pixels.
+// Every image of the file over the previous picture; keeps the pictures the tests look at.
 bool Decode(const QString& path, TRecording* out) {
-    int err = 0;
-    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
-    if (!gif) return false;
-    const std::unique_ptr<GifFileType, void (*)(GifFileType*)> closer(gif, [](GifFileType* g) {
-        int e = 0;
-        DGifCloseFile(g, &e);
-    });
-    if (DGifSlurp(gif) != GIF_OK || !gif->SColorMap) return false;
-    out->width = gif->SWidth;
-    out->height = gif->SHeight;
-    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    const size_t count = size_t(gif->ImageCount);
-    for (size_t i = 0; i < count; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        const GifImageDesc& d = image.ImageDesc;
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, int(i), &gcb);
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        for (int y = 0; y < d.Height; ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(d.Top + y)) + d.Left;
-            for (int x = 0; x < d.Width; ++x) {
-                const int index = image.RasterBits[size_t(y) * d.Width + x];
-                if (index == gcb.TransparentColor) continue;
-                const GifColorType c = map->Colors[index];
-                line[x] = qRgb(c.Red, c.Green, c.Blue);
-            }
-        }
+    return ReadGifPictures(path, [out](const QImage& canvas, const TGifImage& image) {
+        out->width = canvas.width();
+        out->height = canvas.height();
         const bool banner = BannerShown(canvas);
-        out->frames.push_back({QRect(d.Left, d.Top, d.Width, d.Height), gcb.DelayTime, banner});
+        out->frames.push_back({image.area, image.delayCs, banner});
+        const size_t i = size_t(image.index), count = size_t(image.count);
         if (banner || i == 0 || i == count / 2 || i + 1 == count) out->shown[i] = canvas.copy();
-    }
-    return true;
+    });
 }
 
 class RecordingTest : public ::testing::Test {
