@@ -17,8 +17,11 @@ file(MAKE_DIRECTORY ${_pkg_out})
 
 # The build's runs of the program and the asset tool see no display, no real home and no
 # settings of the person building. In the sanitizer build, Qt's one-time allocations are not ours.
+# Qt wants a private runtime folder, as a session would give it.
+file(MAKE_DIRECTORY ${_pkg_out}/runtime)
+file(CHMOD ${_pkg_out}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(_quiet_env ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 HOME=${_pkg_out}/home
-    XDG_CONFIG_HOME=${_pkg_out}/home/.config)
+    XDG_CONFIG_HOME=${_pkg_out}/home/.config XDG_RUNTIME_DIR=${_pkg_out}/runtime)
 
 # The release date as seconds since 1970 (days_from_civil), for tools that stamp a date:
 # help2man and the changelog then give the same bytes on every build of a version.
