@@ -15,9 +15,9 @@ set(_pkg_in ${CMAKE_SOURCE_DIR}/packaging)
 set(_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${_pkg_out})
 
-# The build's runs of the program and the asset tool see no display, no real home and no
-# settings of the person building. In the sanitizer build, Qt's one-time allocations are not ours.
-# Qt wants a private runtime folder, as a session would give it.
+# The build's runs of the program and the asset tool see no display and neither the home nor
+# the settings of the person building; Qt gets the private runtime folder a session would give.
+# In the sanitizer build, Qt's one-time allocations are not leaks of ours.
 file(MAKE_DIRECTORY ${_pkg_out}/runtime)
 file(CHMOD ${_pkg_out}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(_quiet_env ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 HOME=${_pkg_out}/home
@@ -96,6 +96,8 @@ configure_file(${_pkg_in}/kestrava.metainfo.xml.in ${KESTRAVA_METAINFO} @ONLY)
 
 # Debian's machine-readable copyright file, with LICENSE's text (MIT is "Expat" there).
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE _licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${_licence}")
+set(_copyright_holders "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) [^\n]*\n\n" "" _licence "${_licence}")
 string(REGEX REPLACE "\n+$" "" _licence "${_licence}")
 string(REPLACE "\n\n" "\n.\n" _licence "${_licence}")
@@ -105,7 +107,7 @@ file(WRITE ${_pkg_out}/copyright.new
   "Upstream-Name: Kestrava\n"
   "Source: ${PROJECT_HOMEPAGE_URL}\n\n"
   "Files: *\n"
-  "Copyright: 2026 The Kestrava developers\n"
+  "Copyright: ${_copyright_holders}\n"
   "License: Expat\n ${_licence}\n")
 configure_file(${_pkg_out}/copyright.new ${_pkg_out}/copyright COPYONLY)
 
