@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 
 #include "app/cli.h"
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     if (needsDisplay && QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
         PrintNoDisplay(argc, argv);
         return EXIT_FAILURE;
+    }
+    if (needsDisplay) {
+        // Ties the window to the installed menu entry (Wayland matches them by this name) and
+        // shows the installed icon on the window and in the task bar.
+        QGuiApplication::setDesktopFileName(QStringLiteral("kestrava"));
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrava")));
     }
     InstallStopSignals([] { CloseMatchFromOutside(); });
     int status = kExitOk;

@@ -18,6 +18,7 @@
 #include "app/result_json.h"
 #include "app/sound_output.h"
 #include "app/stop_signals.h"
+#include "app/version.h"
 
 #include "uVisual2/watching.h"
 #include "ui/form.h"
@@ -146,6 +147,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(kDescription);
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and the licence."));
     const QCommandLineOption seed(
         QStringLiteral("seed"),
         QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
@@ -256,11 +258,19 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, seed, speed, zoom, headless, matches, json, jsonLines, jobs, trace, record, highlights, sound,
                        soundtrack, cup, round, team1Id, team2Id, userClub, notWatched, closeAt, provider, worker});
+    parser.addOption(version);
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
         line.action = TCommandLine::TAction::Help;
         line.message = parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = TCommandLine::TAction::Version;
+        line.message = QStringLiteral("kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
+                                      "MIT licence: free to use, change and share, with no warranty.\n")
+                           .arg(QLatin1String(kVersion));
         return line;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -563,7 +573,7 @@ QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const TCommandLine line = ParseCommandLine(arguments);
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName();
-    if (line.action == TCommandLine::TAction::Help) {
+    if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
         out << line.message << Qt::flush;
         return kExitOk;
     }

@@ -30,9 +30,9 @@ constexpr int kMaxJobs = 256;
 constexpr const char* kWorkerOption = "--batch-worker";
 
 struct TCommandLine {
-    enum class TAction { Run, Help, Error };
+    enum class TAction { Run, Help, Version, Error };
     TAction action = TAction::Run;
-    QString message;  // the help text, or what is wrong (Help / Error)
+    QString message;  // the help or version text, or what is wrong (Help, Version / Error)
 
     std::optional<std::uint64_t> seed;  // of the first match; the next ones count up from it
     double speed = 1.0;                 // the window's pace; a headless run ignores it

@@ -12,6 +12,7 @@
 #include "../common/run_line.h"
 #include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "app/version.h"
 
 namespace kestrava::testing {
 namespace {
@@ -97,6 +98,23 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
+}
+
+// The manual page is made from --help and --version, and the package checks compare the
+// version line with the package's version: both must print on stdout and need no display,
+// whatever else is on the line.
+TEST(CommandLine, VersionIsPrintedWithExitCodeZero) {
+    const QString first = QStringLiteral("kestrava %1\n").arg(QLatin1String(app::kVersion));
+    for (const QStringList& line : {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"},
+                                    QStringList{"-version"}}) {
+        const TRun run = RunLine(line);
+        EXPECT_EQ(run.code, 0) << line.join(' ').toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << line.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith(first)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QLatin1String("MIT"))) << run.out.toStdString();
+        EXPECT_FALSE(app::NeedsDisplay(Parse(line)));
+    }
+    EXPECT_TRUE(RunLine({"--help"}).out.contains(QLatin1String("--version")));
 }
 
 TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
