@@ -318,7 +318,11 @@ void TForm10::DecideCup() {
 
 void TForm10::FormClose() {
     SetPaused(false);
-    if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra) DecideCup();
+    // A cup result is never handed back as a draw: also not when the screen closes after a
+    // goal levelled a match the clock had found decided at 90, before its finish was handled.
+    if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra ||
+        (CompetitionMode == cmCupDecided && D1->Caption() == D2->Caption()))
+        DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);
     FinalGoals1 = CaptionValue(D1);
