@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace kestrava::testing {
 namespace {
@@ -20,7 +21,9 @@ struct TProgramRun {
 // `set` names variables to set (the rest of the test's environment is kept, minus `unset`).
 TProgramRun RunProgram(const QStringList& arguments, const QList<std::pair<QString, QString>>& set,
                        const QStringList& unset) {
+    QTemporaryDir config;  // settings: ours, never the user's
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     for (const QString& name : unset) env.remove(name);
     for (const auto& [name, value] : set) env.insert(name, value);
     QProcess program;

@@ -42,6 +42,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), work.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(work.path());
         run.start(Path("scripts/run"), arguments);
@@ -100,7 +101,8 @@ TEST_F(RunScriptTest, AWatchedMatchIsRecordedWhereTheLineSaysAndTheNoticeGoesToS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const TRun run = Run(c.arguments);
+        // Closed at minute 5: a short recording says as much as a whole one.
+        const TRun run = Run(c.arguments + QStringList{"-close-at", "5"});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_TRUE(InWork(c.gif));
         if (QLatin1String(c.gif) != QLatin1String("match.gif")) {
