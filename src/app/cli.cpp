@@ -62,7 +62,9 @@ const QString kDescription = QStringLiteral(
     "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
     "\n"
     "Exit codes: 0 done (also when the reader of the output stops reading, as | head\n"
-    "does), 1 an output could not be written or a match was lost, 2 a bad option or value.");
+    "does), 1 an output could not be written (a file, or standard output), a match was\n"
+    "lost or the window could not open, 2 a bad option or value. A headless run never\n"
+    "needs a display, whatever DISPLAY or QT_QPA_PLATFORM say.");
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
