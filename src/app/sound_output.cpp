@@ -6,10 +6,11 @@
 #include <QAudioSink>
 #include <QKeyEvent>
 #include <QMediaDevices>
-#include <QSettings>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "ui/settings.h"
 
 namespace kestrava::app {
 
@@ -20,7 +21,6 @@ namespace {
 // a few of them rather than as short as possible.
 constexpr int kBufferMs = 100;
 
-QSettings ProgramSettings() { return QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")); }
 const QString kSoundKey = QStringLiteral("sound/enabled");
 
 // Qt's audio backend warns on standard error when it finds no sound server; the program says
@@ -38,9 +38,9 @@ private:
 
 }  // namespace
 
-bool StoredSoundEnabled() { return ProgramSettings().value(kSoundKey, false).toBool(); }
+bool StoredSoundEnabled() { return ui::ReadBoolSetting(kSoundKey, false); }
 
-void StoreSoundEnabled(bool enabled) { ProgramSettings().setValue(kSoundKey, enabled); }
+void StoreSoundEnabled(bool enabled) { ui::WriteSetting(kSoundKey, enabled); }
 
 // ---- Mixer to output ------------------------------------------------------------------------
 TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)

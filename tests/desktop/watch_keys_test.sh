@@ -6,6 +6,10 @@
 # window back; Esc ends the program.
 # Usage: watch_keys_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
+# A missing tool fails the test by name rather than leaving it out: scripts/setup installs them.
+for tool in xvfb-run xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
 program="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
 mkdir -p "$shots"
