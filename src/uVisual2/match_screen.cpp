@@ -317,7 +317,7 @@ void TForm10::DecideCup() {
 }
 
 void TForm10::FormClose() {
-    SetPaused(false);
+    EndWatchingKeys();
     if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra) DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);
