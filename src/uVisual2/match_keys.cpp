@@ -224,12 +224,13 @@ void TForm10::SetPaused(bool paused) {
 
 // The statistics screen covers the match screen whole, the substitution screen lies over its
 // middle: a caption on the match screen alone would not be seen behind either. So each side
-// screen gets the caption in its own top right corner (white, as on the match screen: both
-// are black), and the caption goes where the keyboard is.
+// screen gets the caption of its own (white, as on the match screen: both are black): in the
+// statistics screen's top right corner, below the substitution screen's right-hand list.
+// The caption goes where the keyboard is.
 ui::TLabel* TForm10::FrontCaption() {
     if (fmChange && fmChange->Showing()) {
         if (!changeCaption_)
-            changeCaption_ = ui::NewLabel(fmChange, "LblCaption", 180, 4, 96, 16, QString(), 13, true, ui::clWhite,
+            changeCaption_ = ui::NewLabel(fmChange, "LblCaption", 144, 89, 129, 15, QString(), 12, true, ui::clWhite,
                                           ui::TAlignment::Right, false);
         return changeCaption_;
     }

@@ -5,8 +5,9 @@
 #     come and go: the keyboard stays with the other program all the time, the match window
 #     never comes in front of it, and the keys typed there (Esc, Space, Plus, M) never reach
 #     the match, which goes on and is not closed.
-#  2. Back in the match window (clicked, as a person would): one Esc asks for a second and the
-#     match goes on; two Esc close it, and the program ends well.
+#  2. Back in the match window (clicked, as a person would): Plus and Ctrl+Plus typed twice
+#     within a second (Shift and Ctrl let go first) each count twice; one Esc asks for a
+#     second and the match goes on; two Esc close it, and the program ends well.
 #  3. A first run (nothing remembered) on a 3840 x 2160 screen opens at zoom 2 (1206 x 812),
 #     not at zoom 1.
 # Usage: window_manager_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
@@ -115,6 +116,31 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1
 for _ in $(seq 50); do [ "$(xdotool getactivewindow)" = "$wid" ] && break; sleep 0.1; done
 [ "$(xdotool getactivewindow)" = "$wid" ] || fail "a click did not give the match window the keyboard"
+# Keys typed as people type them: Shift (and Ctrl) let go before the key. Plus twice is two
+# pace steps (x2 -> x4 -> x8, seen in the screenshot); Ctrl+Plus, Ctrl+Minus, Ctrl+Plus within
+# a second leave the window at zoom 2.
+size() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+wait_size() {
+  for _ in $(seq 100); do [ "$(size)" = "$1" ] && return 0; sleep 0.1; done
+  fail "$2: the window is $(size), not $1"
+}
+typed_plus() { xdotool keydown "$@" shift keydown equal; xdotool keyup "$@" shift; xdotool keyup equal; }
+typed_plus; typed_plus
+sleep 0.2
+shot plus_typed_twice
+xdotool key minus minus  # back to x2: the match must not end before the Esc below
+xdotool key ctrl+minus ctrl+minus  # at zoom 1 whatever it was
+wait_size 603x406 "at zoom 1"
+typed_plus ctrl
+wait_size 1206x812 "after Ctrl+Plus"
+xdotool key ctrl+minus
+wait_size 603x406 "after Ctrl+Minus"
+typed_plus ctrl
+wait_size 1206x812 "after the second Ctrl+Plus within a second"
+xdotool key ctrl+minus
+wait_size 603x406 "after Ctrl+Minus"
+echo "ok: Plus and Ctrl+Plus typed twice within a second each count twice"
+
 xdotool key Escape
 sleep 0.3
 shot second_esc
