@@ -31,6 +31,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; kill -0 "$wm" 2>/dev/null || echo "(openbox has gone: $(cat "$work/openbox.txt"))" >&2; import -window root "$shots/failure-$part.png" 2>/dev/null || true; exit 1; }
 shot() { import -window root "$shots/$1.png"; }
+# The first visible window named $1, waiting up to 20 s. (xdotool's own --sync gives up on
+# an X error when a banner closes while it walks the windows; this asks again.)
+find_window() {
+  local w
+  for _ in $(seq 200); do
+    w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 # Top to bottom order of the managed windows (openbox keeps the stacking list bottom first).
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
 # The place of window $1 in the stacking list (0 = bottom), -1 when not listed.
@@ -57,7 +68,7 @@ done
 if [ "$part" = first-zoom ]; then
   "$program" --seed 7 >"$work/out.txt" 2>"$work/err.txt" &
   pid=$!
-  wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Игра$' | head -1)" || fail "no match window"
+  wid="$(find_window '^Игра$')" || fail "no match window"
   for _ in $(seq 100); do
     size="$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
     [ "$size" = 1206x812 ] && break
@@ -72,12 +83,12 @@ fi
 # Seed 7 at twice the pace (a minute of play in half a second): banners come every few seconds.
 "$program" --seed 7 --speed 2 >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
-wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Игра$' | head -1)" || fail "no match window"
+wid="$(find_window '^Игра$')" || fail "no match window"
 sleep 1
 # The other program, opened after the match: the window manager gives it the keyboard.
 xmessage -geometry 700x200+40+40 "another program: the user types here" &
 other=$!
-xid="$(timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' | head -1)" || fail "no xmessage window"
+xid="$(find_window '^xmessage$')" || fail "no xmessage window"
 # The user clicks into it and types there (a program that took the keyboard back is caught
 # in the loop below, not here).
 eval "$(xdotool getwindowgeometry --shell "$xid")"
