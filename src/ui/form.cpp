@@ -156,7 +156,7 @@ void TForm::Show() {
     if (!isVisible() && windowModality() != Qt::NonModal) setWindowModality(Qt::NonModal);
     showing_ = true;
     FormShow();
-    if (showing_) ShowWindow();  // FormShow may already have closed the window again
+    if (showing_) ShowWindow(UserAway());  // FormShow may already have closed the window again
 }
 
 void TForm::ShowModal() {
@@ -166,7 +166,7 @@ void TForm::ShowModal() {
     setWindowModality(away ? Qt::NonModal : Qt::ApplicationModal);
     showing_ = true;
     FormShow();
-    if (showing_) ShowWindow();
+    if (showing_) ShowWindow(away);
     std::unique_ptr<TQuietModal> quiet;
     if (away) quiet = std::make_unique<TQuietModal>(*this);
     RunUntil([this] { return !showing_; });
@@ -177,8 +177,7 @@ void TForm::ShowModal() {
 // front: it is shown without activating, without its stay-on-top and (ShowModal) without
 // Qt's modality, which would ask the window manager to activate it. While one of ours has
 // the keyboard, windows are shown as always (activated, modal, a banner on top of the match).
-void TForm::ShowWindow() {
-    const bool away = UserAway();
+void TForm::ShowWindow(bool away) {
     if (stayOnTop_) {
         const Qt::WindowFlags flags = windowFlags();
         const bool onTop = flags & Qt::WindowStaysOnTopHint;

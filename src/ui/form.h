@@ -113,7 +113,7 @@ protected:
 
 private:
     friend void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop);
-    void ShowWindow();  // show(), quietly while the user is away
+    void ShowWindow(bool away);  // show(), quietly while the user is away (UserAway in form.cpp)
     bool created_ = false;
     bool showing_ = false;
     bool stayOnTop_ = false;  // asked for by MakeBorderless; dropped while the user is away
