@@ -169,7 +169,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("zoom"),
         QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
                        "block, for this run only. Without it the window uses the zoom last chosen with "
-                       "Ctrl+Plus / Ctrl+Minus (1 the first time). A headless run ignores it."),
+                       "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most half "
+                       "the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
         QStringLiteral("N"));
     const QCommandLineOption headless(
         QStringLiteral("headless"),

@@ -246,7 +246,6 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         return false;
     }
     std::unique_ptr<TSoundOutput> sound;
-    std::unique_ptr<TSoundKeyFilter> soundKeys;
     TEffectHook hostHook;
     long frames = 0;
     if (!options.highlightsPath.isEmpty()) {
@@ -295,11 +294,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (!options.headless || options.sound) {
             sound = std::make_unique<TSoundOutput>(options.onMessage);
             sound->SetEnabled(options.sound);
-            if (!options.headless) {
-                soundKeys = std::make_unique<TSoundKeyFilter>(*sound);
-                Form10->installEventFilter(soundKeys.get());
-                fmResults->installEventFilter(soundKeys.get());  // the banner has the keyboard while it is up
-            }
+            // M, taken with the other watching keys on every screen, flips it and keeps the
+            // choice as the setting.
+            if (!options.headless)
+                Form10->ToggleSound = [&sound] {
+                    sound->SetEnabled(!sound->Enabled());
+                    StoreSoundEnabled(sound->Enabled());
+                    return sound->Enabled();
+                };
         }
         if (sound || soundtrack.IsOpen()) {
             // Plugged in as a host would, in front of any hook already installed.
@@ -339,6 +341,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     };
     const auto beforeDestroy = [&] {
         ui::SetIdleHandler({});
+        Form10->ToggleSound = {};
         if (recorder) recorder->SetEnabled(false);
         if (report) {
             report->ended = MatchEvent == meEnded;  // closing the screen leaves the code alone
@@ -365,7 +368,6 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
 
     recorder.reset();
     if (sound || soundtrack.IsOpen()) SetEffectHook(hostHook);
-    soundKeys.reset();
     sound.reset();
     // Every output is finished, and every one that failed is told.
     bool ok = true;

@@ -1,10 +1,9 @@
-// The live audio output, the sound setting and the M key.
+// The live audio output and the sound setting (the M key is one of the watching keys, match_keys.cpp).
 #include "sound_output.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QKeyEvent>
 #include <QMediaDevices>
 #include <cstdio>
 #include <cstring>
@@ -166,22 +165,6 @@ bool TSoundOutput::Playing() const { return sink_ && sink_->state() != QAudio::S
 
 void TSoundOutput::Play(const QString& name) {
     if (enabled_ && sink_) mixer_.Start(FindSoundCue(name));
-}
-
-// ---- The M key ------------------------------------------------------------------------------
-bool TSoundKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // The same key on a Russian layout gives the soft sign.
-        const bool m = key->key() == Qt::Key_M || key->key() == 0x042C;
-        if (m && !key->isAutoRepeat() &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            output_.SetEnabled(!output_.Enabled());
-            StoreSoundEnabled(output_.Enabled());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace kestrava::app

@@ -317,7 +317,7 @@ void TForm10::DecideCup() {
 }
 
 void TForm10::FormClose() {
-    SetPaused(false);
+    EndWatchingKeys();
     // A cup result is never handed back as a draw: also not when the screen closes after a
     // goal levelled a match the clock had found decided at 90, before its finish was handled.
     if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra ||

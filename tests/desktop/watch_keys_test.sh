@@ -3,7 +3,7 @@
 # would: --zoom 2 opens a window twice the size; Space stops the picture (two screenshots a
 # second apart are equal) and Space again lets it go on (they differ); Ctrl+Minus makes the
 # window smaller and the zoom is remembered; F11 fills the screen and F11 again gives the
-# window back; Esc ends the program.
+# window back; one Esc asks for a second and two end the program.
 # Usage: watch_keys_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 # A missing tool fails the test by name rather than leaving it out: scripts/setup installs them.
@@ -63,6 +63,10 @@ wait_size 603x406 "after full screen the window"
 xdotool key --window "$wid" plus plus
 sleep 0.2
 shot speed
+xdotool key --window "$wid" Escape  # one Esc asks for a second
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "one Esc ended the match"
+shot second_esc
 xdotool key --window "$wid" Escape 2>/dev/null || true  # the window is gone before the key is let go
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Esc did not end the program"
