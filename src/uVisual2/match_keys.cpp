@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "uVisual2/match_screen.h"
 #include "uVisual2/watching.h"
 #include "ui/colours.h"
+#include "ui/settings.h"
 
 namespace kestrava {
 
@@ -32,8 +32,6 @@ constexpr int MatchDesignDpi = 120;
 constexpr int kSpeedShownMs = 1000;  // wall time the pace caption stays up
 constexpr int kEscWaitMs = 2000;     // wall time in which a second Esc closes the match
 const QString kZoomKey = QStringLiteral("view/zoom");
-
-QSettings Settings() { return QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")); }
 
 QSize ScreenSize() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->geometry().size();
@@ -124,16 +122,12 @@ QString SpeedText(double speed) { return QStringLiteral("x") + QString::number(s
 
 namespace {
 // The remembered zoom, 0 when there is none (or nonsense).
-int StoredZoom() {
-    bool ok = false;
-    const int zoom = Settings().value(kZoomKey).toInt(&ok);
-    return ok && zoom >= ui::kMinZoom && zoom <= ui::kMaxZoom ? zoom : 0;
-}
+int StoredZoom() { return ui::ReadIntSetting(kZoomKey, ui::kMinZoom, ui::kMaxZoom, 0); }
 }  // namespace
 
 int SavedZoom() { return std::max(ui::kMinZoom, StoredZoom()); }
 
-void SaveZoom(int zoom) { Settings().setValue(kZoomKey, zoom); }
+void SaveZoom(int zoom) { ui::WriteSetting(kZoomKey, zoom); }
 
 int FirstZoom(const QSize& base, const QSize& screen) {
     if (base.isEmpty()) return ui::kMinZoom;
