@@ -95,8 +95,14 @@ public:
             out.push_back({x0, y0});
             if (x0 == x1 && y0 == y1) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
         return out;
     }
@@ -178,8 +184,7 @@ QImage DrawPitch() {
     c.Column(232, 2, 139);
 
     // Centre circle: columns 202..261 and rows 52..81, so centred between pixels.
-    c.Curve([](double t) { return QPointF(231.5 + 29.5 * std::cos(t), 66.5 + 14.5 * std::sin(t)); }, 0.0,
-            2.0 * M_PI);
+    c.Curve([](double t) { return QPointF(231.5 + 29.5 * std::cos(t), 66.5 + 14.5 * std::sin(t)); }, 0.0, 2.0 * M_PI);
 
     // Penalty areas: rows 37 and 97 from the goal line to the slanted front edge.
     c.Row(37, LeftGoalLineX(37), 70);

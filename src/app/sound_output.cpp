@@ -174,8 +174,7 @@ bool TSoundKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The same key on a Russian layout gives the soft sign.
         const bool m = key->key() == Qt::Key_M || key->key() == 0x042C;
-        if (m && !key->isAutoRepeat() &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             output_.SetEnabled(!output_.Enabled());
             StoreSoundEnabled(output_.Enabled());
             return true;

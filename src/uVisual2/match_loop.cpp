@@ -211,7 +211,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         break;
 
     case meFinish:
-        waitingSubOut_ = 0;  // too late for it now
+        waitingSubOut_ = 0;                          // too late for it now
         ShowBanner(QStringLiteral("Финиш"), false);  // the clock has stopped itself
         fmResults->ShowModal();
         Label6->SetVisible(false);

@@ -15,10 +15,10 @@
 #include <QImage>
 
 #include "Var_3D/screen_link.h"
+#include "uVisual2/paint_box.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timeline.h"
-#include "uVisual2/paint_box.h"
 
 namespace kestrava {
 
@@ -114,7 +114,7 @@ protected:
 private:
     class TLink;
     void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
-    void ResumeAfterBanner(int nextEvent);                   // tick, and the clock unless it is over
+    void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
     void DecideCup();
     void ShowSideScreen(ui::TForm& screen);
@@ -124,9 +124,9 @@ private:
     void CreateWatchControls();
 
     std::unique_ptr<TLink> link_;
-    int waitingSubOut_ = 0;  // list position of a substitution waiting behind another code
+    int waitingSubOut_ = 0;           // list position of a substitution waiting behind another code
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
-    std::unique_ptr<QObject> keys_;  // the application-wide key filter
+    std::unique_ptr<QObject> keys_;   // the application-wide key filter
     bool paused_ = false;
     int windowZoom_ = 1;  // the zoom to go back to when full screen ends
 };

@@ -83,9 +83,7 @@ QRect ZoomedRect(const QWidget* control, const QRect& atZoom1) {
     return QRect(atZoom1.x() * z, atZoom1.y() * z, atZoom1.width() * z, atZoom1.height() * z);
 }
 
-double DesignScale(int designDpi) {
-    return designDpi > 0 ? static_cast<double>(ScreenDpi()) / designDpi : 1.0;
-}
+double DesignScale(int designDpi) { return designDpi > 0 ? static_cast<double>(ScreenDpi()) / designDpi : 1.0; }
 
 int Scaled(int designPixels, int designDpi) {
     if (designDpi <= 0) return designPixels;

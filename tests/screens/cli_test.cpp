@@ -39,8 +39,8 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(plain.zoom, 0);  // the remembered zoom
     EXPECT_TRUE(app::NeedsDisplay(plain));
 
-    const TCommandLine window = Parse({"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv",
-                                       "--record", "m.gif", "--zoom", "4"});
+    const TCommandLine window = Parse(
+        {"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv", "--record", "m.gif", "--zoom", "4"});
     EXPECT_EQ(window.zoom, 4);
     EXPECT_EQ(window.action, TCommandLine::TAction::Run);
     EXPECT_EQ(window.seed, std::optional<std::uint64_t>(9223372036854775807ULL));
@@ -89,11 +89,13 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         const TRun run = RunLine({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
-        for (const char* text : {"Usage:", "--seed", "--speed", "--zoom", "--headless", "--matches", "--json",
-                                 "--trace", "--record", "--cup", "--round", "--team1-id", "--team2-id",
-                                 "--user-club", "--not-watched", "--close-at", "--provider", "--sound",
-                                 "--soundtrack", "--jsonl", "--jobs", "--highlights", "Exit codes",
-                                 "Keys while a match is shown", "Space", "Ctrl+Plus", "F11", "Esc"})
+        for (const char* text : {"Usage:",     "--seed",       "--speed",       "--zoom",
+                                 "--headless", "--matches",    "--json",        "--trace",
+                                 "--record",   "--cup",        "--round",       "--team1-id",
+                                 "--team2-id", "--user-club",  "--not-watched", "--close-at",
+                                 "--provider", "--sound",      "--soundtrack",  "--jsonl",
+                                 "--jobs",     "--highlights", "Exit codes",    "Keys while a match is shown",
+                                 "Space",      "Ctrl+Plus",    "F11",           "Esc"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
@@ -156,7 +158,8 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         const TRun run = RunLine(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << line.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << line.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line.toStdString() << " said: " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
+            << line.toStdString() << " said: " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("kestrava --help"))) << line.toStdString();
     }
     // The last seed of a batch may be the largest seed itself.
@@ -192,8 +195,9 @@ TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRu
     EXPECT_EQ(lines[3], QStringLiteral("ended: finished at minute 90"));
     lines.remove(2, 2);  // the rest as before the host's lines
     // The rows in the screen's order, each under its own title.
-    const char* titles[] = {"Команды", "Голы", "Пенальти", "Удары по воротам", "Штрафные", "Угловые",
-                            "Владение мячем (%)", "Тактика", "Время матча (мин)"};
+    const char* titles[] = {"Команды",          "Голы",    "Пенальти",           "Удары по воротам",
+                            "Штрафные",         "Угловые", "Владение мячем (%)", "Тактика",
+                            "Время матча (мин)"};
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(lines[2 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
     EXPECT_TRUE(lines[2].contains(QStringLiteral("1-я команда")) && lines[2].contains(QStringLiteral("2-я команда")));
     EXPECT_TRUE(lines[10].endsWith(QStringLiteral("90:00")));
@@ -276,8 +280,8 @@ TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
     EXPECT_EQ(lines[5], QStringLiteral("summary of 3 matches, seeds 41 to 43"));
     EXPECT_TRUE(lines[6].contains(QStringLiteral("1-я команда")) && lines[6].contains(QStringLiteral("2-я команда")));
     EXPECT_EQ(lines[7].simplified(), QStringLiteral("mean min max mean min max"));
-    const char* titles[] = {"Голы", "Пенальти", "Забитые пенальти", "Удары по воротам", "Штрафные", "Угловые",
-                            "Владение мячем (%)"};
+    const char* titles[] = {"Голы",     "Пенальти", "Забитые пенальти",  "Удары по воротам",
+                            "Штрафные", "Угловые",  "Владение мячем (%)"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_TRUE(lines[8 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
         // Six numbers per row: mean, min, max for each team.

@@ -19,8 +19,8 @@
 #include "ui/timeline.h"
 
 #ifdef Q_OS_UNIX
-#include <sys/types.h>
 #include <signal.h>
+#include <sys/types.h>
 #endif
 
 namespace kestrava::testing {
@@ -102,8 +102,7 @@ TEST(StopSignalTest, TheProgramStoppedBySignalFinishesItsOutputs) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(KESTRAVA_PROGRAM),
-                      c.arguments + QStringList{"--trace", trace, "--record", gif});
+        program.start(QStringLiteral(KESTRAVA_PROGRAM), c.arguments + QStringList{"--trace", trace, "--record", gif});
         ASSERT_TRUE(program.waitForStarted());
         QThread::msleep(c.afterMs);
         ASSERT_EQ(program.state(), QProcess::Running) << "the match ended before the signal";

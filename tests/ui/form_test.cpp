@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ void Note(const std::string& what) { events.push_back(what + "@" + std::to_strin
 // its tick disables it and closes the window.
 class TBanner : public TForm {
 public:
-    TBanner() { Timer1.SetOnTimer([this] { Timer1Timer(); }); }
+    TBanner() {
+        Timer1.SetOnTimer([this] { Timer1Timer(); });
+    }
     TTimer Timer1{nullptr, 2000, true};
     int closes = 0;
 
@@ -116,8 +118,7 @@ TEST_F(FormTest, ModalWindowOpenedFromATickReturnsToTheTick) {
     banner.Timer1.SetEnabled(false);
     TMatch match(banner);
     match.ShowModal();
-    std::vector<std::string> expected = {"tick@50",   "tick@100",  "show@100",
-                                         "close@2100", "tick@2150", "tick@2200"};
+    std::vector<std::string> expected = {"tick@50", "tick@100", "show@100", "close@2100", "tick@2150", "tick@2200"};
     EXPECT_EQ(events, expected);
     EXPECT_FALSE(match.Showing());
     EXPECT_EQ(Now(), 2200);
@@ -148,8 +149,8 @@ std::vector<std::string> BannerAndTieScenario() {
 
 TEST_F(FormTest, PacedModalWindowsKeepTheDrainedOrder) {
     std::vector<std::string> drained = BannerAndTieScenario();
-    std::vector<std::string> expected = {"show", "close", "returned", "other", "tick", "tick", "show",
-                                         "other", "close", "tick", "tick"};
+    std::vector<std::string> expected = {"show", "close", "returned", "other", "tick", "tick",
+                                         "show", "other", "close",    "tick",  "tick"};
     EXPECT_EQ(drained, expected);
     SetClockMode(TClockMode::Paced, 50.0);
     ResetTimeline();
