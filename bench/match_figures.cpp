@@ -40,8 +40,8 @@ struct TSummary {
 };
 
 // The report's figures in the order RunMatchSession fills them.
-const char* const kFigureNames[] = {"Goals",   "Penalties", "Penalty goals", "Shots",
-                                    "Free kicks", "Corners", "Possession %"};
+const char* const kFigureNames[] = {"Goals",      "Penalties", "Penalty goals", "Shots",
+                                    "Free kicks", "Corners",   "Possession %"};
 constexpr int kFigures = 7;
 
 std::string Cell(const TSummary& s) {
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s | %s |\n", kFigureNames[f], Cell(team[0][f]).c_str(), Cell(team[1][f]).c_str());
     std::printf("\nPer match, both teams: goals %s; shots %s; ticks %s\n", Cell(total[0]).c_str(),
                 Cell(total[1]).c_str(), Cell(total[2]).c_str());
-    std::printf("Matches not ended: %ld; clock not at 90:00: %ld; score not equal to goals: %ld\n", notEnded,
-                badClock, badScore);
+    std::printf("Matches not ended: %ld; clock not at 90:00: %ld; score not equal to goals: %ld\n", notEnded, badClock,
+                badScore);
     return notEnded || badClock || badScore ? EXIT_FAILURE : EXIT_SUCCESS;
 }

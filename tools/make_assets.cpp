@@ -108,8 +108,14 @@ public:
             out.push_back({x0, y0});
             if (x0 == x1 && y0 == y1) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
         return out;
     }
@@ -191,8 +197,7 @@ QImage DrawPitch() {
     c.Column(232, 2, 139);
 
     // Centre circle: columns 202..261 and rows 52..81, so centred between pixels.
-    c.Curve([](double t) { return QPointF(231.5 + 29.5 * std::cos(t), 66.5 + 14.5 * std::sin(t)); }, 0.0,
-            2.0 * M_PI);
+    c.Curve([](double t) { return QPointF(231.5 + 29.5 * std::cos(t), 66.5 + 14.5 * std::sin(t)); }, 0.0, 2.0 * M_PI);
 
     // Penalty areas: rows 37 and 97 from the goal line to the slanted front edge.
     c.Row(37, LeftGoalLineX(37), 70);
@@ -368,9 +373,8 @@ struct TIconPlan {
     int line;
     bool circle;
 };
-constexpr TIconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false},
-                                    {32, 2, 1, false}, {48, 3, 2, true},  {64, 4, 2, true},
-                                    {128, 7, 4, true}, {256, 14, 8, true}};
+constexpr TIconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false}, {32, 2, 1, false},
+                                    {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
 
 QImage DrawIcon(const TIconPlan& plan) {
     const int s = plan.size;

@@ -30,10 +30,10 @@
 
 namespace {
 
-constexpr int kRate = 22050;              // the sound set's one rate (espeak-ng's own)
-constexpr double kTargetRms = 0.20;       // loudest 50 ms of every cue, full scale = 1
-constexpr double kPeakCeiling = 0.89;     // about -1 dBFS: nothing clips, even after rounding
-constexpr double kSilence = 0.01;         // below this a digit's edge counts as silence
+constexpr int kRate = 22050;           // the sound set's one rate (espeak-ng's own)
+constexpr double kTargetRms = 0.20;    // loudest 50 ms of every cue, full scale = 1
+constexpr double kPeakCeiling = 0.89;  // about -1 dBFS: nothing clips, even after rounding
+constexpr double kSilence = 0.01;      // below this a digit's edge counts as silence
 constexpr double kPi = std::numbers::pi;
 
 using TSignal = std::vector<double>;
@@ -50,7 +50,8 @@ std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] <<
 bool ReadWav(const std::string& path, TSignal* out, int* rate, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         *error = path + ": not a WAV file";
         return false;
     }
@@ -174,7 +175,7 @@ TSignal MakeRoar(int n) {
         double hz, q, gain, swellHz, phase;
     };
     const TBand bands[] = {
-        {220, 0.9, 1.0, 1.3, 0.0}, {450, 1.1, 0.9, 1.9, 1.7}, {800, 1.3, 0.7, 2.6, 3.1},
+        {220, 0.9, 1.0, 1.3, 0.0},   {450, 1.1, 0.9, 1.9, 1.7},  {800, 1.3, 0.7, 2.6, 3.1},
         {1300, 1.6, 0.45, 3.3, 0.6}, {2400, 2.0, 0.2, 4.1, 2.2},
     };
     TNoise noise(0x60A1);

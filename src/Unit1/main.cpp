@@ -66,8 +66,7 @@ struct TStartupMessages {
     }
     static void Release() {
         qInstallMessageHandler(previous);
-        for (const auto& [type, text] : std::exchange(held, {}))
-            qt_message_output(type, QMessageLogContext(), text);
+        for (const auto& [type, text] : std::exchange(held, {})) qt_message_output(type, QMessageLogContext(), text);
     }
 };
 

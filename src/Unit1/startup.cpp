@@ -5,13 +5,13 @@
 
 #include "Var_3D/match_state.h"
 #include "Var_3D/restarts.h"
-#include "ui/controls.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/host_values.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
+#include "ui/controls.h"
 
 namespace kestrava {
 

@@ -24,11 +24,11 @@ bool OnlyHolderRuns(int phase) { return HasDesignatedPlayer(phase) || phase == p
 
 std::uint32_t SpriteColour(int entity, std::uint8_t code) {
     switch (code) {
-        case pcKit: return IsTeam1(entity) ? kBlue : kRed;
-        case pcHead: return kPaleYellow;
-        case pcBall: return kSilver;
-        case pcBlack: return kBlack;
-        default: return 0;  // transparent: never drawn
+    case pcKit: return IsTeam1(entity) ? kBlue : kRed;
+    case pcHead: return kPaleYellow;
+    case pcBall: return kSilver;
+    case pcBlack: return kBlack;
+    default: return 0;  // transparent: never drawn
     }
 }
 

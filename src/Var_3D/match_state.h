@@ -19,7 +19,7 @@ struct TEntity {
     std::int32_t Y = 0;
     std::int32_t SavedX = 0;  // position before the latest move, or a walk target
     std::int32_t SavedY = 0;
-    bool HasBall = false;     // touched the ball last; at most one player holds it
+    bool HasBall = false;  // touched the ball last; at most one player holds it
     double VX = 0.0;
     double VY = 0.0;
     std::int32_t ShotCooldown = 0;  // ticks during which a further shot is not counted
@@ -108,9 +108,9 @@ extern std::int32_t Shots1, Shots2;
 extern std::int32_t Possession1, Possession2;  // clock minutes with a player of the team on the ball
 extern std::int32_t Tactic1, Tactic2;
 extern std::int32_t Corners1, Corners2;
-extern std::int32_t FreeKicks1, FreeKicks2;  // not counting fouls that became penalties
-extern std::int32_t SubOutIndex;             // list position 1..11; not reset by ResetMatch
-extern std::int32_t AnimFrame;               // 1..6
+extern std::int32_t FreeKicks1, FreeKicks2;     // not counting fouls that became penalties
+extern std::int32_t SubOutIndex;                // list position 1..11; not reset by ResetMatch
+extern std::int32_t AnimFrame;                  // 1..6
 extern std::array<std::int32_t, 23> WalkState;  // players 1..22 ([0] unused); not reset
 // Owned by the match screen but written by the simulation too (goals, cup extra time).
 extern std::int32_t CompetitionMode;
@@ -119,7 +119,7 @@ extern std::int32_t Goals1, Goals2;
 // ---- Host values ---------------------------------------------------------------------------
 // Set by a host game before the match screen is shown; read back after it has closed.
 extern std::int32_t Team1Id, Team2Id;
-extern std::uint8_t RoundCode;   // league matchday, or cup stage code
+extern std::uint8_t RoundCode;  // league matchday, or cup stage code
 extern std::uint8_t UserClubId;
 extern bool WatchMatch;
 extern std::int32_t FinalGoals1, FinalGoals2;

@@ -35,8 +35,7 @@ void Reseed() {
         ++reseedCount;
         state = seedValue + reseedCount * 0xD1B54A32D192ED03ULL;
     } else {
-        state = static_cast<std::uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
+        state = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     }
 }
 

@@ -25,8 +25,8 @@ namespace kestrava {
 void SetRandomSeed(std::uint64_t seed);  // reproducible draws from now on
 void UseClockSeed();                     // back to clock reseeding (the program's default)
 
-void Reseed();                           // called by the kick-off, penalty and free-kick set-ups
-std::int32_t Random(std::int32_t n);     // uniform 0..n-1
+void Reseed();                        // called by the kick-off, penalty and free-kick set-ups
+std::int32_t Random(std::int32_t n);  // uniform 0..n-1
 // Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
 std::int32_t RandomDifference(std::int32_t a, std::int32_t b);
 // RandomDifference(a, b) drawn again while it is 0. A working generator gives 0 that many

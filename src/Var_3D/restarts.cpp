@@ -29,20 +29,20 @@ constexpr TFormation MakeFormation(const std::pair<int, int> (&spots)[20]) {
 
 // Team 1 (2..11) attacks to the right, team 2 (13..22) to the left.
 constexpr TFormation FormationBase = MakeFormation({
-    {90, 15}, {70, 54}, {65, 75}, {120, 35}, {115, 55}, {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
-    {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88}, {200, 85}, {165, 33},
+    {90, 15},  {70, 54},  {65, 75},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
+    {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
 
 // Base with team 1's forward (11) and two team-2 defenders (14, 15) around team 2's box.
 constexpr TFormation FormationRightBox = MakeFormation({
-    {90, 15}, {70, 54}, {65, 75}, {120, 35}, {115, 55}, {140, 95}, {170, 75}, {200, 115}, {250, 25}, {310, 85},
-    {400, 15}, {380, 37}, {396, 85}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88}, {200, 85}, {165, 33},
+    {90, 15},  {70, 54},  {65, 75},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {310, 85},
+    {400, 15}, {380, 37}, {396, 85}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
 
 // Base with two team-1 defenders (3, 4) around team 1's box.
 constexpr TFormation FormationLeftBox = MakeFormation({
-    {90, 15}, {75, 33}, {65, 79}, {120, 35}, {115, 55}, {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
-    {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88}, {200, 85}, {165, 33},
+    {90, 15},  {75, 33},  {65, 79},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
+    {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
 
 namespace {
@@ -305,21 +305,25 @@ void SetupCorner2() {
 
 bool SetupForEvent(int matchEvent) {
     switch (matchEvent) {
-        case mePenaltyTo1: SetupPenalty1(); return true;
-        case mePenaltyTo2: SetupPenalty2(); return true;
-        case meFreeKickTo2:
-            if (PlayPhase == ppFreeKick2Near) SetupFreeKick2Near();
-            else SetupFreeKick2();
-            return true;
-        case meFreeKickTo1:
-            if (PlayPhase == ppFreeKick1Near) SetupFreeKick1Near();
-            else SetupFreeKick1();
-            return true;
-        case meGoalKickTo2: SetupGoalKick2(); return true;
-        case meGoalKickTo1: SetupGoalKick1(); return true;
-        case meCornerTo1: SetupCorner1(); return true;
-        case meCornerTo2: SetupCorner2(); return true;
-        default: return false;
+    case mePenaltyTo1: SetupPenalty1(); return true;
+    case mePenaltyTo2: SetupPenalty2(); return true;
+    case meFreeKickTo2:
+        if (PlayPhase == ppFreeKick2Near)
+            SetupFreeKick2Near();
+        else
+            SetupFreeKick2();
+        return true;
+    case meFreeKickTo1:
+        if (PlayPhase == ppFreeKick1Near)
+            SetupFreeKick1Near();
+        else
+            SetupFreeKick1();
+        return true;
+    case meGoalKickTo2: SetupGoalKick2(); return true;
+    case meGoalKickTo1: SetupGoalKick1(); return true;
+    case meCornerTo1: SetupCorner1(); return true;
+    case meCornerTo2: SetupCorner2(); return true;
+    default: return false;
     }
 }
 

@@ -27,67 +27,27 @@ constexpr TTemplate Parse(const std::string_view (&rows)[13]) {
 }
 
 constexpr std::string_view kKeeper[13] = {
-    "...222.......",
-    "...222.......",
-    ".11122.......",
-    "1..111.......",
-    "1..1111......",
-    "...11..1.....",
-    "...11..1.....",
-    "..1111.......",
-    ".11.11.......",
-    "11..11.......",
-    ".11.11.......",
-    "....11.......",
-    "...111.......",
+    "...222.......", "...222.......", ".11122.......", "1..111.......", "1..1111......",
+    "...11..1.....", "...11..1.....", "..1111.......", ".11.11.......", "11..11.......",
+    ".11.11.......", "....11.......", "...111.......",
 };
 
 constexpr std::string_view kRunA[13] = {
-    "...222.......",
-    "...222.......",
-    "...222.......",
-    "...111.......",
-    "..11111......",
-    ".1.111.1.....",
-    "1..111.1.....",
-    "1..11.1......",
-    "...111.......",
-    "..1111.......",
-    "..1...11.....",
-    "..1...1......",
-    "11...1.......",
+    "...222.......", "...222.......", "...222.......", "...111.......", "..11111......",
+    ".1.111.1.....", "1..111.1.....", "1..11.1......", "...111.......", "..1111.......",
+    "..1...11.....", "..1...1......", "11...1.......",
 };
 
 constexpr std::string_view kRunB[13] = {
-    "...222.......",
-    "...222.......",
-    "...222.......",
-    "...111.......",
-    "1.11111......",
-    "11.111.1.....",
-    "...111.1.....",
-    "...11...1....",
-    "...111.......",
-    ".1111111.....",
-    "11.....11....",
-    "11......1....",
-    ".............",
+    "...222.......", "...222.......", "...222.......", "...111.......", "1.11111......",
+    "11.111.1.....", "...111.1.....", "...11...1....", "...111.......", ".1111111.....",
+    "11.....11....", "11......1....", ".............",
 };
 
 constexpr std::string_view kBall[13] = {
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    ".............",
-    "..33.........",
-    ".3333........",
-    ".3333........",
-    "..33.........",
+    ".............", ".............", ".............", ".............", ".............",
+    ".............", ".............", ".............", ".............", "..33.........",
+    ".3333........", ".3333........", "..33.........",
 };
 
 // Copies a template into frame f (1..6) of a sheet; mirrored, column c takes column 14 - c.
@@ -95,8 +55,7 @@ void CopyFrame(TSpriteSheet& sheet, int f, const TTemplate& t, bool mirrored) {
     TSpriteFrame& frame = sheet[f];
     frame = {};  // the whole frame is rewritten, so nothing of an earlier build survives
     for (int r = 1; r <= 13; ++r)
-        for (int c = 1; c <= 13; ++c)
-            frame[r][c] = t[r - 1][mirrored ? 13 - c : c - 1];
+        for (int c = 1; c <= 13; ++c) frame[r][c] = t[r - 1][mirrored ? 13 - c : c - 1];
 }
 
 }  // namespace
@@ -116,19 +75,16 @@ void BuildSpriteSheet(int index, int Kind, bool Mirrored, int StartPose) {
     const TTemplate* second = nullptr;  // frames 4..6
     bool mirrored = Mirrored;
     switch (Kind) {
-        case skKeeper:
-            first = second = &TemplateKeeper;
-            break;
-        case skOutfield:
-            first = StartPose == 1 ? &TemplateRunA : &TemplateRunB;
-            second = StartPose == 1 ? &TemplateRunB : &TemplateRunA;
-            break;
-        case skBall:
-            first = second = &TemplateBall;
-            mirrored = false;  // the ball is round: never mirrored
-            break;
-        default:
-            return;
+    case skKeeper: first = second = &TemplateKeeper; break;
+    case skOutfield:
+        first = StartPose == 1 ? &TemplateRunA : &TemplateRunB;
+        second = StartPose == 1 ? &TemplateRunB : &TemplateRunA;
+        break;
+    case skBall:
+        first = second = &TemplateBall;
+        mirrored = false;  // the ball is round: never mirrored
+        break;
+    default: return;
     }
 
     TSpriteSheet& sheet = SpriteSheets[index];

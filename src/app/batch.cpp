@@ -71,9 +71,8 @@ public:
 
     TOutput(const TCommandLine& line, QTextStream& out) : line_(line), out_(out) {
         // Wide enough for the title "seed" and the last seed of the run.
-        seedWidth_ = std::max(4, line.seed ? int(QString::number(*line.seed + std::uint64_t(line.matches - 1)).size())
-                                           : 0) +
-                     2;
+        seedWidth_ =
+            std::max(4, line.seed ? int(QString::number(*line.seed + std::uint64_t(line.matches - 1)).size()) : 0) + 2;
         withResult_ = ResultMayDifferFromGoals(line);
     }
 
@@ -142,15 +141,13 @@ int WriteFailure(const TOutput& output, TOutput::TWrite result, const QString& p
 }
 
 // Checks a played match the way every path does, so that the messages are the same.
-bool CheckPlayed(const TPlayedMatch& match, bool ok, const QString& error, const QString& program,
-                 QTextStream& err) {
+bool CheckPlayed(const TPlayedMatch& match, bool ok, const QString& error, const QString& program, QTextStream& err) {
     if (!ok) {
         PrintError(err, program, error);
         return false;
     }
     if (!match.report.complete) {
-        err << program << ": the match with seed " << SeedText(match.seed) << " did not reach its end.\n"
-            << Qt::flush;
+        err << program << ": the match with seed " << SeedText(match.seed) << " did not reach its end.\n" << Qt::flush;
         return false;
     }
     return true;
@@ -184,8 +181,8 @@ public:
     }
 
     int Run() {
-        const QString path = WorkerProgramPath().isEmpty() ? QCoreApplication::applicationFilePath()
-                                                           : WorkerProgramPath();
+        const QString path =
+            WorkerProgramPath().isEmpty() ? QCoreApplication::applicationFilePath() : WorkerProgramPath();
         for (auto& w : workers_) {
             w = std::make_unique<TWorker>();
             TWorker* worker = w.get();
@@ -280,8 +277,7 @@ private:
                 result.error = QString::fromUtf8(payload);
             } else {
                 err_ << program_ << ": a worker process sent a damaged answer; the match with seed "
-                     << SeedText(SeedOf(line_, w.inFlight.empty() ? nextPrint_ : w.inFlight.front()))
-                     << " was lost.\n"
+                     << SeedText(SeedOf(line_, w.inFlight.empty() ? nextPrint_ : w.inFlight.front())) << " was lost.\n"
                      << Qt::flush;
                 Stop(kExitFailure);
                 return;

@@ -121,13 +121,13 @@ QString OutcomeText(const TMatchReport& r) {
                                                     : QStringLiteral("%1 provider answers").arg(r.providerRequests);
     QString text = r.competitionHeader + QLatin1Char('\n');
     switch (r.endedBy) {
-        case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
-        case TMatchEnd::ClosedEarly:
-            text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
-            break;
-        case TMatchEnd::DecidedOnClosing:
-            text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
-            break;
+    case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
+    case TMatchEnd::ClosedEarly:
+        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
+        break;
+    case TMatchEnd::DecidedOnClosing:
+        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
+        break;
     }
     text += QLatin1Char('\n');
     if (r.competition == 1)
@@ -180,9 +180,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
                        "summary (mean, minimum, maximum of every figure)."),
         QStringLiteral("K"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print the results as one JSON object with English keys (README.md lists "
-                                                 "them). In the window: once the window has been closed."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print the results as one JSON object with English keys (README.md lists "
+                       "them). In the window: once the window has been closed."));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
@@ -263,8 +264,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("FILE.gif"));
     QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, seed, speed, zoom, headless, matches, json, jsonLines, jobs, trace, record, highlights, sound,
-                       soundtrack, cup, round, team1Id, team2Id, userClub, notWatched, closeAt, provider, worker});
+    parser.addOptions({help,    seed,    speed,    zoom,       headless, matches,    json,  jsonLines,
+                       jobs,    trace,   record,   highlights, sound,    soundtrack, cup,   round,
+                       team1Id, team2Id, userClub, notWatched, closeAt,  provider,   worker});
     parser.addOption(version);
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
@@ -275,8 +277,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         line.action = TCommandLine::TAction::Version;
-        line.message = QStringLiteral("kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
-                                      "MIT licence: free to use, change and share, with no warranty.\n")
+        line.message = QStringLiteral(
+                           "kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
+                           "MIT licence: free to use, change and share, with no warranty.\n")
                            .arg(QLatin1String(kVersion));
         return line;
     }
@@ -321,7 +324,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!IsDigits(text) || !ok || value < 1)
-            return Fail(line, QStringLiteral("Invalid value for --matches: '%1' (a whole number, 1 or more).").arg(text));
+            return Fail(line,
+                        QStringLiteral("Invalid value for --matches: '%1' (a whole number, 1 or more).").arg(text));
         if (!line.headless)
             return Fail(line, QStringLiteral("--matches needs --headless: the window shows one match."));
         line.matches = value;
@@ -384,9 +388,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.jobs = value;
     }
     line.sound = parser.isSet(sound);
-    for (const auto& [option, path] : {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
-                                       std::pair{&highlights, &line.highlightsPath},
-                                       std::pair{&soundtrack, &line.soundtrackPath}}) {
+    for (const auto& [option, path] :
+         {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
+          std::pair{&highlights, &line.highlightsPath}, std::pair{&soundtrack, &line.soundtrackPath}}) {
         if (!parser.isSet(*option)) continue;
         *path = parser.value(*option);
         if (path->isEmpty()) return Fail(line, QStringLiteral("--%1 needs a file name.").arg(option->names().first()));
@@ -395,16 +399,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                               line.highlightsPath.isEmpty()))
         return Fail(line, QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot "
                                          "be used with --matches above 1 (pick the match with --seed)."));
-    const std::pair<QString, const QString*> outputs[] = {
-        {QStringLiteral("--trace"), &line.tracePath},
-        {QStringLiteral("--record"), &line.recordPath},
-        {QStringLiteral("--soundtrack"), &line.soundtrackPath},
-        {QStringLiteral("--highlights"), &line.highlightsPath}};
+    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &line.tracePath},
+                                                          {QStringLiteral("--record"), &line.recordPath},
+                                                          {QStringLiteral("--soundtrack"), &line.soundtrackPath},
+                                                          {QStringLiteral("--highlights"), &line.highlightsPath}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i].second->isEmpty() && !outputs[j].second->isEmpty() &&
                 QFileInfo(*outputs[i].second).absoluteFilePath() == QFileInfo(*outputs[j].second).absoluteFilePath())
-                return Fail(line, QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
+                return Fail(line,
+                            QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
     if (line.seed && std::uint64_t(line.matches - 1) > kMaxSeed - *line.seed)
         return Fail(line, QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
                               .arg(*line.seed)
@@ -413,9 +417,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
 }
 
-bool NeedsDisplay(const TCommandLine& line) {
-    return line.action == TCommandLine::TAction::Run && !line.headless;
-}
+bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }
 
 void TSummaryBuilder::Add(const TPlayedMatch& match) {
     const auto& numbers = match.report.numbers;
@@ -534,8 +536,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
     QString names;
     for (int team = 0; team < 2; ++team) {
         QString cells;
-        for (const char* name : {"mean", "min", "max"})
-            cells += QString::fromLatin1(name).rightJustified(kCell);
+        for (const char* name : {"mean", "min", "max"}) cells += QString::fromLatin1(name).rightJustified(kCell);
         names += team == 0 ? Pad(cells, teamWidth) : cells;
     }
     text += Pad(QString(), titleWidth) + TrimEnd(names) + QLatin1Char('\n');

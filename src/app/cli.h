@@ -57,7 +57,7 @@ struct TCommandLine {
 };
 
 // Limits of the host values.
-constexpr int kMaxRound = 255;        // a byte, like the user's club
+constexpr int kMaxRound = 255;  // a byte, like the user's club
 constexpr int kMaxClubId = 2147483647;
 constexpr int kMaxCloseAt = 999;
 

@@ -18,11 +18,11 @@ namespace kestrava::app {
 class THighlights {
 public:
     // Frames are sampled every 50 ms of match time.
-    static constexpr int kLeadFrames = 120;     // about six seconds before the moment
-    static constexpr int kTailFrames = 40;      // two seconds after a shot or a taken penalty
-    static constexpr int kMaxMoments = 5;       // penalties and shots of a goalless match
+    static constexpr int kLeadFrames = 120;       // about six seconds before the moment
+    static constexpr int kTailFrames = 40;        // two seconds after a shot or a taken penalty
+    static constexpr int kMaxMoments = 5;         // penalties and shots of a goalless match
     static constexpr int kMaxMomentFrames = 600;  // a moment never holds more than 30 s
-    static constexpr int kGapDelayCs = 50;      // the black frame between two moments
+    static constexpr int kGapDelayCs = 50;        // the black frame between two moments
 
     enum class TKind { Shot, Penalty, Goal };
 

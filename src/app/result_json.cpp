@@ -14,24 +14,24 @@ namespace kestrava::app {
 
 namespace {
 
-const char* const kFigureKeys[] = {"goals", "penalties", "penalty_goals", "shots", "free_kicks", "corners",
-                                   "possession"};
+const char* const kFigureKeys[] = {"goals",      "penalties", "penalty_goals", "shots",
+                                   "free_kicks", "corners",   "possession"};
 
 const char* TacticKey(int code) {
     switch (code) {
-        case 0: return "storm";
-        case 1: return "attack";
-        case 2: return "defence";
-        case 3: return "fortress";
-        default: return "unknown";
+    case 0: return "storm";
+    case 1: return "attack";
+    case 2: return "defence";
+    case 3: return "fortress";
+    default: return "unknown";
     }
 }
 
 const char* EndKey(TMatchEnd end) {
     switch (end) {
-        case TMatchEnd::Finished: return "finished";
-        case TMatchEnd::ClosedEarly: return "closed_early";
-        case TMatchEnd::DecidedOnClosing: return "decided_on_closing";
+    case TMatchEnd::Finished: return "finished";
+    case TMatchEnd::ClosedEarly: return "closed_early";
+    case TMatchEnd::DecidedOnClosing: return "decided_on_closing";
     }
     return "finished";
 }

@@ -45,8 +45,7 @@ public:
             return false;
         }
         QString header = QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute");
-        for (int i = 1; i <= EntityCount; ++i)
-            header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
+        for (int i = 1; i <= EntityCount; ++i) header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
         file_.write(header.toUtf8() + '\n');
         return true;
     }
@@ -189,8 +188,8 @@ void CloseMatchFromOutside() {
     if (!Form10 || !Form10->Showing()) return;
     Form10->Close();
     // The windows on top of it end their waits too, so the program unwinds at once.
-    for (ui::TForm* screen : {static_cast<ui::TForm*>(fmResults), static_cast<ui::TForm*>(fmStat),
-                              static_cast<ui::TForm*>(fmChange)})
+    for (ui::TForm* screen :
+         {static_cast<ui::TForm*>(fmResults), static_cast<ui::TForm*>(fmStat), static_cast<ui::TForm*>(fmChange)})
         if (screen && screen->Showing()) screen->Close();
 }
 
@@ -209,8 +208,8 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     THighlights highlights;
     std::unique_ptr<ui::TTimer> recorder;
     long ticks = 0;
-    bool closing = false;         // the run's closing rule has fired
-    bool closedByRule = false;    // ... and has clicked the close picture
+    bool closing = false;       // the run's closing rule has fired
+    bool closedByRule = false;  // ... and has clicked the close picture
     std::function<void()> closeNow = [&] {
         if (!Form10->Showing()) return;
         // The close picture cannot be reached while a banner or a side screen is up: wait.
@@ -358,8 +357,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     if (options.provider == TProviderKind::Random) {
         // Its own stream, from the match's seed; a clock-seeded match gets a clock-seeded one.
         const std::uint64_t seed =
-            options.seed ? *options.seed
-                         : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+            options.seed ? *options.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
         SetResultProvider(MakeRandomResultProvider(seed));
     }
     RunProgram(afterCreate, beforeDestroy);

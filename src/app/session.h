@@ -34,12 +34,12 @@ struct TSessionOptions {
     bool sound = false;                 // play the effects live (in the window the M key toggles it)
     QString soundtrackPath;             // WAV of every effect at its moment (empty: none)
     std::function<void(const QString&)> onMessage;  // notices, e.g. no audio output (default: stderr)
-    QString highlightsPath;             // animated GIF of the match's moments (empty: none)
+    QString highlightsPath;                         // animated GIF of the match's moments (empty: none)
     // A headless match that records nothing is never seen, so its frames are not drawn (the
     // match itself is the same either way). True draws them all the same (measurements).
     bool drawUnseenFrames = false;
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
-    std::optional<THostValues> host;    // the host's values (none: the start-up's league match)
+    std::optional<THostValues> host;         // the host's values (none: the start-up's league match)
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time).
     int closeAt = 0;
@@ -61,10 +61,10 @@ struct TFigure {
 };
 
 struct TMatchReport {
-    bool ended = false;          // the walk-off finished (code 101) before the screen closed
-    int finalGoals1 = 0;         // the result handed back on closing
+    bool ended = false;   // the walk-off finished (code 101) before the screen closed
+    int finalGoals1 = 0;  // the result handed back on closing
     int finalGoals2 = 0;
-    QString time;                // match time as the statistics screen shows it
+    QString time;  // match time as the statistics screen shows it
     // The statistics screen's header row: "Команды" over the titles, then the two teams.
     TFigure header;
     // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
@@ -83,16 +83,16 @@ struct TMatchReport {
     int team1Id = 0;
     int team2Id = 0;
     int userClubId = 0;
-    int userTeam = 2;           // 1 or 2: the side the substitution screen stands for
+    int userTeam = 2;  // 1 or 2: the side the substitution screen stands for
     bool watched = true;
     TProviderKind provider = TProviderKind::Zero;
-    int decidedGoals1 = 0;      // Goals1, Goals2 after closing: for a cup match the decided score
+    int decidedGoals1 = 0;  // Goals1, Goals2 after closing: for a cup match the decided score
     int decidedGoals2 = 0;
-    int competitionMode = 0;    // after closing: 0 league, 2 cup decided
+    int competitionMode = 0;  // after closing: 0 league, 2 cup decided
     TMatchEnd endedBy = TMatchEnd::Finished;
-    int providerRequests = 0;   // provider answers the closing asked for
-    int minute = 0;             // the clock's minute when the screen closed
-    int tactic1 = 2;            // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
+    int providerRequests = 0;  // provider answers the closing asked for
+    int minute = 0;            // the clock's minute when the screen closed
+    int tactic1 = 2;           // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
     int tactic2 = 2;
     // The screen closed where the run meant it to: after the walk-off, at the closing minute,
     // or at once when not watched (a watched window: whenever the user closed it).

@@ -35,8 +35,7 @@ void TSoundMixer::Render(std::int16_t* out, int count) {
         int sum = 0;
         for (TVoice& v : voices_) sum += v.cue->samples[v.position++];
         out[i] = Clamp16(sum);
-        if (!voices_.empty())
-            std::erase_if(voices_, [](const TVoice& v) { return v.position >= v.cue->count; });
+        if (!voices_.empty()) std::erase_if(voices_, [](const TVoice& v) { return v.position >= v.cue->count; });
     }
 }
 

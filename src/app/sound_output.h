@@ -41,8 +41,8 @@ private:
     TSoundMixer& mixer_;
     int rate_, channels_, bytesPerSample_;
     bool float_;
-    double step_;        // source samples per output frame
-    double phase_ = 0;   // position between `previous_` and `next_`
+    double step_;       // source samples per output frame
+    double phase_ = 0;  // position between `previous_` and `next_`
     std::int16_t previous_ = 0, next_ = 0;
 };
 

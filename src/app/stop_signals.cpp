@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
-#include <QSocketNotifier>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QSocketNotifier>
 #endif
 
 namespace kestrava::app {

@@ -27,11 +27,11 @@ constexpr double LowSpeedFactor = 1.2;
 constexpr double RestSpeed = 0.2;
 
 // Columns of the fouls that lead to a free kick with a wall, and the two penalty areas.
-constexpr int NearFreeKick2Column = 130;   // team-1 foul left of this: ppFreeKick2Near
-constexpr int NearFreeKick1Column = 330;   // team-2 foul right of this: ppFreeKick1Near
-constexpr int PenaltyArea1Column = 50;     // team 1's area: X < 50
-constexpr int PenaltyArea2Column = 400;    // team 2's area: X > 400
-constexpr int PenaltyAreaTopRow = 34;      // rows strictly between these two
+constexpr int NearFreeKick2Column = 130;  // team-1 foul left of this: ppFreeKick2Near
+constexpr int NearFreeKick1Column = 330;  // team-2 foul right of this: ppFreeKick1Near
+constexpr int PenaltyArea1Column = 50;    // team 1's area: X < 50
+constexpr int PenaltyArea2Column = 400;   // team 2's area: X > 400
+constexpr int PenaltyAreaTopRow = 34;     // rows strictly between these two
 constexpr int PenaltyAreaBottomRow = 85;
 
 void LimitSpeed(double& v) {
@@ -131,18 +131,15 @@ void SubWalkBackStep(int index) {
 // is done here for its walker.
 bool PassesPhaseGate(int index) {
     switch (PlayPhase) {
-    case ppPenalty2:
-        return index == BallHolder || index == Keeper1 || index == BallIndex;
-    case ppPenalty1:
-        return index == BallHolder || index == Keeper2 || index == BallIndex;
+    case ppPenalty2: return index == BallHolder || index == Keeper1 || index == BallIndex;
+    case ppPenalty1: return index == BallHolder || index == Keeper2 || index == BallIndex;
     case ppSubWalkOut:
         if (index == BallHolder) SubWalkOutStep(index);
         return false;
     case ppSubWalkBack:
         if (index == BallHolder) SubWalkBackStep(index);
         return false;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -35,8 +35,7 @@ void WalkStep(int index) {
     TEntity& e = Entities[index];
     SteerTowards(e.SavedX, e.SavedY, index, e.VX, e.VY);
     MoveBy(e);
-    if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2)
-        WalkState[index] = wsIdle;
+    if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2) WalkState[index] = wsIdle;
 }
 }  // namespace
 

@@ -12,14 +12,14 @@ namespace kestrava {
 // Size of the pitch picture, asked of the match screen at every use (465 x 145).
 int FieldWidth();
 int FieldHeight();
-inline int CentreColumn() { return FieldWidth() / 2; }   // 232: halfway line
-inline int MiddleRow() { return FieldHeight() / 2; }     // 72: kicks point toward it
+inline int CentreColumn() { return FieldWidth() / 2; }  // 232: halfway line
+inline int MiddleRow() { return FieldHeight() / 2; }    // 72: kicks point toward it
 
-constexpr int TopPlayRow = 0;       // rows an entity in play may occupy
+constexpr int TopPlayRow = 0;  // rows an entity in play may occupy
 constexpr int BottomPlayRow = 125;
-constexpr int KeeperTopRow = 30;    // rows a keeper is held to
+constexpr int KeeperTopRow = 30;  // rows a keeper is held to
 constexpr int KeeperBottomRow = 85;
-constexpr int TunnelX = 232;        // start of the walk-on, end of the walk-off (below the picture)
+constexpr int TunnelX = 232;  // start of the walk-on, end of the walk-off (below the picture)
 constexpr int TunnelY = 150;
 
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).

@@ -11,8 +11,8 @@ namespace kestrava {
 // Keepers first (12, then 1), then the outfield pairs k and k+11 - team 1 first for
 // k = 2..6, team 2 first for k = 7..11 - and the ball last, so every player sees the ball
 // where the previous tick left it.
-const std::array<int, 23> StepOrder = {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17,
-                                       18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23};
+const std::array<int, 23> StepOrder = {12, 1, 2,  13, 3,  14, 4,  15, 5,  16, 6, 17,
+                                       18, 7, 19, 8,  20, 9,  21, 10, 22, 11, 23};
 
 void StepAll() {
     for (const int index : StepOrder) StepEntity(index);

@@ -16,8 +16,8 @@ public:
     explicit TfmChange(QWidget* parent = nullptr);
 
     // Controls, named as in the layout. Public for the tests.
-    ui::TListBox* lb1 = nullptr;  // on the pitch: row k is the user's player k (row 1 the keeper)
-    ui::TListBox* lb2 = nullptr;  // the bench
+    ui::TListBox* lb1 = nullptr;   // on the pitch: row k is the user's player k (row 1 the keeper)
+    ui::TListBox* lb2 = nullptr;   // the bench
     ui::TLabel* Label1 = nullptr;  // "Заменить"
     ui::TLabel* Label2 = nullptr;  // "Выход"
 

@@ -16,8 +16,8 @@ namespace kestrava {
 struct THostValues {
     std::int32_t team1Id = 0;
     std::int32_t team2Id = 0;
-    std::uint8_t roundCode = 0;   // league matchday, or cup stage code
-    std::uint8_t userClubId = 0;  // the user's club: team 2 when it equals team2Id, else team 1
+    std::uint8_t roundCode = 0;               // league matchday, or cup stage code
+    std::uint8_t userClubId = 0;              // the user's club: team 2 when it equals team2Id, else team 1
     std::int32_t competitionMode = cmLeague;  // cmLeague or cmCup on entry
     bool watchMatch = true;
 };

@@ -58,11 +58,11 @@ ui::TLabel* MakeValue2(QWidget* parent, const char* name, int top) {
 // than hidden behind an empty cell or a name it does not mean.
 QString TacticName(int tactic) {
     switch (tactic) {
-        case tcStorm: return QStringLiteral("Штурм");
-        case tcAttack: return QStringLiteral("Атака");
-        case tcDefence: return QStringLiteral("Защита");
-        case tcFortress: return QStringLiteral("Крепость");
-        default: return QString::number(tactic);
+    case tcStorm: return QStringLiteral("Штурм");
+    case tcAttack: return QStringLiteral("Атака");
+    case tcDefence: return QStringLiteral("Защита");
+    case tcFortress: return QStringLiteral("Крепость");
+    default: return QString::number(tactic);
     }
 }
 

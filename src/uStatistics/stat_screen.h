@@ -17,13 +17,13 @@ public:
     explicit TfmStat(QWidget* parent = nullptr);
 
     // Controls, named as in the layout (there is no Label4). Public for the tests.
-    ui::TLabel* Label1 = nullptr;   // "Команды"
-    ui::TLabel* Label2 = nullptr;   // "1-я команда"
-    ui::TLabel* Label3 = nullptr;   // "2-я команда"
-    ui::TLabel* Label5 = nullptr;   // "Голы"
-    ui::TLabel* Label6 = nullptr;   //   team 1
-    ui::TLabel* Label7 = nullptr;   //   team 2
-    ui::TLabel* Label8 = nullptr;   // "Пенальти"
+    ui::TLabel* Label1 = nullptr;  // "Команды"
+    ui::TLabel* Label2 = nullptr;  // "1-я команда"
+    ui::TLabel* Label3 = nullptr;  // "2-я команда"
+    ui::TLabel* Label5 = nullptr;  // "Голы"
+    ui::TLabel* Label6 = nullptr;  //   team 1
+    ui::TLabel* Label7 = nullptr;  //   team 2
+    ui::TLabel* Label8 = nullptr;  // "Пенальти"
     ui::TLabel* Label9 = nullptr;
     ui::TLabel* Label10 = nullptr;
     ui::TLabel* Label11 = nullptr;  // "Удары по воротам"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <map>
 
+#include "Var_3D/match_state.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
-#include "Var_3D/match_state.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/watching.h"
@@ -160,8 +160,8 @@ QString WatchKeysHelp() {
 }
 
 void TForm10::CreateWatchControls() {
-    LblSpeed = ui::NewLabel(this, "LblSpeed", 662, 12, 80, 20, SpeedText(1), 17, true, ui::clWhite,
-                            ui::TAlignment::Right);
+    LblSpeed =
+        ui::NewLabel(this, "LblSpeed", 662, 12, 80, 20, SpeedText(1), 17, true, ui::clWhite, ui::TAlignment::Right);
     LblSpeed->SetVisible(false);
     SpeedTimer.SetRunsWhileHeld(true);
     SpeedTimer.SetOnTimer([this] {
@@ -322,10 +322,10 @@ bool TForm10::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     switch (key) {
-        case Qt::Key_Space: SetPaused(!paused_); return true;
-        case Qt::Key_F11: ToggleFullScreen(); return true;
-        case Qt::Key_Escape: EscapeKey(); return true;
-        default: return false;
+    case Qt::Key_Space: SetPaused(!paused_); return true;
+    case Qt::Key_F11: ToggleFullScreen(); return true;
+    case Qt::Key_Escape: EscapeKey(); return true;
+    default: return false;
     }
 }
 

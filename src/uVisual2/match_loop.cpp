@@ -36,8 +36,7 @@ namespace {
 
 // Codes that are set for the following tick and must survive an event raised in it.
 bool IsHeldCode(int code) {
-    return code == meWalkOn || code == meSubstitution || code == meExtraTime || code == meFinish ||
-           code == meWalkOff;
+    return code == meWalkOn || code == meSubstitution || code == meExtraTime || code == meFinish || code == meWalkOff;
 }
 
 // From the finish on, the match is over for a substitution.
@@ -227,7 +226,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         break;
 
     case meFinish:
-        waitingSubOut_ = 0;  // too late for it now
+        waitingSubOut_ = 0;                          // too late for it now
         ShowBanner(QStringLiteral("Финиш"), false);  // the clock has stopped itself
         fmResults->ShowModal();
         Label6->SetVisible(false);

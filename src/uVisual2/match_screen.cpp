@@ -70,7 +70,7 @@ public:
     std::string ScoreCaption(int team) const override { return Caption(team)->Caption().toStdString(); }
 
     void SubstitutionWalkEnded() override {
-        TScreenLink::SubstitutionWalkEnded();  // keeps the count of ended walks
+        TScreenLink::SubstitutionWalkEnded();                 // keeps the count of ended walks
         form_.Label6->SetVisible(form_.waitingSubOut_ == 0);  // the next one is already on its way
         form_.Timer2.SetEnabled(true);
     }
@@ -96,13 +96,13 @@ TForm10::TForm10(QWidget* parent)
 
     using ui::NewLabel;
     using ui::TAlignment;
-    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true,
-                       clBlue, TAlignment::Center, false);
+    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true, clBlue,
+                      TAlignment::Center, false);
     Label9 = NewLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
     Label9->SetBackground(clBlack);
     LblTimer = NewLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
     Label1 = NewLabel(this, "Label1", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
-                       TAlignment::Right);
+                      TAlignment::Right);
     Label2 = NewLabel(this, "Label2", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
     D1 = NewLabel(this, "D1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
     Label3 = NewLabel(this, "Label3", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
@@ -120,10 +120,9 @@ TForm10::TForm10(QWidget* parent)
     imgFld->SetPicture(PitchPicture());
     imgFld->SetVisible(false);
 
-    Label4 = NewLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
-                       TAlignment::Right);
-    Label6 = NewLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
-                       TAlignment::Right);
+    Label4 =
+        NewLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue, TAlignment::Right);
+    Label6 = NewLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue, TAlignment::Right);
     for (ui::TLabel* link : {Label4, Label6}) {
         link->SetHandCursor(true);
         link->SetVisible(false);
@@ -172,16 +171,17 @@ void TForm10::FormShow() {
     if (CompetitionMode == cmCup) {
         QString stage;
         switch (RoundCode) {
-            case 6: stage = QStringLiteral("1/16 финала"); break;
-            case 11: stage = QStringLiteral("1/8 финала"); break;
-            case 16: stage = QStringLiteral("1/4 финала"); break;
-            case 21: stage = QStringLiteral("1/2 финала"); break;
-            case 26: stage = QStringLiteral("финал"); break;
-            default: break;
+        case 6: stage = QStringLiteral("1/16 финала"); break;
+        case 11: stage = QStringLiteral("1/8 финала"); break;
+        case 16: stage = QStringLiteral("1/4 финала"); break;
+        case 21: stage = QStringLiteral("1/2 финала"); break;
+        case 26: stage = QStringLiteral("финал"); break;
+        default: break;
         }
         Label8->SetCaption(QStringLiteral("Кубок России :  ") + stage);
     } else if (CompetitionMode == cmLeague) {
-        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(RoundCode) + QStringLiteral(" тур"));
+        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(RoundCode) +
+                           QStringLiteral(" тур"));
     }  // any other mode keeps the header it has
 
     LblTimer->SetCaption(ClockText(0));

@@ -15,10 +15,10 @@
 #include <QImage>
 
 #include "Var_3D/screen_link.h"
+#include "uVisual2/paint_box.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timeline.h"
-#include "uVisual2/paint_box.h"
 
 namespace kestrava {
 
@@ -126,7 +126,7 @@ protected:
 private:
     class TLink;
     void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
-    void ResumeAfterBanner(int nextEvent);                   // tick, and the clock unless it is over
+    void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
     void DecideCup();
     void ShowSideScreen(ui::TForm& screen);
@@ -136,16 +136,17 @@ private:
     void CreateWatchControls();
 
     std::unique_ptr<TLink> link_;
-    int waitingSubOut_ = 0;  // list position of a substitution waiting behind another code
+    int waitingSubOut_ = 0;           // list position of a substitution waiting behind another code
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
-    std::unique_ptr<QObject> keys_;  // the application-wide key filter
-    void UpdateOverlay();    // "Пауза", the second-Esc prompt, or nothing
-    void EndWatchingKeys();  // on closing: no pause, no Esc waiting for its second
+    std::unique_ptr<QObject> keys_;   // the application-wide key filter
+    void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
+    void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
     bool paused_ = false;
     bool escArmed_ = false;
     int windowZoom_ = 1;
-    ui::TLabel* statCaption_ = nullptr;    // the caption on the statistics screen
-    ui::TLabel* changeCaption_ = nullptr;  // the caption on the substitution screen  // the zoom to go back to when full screen ends
+    ui::TLabel* statCaption_ = nullptr;  // the caption on the statistics screen
+    ui::TLabel* changeCaption_ =
+        nullptr;  // the caption on the substitution screen  // the zoom to go back to when full screen ends
 };
 
 extern TForm10* Form10;

@@ -232,7 +232,8 @@ void TImage::SetPicture(const QImage& picture) {
 }
 
 void TImage::ApplyZoom() {
-    setGeometry(ZoomedRect(this, QRect(QPoint(Scaled(design_.x(), Dpi()), Scaled(design_.y(), Dpi())), picture_.size())));
+    setGeometry(
+        ZoomedRect(this, QRect(QPoint(Scaled(design_.x(), Dpi()), Scaled(design_.y(), Dpi())), picture_.size())));
 }
 
 // Each source pixel becomes a block of whole pixels: no smoothing at any zoom or pixel ratio.

@@ -115,7 +115,7 @@ private:
     TAlignment alignment_ = TAlignment::Left;
     bool autoSize_ = true;
     bool growToText_ = false;
-    QRect design_;        // design bounds, when set
+    QRect design_;  // design bounds, when set
     bool hasDesign_ = false;
     int fontHeight_ = 0;  // design font height, when set
 };
@@ -133,7 +133,7 @@ class TImage : public QLabel, public TControlEvents, public TZoomable {
 public:
     explicit TImage(QWidget* parent, int designDpi = 0);
 
-    void SetPosition(int left, int top);  // design pixels
+    void SetPosition(int left, int top);     // design pixels
     void SetPicture(const QImage& picture);  // resizes the control to the picture
     const QImage& Picture() const { return picture_; }
 

@@ -61,22 +61,20 @@ bool UserAway() {
 // nothing while it is up (keys go where the user has the keyboard, as always).
 class TQuietModal : public QObject {
 public:
-    explicit TQuietModal(QWidget& window) : window_(window) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    explicit TQuietModal(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
     ~TQuietModal() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-                if (auto* widget = qobject_cast<QWidget*>(watched))
-                    return window_.isVisible() && widget->window() != &window_;
-                return false;
-            default: return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                return window_.isVisible() && widget->window() != &window_;
+            return false;
+        default: return false;
         }
     }
 
@@ -124,9 +122,7 @@ QRect ZoomedRect(const QWidget* control, const QRect& atZoom1) {
     return QRect(atZoom1.x() * z, atZoom1.y() * z, atZoom1.width() * z, atZoom1.height() * z);
 }
 
-double DesignScale(int designDpi) {
-    return designDpi > 0 ? static_cast<double>(ScreenDpi()) / designDpi : 1.0;
-}
+double DesignScale(int designDpi) { return designDpi > 0 ? static_cast<double>(ScreenDpi()) / designDpi : 1.0; }
 
 int Scaled(int designPixels, int designDpi) {
     if (designDpi <= 0) return designPixels;

@@ -56,7 +56,8 @@ TEST(Batch, ItsOptionsAreCheckedAndListed) {
     EXPECT_EQ(app::ParseCommandLine({"kestrava", "--headless"}).jobs, 0) << "one per core unless told";
 
     const TRun help = RunLine({"--help"});
-    for (const char* option : {"--jobs", "--jsonl", "--highlights"}) EXPECT_TRUE(help.out.contains(QLatin1String(option)));
+    for (const char* option : {"--jobs", "--jsonl", "--highlights"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option)));
     EXPECT_FALSE(help.out.contains(QLatin1String(app::kWorkerOption))) << "the workers' option is private";
 
     // One match as JSON lines is one line.
@@ -71,7 +72,8 @@ TEST(Batch, EveryFormatPrintsTheSameWithOneJobAndWithTwo) {
     const QStringList batch{"--headless", "--seed", "300", "--matches", "30"};
     // The workers play the run's kind of match too: a host's cup ties with our provider.
     const QStringList cup{"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"};
-    for (const QStringList& format : {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup + QStringList{"--jsonl"}}) {
+    for (const QStringList& format :
+         {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup + QStringList{"--jsonl"}}) {
         const TRun one = RunLine(batch + format + QStringList{"--jobs", "1"});
         const TRun two = RunLine(batch + format + QStringList{"--jobs", "2"});
         const std::string name = format.join(' ').toStdString();
@@ -251,9 +253,11 @@ TEST(ProgramOutput, SeedRangeShardsSpreadWithGnuParallelMergeIntoOneRun) {
     QTemporaryDir dir;
     // The README's recipe on this machine: two shards of six matches as two local jobs
     // (":" is the local machine in an --sshlogin list), merged by seed.
-    const TShellRun shards = Shell(QStringLiteral(
-        "parallel --will-cite --sshlogin 2/: \"$P\" --headless --jobs 1 --seed {} --matches 6 --jsonl ::: 1 7 "
-        "> shards.jsonl && sort -t: -k3,3n -s shards.jsonl"), dir);
+    const TShellRun shards = Shell(
+        QStringLiteral(
+            "parallel --will-cite --sshlogin 2/: \"$P\" --headless --jobs 1 --seed {} --matches 6 --jsonl ::: 1 7 "
+            "> shards.jsonl && sort -t: -k3,3n -s shards.jsonl"),
+        dir);
     ASSERT_EQ(shards.code, 0) << shards.err.toStdString();
     const TShellRun one = Shell(QStringLiteral("\"$P\" --headless --jobs 1 --seed 1 --matches 12 --jsonl"), dir);
     ASSERT_EQ(one.code, 0) << one.err.toStdString();

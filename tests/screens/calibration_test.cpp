@@ -80,21 +80,21 @@ class TEventWatcher {
 public:
     void TickMoved() {
         switch (MatchEvent) {
-            case meGoal: {
-                // The goal detection puts the ball back on the halfway line; where it came from
-                // tells the goal: the right half is team 1's attack.
-                const int team = lastBallX_ >= CentreColumn() ? 0 : 1;
-                ++seen_.goals[team];
-                if (lastPhase_ == (team == 0 ? ppPenalty1 : ppPenalty2)) ++seen_.penaltyGoals[team];
-                break;
-            }
-            case mePenaltyTo1: ++seen_.penalties[0]; break;
-            case mePenaltyTo2: ++seen_.penalties[1]; break;
-            case meFreeKickTo1: ++seen_.freeKicks[0]; break;
-            case meFreeKickTo2: ++seen_.freeKicks[1]; break;
-            case meCornerTo1: ++seen_.corners[0]; break;
-            case meCornerTo2: ++seen_.corners[1]; break;
-            default: break;
+        case meGoal: {
+            // The goal detection puts the ball back on the halfway line; where it came from
+            // tells the goal: the right half is team 1's attack.
+            const int team = lastBallX_ >= CentreColumn() ? 0 : 1;
+            ++seen_.goals[team];
+            if (lastPhase_ == (team == 0 ? ppPenalty1 : ppPenalty2)) ++seen_.penaltyGoals[team];
+            break;
+        }
+        case mePenaltyTo1: ++seen_.penalties[0]; break;
+        case mePenaltyTo2: ++seen_.penalties[1]; break;
+        case meFreeKickTo1: ++seen_.freeKicks[0]; break;
+        case meFreeKickTo2: ++seen_.freeKicks[1]; break;
+        case meCornerTo1: ++seen_.corners[0]; break;
+        case meCornerTo2: ++seen_.corners[1]; break;
+        default: break;
         }
         lastBallX_ = Entities[BallIndex].X;
         lastPhase_ = PlayPhase;

@@ -246,8 +246,11 @@ TEST_F(ChangeScreenTest, ScreenshotOfTheSubstitutionScreen) {
     const QImage shot = fmChange->grab().toImage();
     ASSERT_EQ(shot.size(), fmChange->size());
     const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {shot.width() - 1, 0}, {0, shot.height() - 1},
-                        {shot.width() / 2, shot.height() - 1}, {shot.width() - 1, shot.height() / 2}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {shot.width() - 1, 0},
+                        {0, shot.height() - 1},
+                        {shot.width() / 2, shot.height() - 1},
+                        {shot.width() - 1, shot.height() / 2}})
         EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, navy & 0xFFFFFFu) << x << "," << y;
     EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFFu, 0u);
     // All eleven rows fit inside the pitch list's frame.

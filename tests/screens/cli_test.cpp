@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include "../common/run_line.h"
 #include "Var_3D/match_state.h"
@@ -43,8 +43,8 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(plain.zoom, 0);  // the remembered zoom
     EXPECT_TRUE(app::NeedsDisplay(plain));
 
-    const TCommandLine window = Parse({"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv",
-                                       "--record", "m.gif", "--zoom", "4"});
+    const TCommandLine window = Parse(
+        {"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv", "--record", "m.gif", "--zoom", "4"});
     EXPECT_EQ(window.zoom, 4);
     EXPECT_EQ(window.action, TCommandLine::TAction::Run);
     EXPECT_EQ(window.seed, std::optional<std::uint64_t>(9223372036854775807ULL));
@@ -93,11 +93,13 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         const TRun run = RunLine({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
-        for (const char* text : {"Usage:", "--seed", "--speed", "--zoom", "--headless", "--matches", "--json",
-                                 "--trace", "--record", "--cup", "--round", "--team1-id", "--team2-id",
-                                 "--user-club", "--not-watched", "--close-at", "--provider", "--sound",
-                                 "--soundtrack", "--jsonl", "--jobs", "--highlights", "Exit codes",
-                                 "Keys while a match is shown", "Space", "Ctrl+Plus", "F11", "Esc"})
+        for (const char* text : {"Usage:",     "--seed",       "--speed",       "--zoom",
+                                 "--headless", "--matches",    "--json",        "--trace",
+                                 "--record",   "--cup",        "--round",       "--team1-id",
+                                 "--team2-id", "--user-club",  "--not-watched", "--close-at",
+                                 "--provider", "--sound",      "--soundtrack",  "--jsonl",
+                                 "--jobs",     "--highlights", "Exit codes",    "Keys while a match is shown",
+                                 "Space",      "Ctrl+Plus",    "F11",           "Esc"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
@@ -108,8 +110,8 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
 // whatever else is on the line.
 TEST(CommandLine, VersionIsPrintedWithExitCodeZero) {
     const QString first = QStringLiteral("kestrava %1\n").arg(QLatin1String(app::kVersion));
-    for (const QStringList& line : {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"},
-                                    QStringList{"-version"}}) {
+    for (const QStringList& line :
+         {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"}, QStringList{"-version"}}) {
         const TRun run = RunLine(line);
         EXPECT_EQ(run.code, 0) << line.join(' ').toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << line.join(' ').toStdString();
@@ -180,7 +182,8 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         const TRun run = RunLine(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << line.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << line.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line.toStdString() << " said: " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
+            << line.toStdString() << " said: " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("kestrava --help"))) << line.toStdString();
         EXPECT_FALSE(run.err.contains(QLatin1String("prints nothing"))) << "the window prints its result with --json";
     }
@@ -285,8 +288,9 @@ TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRu
     EXPECT_EQ(lines[3], QStringLiteral("ended: finished at minute 90"));
     lines.remove(2, 2);  // the rest as before the host's lines
     // The rows in the screen's order, each under its own title.
-    const char* titles[] = {"Команды", "Голы", "Пенальти", "Удары по воротам", "Штрафные", "Угловые",
-                            "Владение мячем (%)", "Тактика", "Время матча (мин)"};
+    const char* titles[] = {"Команды",          "Голы",    "Пенальти",           "Удары по воротам",
+                            "Штрафные",         "Угловые", "Владение мячем (%)", "Тактика",
+                            "Время матча (мин)"};
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(lines[2 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
     EXPECT_TRUE(lines[2].contains(QStringLiteral("1-я команда")) && lines[2].contains(QStringLiteral("2-я команда")));
     EXPECT_TRUE(lines[10].endsWith(QStringLiteral("90:00")));
@@ -369,8 +373,8 @@ TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
     EXPECT_EQ(lines[5], QStringLiteral("summary of 3 matches, seeds 41 to 43"));
     EXPECT_TRUE(lines[6].contains(QStringLiteral("1-я команда")) && lines[6].contains(QStringLiteral("2-я команда")));
     EXPECT_EQ(lines[7].simplified(), QStringLiteral("mean min max mean min max"));
-    const char* titles[] = {"Голы", "Пенальти", "Забитые пенальти", "Удары по воротам", "Штрафные", "Угловые",
-                            "Владение мячем (%)"};
+    const char* titles[] = {"Голы",     "Пенальти", "Забитые пенальти",  "Удары по воротам",
+                            "Штрафные", "Угловые",  "Владение мячем (%)"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_TRUE(lines[8 + i].startsWith(QString::fromUtf8(titles[i]))) << i;
         // Six numbers per row: mean, min, max for each team.
@@ -391,7 +395,8 @@ TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
         {{"--close-at", "30", "--provider", "random"}, "final_score"},
     };
     for (const auto& c : cases) {
-        const QStringList options = QStringList{"--headless", "--seed", "11", "--matches", "6", "--jobs", "1"} + c.options;
+        const QStringList options =
+            QStringList{"--headless", "--seed", "11", "--matches", "6", "--jobs", "1"} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
         const TRun text = RunLine(options);
         const TRun json = RunLine(options + QStringList{"--jsonl"});
@@ -408,10 +413,10 @@ TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
             const QJsonArray goals = m[QStringLiteral("goals")].toArray();
             const QStringList cells = lines[1 + k].simplified().split(QLatin1Char(' '));
             ASSERT_GE(cells.size(), 8);
-            EXPECT_EQ(cells.mid(2, 3), (QStringList{QString::number(result[0].toInt()), "-",
-                                                     QString::number(result[1].toInt())}));
-            EXPECT_EQ(cells.mid(5, 3), (QStringList{QString::number(goals[0].toInt()), "-",
-                                                     QString::number(goals[1].toInt())}));
+            EXPECT_EQ(cells.mid(2, 3),
+                      (QStringList{QString::number(result[0].toInt()), "-", QString::number(result[1].toInt())}));
+            EXPECT_EQ(cells.mid(5, 3),
+                      (QStringList{QString::number(goals[0].toInt()), "-", QString::number(goals[1].toInt())}));
             differ += result != goals;
         }
         EXPECT_GT(differ, 0) << "the seeds should show a result other than the goals";

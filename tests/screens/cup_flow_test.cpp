@@ -41,12 +41,12 @@ constexpr std::uint64_t kDisplacedExtraTimeSeed = 337;
 
 struct TCupRun {
     app::TMatchReport report;
-    QStringList banners;         // every banner word, once per showing
+    QStringList banners;  // every banner word, once per showing
     bool reached90 = false;
-    bool levelAt90 = false;      // the score as the clock reached minute 90
+    bool levelAt90 = false;           // the score as the clock reached minute 90
     bool extraTimeDisplaced = false;  // level at 90, and the next tick raised an event of its own
-    int finishesHandled = 0;     // ticks whose dispatch met the finish
-    bool levelAtFinish = false;  // the score then
+    int finishesHandled = 0;          // ticks whose dispatch met the finish
+    bool levelAtFinish = false;       // the score then
     int closingMinute = 0;
 };
 
@@ -114,12 +114,13 @@ std::string Broken(const TCupRun& run) {
         if (!ok) out += what + "; ";
     };
     expect(run.reached90, "never reached minute 90");
-    expect(r.decidedGoals1 != r.decidedGoals2, "handed back as a draw " + std::to_string(r.decidedGoals1) + ":" +
-                                                   std::to_string(r.decidedGoals2));
+    expect(r.decidedGoals1 != r.decidedGoals2,
+           "handed back as a draw " + std::to_string(r.decidedGoals1) + ":" + std::to_string(r.decidedGoals2));
     expect(r.competitionMode == cmCupDecided, "not decided");
     expect(r.decidedGoals1 >= goals1 && r.decidedGoals2 >= goals2, "decided below the goals shown");
     expect(r.finalGoals1 == goals1 && r.finalGoals2 == goals2, "final score is not the goals shown");
-    expect(run.finishesHandled == (run.levelAt90 ? 0 : 1), "finish met " + std::to_string(run.finishesHandled) + " times");
+    expect(run.finishesHandled == (run.levelAt90 ? 0 : 1),
+           "finish met " + std::to_string(run.finishesHandled) + " times");
     expect(run.banners.count(QStringLiteral("Дополнительно")) == (extraTime ? 1 : 0),
            std::to_string(run.banners.count(QStringLiteral("Дополнительно"))) + " \"Дополнительно\" banners" +
                (extraTime ? " for extra time" : " without extra time"));

@@ -76,7 +76,10 @@ TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
     const QImage shot = Form10->grab().toImage();
     ASSERT_EQ(shot.size(), Form10->size());
     const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {shot.width() - 1, 0}, {0, shot.height() - 1}, {shot.width() / 2, shot.height() - 1},
+    for (auto [x, y] : {std::pair{0, 0},
+                        {shot.width() - 1, 0},
+                        {0, shot.height() - 1},
+                        {shot.width() / 2, shot.height() - 1},
                         {shot.width() - 1, shot.height() / 2}})
         EXPECT_EQ(Pixel(shot, x, y), navy) << x << "," << y;
     EXPECT_EQ(Pixel(shot, 1, 1), qRgb(0, 0, 0));

@@ -33,9 +33,9 @@ constexpr std::uint64_t kWonSeed = 7;
 
 struct THostRun {
     app::TPlayedMatch match;
-    QJsonObject json;        // the match's result object, read back
-    QStringList banners;     // every banner word, once per showing
-    QString clockAtClose;    // the clock text when the screen closed
+    QJsonObject json;      // the match's result object, read back
+    QStringList banners;   // every banner word, once per showing
+    QString clockAtClose;  // the clock text when the screen closed
     bool linksAtClose = true;
 };
 
@@ -315,8 +315,8 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
 }
 
 TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText) {
-    const TRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
-                                 "--team2-id", "5", "--user-club", "5", "--provider", "random", "--json"});
+    const TRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+                              "5", "--user-club", "5", "--provider", "random", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -336,19 +336,19 @@ TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText
     EXPECT_NE(decided[0].toInt(), decided[1].toInt());
     // The summary names its figures in English too.
     const QJsonObject figures = doc[QStringLiteral("summary")][QStringLiteral("figures")].toObject();
-    EXPECT_EQ(figures.keys(), (QStringList{"corners", "free_kicks", "goals", "penalties", "penalty_goals",
-                                           "possession", "shots"}));
+    EXPECT_EQ(figures.keys(),
+              (QStringList{"corners", "free_kicks", "goals", "penalties", "penalty_goals", "possession", "shots"}));
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](QChar c) { return c.unicode() < 0x80; }));
 
     // The plain text keeps the screens' Russian titles and says how the cup tie was decided.
-    const TRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3",
-                                  "--team2-id", "5", "--user-club", "5", "--provider", "random"});
+    const TRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+                               "5", "--user-club", "5", "--provider", "random"});
     const QStringList lines = text.out.split('\n');
     EXPECT_EQ(lines.value(2), QStringLiteral("Кубок России :  1/4 финала"));
     EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("ended: decided on closing at minute 120, ")));
-    EXPECT_EQ(lines.value(4), QStringLiteral("cup result: 1-я команда %1 - %2 2-я команда")
-                                  .arg(decided[0].toInt())
-                                  .arg(decided[1].toInt()));
+    EXPECT_EQ(
+        lines.value(4),
+        QStringLiteral("cup result: 1-я команда %1 - %2 2-я команда").arg(decided[0].toInt()).arg(decided[1].toInt()));
 }
 
 // ---- The random provider ----------------------------------------------------------------------------

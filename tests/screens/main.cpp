@@ -1,10 +1,10 @@
 // Test entry point: one QApplication for the whole program, offscreen unless told otherwise.
 // The offscreen screen is given the size of a common desktop (1920 x 1080 at 96 dpi) so
 // that the zoomed screens fit on it as they would on a real one.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "app/batch.h"
 
@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     QString config;
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
-        config = QDir::temp().filePath(QStringLiteral("kestrava-screen-tests-%1.json").arg(QCoreApplication::applicationPid()));
+        config = QDir::temp().filePath(
+            QStringLiteral("kestrava-screen-tests-%1.json").arg(QCoreApplication::applicationPid()));
         QFile file(config);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"

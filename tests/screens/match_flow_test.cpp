@@ -5,8 +5,8 @@
 
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Var_3D/match_state.h"
@@ -52,9 +52,10 @@ std::uint64_t HashState() {
         mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
         mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
     }
-    for (int v : {MatchEvent, MatchMinute, PlayPhase, BallHolder, Penalties1, Penalties2, PenaltyGoals1,
-                  PenaltyGoals2, Shots1, Shots2, Possession1, Possession2, Corners1, Corners2, FreeKicks1,
-                  FreeKicks2, Goals1, Goals2, FinalGoals1, FinalGoals2, CompetitionMode, AnimFrame})
+    for (int v :
+         {MatchEvent, MatchMinute, PlayPhase,   BallHolder,  Penalties1,      Penalties2, PenaltyGoals1, PenaltyGoals2,
+          Shots1,     Shots2,      Possession1, Possession2, Corners1,        Corners2,   FreeKicks1,    FreeKicks2,
+          Goals1,     Goals2,      FinalGoals1, FinalGoals2, CompetitionMode, AnimFrame})
         mix(std::uint64_t(std::int64_t(v)));
     return h;
 }
@@ -107,7 +108,9 @@ TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
     // Every banner stands for an event that was counted where it was raised. A corner or a goal
     // is raised by the ball, last in its tick, so nothing displaces it; a foul's event can be
     // displaced by the ball's in the same tick, so there are at most as many of those banners.
-    auto figure = [&](int row) { return int(w.report.numbers[row].second.first + w.report.numbers[row].second.second); };
+    auto figure = [&](int row) {
+        return int(w.report.numbers[row].second.first + w.report.numbers[row].second.second);
+    };
     EXPECT_EQ(w.banners.count(QStringLiteral("Угловой")), figure(5));
     EXPECT_LE(w.banners.count(QStringLiteral("Пенальти")), figure(1));
     EXPECT_LE(w.banners.count(QStringLiteral("Штрафной")), figure(4));

@@ -152,10 +152,10 @@ TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
         Form10->Timer2.SetEnabled(false);
         ui::RunUntil([] { return !Form10->Timer3.Enabled(); });
         EXPECT_EQ(effects, c.effects);
-        EXPECT_EQ(when.front(), start);          // "Goal" before the banner
+        EXPECT_EQ(when.front(), start);  // "Goal" before the banner
         if (c.effects.size() == 3) {
-            EXPECT_EQ(when[1], start + 2000);    // team 1 when the banner has closed
-            EXPECT_EQ(when[2], start + 2800);    // team 2 800 ms later
+            EXPECT_EQ(when[1], start + 2000);  // team 1 when the banner has closed
+            EXPECT_EQ(when[2], start + 2800);  // team 2 800 ms later
         }
         EXPECT_EQ(MatchEvent, mePlay);
     }
@@ -168,11 +168,16 @@ TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
         QString word;
     };
     const Case cases[] = {
-        {meFreeKickTo2, ppFreeKick2Near, "Штрафной"}, {meFreeKickTo2, ppFreeKick2, "Штрафной"},
-        {meFreeKickTo1, ppFreeKick1Near, "Штрафной"}, {meFreeKickTo1, ppFreeKick1, "Штрафной"},
-        {mePenaltyTo2, ppPenalty2, "Пенальти"},        {mePenaltyTo1, ppPenalty1, "Пенальти"},
-        {meCornerTo1, ppOpen, "Угловой"},              {meCornerTo2, ppOpen, "Угловой"},
-        {meGoalKickTo2, ppOpen, "От ворот"},           {meGoalKickTo1, ppOpen, "От ворот"},
+        {meFreeKickTo2, ppFreeKick2Near, "Штрафной"},
+        {meFreeKickTo2, ppFreeKick2, "Штрафной"},
+        {meFreeKickTo1, ppFreeKick1Near, "Штрафной"},
+        {meFreeKickTo1, ppFreeKick1, "Штрафной"},
+        {mePenaltyTo2, ppPenalty2, "Пенальти"},
+        {mePenaltyTo1, ppPenalty1, "Пенальти"},
+        {meCornerTo1, ppOpen, "Угловой"},
+        {meCornerTo2, ppOpen, "Угловой"},
+        {meGoalKickTo2, ppOpen, "От ворот"},
+        {meGoalKickTo1, ppOpen, "От ворот"},
         {meExtraTime, ppOpen, "Дополнительно"},
     };
     for (const Case& c : cases) {
@@ -507,8 +512,8 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
             if (PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = BallHolder;
         };
         const auto done = [&] {
-            return Ended() || (c.walker != 0 && PlayPhase == ppSubWalkOut && BallHolder == c.walker &&
-                               !fmResults->Showing());
+            return Ended() ||
+                   (c.walker != 0 && PlayPhase == ppSubWalkOut && BallHolder == c.walker && !fmResults->Showing());
         };
         Form10->Timer1.SetEnabled(true);
         ui::RunAt(ui::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most

@@ -216,9 +216,9 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         bool clock;
     };
     const Case cases[] = {
-        {true, 30, cmLeague, mePlay, true},        {false, 30, cmLeague, mePlay, true},
-        {true, 90, cmLeague, meWaitWalk, false},   {true, 90, cmLeague, meEnded, false},
-        {true, 95, cmCupExtra, mePlay, true},      {true, 0, cmLeague, meWaitWalk, false},
+        {true, 30, cmLeague, mePlay, true},      {false, 30, cmLeague, mePlay, true},
+        {true, 90, cmLeague, meWaitWalk, false}, {true, 90, cmLeague, meEnded, false},
+        {true, 95, cmCupExtra, mePlay, true},    {true, 0, cmLeague, meWaitWalk, false},
     };
     // The clicks here follow each other at once; none is meant as a double-click's second.
     QStyleHints* hints = QGuiApplication::styleHints();
@@ -322,9 +322,9 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
         const char* name;
         int mode, minute, shown1, shown2;
         std::vector<std::pair<int, int>> answers;
-        int final1, final2;     // FinalGoals
-        int mode2;              // CompetitionMode afterwards
-        int goals1, goals2;     // Goals1, Goals2 afterwards (-1: left as they were)
+        int final1, final2;  // FinalGoals
+        int mode2;           // CompetitionMode afterwards
+        int goals1, goals2;  // Goals1, Goals2 afterwards (-1: left as they were)
         size_t requests;
     };
     const Case cases[] = {

@@ -83,16 +83,29 @@ TEST_F(PitchPictureTest, TrapezoidIsBorderedGrassOnBlack) {
     };
     const Point points[] = {
         // Corners of the white border.
-        {50, 0, kWhite}, {415, 0, kWhite}, {0, 144, kWhite}, {464, 144, kWhite},
+        {50, 0, kWhite},
+        {415, 0, kWhite},
+        {0, 144, kWhite},
+        {464, 144, kWhite},
         // Black outside it: top corners, beside the slanted edges, above and below the goals.
-        {0, 0, kBlack}, {49, 0, kBlack}, {416, 0, kBlack}, {464, 0, kBlack},
-        {20, 20, kBlack}, {445, 20, kBlack}, {10, 110, kBlack}, {455, 110, kBlack},
-        {0, 140, kBlack}, {464, 140, kBlack},
+        {0, 0, kBlack},
+        {49, 0, kBlack},
+        {416, 0, kBlack},
+        {464, 0, kBlack},
+        {20, 20, kBlack},
+        {445, 20, kBlack},
+        {10, 110, kBlack},
+        {455, 110, kBlack},
+        {0, 140, kBlack},
+        {464, 140, kBlack},
         // Grass between the border and the touchlines and in open play.
-        {232, 1, kGrass}, {100, 2, kGrass}, {300, 142, kGrass}, {120, 30, kGrass}, {350, 120, kGrass},
+        {232, 1, kGrass},
+        {100, 2, kGrass},
+        {300, 142, kGrass},
+        {120, 30, kGrass},
+        {350, 120, kGrass},
     };
-    for (const Point& p : points)
-        EXPECT_EQ(At(pitch, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+    for (const Point& p : points) EXPECT_EQ(At(pitch, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
 }
 
 TEST(ButtonPictures, HaveTheirButtonSizes) {

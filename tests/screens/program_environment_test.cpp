@@ -49,11 +49,13 @@ TEST(ProgramEnvironment, HeadlessRunsAndBatchesNeverDependOnADisplay) {
         QList<std::pair<QString, QString>> set;
     } cases[] = {
         {"xcb named, no display", {"--headless", "--seed", "1"}, {{"QT_QPA_PLATFORM", "xcb"}}},
-        {"xcb named, a display that is gone", {"--headless", "--seed", "1"},
+        {"xcb named, a display that is gone",
+         {"--headless", "--seed", "1"},
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", kDeadDisplay}}},
         {"a display that is gone", {"--headless", "--seed", "1"}, {{"DISPLAY", kDeadDisplay}}},
         {"a platform that does not exist", {"--headless", "--seed", "1"}, {{"QT_QPA_PLATFORM", "nonesuch"}}},
-        {"a batch on two workers, xcb named", {"--headless", "--seed", "1", "--matches", "3", "--jobs", "2", "--jsonl"},
+        {"a batch on two workers, xcb named",
+         {"--headless", "--seed", "1", "--matches", "3", "--jobs", "2", "--jsonl"},
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", kDeadDisplay}}},
     };
     for (const auto& c : cases) {
@@ -75,14 +77,14 @@ TEST(ProgramEnvironment, AWindowThatCannotOpenSaysSoAndExitsWithOne) {
     } cases[] = {
         {"a display that is gone", {{"DISPLAY", kDeadDisplay}}, "the display ':7919' cannot be reached"},
         {"xcb named, no display", {{"QT_QPA_PLATFORM", "xcb"}}, "the window platform 'xcb' could not start"},
-        {"a platform that does not exist", {{"QT_QPA_PLATFORM", "nonesuch"}},
+        {"a platform that does not exist",
+         {{"QT_QPA_PLATFORM", "nonesuch"}},
          "the window platform 'nonesuch' could not start"},
         {"no display at all", {}, "no display found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TProgramRun run =
-            RunProgram({"--seed", "1"}, c.set, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        const TProgramRun run = RunProgram({"--seed", "1"}, c.set, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
         EXPECT_EQ(run.status, QProcess::NormalExit);  // not Qt's abort
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(run.out.isEmpty());
@@ -96,8 +98,8 @@ TEST(ProgramEnvironment, AWindowThatCannotOpenSaysSoAndExitsWithOne) {
 // Qt reads -platform, -display and the like from the line it is given; the program's line
 // refuses them as it refuses any unknown option, before any window platform is started.
 TEST(ProgramEnvironment, QtsOwnOptionsAreRefusedLikeAnyOther) {
-    for (const QStringList& arguments : {QStringList{"--headless", "-platform", "xcb"},
-                                         QStringList{"-display", ":7919", "--headless"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--headless", "-platform", "xcb"}, QStringList{"-display", ":7919", "--headless"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const TProgramRun run = RunProgram(arguments, {}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
         EXPECT_EQ(run.status, QProcess::NormalExit);

@@ -51,9 +51,9 @@ TEST_F(SettingsTest, TheSoundChoiceIsTrueOrFalseAndAnythingElseIsOffWithANotice)
         bool on;
         bool told;
     } cases[] = {
-        {"enabled=true", true, false},  {"enabled=false", false, false}, {"enabled=True", true, false},
-        {"enabled=no", false, true},    {"enabled=off", false, true},    {"enabled=yes", false, true},
-        {"enabled=1", false, true},     {"enabled=", false, true},       {"enabled=true, false", false, true},
+        {"enabled=true", true, false}, {"enabled=false", false, false}, {"enabled=True", true, false},
+        {"enabled=no", false, true},   {"enabled=off", false, true},    {"enabled=yes", false, true},
+        {"enabled=1", false, true},    {"enabled=", false, true},       {"enabled=true, false", false, true},
         {"other=1", false, false},  // absent: the default, nothing to tell
     };
     for (const auto& c : cases) {
@@ -77,7 +77,8 @@ TEST_F(SettingsTest, NumbersAreWholeAndInRangeOrTheDefaultWithANotice) {
         const char* text;
         int value;
     } cases[] = {
-        {"1", 1}, {"4", 4}, {"0", 2}, {"5", 2}, {"+3", 2}, {" 3", 2}, {"3.0", 2}, {"3x", 2}, {"-1", 2}, {"99999999999", 2},
+        {"1", 1},  {"4", 4},   {"0", 2},  {"5", 2},  {"+3", 2},
+        {" 3", 2}, {"3.0", 2}, {"3x", 2}, {"-1", 2}, {"99999999999", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -101,7 +102,8 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
     EXPECT_FALSE(ui::WriteSetting(QStringLiteral("sound/enabled"), true));
     app::StoreSoundEnabled(false);
     ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
-    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("cannot save the settings to ") + blocked)) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("cannot save the settings to ") + blocked))
+        << notices[0].toStdString();
 
     // Through the command line: a watched run with --sound stores the choice, and the notice
     // goes to the run's error output, once, after the program's name.

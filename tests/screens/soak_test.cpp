@@ -160,9 +160,7 @@ void PlayCheckedMatch(int seed, long* ticks) {
     EXPECT_EQ(report.finalGoals2, Goals2);
 }
 
-int FailedParts() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
+int FailedParts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
 TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
     const int matches = PositiveFromEnvironment("KESTRAVA_SOAK_MATCHES", kDefaultMatches);
@@ -195,9 +193,10 @@ TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
         }
     }
     // One line for scripts/soak to add up over its shards.
-    std::printf("soak summary: first %d matches %d ticks %ld breaks %d goals %ld penalties %ld free_kicks %ld "
-                "corners %ld\n",
-                first, played, ticks, breaks, goals, penalties, freeKicks, corners);
+    std::printf(
+        "soak summary: first %d matches %d ticks %ld breaks %d goals %ld penalties %ld free_kicks %ld "
+        "corners %ld\n",
+        first, played, ticks, breaks, goals, penalties, freeKicks, corners);
     std::fflush(stdout);
     RecordProperty("matches", played);
     RecordProperty("ticks", std::to_string(ticks));

@@ -8,9 +8,9 @@
 #include <gif_lib.h>
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QFile>
 #include <QKeyEvent>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPainter>
 #include <QSettings>
@@ -53,7 +53,8 @@ double LoudestRms(const TSoundCue& cue) {
     double best = 0;
     for (int start = 0; start == 0 || start + window <= cue.count; start += window / 4) {
         double sum = 0;
-        for (int i = start; i < std::min(start + window, cue.count); ++i) sum += double(cue.samples[i]) * cue.samples[i];
+        for (int i = start; i < std::min(start + window, cue.count); ++i)
+            sum += double(cue.samples[i]) * cue.samples[i];
         best = std::max(best, std::sqrt(sum / window) / 32768.0);
     }
     return best;
@@ -65,8 +66,8 @@ TEST(SoundSetTest, EveryCueIsThereAudibleUnclippedOfSensibleLengthAndLevelsMatch
         int minMs, maxMs;
     };
     const TCase cases[] = {
-        {"0", 150, 900}, {"1", 150, 900}, {"2", 150, 900},  {"3", 150, 900},    {"4", 150, 900},  {"5", 150, 900},
-        {"6", 150, 900}, {"7", 150, 900}, {"8", 150, 900},  {"Click", 5, 120}, {"Goal", 1800, 2100},
+        {"0", 150, 900}, {"1", 150, 900}, {"2", 150, 900}, {"3", 150, 900},   {"4", 150, 900},      {"5", 150, 900},
+        {"6", 150, 900}, {"7", 150, 900}, {"8", 150, 900}, {"Click", 5, 120}, {"Goal", 1800, 2100},
     };
     EXPECT_EQ(app::kSoundCueCount, int(std::size(cases)));  // nothing but the hook's names
     double quietest = 1, loudest = 0;
@@ -94,7 +95,8 @@ TEST(SoundSetTest, EveryCueIsThereAudibleUnclippedOfSensibleLengthAndLevelsMatch
     }
     EXPECT_LT(loudest / quietest, 2.0);  // within 6 dB of each other
 
-    for (const char* unknown : {"9", "10", "goal", "click", ""}) EXPECT_EQ(FindSoundCue(QString::fromLatin1(unknown)), nullptr);
+    for (const char* unknown : {"9", "10", "goal", "click", ""})
+        EXPECT_EQ(FindSoundCue(QString::fromLatin1(unknown)), nullptr);
 }
 
 TEST(SoundSetTest, TheDigitsAreDifferentWords) {
@@ -171,8 +173,8 @@ TEST(SoundMixerTest, TheOutputGetsTheMixInItsOwnFormat) {
         };
         for (int f = 4; f < 800; ++f) {
             ASSERT_EQ(at(f, 0), at(f, 1));
-            const double want = f % 2 == 1 ? digit.samples[f / 2 - 1]
-                                           : (digit.samples[f / 2 - 2] + digit.samples[f / 2 - 1]) / 2.0;
+            const double want =
+                f % 2 == 1 ? digit.samples[f / 2 - 1] : (digit.samples[f / 2 - 2] + digit.samples[f / 2 - 1]) / 2.0;
             ASSERT_NEAR(at(f, 0), want, 1.0) << f;
         }
     }
@@ -309,7 +311,8 @@ class SoundtrackTest : public ::testing::TestWithParam<int> {};
 TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilenceElsewhere) {
     const int seed = GetParam();
     QTemporaryDir dir;
-    const QString wavPath = dir.filePath(QStringLiteral("match.wav")), gifPath = dir.filePath(QStringLiteral("match.gif"));
+    const QString wavPath = dir.filePath(QStringLiteral("match.wav")),
+                  gifPath = dir.filePath(QStringLiteral("match.gif"));
     TScreenWatch watch;
     std::vector<TEffectCall> calls;
     // A host's own hook: the soundtrack must go in front of it, not replace it.
@@ -359,7 +362,9 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     ASSERT_TRUE(ReadGif(gifPath, &gif));
     ASSERT_GT(gif.lengthMs, 90 * 1000);
     EXPECT_EQ(std::int64_t(wav.samples.size()), SampleAt(gif.lengthMs));
-    const auto track = [&](std::int64_t i) { return i < std::int64_t(wav.samples.size()) ? int(wav.samples[size_t(i)]) : 0; };
+    const auto track = [&](std::int64_t i) {
+        return i < std::int64_t(wav.samples.size()) ? int(wav.samples[size_t(i)]) : 0;
+    };
 
     // Frame for frame: each banner comes up and goes in the GIF; the roar starts with the first
     // frame that shows the goal banner, team 1's digit with the first frame without it, team

@@ -236,8 +236,11 @@ TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
     const QImage shot = fmStat->grab().toImage();
     ASSERT_EQ(shot.size(), fmStat->size());
     const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {shot.width() - 1, 0}, {0, shot.height() - 1},
-                        {shot.width() / 2, shot.height() - 1}, {shot.width() - 1, shot.height() / 2}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {shot.width() - 1, 0},
+                        {0, shot.height() - 1},
+                        {shot.width() / 2, shot.height() - 1},
+                        {shot.width() - 1, shot.height() / 2}})
         EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, navy & 0xFFFFFFu) << x << "," << y;
     EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFFu, 0u);
     // The exit picture as stored.

@@ -266,8 +266,8 @@ TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     QWidget* hit = Form10->childAt(at);
     ASSERT_EQ(hit, Form10->Label4);
     EXPECT_EQ(hit->cursor().shape(), Qt::PointingHandCursor);
-    QMouseEvent move(QEvent::MouseMove, hit->mapFrom(Form10, at), Form10->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, hit->mapFrom(Form10, at), Form10->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(hit, &move);
     EXPECT_TRUE(Form10->Label4->Underline());
     bool opened = false;
@@ -312,7 +312,7 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
     EXPECT_EQ(ui::ScreenZoom(), 2);
     EXPECT_EQ(Form10->size(), before.size() * 2);
     EXPECT_EQ(Form10->geometry().center(), before.center());  // it stays centred
-    PressKey(Qt::Key_Plus, Qt::ControlModifier);  // zoom 3 would not fit 1920 x 1080
+    PressKey(Qt::Key_Plus, Qt::ControlModifier);              // zoom 3 would not fit 1920 x 1080
     EXPECT_EQ(ui::ScreenZoom(), 2);
     Form10->Close();
     DestroyProgramWindows();
@@ -349,8 +349,12 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
         double speed;
     };
     ui::SetClockSpeed(1);
-    for (Step s : {Step{Qt::Key_Plus, 2}, {Qt::Key_Equal, 4}, {Qt::Key_Plus, 8}, {Qt::Key_Plus, 16},
-                   {Qt::Key_Plus, 16}, {Qt::Key_Minus, 8}}) {
+    for (Step s : {Step{Qt::Key_Plus, 2},
+                   {Qt::Key_Equal, 4},
+                   {Qt::Key_Plus, 8},
+                   {Qt::Key_Plus, 16},
+                   {Qt::Key_Plus, 16},
+                   {Qt::Key_Minus, 8}}) {
         PressKey(s.key);
         EXPECT_EQ(ui::ClockSpeed(), s.speed);
         EXPECT_TRUE(Form10->LblSpeed->Visible());

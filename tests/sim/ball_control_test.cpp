@@ -63,13 +63,13 @@ TEST(TakeBall, BaseKickForwardAndTowardTheMiddleRowWithScatter) {
         int baseVY;
     };
     const Case cases[] = {
-        {16, -2.0, 3.0, 20, -3.0, 2},    // team 2: the larger speed, made negative; B = 52
-        {5, -3.5, 1.0, 72, 3.5, 0},      // on the middle row: the scatter alone
-        {5, 1.0, -2.5, 100, 2.5, -1},    // B = 28
-        {16, 2.0, 0.0, 0, -2.0, 3},      // B = 72
-        {5, 0.0, 0.0, 125, 0.0, -2},     // B = 53
-        {5, 2.0, 2.0, 42, 2.0, 2},       // B = 30
-        {5, 2.0, 2.0, 43, 2.0, 1},       // B = 29
+        {16, -2.0, 3.0, 20, -3.0, 2},  // team 2: the larger speed, made negative; B = 52
+        {5, -3.5, 1.0, 72, 3.5, 0},    // on the middle row: the scatter alone
+        {5, 1.0, -2.5, 100, 2.5, -1},  // B = 28
+        {16, 2.0, 0.0, 0, -2.0, 3},    // B = 72
+        {5, 0.0, 0.0, 125, 0.0, -2},   // B = 53
+        {5, 2.0, 2.0, 42, 2.0, 2},     // B = 30
+        {5, 2.0, 2.0, 43, 2.0, 1},     // B = 29
     };
     for (const Case& c : cases) {
         ParkEveryone();
@@ -111,11 +111,10 @@ TEST(TakeBall, ShootingZonesAimAtTheirTargets) {
         int rowBase, rowSpan;
     };
     const Case cases[] = {
-        {5, 395, 60, 430, 45, 30},  {5, 391, 20, 430, 45, 30},  {5, 390, 60, 450, 40, 35},
-        {5, 360, 20, 410, 40, 35},  {5, 360, 60, 450, 40, 35},  {5, 360, 31, 450, 40, 35},
-        {5, 360, 115, 410, 40, 35}, {5, 341, 60, 450, 40, 35},  {5, 340, 60, 0, 0, 0},
-        {16, 49, 60, 15, 45, 25},   {16, 49, 120, 30, 45, 25},  {16, 50, 60, 10, 45, 25},
-        {16, 89, 60, 10, 45, 25},   {16, 89, 30, 55, 45, 25},   {16, 90, 60, 0, 0, 0},
+        {5, 395, 60, 430, 45, 30}, {5, 391, 20, 430, 45, 30}, {5, 390, 60, 450, 40, 35},  {5, 360, 20, 410, 40, 35},
+        {5, 360, 60, 450, 40, 35}, {5, 360, 31, 450, 40, 35}, {5, 360, 115, 410, 40, 35}, {5, 341, 60, 450, 40, 35},
+        {5, 340, 60, 0, 0, 0},     {16, 49, 60, 15, 45, 25},  {16, 49, 120, 30, 45, 25},  {16, 50, 60, 10, 45, 25},
+        {16, 89, 60, 10, 45, 25},  {16, 89, 30, 55, 45, 25},  {16, 90, 60, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ParkEveryone();
@@ -178,9 +177,9 @@ TEST(TakeBall, PenaltyFixUpSetsTheTakersOwnVerticalSpeed) {
         bool fixed;
     };
     const Case cases[] = {
-        {5, 377, ppPenalty1, 0.0, true},   {5, 377, ppPenalty1, 0.3, true},  {5, 377, ppPenalty1, -0.8, true},
-        {5, 377, ppPenalty1, 1.5, false},  {5, 377, ppOpen, 0.0, false},     {5, 395, ppPenalty1, 0.0, false},
-        {16, 70, ppPenalty2, 0.0, true},   {16, 40, ppPenalty2, 0.0, false}, {16, 70, ppPenalty1, 0.0, false},
+        {5, 377, ppPenalty1, 0.0, true},  {5, 377, ppPenalty1, 0.3, true},  {5, 377, ppPenalty1, -0.8, true},
+        {5, 377, ppPenalty1, 1.5, false}, {5, 377, ppOpen, 0.0, false},     {5, 395, ppPenalty1, 0.0, false},
+        {16, 70, ppPenalty2, 0.0, true},  {16, 40, ppPenalty2, 0.0, false}, {16, 70, ppPenalty1, 0.0, false},
     };
     for (const Case& c : cases) {
         ParkEveryone();
@@ -191,7 +190,8 @@ TEST(TakeBall, PenaltyFixUpSetsTheTakersOwnVerticalSpeed) {
         SetRandomSeed(c.x + static_cast<int>(c.vy * 10));
         TakeBall(c.kicker);
         const double vy = Entities[c.kicker].VY;
-        const std::string where = std::to_string(c.kicker) + " at " + std::to_string(c.x) + " vy " + std::to_string(c.vy);
+        const std::string where =
+            std::to_string(c.kicker) + " at " + std::to_string(c.x) + " vy " + std::to_string(c.vy);
         if (!c.fixed) {
             EXPECT_EQ(vy, c.vy) << where;
         } else if (c.vy == -0.8) {
@@ -248,15 +248,11 @@ TEST(TryKick, PressedWithinTwentyColumnsAndRowsInclusive) {
         bool dribbles;
     };
     const Case cases[] = {
-        {5, 2.0, 16, 20, 20, false},   // a team-1 runner to the right watches the opponents
-        {5, 2.0, 16, 21, 20, true},
-        {5, 2.0, 16, -20, -21, true},
-        {5, 2.0, 7, 5, 5, true},       // ... and not its own team
-        {5, -0.4, 16, 5, 5, true},     // rounds to 0: watches its own team instead
-        {5, -0.4, 7, 5, 5, false},
-        {16, -2.0, 7, -20, 0, false},  // team 2 always watches team 1
-        {16, -2.0, 18, 0, 1, true},
-        {16, 2.0, 7, 21, 0, true},
+        {5, 2.0, 16, 20, 20, false},  // a team-1 runner to the right watches the opponents
+        {5, 2.0, 16, 21, 20, true},  {5, 2.0, 16, -20, -21, true}, {5, 2.0, 7, 5, 5, true},  // ... and not its own team
+        {5, -0.4, 16, 5, 5, true},                                  // rounds to 0: watches its own team instead
+        {5, -0.4, 7, 5, 5, false},   {16, -2.0, 7, -20, 0, false},  // team 2 always watches team 1
+        {16, -2.0, 18, 0, 1, true},  {16, 2.0, 7, 21, 0, true},
     };
     for (const Case& c : cases) {
         ParkEveryone();
@@ -265,7 +261,8 @@ TEST(TryKick, PressedWithinTwentyColumnsAndRowsInclusive) {
         Entities[BallIndex] = {.X = 203, .Y = 62, .VX = 3.0, .VY = -1.0};
         const TEntity ballBefore = Entities[BallIndex];
         const std::string where = std::to_string(c.kicker) + " vx " + std::to_string(c.vx) + " with " +
-                                  std::to_string(c.other) + " at +" + std::to_string(c.ox) + ",+" + std::to_string(c.oy);
+                                  std::to_string(c.other) + " at +" + std::to_string(c.ox) + ",+" +
+                                  std::to_string(c.oy);
         ASSERT_EQ(TryKick(c.kicker), c.dribbles) << where;
         const TEntity& ball = Entities[BallIndex];
         if (!c.dribbles) {
@@ -282,9 +279,9 @@ TEST(TryKick, PressedWithinTwentyColumnsAndRowsInclusive) {
 }
 
 TEST(TryKick, DribblerFacesItsAttackingDirection) {
-    const std::pair<int, double> cases[][2] = {
-        {{5, -2.0}, {5, 2.0}}, {{5, -0.4}, {5, -0.4}}, {{5, 2.0}, {5, 2.0}},
-        {{16, 2.0}, {16, -2.0}}, {{16, 0.4}, {16, 0.4}}, {{16, -3.0}, {16, -3.0}}};
+    const std::pair<int, double> cases[][2] = {{{5, -2.0}, {5, 2.0}},  {{5, -0.4}, {5, -0.4}},
+                                               {{5, 2.0}, {5, 2.0}},   {{16, 2.0}, {16, -2.0}},
+                                               {{16, 0.4}, {16, 0.4}}, {{16, -3.0}, {16, -3.0}}};
     for (const auto& c : cases) {
         ParkEveryone();
         const int kicker = c[0].first;

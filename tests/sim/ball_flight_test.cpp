@@ -39,8 +39,8 @@ TEST_F(BallFlight, FrictionDependsOnHorizontalSpeedOnly) {
         int dx, dy;
     };
     const Case cases[] = {
-        {5.0, 2.0, 4.95, 1.98, 5, 2},    {12.0, 6.0, 2.4, 1.2, 2, 1},    {2.0, 15.0, 1.98, 14.85, 2, 15},
-        {-10.0, 1.0, -2.0, 0.2, -2, 0},  {9.0, 0.0, 8.91, 0.0, 9, 0},    {0.0, 0.5, 0.0, 0.495, 0, 0},
+        {5.0, 2.0, 4.95, 1.98, 5, 2},   {12.0, 6.0, 2.4, 1.2, 2, 1}, {2.0, 15.0, 1.98, 14.85, 2, 15},
+        {-10.0, 1.0, -2.0, 0.2, -2, 0}, {9.0, 0.0, 8.91, 0.0, 9, 0}, {0.0, 0.5, 0.0, 0.495, 0, 0},
     };
     for (const Case& c : cases) {
         ball = {.X = 200, .Y = 60, .VX = c.vx, .VY = c.vy};
@@ -101,22 +101,16 @@ TEST_F(BallFlight, OutOfPlayByRowAndLastToucher) {
         int event, corners1, corners2;
     };
     const Case cases[] = {
-        {421, 30, 16, meCornerTo1, 1, 0},   // right line at row 30 is 420
-        {421, 30, 5, meGoalKickTo2, 0, 0},
-        {421, 30, 0, meCornerTo1, 1, 0},
-        {419, 30, 0, mePlay, 0, 0},
-        {445, 69, 1, meGoalKickTo2, 0, 0},  // row 69 is wide; the line is 434
-        {440, 45, 0, mePlay, 0, 0},         // post rows: neither goal nor out
-        {440, 44, 16, mePlay, 0, 0},
-        {440, 67, 0, mePlay, 0, 0},
-        {440, 68, 0, mePlay, 0, 0},
-        {440, 43, 16, meCornerTo1, 1, 0},
-        {42, 30, 5, meCornerTo2, 0, 1},     // left line at row 30 is 45: out below 43
-        {42, 30, 12, meGoalKickTo1, 0, 0},
-        {43, 30, 0, mePlay, 0, 0},
-        {9, 120, 0, meCornerTo2, 0, 1},     // left line at row 120 is 12
-        {10, 120, 0, mePlay, 0, 0},
-        {20, 45, 0, mePlay, 0, 0},
+        {421, 30, 16, meCornerTo1, 1, 0},  // right line at row 30 is 420
+        {421, 30, 5, meGoalKickTo2, 0, 0}, {421, 30, 0, meCornerTo1, 1, 0},
+        {419, 30, 0, mePlay, 0, 0},        {445, 69, 1, meGoalKickTo2, 0, 0},  // row 69 is wide; the line is 434
+        {440, 45, 0, mePlay, 0, 0},                                            // post rows: neither goal nor out
+        {440, 44, 16, mePlay, 0, 0},       {440, 67, 0, mePlay, 0, 0},
+        {440, 68, 0, mePlay, 0, 0},        {440, 43, 16, meCornerTo1, 1, 0},
+        {42, 30, 5, meCornerTo2, 0, 1},  // left line at row 30 is 45: out below 43
+        {42, 30, 12, meGoalKickTo1, 0, 0}, {43, 30, 0, mePlay, 0, 0},
+        {9, 120, 0, meCornerTo2, 0, 1},  // left line at row 120 is 12
+        {10, 120, 0, mePlay, 0, 0},        {20, 45, 0, mePlay, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();

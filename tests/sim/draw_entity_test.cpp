@@ -68,9 +68,8 @@ TEST(SpriteColour, CodesAndTeamColours) {
         std::uint32_t colour;
     };
     const Case cases[] = {
-        {1, pcKit, kBlue},   {11, pcKit, kBlue},  {12, pcKit, kRed},   {22, pcKit, kRed},
-        {23, pcKit, kRed},   {5, pcHead, kHead},  {17, pcHead, kHead}, {23, pcBall, kGrey},
-        {4, pcBlack, kBlack}, {20, pcBlack, kBlack},
+        {1, pcKit, kBlue},  {11, pcKit, kBlue},  {12, pcKit, kRed},   {22, pcKit, kRed},    {23, pcKit, kRed},
+        {5, pcHead, kHead}, {17, pcHead, kHead}, {23, pcBall, kGrey}, {4, pcBlack, kBlack}, {20, pcBlack, kBlack},
     };
     for (const Case& k : cases) EXPECT_EQ(SpriteColour(k.entity, k.code), k.colour) << k.entity << "/" << int(k.code);
 }
@@ -247,9 +246,9 @@ TEST_F(DrawFrameOrder, PlayersCoverTheBallAndHigherIndicesCoverLower) {
     // One cell in frame 5 only, so drawing from any other frame would show nothing.
     SpriteSheets = {};
     for (int e = 1; e <= EntityCount; ++e) SpriteSheets[e][5][1][1] = e == BallIndex ? pcBall : pcKit;
-    for (int e : {BallIndex, 1}) Entities[e].X = 2, Entities[e].Y = 2;    // ball under team 1
-    for (int e : {11, 12}) Entities[e].X = 4, Entities[e].Y = 2;          // 12 over 11
-    for (int e : {13, 2}) Entities[e].X = 6, Entities[e].Y = 2;           // 13 over 2
+    for (int e : {BallIndex, 1}) Entities[e].X = 2, Entities[e].Y = 2;  // ball under team 1
+    for (int e : {11, 12}) Entities[e].X = 4, Entities[e].Y = 2;        // 12 over 11
+    for (int e : {13, 2}) Entities[e].X = 6, Entities[e].Y = 2;         // 13 over 2
 
     DrawEntities(canvas.Buffer());
 

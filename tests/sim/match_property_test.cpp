@@ -34,11 +34,15 @@ void StartSeededMatch(std::uint64_t seed) {
 
 bool CallsASetUp(int event) {
     switch (event) {
-    case mePenaltyTo1: case mePenaltyTo2: case meFreeKickTo1: case meFreeKickTo2:
-    case meCornerTo1: case meCornerTo2: case meGoalKickTo1: case meGoalKickTo2:
-        return true;
-    default:
-        return false;
+    case mePenaltyTo1:
+    case mePenaltyTo2:
+    case meFreeKickTo1:
+    case meFreeKickTo2:
+    case meCornerTo1:
+    case meCornerTo2:
+    case meGoalKickTo1:
+    case meGoalKickTo2: return true;
+    default: return false;
     }
 }
 
@@ -122,7 +126,7 @@ TEST(MatchProperties, BallEventReplacesAFoulRaisedEarlierInTheTick) {
     Entities[2] = {.X = 200, .Y = 60};
     Entities[13] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5};
     Entities[BallIndex] = {.X = 429, .Y = 55};  // on the right goal line: a goal for team 1
-    for (std::uint64_t s = 1;; ++s) {  // a seed whose third draw is a foul
+    for (std::uint64_t s = 1;; ++s) {           // a seed whose third draw is a foul
         SetRandomSeed(s);
         Random(20);
         Random(20);
@@ -135,8 +139,8 @@ TEST(MatchProperties, BallEventReplacesAFoulRaisedEarlierInTheTick) {
     EXPECT_EQ(SimulateTick(), meGoal);
     EXPECT_EQ(MatchEvent, mePlay);
     EXPECT_EQ(Goals1, 1);
-    EXPECT_EQ(FreeKicks2, 1);          // the foul is still counted ...
-    EXPECT_EQ(PlayPhase, ppFreeKick2); // ... and its phase and taker remain, with no set-up
+    EXPECT_EQ(FreeKicks2, 1);           // the foul is still counted ...
+    EXPECT_EQ(PlayPhase, ppFreeKick2);  // ... and its phase and taker remain, with no set-up
     EXPECT_EQ(BallHolder, 13);
     EXPECT_EQ(Entities[5].X, 1000 + 40 * 5 - 2);  // parked beyond the goal line: bounced, not placed
 }
@@ -144,7 +148,7 @@ TEST(MatchProperties, BallEventReplacesAFoulRaisedEarlierInTheTick) {
 TEST(MatchProperties, EachPlayerSeesThePlayersSteppedBeforeItInTheTick) {
     // (earlier, later) in the stepping order: the earlier one moves onto the later one's pixel
     // before the later one moves away, so only the earlier one can foul.
-    const std::pair<int, int> pairs[] = {{12, 1}, {2, 13},  {3, 14},  {4, 15},  {5, 16}, {6, 17},
+    const std::pair<int, int> pairs[] = {{12, 1}, {2, 13}, {3, 14}, {4, 15},  {5, 16}, {6, 17},
                                          {18, 7}, {19, 8}, {20, 9}, {21, 10}, {22, 11}};
     for (auto [earlier, later] : pairs) {
         bool fouled = false;

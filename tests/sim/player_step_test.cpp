@@ -27,8 +27,7 @@ std::uint64_t SeedWithFirstDraw(int n, int value) {
 }
 
 void StepInMatchOrder() {
-    for (int i : {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17, 18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23})
-        StepEntity(i);
+    for (int i : {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17, 18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23}) StepEntity(i);
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ TEST(PlayerStep, PenaltyPhaseMovesOnlyTakerDefendingKeeperAndBall) {
     PlayPhase = ppPenalty1;
     BallHolder = 7;
     Entities[7] = {.X = 377, .Y = 55, .VX = 2.0};
-    Entities[5] = {.X = 300, .Y = 90, .VX = 3.0, .VY = 2.0};   // team-1 bystander
-    Entities[1] = {.X = 40, .Y = 60, .VY = 2.0};               // attacking side's keeper
+    Entities[5] = {.X = 300, .Y = 90, .VX = 3.0, .VY = 2.0};  // team-1 bystander
+    Entities[1] = {.X = 40, .Y = 60, .VY = 2.0};              // attacking side's keeper
     Entities[12] = {.X = 415, .Y = 40, .VY = 2.0};
     Entities[BallIndex] = {.X = 397, .Y = 55, .VX = 1.0};
     const TEntity bystander = Entities[5];
@@ -59,8 +58,8 @@ TEST(PlayerStep, PenaltyPhaseMovesOnlyTakerDefendingKeeperAndBall) {
 }
 
 TEST(PlayerStep, SpeedLimitsOncePerStep) {
-    const std::pair<double, double> cases[] = {
-        {5.0, 4.0}, {-6.0, -4.8}, {1.0, 1.2}, {0.9, 1.08}, {0.0, 0.0}, {0.4, 0.48}, {4.7, 4.7}, {1.1, 1.1}};
+    const std::pair<double, double> cases[] = {{5.0, 4.0}, {-6.0, -4.8}, {1.0, 1.2}, {0.9, 1.08},
+                                               {0.0, 0.0}, {0.4, 0.48},  {4.7, 4.7}, {1.1, 1.1}};
     for (auto [before, after] : cases) {
         ParkEveryone();
         Entities[5] = {.X = 200, .Y = 60, .VX = before, .VY = before + 2.0};
@@ -88,7 +87,7 @@ TEST(PlayerStep, ReachByTacticTeamAndHalf) {
     struct Case {
         int tactic, team1Left, team1Right, team2Left, team2Right;
     };
-    const Case cases[] = {{tcStorm, 4, 10, 10, 4}, {tcAttack, 4, 9, 9, 4}, {tcDefence, 8, 5, 5, 8},
+    const Case cases[] = {{tcStorm, 4, 10, 10, 4},  {tcAttack, 4, 9, 9, 4}, {tcDefence, 8, 5, 5, 8},
                           {tcFortress, 9, 4, 4, 9}, {4, 6, 6, 6, 6},        {-1, 6, 6, 6, 6}};
     for (const Case& c : cases) {
         ParkEveryone();
@@ -189,8 +188,8 @@ TEST(PlayerStep, FoulOutcomeByPlaceAndDraw) {
         StepEntity(c.fouler);
 
         const bool fouled = c.phase != ppOpen;
-        const std::string where = std::to_string(c.fouler) + " at " + std::to_string(c.x) + "," +
-                                  std::to_string(c.y) + " draw " + std::to_string(c.draw);
+        const std::string where = std::to_string(c.fouler) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                                  " draw " + std::to_string(c.draw);
         EXPECT_EQ(PlayPhase, c.phase) << where;
         EXPECT_EQ(MatchEvent, c.event) << where;
         EXPECT_EQ(BallHolder, fouled ? victim : 0) << where;
@@ -230,10 +229,10 @@ TEST(PlayerStep, PushReversesOnlyTheHighestIndexedNearbyOutfieldMate) {
     Entities[5] = {.X = 100, .Y = 50};
     Entities[7] = {.X = 102, .Y = 51, .VY = 2.0};
     Entities[9] = {.X = 98, .Y = 49, .VY = 2.0};
-    Entities[1] = {.X = 101, .Y = 50, .VY = 2.0};    // keepers are never pushed
-    Entities[10] = {.X = 103, .Y = 50, .VY = 2.0};   // 3 columns off: out of range
-    Entities[11] = {.X = 100, .Y = 52, .VY = 2.0};   // 2 rows off: out of range
-    Entities[16] = {.X = 100, .Y = 51, .VY = 2.0};   // opponents are not pushed
+    Entities[1] = {.X = 101, .Y = 50, .VY = 2.0};   // keepers are never pushed
+    Entities[10] = {.X = 103, .Y = 50, .VY = 2.0};  // 3 columns off: out of range
+    Entities[11] = {.X = 100, .Y = 52, .VY = 2.0};  // 2 rows off: out of range
+    Entities[16] = {.X = 100, .Y = 51, .VY = 2.0};  // opponents are not pushed
     StepEntity(5);
     EXPECT_EQ(Entities[9].VY, -2.0);
     EXPECT_EQ(Entities[7].VY, 2.0);

@@ -323,8 +323,8 @@ TEST_F(Penalty, PenaltyToTeam2UsesTheLeftBoxAndWiderJitter) {
 
 // A keeper's catch in the tick of the foul leaves the set-up without a taker: nothing is moved.
 TEST_F(Penalty, WithoutATakerTheSetUpsLeaveEverythingAlone) {
-    void (*setups[])() = {SetupPenalty1, SetupPenalty2, SetupFreeKick1, SetupFreeKick1Near, SetupFreeKick2,
-                          SetupFreeKick2Near};
+    void (*setups[])() = {SetupPenalty1,      SetupPenalty2,  SetupFreeKick1,
+                          SetupFreeKick1Near, SetupFreeKick2, SetupFreeKick2Near};
     for (int holder : {0, 23, -1}) {
         for (auto setup : setups) {
             MidMatchState();
@@ -376,8 +376,8 @@ TEST_F(FreeKick, TakerColumnIsClampedNearTheEnds) {
 }
 
 TEST(PushAway, BandEdgesAroundTheTaker) {
-    const std::pair<int, int> cases[] = {{93, 93}, {94, 94}, {95, 85}, {99, 89}, {100, 110},
-                                         {105, 115}, {106, 106}, {120, 120}};
+    const std::pair<int, int> cases[] = {{93, 93},   {94, 94},   {95, 85},   {99, 89},
+                                         {100, 110}, {105, 115}, {106, 106}, {120, 120}};
     for (auto [value, want] : cases) EXPECT_EQ(PushAwayFrom(value, 100), want) << value;
 }
 
@@ -389,7 +389,9 @@ TEST_F(FreeKick, EveryoneButTheTakerIsPushedFromTheJitteredSpot) {
         void (*setup)();
         int taker, x, y;
     };
-    const Case cases[] = {{SetupFreeKick2, 20, 140, 90}, {SetupFreeKick1, 5, 122, 38}, {SetupFreeKick1, 9, 375, 60},
+    const Case cases[] = {{SetupFreeKick2, 20, 140, 90},
+                          {SetupFreeKick1, 5, 122, 38},
+                          {SetupFreeKick1, 9, 375, 60},
                           {SetupFreeKick2, 14, 250, 28}};
     for (const Case& k : cases) {
         for (std::uint64_t seed = 1; seed <= 60; ++seed) {
@@ -431,12 +433,9 @@ TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
     };
     // Team 2's ball lies one column before the taker, team 1's four columns after.
     const Case cases[] = {
-        {SetupFreeKick2Near, 17, 120, 39, 90, {63, 57, 51}},
-        {SetupFreeKick2Near, 17, 35, 40, 25, {46, 40, 34}},
-        {SetupFreeKick2Near, 17, 41, 70, 11, {76, 70, 64}},
-        {SetupFreeKick2Near, 17, 40, 71, 30, {59, 53, 47}},
-        {SetupFreeKick1Near, 8, 389, 80, 419, {68, 62, 56}},
-        {SetupFreeKick1Near, 8, 390, 80, 400, {68, 62, 56}},
+        {SetupFreeKick2Near, 17, 120, 39, 90, {63, 57, 51}}, {SetupFreeKick2Near, 17, 35, 40, 25, {46, 40, 34}},
+        {SetupFreeKick2Near, 17, 41, 70, 11, {76, 70, 64}},  {SetupFreeKick2Near, 17, 40, 71, 30, {59, 53, 47}},
+        {SetupFreeKick1Near, 8, 389, 80, 419, {68, 62, 56}}, {SetupFreeKick1Near, 8, 390, 80, 400, {68, 62, 56}},
         {SetupFreeKick1Near, 8, 340, 10, 370, {34, 28, 22}},
     };
     for (const Case& k : cases) {
@@ -458,7 +457,7 @@ TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
             const TEntity& w = Entities[first + i];
             EXPECT_EQ(w.X, k.wallColumn) << first + i;
             EXPECT_EQ(w.Y, k.rows[i]) << first + i;
-            EXPECT_EQ(w.VX, before[first + i].VX);  // wall players keep their velocities
+            EXPECT_EQ(w.VX, before[first + i].VX);                               // wall players keep their velocities
             EXPECT_LE(std::abs(w.SavedX - FormationBase[first + i].first), 14);  // and saved spots
         }
     }

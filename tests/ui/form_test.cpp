@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QWindow>
 #include <QImage>
-#include <QScreen>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ void Note(const std::string& what) { events.push_back(what + "@" + std::to_strin
 // its tick disables it and closes the window.
 class TBanner : public TForm {
 public:
-    TBanner() { Timer1.SetOnTimer([this] { Timer1Timer(); }); }
+    TBanner() {
+        Timer1.SetOnTimer([this] { Timer1Timer(); });
+    }
     TTimer Timer1{nullptr, 2000, true};
     int closes = 0;
 
@@ -119,8 +121,7 @@ TEST_F(FormTest, ModalWindowOpenedFromATickReturnsToTheTick) {
     banner.Timer1.SetEnabled(false);
     TMatch match(banner);
     match.ShowModal();
-    std::vector<std::string> expected = {"tick@50",   "tick@100",  "show@100",
-                                         "close@2100", "tick@2150", "tick@2200"};
+    std::vector<std::string> expected = {"tick@50", "tick@100", "show@100", "close@2100", "tick@2150", "tick@2200"};
     EXPECT_EQ(events, expected);
     EXPECT_FALSE(match.Showing());
     EXPECT_EQ(Now(), 2200);
@@ -151,8 +152,8 @@ std::vector<std::string> BannerAndTieScenario() {
 
 TEST_F(FormTest, PacedModalWindowsKeepTheDrainedOrder) {
     std::vector<std::string> drained = BannerAndTieScenario();
-    std::vector<std::string> expected = {"show", "close", "returned", "other", "tick", "tick", "show",
-                                         "other", "close", "tick", "tick"};
+    std::vector<std::string> expected = {"show", "close", "returned", "other", "tick", "tick",
+                                         "show", "other", "close",    "tick",  "tick"};
     EXPECT_EQ(drained, expected);
     SetClockMode(TClockMode::Paced, 50.0);
     ResetTimeline();

@@ -55,9 +55,8 @@ TEST_F(TimelineTest, TicksFollowDueTimeThenEnableOrderWithDefaultInterval) {
     b.SetEnabled(true);
     c.SetEnabled(true);
     RunTill(1200);
-    std::vector<TTick> expected = {{200, "B"},  {300, "A"},  {400, "B"},  {600, "A"},
-                                   {600, "B"},  {800, "B"},  {900, "A"},  {1000, "B"},
-                                   {1000, "C"}, {1200, "A"}, {1200, "B"}};
+    std::vector<TTick> expected = {{200, "B"}, {300, "A"},  {400, "B"},  {600, "A"},  {600, "B"}, {800, "B"},
+                                   {900, "A"}, {1000, "B"}, {1000, "C"}, {1200, "A"}, {1200, "B"}};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(Now(), 1200);
 }
@@ -68,7 +67,7 @@ TEST_F(TimelineTest, EnablingAnEnabledTimerKeepsItsPlaceButReEnablingTakesANewOn
     RunAt(50, [&] { a.SetEnabled(true); });  // no restart: A still ticks at 100, before B
     RunAt(100, [&] {                         // after both ticks of 100
         a.SetEnabled(false);
-        a.SetEnabled(true);                  // restarted: due 200, but enabled after B now
+        a.SetEnabled(true);  // restarted: due 200, but enabled after B now
     });
     RunTill(250);
     std::vector<TTick> expected = {{100, "A"}, {100, "B"}, {200, "B"}, {200, "A"}};
@@ -96,8 +95,8 @@ TEST_F(TimelineTest, HandlersMayEnableDisableAndDestroyTimersIncludingThemselves
     int bTicks = 0;
     b.SetOnTimer([&] {
         log.push_back({Now(), "B"});
-        b.SetEnabled(true);              // already enabled: keeps its rhythm
-        if (++bTicks == 1) c.reset();    // C would have ticked at 450
+        b.SetEnabled(true);            // already enabled: keeps its rhythm
+        if (++bTicks == 1) c.reset();  // C would have ticked at 450
     });
     RunTill(1000);
     std::vector<TTick> expected = {{100, "A"}, {200, "A"}, {250, "B"}, {300, "D"},
@@ -263,10 +262,9 @@ TEST_F(TimelineTest, HoldStopsTimersButNotActionsAndReleasesWithTheSameSpacing) 
     RunAt(2450, [&] { cosmetic.SetEnabled(false); });
     RunTill(2450 + 300);
     // Shifted by 2000: A 600->2600, B 600->2600, L (as if enabled at 450) 550->2550.
-    std::vector<TTick> expected = {{200, "B"},      {300, "A"},  {400, "B"},  {450, "hold"}, {750, "c"},
-                                   {1000, "c"},     {1250, "c"}, {1500, "c"}, {1750, "c"},   {2000, "c"},
-                                   {2250, "c"},     {2450, "release"},        {2550, "L"},   {2600, "A"},
-                                   {2600, "B"},     {2650, "L"}};
+    std::vector<TTick> expected = {{200, "B"},  {300, "A"},  {400, "B"},  {450, "hold"}, {750, "c"},  {1000, "c"},
+                                   {1250, "c"}, {1500, "c"}, {1750, "c"}, {2000, "c"},   {2250, "c"}, {2450, "release"},
+                                   {2550, "L"}, {2600, "A"}, {2600, "B"}, {2650, "L"}};
     EXPECT_EQ(log, expected);
 }
 
