@@ -12,11 +12,11 @@
 #include <cstdio>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
 #include "app/session.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/tick.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/screen_link.h"
+#include "engine/tick.h"
+#include "render/draw_entity.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/restarts.h"
+#include "engine/match.h"
+#include "engine/restarts.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/host_values.h"
 #include "uDolmar/main_menu.h"

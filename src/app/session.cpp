@@ -12,14 +12,14 @@
 #include <string>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
 #include "app/gif_writer.h"
 #include "app/highlights.h"
 #include "app/result_provider.h"
 #include "app/sound_output.h"
 #include "app/soundtrack.h"
 #include "app/stop_signals.h"
+#include "engine/match.h"
+#include "engine/random.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"

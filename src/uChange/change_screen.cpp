@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 #include "ui/colours.h"

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/screen_link.h"
+#include "engine/steering.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
 #include "ui/colours.h"

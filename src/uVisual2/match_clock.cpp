@@ -3,7 +3,7 @@
 // after a goal (CallOutScore now for team 1, Timer3Timer 800 ms later for team 2).
 #include <QString>
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 

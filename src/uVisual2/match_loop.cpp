@@ -16,11 +16,11 @@
 
 #include <QString>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/restarts.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/restarts.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QStyleHints>
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"

@@ -14,7 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-#include "Var_3D/screen_link.h"
+#include "engine/screen_link.h"
 #include "uVisual2/paint_box.h"
 #include "ui/controls.h"
 #include "ui/form.h"

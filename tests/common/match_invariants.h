@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
+#include "engine/match.h"
+#include "engine/screen_link.h"
 
 namespace kestrava::testing {
 

@@ -3,7 +3,7 @@
 // Header-only, simulation only.
 #pragma once
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 

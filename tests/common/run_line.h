@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 

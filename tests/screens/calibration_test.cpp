@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "Var_3D/match_state.h"
 #include "app/session.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"

@@ -10,8 +10,8 @@
 #include <QTextStream>
 
 #include "../common/run_line.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/sprites.h"
+#include "engine/restarts.h"
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
 

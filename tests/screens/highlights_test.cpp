@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
 #include "app/highlights.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "ui/timeline.h"
 
 namespace kestrava::testing {

@@ -13,12 +13,12 @@
 #include <cstdint>
 
 #include "../common/run_line.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
 #include "app/cli.h"
 #include "app/result_json.h"
 #include "app/result_provider.h"
 #include "app/session.h"
+#include "engine/match.h"
+#include "engine/random.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"

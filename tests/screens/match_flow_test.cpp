@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "Var_3D/match_state.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"

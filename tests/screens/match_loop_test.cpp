@@ -4,10 +4,10 @@
 // must survive an event raised by the tick after them.
 #include "program_fixture.h"
 
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "Var_3D/screen_link.h"
+#include "engine/screen_link.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"

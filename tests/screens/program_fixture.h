@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "ui/timeline.h"
 

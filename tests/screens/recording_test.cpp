@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "engine/match.h"
 #include "uVisual2/pictures.h"
 
 namespace kestrava::testing {

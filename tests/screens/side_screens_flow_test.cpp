@@ -12,8 +12,8 @@
 #include <QStyleHints>
 #include <QThread>
 
-#include "Var_3D/random.h"
-#include "uAI/steering.h"
+#include "engine/random.h"
+#include "engine/steering.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"

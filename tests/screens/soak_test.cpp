@@ -19,9 +19,9 @@
 #include <sstream>
 #include <string>
 
-#include "Var_3D/match_state.h"
 #include "app/session.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"

@@ -22,13 +22,13 @@
 #include <memory>
 #include <vector>
 
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
 #include "app/session.h"
 #include "app/sound_mixer.h"
 #include "app/sound_output.h"
 #include "app/sound_set.h"
 #include "app/soundtrack.h"
+#include "engine/match.h"
 #include "program_fixture.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"

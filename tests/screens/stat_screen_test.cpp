@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "Var_3D/restarts.h"
+#include "engine/restarts.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"

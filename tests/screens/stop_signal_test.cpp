@@ -12,9 +12,9 @@
 #include <QThread>
 #include <csignal>
 
-#include "Var_3D/match_state.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "ui/timeline.h"
 

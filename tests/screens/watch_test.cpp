@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "Var_3D/restarts.h"
 #include "app/session.h"
+#include "engine/restarts.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"

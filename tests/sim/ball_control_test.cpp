@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/rules.h"
+#include "engine/screen_link.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/sprites.h"
+#include "engine/match.h"
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 

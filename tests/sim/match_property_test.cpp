@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "../common/match_invariants.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/rules.h"
+#include "engine/screen_link.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 
 using namespace kestrava;
 

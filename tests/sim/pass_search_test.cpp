@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <random>
 
-#include "Var_3D/match_state.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "engine/screen_link.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 

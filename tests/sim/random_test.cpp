@@ -2,7 +2,7 @@
 // draws as redrawing by hand, and a bound that only a generator stuck at zero reaches.
 #include <gtest/gtest.h>
 
-#include "Var_3D/random.h"
+#include "engine/random.h"
 
 namespace kestrava {
 namespace {

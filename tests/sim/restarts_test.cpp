@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/sprites.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 

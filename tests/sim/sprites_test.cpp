@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/sprites.h"
+#include "engine/match.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 

@@ -1,8 +1,8 @@
 // Pitch geometry: goal lines, steering buckets, keeper tracking, walk steps.
 #include <gtest/gtest.h>
 
-#include "Var_3D/match_state.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 

@@ -3,7 +3,7 @@
 // the frame's order, over a buffer that already holds the pitch picture).
 #include "draw_entity.h"
 
-#include "match_state.h"
+#include "engine/match.h"
 #include "sprites.h"
 
 namespace kestrava {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "match_state.h"
+#include "engine/match.h"
 
 namespace kestrava {
 

@@ -1,5 +1,5 @@
 // Storage of the single match state and the two small rules that read host values.
-#include "match_state.h"
+#include "match.h"
 
 namespace kestrava {
 

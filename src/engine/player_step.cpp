@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/random.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
+#include "random.h"
 #include "rules.h"
+#include "screen_link.h"
 #include "steering.h"
 
 namespace kestrava {

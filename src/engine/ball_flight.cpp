@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
 #include "rules.h"
+#include "screen_link.h"
 #include "steering.h"
 
 namespace kestrava {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "../Var_3D/match_state.h"
+#include "match.h"
 
 namespace kestrava {
 

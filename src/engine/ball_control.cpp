@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/random.h"
+#include "match.h"
+#include "random.h"
 #include "rules.h"
 #include "steering.h"
 

@@ -6,9 +6,9 @@
 // expression with two draws is split into statements, left draw first.
 #include "restarts.h"
 
-#include "match_state.h"
+#include "match.h"
 #include "random.h"
-#include "sprites.h"
+#include "render/sprites.h"
 
 namespace kestrava {
 

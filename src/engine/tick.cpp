@@ -2,8 +2,8 @@
 // restart set-up for a pending set piece, as the dispatcher does (without its banner).
 #include "tick.h"
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/restarts.h"
+#include "match.h"
+#include "restarts.h"
 #include "rules.h"
 
 namespace kestrava {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
+#include "screen_link.h"
 
 namespace kestrava {
 
