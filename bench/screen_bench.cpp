@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "Unit1/startup.h"
+#include "app/current_match.h"
 #include "app/session.h"
 #include "engine/match.h"
 #include "engine/random.h"
@@ -31,15 +32,15 @@ constexpr std::uint64_t kSeed = 7;
 void BM_MatchScreenDrawFrame(benchmark::State& state) {
     ui::SetClockMode(ui::TClockMode::Drained);
     ui::ResetTimeline();
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     CreateProgramWindows();
-    SetRandomSeed(kSeed);
-    ResetMatch();
-    RandomizeVelocities();
-    MatchEvent = mePlay;
-    for (int t = 0; t < 200; ++t) SimulateTick();
+    SetRandomSeed(CurrentMatch().Rng, kSeed);
+    ResetMatch(CurrentMatch());
+    RandomizeVelocities(CurrentMatch());
+    CurrentMatch().MatchEvent = mePlay;
+    for (int t = 0; t < 200; ++t) SimulateTick(CurrentMatch());
     for (auto _ : state) {
-        AnimFrame = AnimFrame % 6 + 1;
+        CurrentMatch().AnimFrame = CurrentMatch().AnimFrame % 6 + 1;
         Form10->DrawFrame();
         benchmark::DoNotOptimize(Form10->pb->Image().constBits());
     }

@@ -1,19 +1,25 @@
-// The one shared state of a match: the entity table, every match global, the host values,
-// and the integer code tables. Plain module-level data, read and written directly by the
-// simulation and by the screens; there is exactly one instance of everything here.
+// One match as one object: the entity table, every match value, the host values, the random
+// generator's state, the sprite sheets, the score shown and the pitch size the rules use.
+// The rules are free functions that take the match first (StepEntity(m, i), ResetMatch(m));
+// nothing of a match lives anywhere else, so two matches never share anything.
+//
+// A Match is plain data and copyable: a snapshot is a copy. The two notices below are the
+// only members that point outside; a copy calls the same receivers as its original.
 //
 // Standard library only: this header is part of the simulation and must never include Qt.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+
+#include "match_codes.h"
+#include "random.h"
 
 namespace kestrava {
 
-// ---- Entities -------------------------------------------------------------------------
-// Index 0 is "none"; 1 = team 1 keeper, 2..11 team 1, 12 = team 2 keeper, 13..22 team 2,
-// 23 = the ball. Positions are pitch pixels (top-left pixel of the 13x13 sprite); velocities
-// are pixels per 50 ms tick.
+// Positions are pitch pixels (top-left pixel of the 13x13 sprite); velocities are pixels per
+// 50 ms tick.
 struct TEntity {
     std::int32_t X = 0;
     std::int32_t Y = 0;
@@ -25,112 +31,71 @@ struct TEntity {
     std::int32_t ShotCooldown = 0;  // ticks during which a further shot is not counted
 };
 
-constexpr int EntityCount = 23;
-constexpr int BallIndex = 23;
-constexpr int Keeper1 = 1;
-constexpr int Keeper2 = 12;
-
-inline bool IsTeam1(int index) { return index >= 1 && index <= 11; }
-inline bool IsTeam2(int index) { return index >= 12 && index <= 22; }
-inline bool IsKeeper(int index) { return index == Keeper1 || index == Keeper2; }
-
-extern std::array<TEntity, EntityCount + 1> Entities;  // [0] unused
-
-// ---- Sprite sheets: entity 1..23, frame 1..6, row 1..13, column 1..13 (index 0 unused) ----
+// Sprite sheets: entity 1..23, frame 1..6, row 1..13, column 1..13 (index 0 unused).
 using TSpriteFrame = std::array<std::array<std::uint8_t, 14>, 14>;
 using TSpriteSheet = std::array<TSpriteFrame, 7>;
-extern std::array<TSpriteSheet, EntityCount + 1> SpriteSheets;
 
-// ---- MatchEvent codes ------------------------------------------------------------------
-constexpr std::int32_t meStart = 0;
-constexpr std::int32_t mePlay = 2;
-constexpr std::int32_t meGoal = 3;
-constexpr std::int32_t meFreeKickTo2 = 10;
-constexpr std::int32_t meFreeKickTo1 = 11;
-constexpr std::int32_t mePenaltyTo2 = 12;
-constexpr std::int32_t mePenaltyTo1 = 13;
-constexpr std::int32_t meSubstitution = 20;
-constexpr std::int32_t meCornerTo1 = 22;
-constexpr std::int32_t meCornerTo2 = 23;
-constexpr std::int32_t meGoalKickTo2 = 24;
-constexpr std::int32_t meGoalKickTo1 = 25;
-constexpr std::int32_t meExtraTime = 30;
-constexpr std::int32_t meWalkOn = 77;
-constexpr std::int32_t meWalkOff = 78;
-constexpr std::int32_t meFinish = 100;
-constexpr std::int32_t meEnded = 101;
-constexpr std::int32_t meWaitWalk = 999;
+// The size of the pitch picture, from which the rules take the halfway line, the middle row
+// and the substitution's exit point.
+constexpr int PitchPictureWidth = 465;
+constexpr int PitchPictureHeight = 145;
 
-// ---- PlayPhase codes -------------------------------------------------------------------
-constexpr std::int32_t ppOpen = 0;
-constexpr std::int32_t ppPenalty1 = 1;       // only the taker, the ball and keeper 12 move
-constexpr std::int32_t ppPenalty2 = 2;       // only the taker, the ball and keeper 1 move
-constexpr std::int32_t ppFreeKick2Near = 3;  // foul at a column below 130 (a wall is built)
-constexpr std::int32_t ppFreeKick2 = 4;
-constexpr std::int32_t ppFreeKick1Near = 5;  // foul at a column above 330 (a wall is built)
-constexpr std::int32_t ppFreeKick1 = 6;
-constexpr std::int32_t ppSubWalkOut = 7;
-constexpr std::int32_t ppSubWalkBack = 8;
-constexpr std::int32_t ppWalkOn = 20;
-constexpr std::int32_t ppWalkOff = 21;
+struct Match {
+    std::array<TEntity, EntityCount + 1> Entities{};  // [0] unused
+    std::array<TSpriteSheet, EntityCount + 1> SpriteSheets{};
 
-// The phases that name a designated player in BallHolder (a penalty's taker, the substituted
-// player walking out and back): BallHolder is a player 1..22 all through them.
-constexpr bool HasDesignatedPlayer(int phase) {
-    return phase == ppPenalty1 || phase == ppPenalty2 || phase == ppSubWalkOut || phase == ppSubWalkBack;
-}
+    // ---- Match values ----------------------------------------------------------------------
+    std::int32_t MatchEvent = 0;
+    std::int32_t MatchMinute = 0;
+    std::int32_t PlayPhase = 0;
+    std::int32_t BallHolder = 0;  // designated player 1..22, 0 = none
+    std::int32_t Penalties1 = 0, Penalties2 = 0;
+    std::int32_t PenaltyGoals1 = 0, PenaltyGoals2 = 0;
+    std::int32_t Shots1 = 0, Shots2 = 0;
+    std::int32_t Possession1 = 0, Possession2 = 0;  // clock minutes with a player of the team on the ball
+    std::int32_t Tactic1 = 0, Tactic2 = 0;
+    std::int32_t Corners1 = 0, Corners2 = 0;
+    std::int32_t FreeKicks1 = 0, FreeKicks2 = 0;  // not counting fouls that became penalties
+    std::int32_t SubOutIndex = 0;                 // list position 1..11; not reset by ResetMatch
+    std::int32_t AnimFrame = 0;                   // 1..6
+    std::array<std::int32_t, 23> WalkState{};     // players 1..22 ([0] unused); not reset
+    std::int32_t CompetitionMode = 0;
+    std::int32_t Goals1 = 0, Goals2 = 0;
 
-// ---- Tactic codes ------------------------------------------------------------------------
-constexpr std::int32_t tcStorm = 0;
-constexpr std::int32_t tcAttack = 1;
-constexpr std::int32_t tcDefence = 2;
-constexpr std::int32_t tcFortress = 3;
+    // ---- Host values -----------------------------------------------------------------------
+    // Set by a host game before the match is shown; read back after it has closed.
+    std::int32_t Team1Id = 0, Team2Id = 0;
+    std::uint8_t RoundCode = 0;  // league matchday, or cup stage code
+    std::uint8_t UserClubId = 0;
+    bool WatchMatch = false;
+    std::int32_t FinalGoals1 = 0, FinalGoals2 = 0;
 
-// ---- CompetitionMode codes -----------------------------------------------------------------
-constexpr std::int32_t cmLeague = 0;
-constexpr std::int32_t cmCup = 1;
-constexpr std::int32_t cmCupDecided = 2;
-constexpr std::int32_t cmCupExtra = 3;
+    TRandom Rng;
 
-// ---- WalkState codes -----------------------------------------------------------------------
-constexpr std::int32_t wsIdle = 0;
-constexpr std::int32_t wsWalkOn = 1;
-constexpr std::int32_t wsWalkOff = 2;
+    // The score as shown to the viewer, set with each goal the rules count. The screen shows
+    // these two; the clock's draw decision and the hand-back go by the score shown.
+    std::int32_t ShownGoals1 = 0, ShownGoals2 = 0;
 
-// ---- Match globals ---------------------------------------------------------------------------
-extern std::int32_t MatchEvent;
-extern std::int32_t MatchMinute;
-extern std::int32_t PlayPhase;
-extern std::int32_t BallHolder;  // designated player 1..22, 0 = none
-extern std::int32_t Penalties1, Penalties2;
-extern std::int32_t PenaltyGoals1, PenaltyGoals2;
-extern std::int32_t Shots1, Shots2;
-extern std::int32_t Possession1, Possession2;  // clock minutes with a player of the team on the ball
-extern std::int32_t Tactic1, Tactic2;
-extern std::int32_t Corners1, Corners2;
-extern std::int32_t FreeKicks1, FreeKicks2;     // not counting fouls that became penalties
-extern std::int32_t SubOutIndex;                // list position 1..11; not reset by ResetMatch
-extern std::int32_t AnimFrame;                  // 1..6
-extern std::array<std::int32_t, 23> WalkState;  // players 1..22 ([0] unused); not reset
-// Owned by the match screen but written by the simulation too (goals, cup extra time).
-extern std::int32_t CompetitionMode;
-extern std::int32_t Goals1, Goals2;
+    int FieldWidth = PitchPictureWidth;
+    int FieldHeight = PitchPictureHeight;
 
-// ---- Host values ---------------------------------------------------------------------------
-// Set by a host game before the match screen is shown; read back after it has closed.
-extern std::int32_t Team1Id, Team2Id;
-extern std::uint8_t RoundCode;  // league matchday, or cup stage code
-extern std::uint8_t UserClubId;
-extern bool WatchMatch;
-extern std::int32_t FinalGoals1, FinalGoals2;
+    // Notices to whoever shows the match, called inside a tick. They must not capture this
+    // Match (a copy would then act on its original); empty ones are skipped.
+    std::function<void(int team)> OnScoreShown;     // ShownGoals of team 1 or 2 has changed
+    std::function<void()> OnSubstitutionWalkEnded;  // the substituted player is back in place
+};
 
-// Puts every value above back to its program-start value (all zero / false). Every match
-// the program plays starts here (a headless batch plays many in one process), as do tests.
-void ClearMatchState();
+// Puts every match and host value back to its start value (all zero / false, nothing shown),
+// keeping the random generator, the pitch size and the notices. Every match the program plays
+// starts here (a headless batch plays many in one process), as do tests.
+void ClearMatchState(Match& m);
 
 // The user's club is team 2 when Team2Id equals UserClubId (the byte widened), else team 1.
-int UserTeam();
+int UserTeam(const Match& m);
 // Entity that a substitution of list position 1..11 moves for the user's team.
-int SubstitutedEntity(int listPosition);
+int SubstitutedEntity(const Match& m, int listPosition);
+
+// Goals shown for team 1 or 2.
+inline int DisplayedGoals(const Match& m, int team) { return team == 2 ? m.ShownGoals2 : m.ShownGoals1; }
 
 }  // namespace kestrava

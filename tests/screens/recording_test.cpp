@@ -17,6 +17,7 @@
 
 #include "../common/gif_pictures.h"
 #include "app/cli.h"
+#include "app/current_match.h"
 #include "engine/match.h"
 #include "uVisual2/pictures.h"
 
@@ -83,7 +84,7 @@ protected:
     }
 
     static int RunLine(const QStringList& options) {
-        ClearMatchState();
+        ClearMatchState(CurrentMatch());
         QString text;
         QTextStream out(&text), err(&text);
         return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

@@ -82,13 +82,14 @@ TWatched Watch(const std::function<void()>& user) {
                     w.bannerTicks.push_back(inBanner);
                     inBanner = 0;
                 }
-                if (PlayPhase == ppWalkOn || (MatchEvent == meWaitWalk && MatchMinute == 0)) {
+                if (CurrentMatch().PlayPhase == ppWalkOn ||
+                    (CurrentMatch().MatchEvent == meWaitWalk && CurrentMatch().MatchMinute == 0)) {
                     if (Form10->LblTimer->Caption() != QStringLiteral("00:00") || Form10->Timer2.Enabled())
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
                 }
                 // Once the match has ended nothing changes; the timeline must run dry.
-                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) probe->SetEnabled(false);
+                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) probe->SetEnabled(false);
             },
             10);
         ui::RunAt(0, [&] { probe->SetEnabled(true); });
@@ -169,7 +170,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
         // The window waits to be closed once the match has ended; close it then.
         closer = std::make_unique<ui::TTimer>(
             [] {
-                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
+                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
             },
             500, true);
     };
@@ -217,8 +218,8 @@ protected:
 };
 
 TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     Form10->DrawFrame();
@@ -255,8 +256,8 @@ TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
 }
 
 TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     const QPoint centre1 = Form10->Label4->geometry().center();
@@ -285,7 +286,7 @@ TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     EXPECT_EQ(effects, QStringList{"Click"});
 
     // The substitution lists: rows three times as high, a click on a row selects that row.
-    PlayPhase = ppOpen;
+    CurrentMatch().PlayPhase = ppOpen;
     ui::RunAt(ui::Now(), [&] {
         ui::TListBox* list = fmChange->lb1;
         const QRect row = list->visualItemRect(list->item(2));
@@ -330,8 +331,8 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
 // ---- Keys --------------------------------------------------------------------------------
 
 TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     // Space holds the timeline and shows the caption; again releases it.
     PressKey(Qt::Key_Space);
