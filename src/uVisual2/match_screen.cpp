@@ -1,6 +1,7 @@
 // The match screen: layout, creation and showing, links and hover styles, the side
-// screens, the frame drawing, the result hand-back, and the screen link the simulation
-// talks to. The match tick and clock handlers are in match_loop.cpp and match_clock.cpp.
+// screens, the frame drawing, the result hand-back, and the answers to the match's notices
+// (a goal shown, a substitution walk ended). The match tick and clock handlers are in
+// match_loop.cpp and match_clock.cpp.
 #include "match_screen.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The match screen: layout at the screen's resolution, headers, the not-watched variant,
-// link hover styles, the side-screen links, the result hand-back and the screen link.
+// link hover styles, the side-screen links, the result hand-back and the match's notices.
 #include "program_fixture.h"
 
 #include <QApplication>
