@@ -12,11 +12,12 @@
 #include <cstdio>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
+#include "app/current_match.h"
 #include "app/session.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/tick.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
 
@@ -31,15 +32,15 @@ constexpr std::uint64_t kSeed = 7;
 void BM_MatchScreenDrawFrame(benchmark::State& state) {
     ui::SetClockMode(ui::TClockMode::Drained);
     ui::ResetTimeline();
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     CreateProgramWindows();
-    SetRandomSeed(kSeed);
-    ResetMatch();
-    RandomizeVelocities();
-    MatchEvent = mePlay;
-    for (int t = 0; t < 200; ++t) SimulateTick();
+    SetRandomSeed(CurrentMatch().Rng, kSeed);
+    ResetMatch(CurrentMatch());
+    RandomizeVelocities(CurrentMatch());
+    CurrentMatch().MatchEvent = mePlay;
+    for (int t = 0; t < 200; ++t) SimulateTick(CurrentMatch());
     for (auto _ : state) {
-        AnimFrame = AnimFrame % 6 + 1;
+        CurrentMatch().AnimFrame = CurrentMatch().AnimFrame % 6 + 1;
         Form10->DrawFrame();
         benchmark::DoNotOptimize(Form10->pb->Image().constBits());
     }

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/tick.h"
+#include "render/draw_entity.h"
 
 namespace {
 
@@ -21,16 +20,13 @@ using namespace kestrava;
 constexpr std::uint64_t kSeed = 7;
 
 // A seeded kick-off as the match loop leaves it after the walk-on, then `ticks` ticks of play.
-void StartOpenPlay(int ticks) {
-    SetScreenLink(nullptr);
-    DefaultScreenLink().SetScoreCaption(1, "0");
-    DefaultScreenLink().SetScoreCaption(2, "0");
-    ClearMatchState();
-    SetRandomSeed(kSeed);
-    ResetMatch();
-    RandomizeVelocities();
-    MatchEvent = mePlay;
-    for (int t = 0; t < ticks; ++t) SimulateTick();
+void StartOpenPlay(Match& m, int ticks) {
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, kSeed);
+    ResetMatch(m);
+    RandomizeVelocities(m);
+    m.MatchEvent = mePlay;
+    for (int t = 0; t < ticks; ++t) SimulateTick(m);
 }
 
 // The part of the state a tick reads and writes, so that a run of StepAll can start again
@@ -39,36 +35,37 @@ void StartOpenPlay(int ticks) {
 struct TSnapshot {
     std::array<TEntity, EntityCount + 1> entities;
     std::int32_t event, phase, holder, frame;
-    void Take() {
-        entities = Entities;
-        event = MatchEvent;
-        phase = PlayPhase;
-        holder = BallHolder;
-        frame = AnimFrame;
+    void Take(const Match& m) {
+        entities = m.Entities;
+        event = m.MatchEvent;
+        phase = m.PlayPhase;
+        holder = m.BallHolder;
+        frame = m.AnimFrame;
     }
-    void Restore() const {
-        Entities = entities;
-        MatchEvent = event;
-        PlayPhase = phase;
-        BallHolder = holder;
-        AnimFrame = frame;
+    void Restore(Match& m) const {
+        m.Entities = entities;
+        m.MatchEvent = event;
+        m.PlayPhase = phase;
+        m.BallHolder = holder;
+        m.AnimFrame = frame;
     }
 };
 
 // One StepAll from open play. Every 64 ticks the state goes back to the same position; the
 // copy of 24 small records is part of the figure but negligible against 64 ticks.
 void BM_StepAllOpenPlay(benchmark::State& state) {
-    StartOpenPlay(200);
+    Match m;
+    StartOpenPlay(m, 200);
     TSnapshot snapshot;
-    snapshot.Take();
+    snapshot.Take(m);
     int sinceRestore = 0;
     for (auto _ : state) {
         if (++sinceRestore == 64) {
-            snapshot.Restore();
-            SetRandomSeed(kSeed);
+            snapshot.Restore(m);
+            SetRandomSeed(m.Rng, kSeed);
             sinceRestore = 0;
         }
-        StepAll();
+        StepAll(m);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -79,16 +76,17 @@ BENCHMARK(BM_StepAllOpenPlay);
 // mix of open play, set pieces and goals that a real match has.
 void BM_SimulateTickMatchMix(benchmark::State& state) {
     constexpr int kTicksPerMatch = 90 * 20;
-    StartOpenPlay(0);
+    Match m;
+    StartOpenPlay(m, 0);
     int tick = 0;
     for (auto _ : state) {
         if (++tick == kTicksPerMatch) {
             state.PauseTiming();
-            StartOpenPlay(0);
+            StartOpenPlay(m, 0);
             tick = 0;
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(SimulateTick());
+        benchmark::DoNotOptimize(SimulateTick(m));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -97,13 +95,14 @@ BENCHMARK(BM_SimulateTickMatchMix);
 // All 23 sprites of one frame into a pitch-sized buffer. The pitch picture under them is
 // not redrawn here; the match screen's frame (screen_bench) adds that.
 void BM_DrawEntities(benchmark::State& state) {
-    StartOpenPlay(200);  // builds the sprite sheets and spreads the players over the pitch
+    Match m;
+    StartOpenPlay(m, 200);  // builds the sprite sheets and spreads the players over the pitch
     constexpr int kWidth = 465, kHeight = 145;
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight, 0xFF1E8C1Eu);
     const TPixelBuffer target{pixels.data(), kWidth, kHeight, kWidth};
     for (auto _ : state) {
-        AnimFrame = AnimFrame % 6 + 1;  // every sprite frame in turn, as the match loop does
-        DrawEntities(target);
+        m.AnimFrame = m.AnimFrame % 6 + 1;  // every sprite frame in turn, as the match loop does
+        DrawEntities(m, target);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -38,8 +38,8 @@
 #include <functional>
 #include <vector>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/sprites.h"
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kGrass = qRgb(0, 123, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-// The simulation's goal lines (src/uAI/steering.h), copied so this tool needs only QtGui.
+// The simulation's goal lines (src/engine/steering.h), copied so this tool needs only QtGui.
 // Halves cannot occur for whole rows, so plain rounding gives the same column as the
 // simulation's round-half-to-even.
 int LeftGoalLineX(int y) { return static_cast<int>(std::lround(54.0 - (y - 5.0) * 49.0 / 135.0)); }

@@ -3,8 +3,9 @@
 
 #include <QApplication>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/restarts.h"
+#include "app/current_match.h"
+#include "engine/match.h"
+#include "engine/restarts.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/host_values.h"
 #include "uDolmar/main_menu.h"
@@ -45,9 +46,9 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     // ResetMatch runs while WatchMatch is still false; the match screen's FormShow reads
     // CompetitionMode and WatchMatch, so both are set before it is shown.
-    ResetMatch();
-    CompetitionMode = cmLeague;
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().CompetitionMode = cmLeague;
+    CurrentMatch().WatchMatch = true;
     // A host (the command line) fills in its own ids, competition, round, user's club and
     // watching here, where a host game sets them: after the reset, before the screen shows.
     ApplyHostValues();

@@ -9,7 +9,7 @@
 // from a stream of its own, never from the match's generator, so asking it changes nothing
 // in the match and the same seed gives the same answers:
 //   state     : one unsigned 64-bit integer s, first set to  seed XOR 0x6A09E667F3BCC909.
-//   next()    : SplitMix64, as the match's generator (Var_3D/random.h), but all 64 bits.
+//   next()    : SplitMix64, as the match's generator (engine/random.h), but all 64 bits.
 //   uniform u : (next() >> 11) * 2^-53, in [0, 1).
 //   goals     : the smallest k with u < P(0) + ... + P(k), where P(k) = e^-m m^k / k!,
 //               and at most RandomResultMaxGoals.

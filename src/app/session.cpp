@@ -12,14 +12,15 @@
 #include <string>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
+#include "app/current_match.h"
 #include "app/gif_writer.h"
 #include "app/highlights.h"
 #include "app/result_provider.h"
 #include "app/sound_output.h"
 #include "app/soundtrack.h"
 #include "app/stop_signals.h"
+#include "engine/match.h"
+#include "engine/random.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -53,9 +54,11 @@ public:
     void Write(long tick) {
         std::string line;
         Append(line, tick);
-        for (long v : {long(MatchEvent), long(PlayPhase), long(BallHolder), long(MatchMinute)}) Append(line += ',', v);
+        for (long v : {long(CurrentMatch().MatchEvent), long(CurrentMatch().PlayPhase), long(CurrentMatch().BallHolder),
+                       long(CurrentMatch().MatchMinute)})
+            Append(line += ',', v);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = Entities[i];
+            const TEntity& e = CurrentMatch().Entities[i];
             Append(line += ',', long(e.X));
             Append(line += ',', long(e.Y));
             Append(line += ',', e.VX);
@@ -122,38 +125,38 @@ QImage ComposeFrame() {
 // is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
 // match's extra time, which has no finish of its own, at CupCloseMinute.
 bool CloseDue(int closeAt) {
-    if (!WatchMatch) return true;
-    if (closeAt > 0) return MatchMinute >= closeAt;
-    return CompetitionMode == cmCupExtra && MatchMinute >= CupCloseMinute;
+    if (!CurrentMatch().WatchMatch) return true;
+    if (closeAt > 0) return CurrentMatch().MatchMinute >= closeAt;
+    return CurrentMatch().CompetitionMode == cmCupExtra && CurrentMatch().MatchMinute >= CupCloseMinute;
 }
 
 // What the host reads back after the screen has closed.
 void FillHostReport(TMatchReport* report) {
     report->competitionHeader = Form10->Label8->Caption();
-    report->competition = CompetitionMode == cmLeague ? 0 : 1;
-    report->roundCode = RoundCode;
-    report->team1Id = Team1Id;
-    report->team2Id = Team2Id;
-    report->userClubId = UserClubId;
-    report->userTeam = UserTeam();
-    report->watched = WatchMatch;
-    report->decidedGoals1 = Goals1;
-    report->decidedGoals2 = Goals2;
-    report->competitionMode = CompetitionMode;
+    report->competition = CurrentMatch().CompetitionMode == cmLeague ? 0 : 1;
+    report->roundCode = CurrentMatch().RoundCode;
+    report->team1Id = CurrentMatch().Team1Id;
+    report->team2Id = CurrentMatch().Team2Id;
+    report->userClubId = CurrentMatch().UserClubId;
+    report->userTeam = UserTeam(CurrentMatch());
+    report->watched = CurrentMatch().WatchMatch;
+    report->decidedGoals1 = CurrentMatch().Goals1;
+    report->decidedGoals2 = CurrentMatch().Goals2;
+    report->competitionMode = CurrentMatch().CompetitionMode;
     report->providerRequests = ResultRequests();
     // The closing asks the provider only for a league match closed before minute 90 and for
     // a cup match not yet decided, so its requests tell the three endings apart.
     report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
                       : report->competition == 1    ? TMatchEnd::DecidedOnClosing
                                                     : TMatchEnd::ClosedEarly;
-    report->minute = MatchMinute;
-    report->tactic1 = Tactic1;
-    report->tactic2 = Tactic2;
+    report->minute = CurrentMatch().MatchMinute;
+    report->tactic1 = CurrentMatch().Tactic1;
+    report->tactic2 = CurrentMatch().Tactic2;
 }
 
 void FillReport(TMatchReport* report) {
-    report->finalGoals1 = FinalGoals1;
-    report->finalGoals2 = FinalGoals2;
+    report->finalGoals1 = CurrentMatch().FinalGoals1;
+    report->finalGoals2 = CurrentMatch().FinalGoals2;
     // The statistics screen's own figures, filled by its own show handler.
     fmStat->Show();
     report->time = fmStat->Label24->Caption();
@@ -172,11 +175,12 @@ void FillReport(TMatchReport* report) {
 
     report->numbers = {
         {QStringLiteral("Голы"), {Form10->D1->Caption().toDouble(), Form10->D2->Caption().toDouble()}},
-        {QStringLiteral("Пенальти"), {double(Penalties1), double(Penalties2)}},
-        {QStringLiteral("Забитые пенальти"), {double(PenaltyGoals1), double(PenaltyGoals2)}},
-        {QStringLiteral("Удары по воротам"), {double(Shots1), double(Shots2)}},
-        {QStringLiteral("Штрафные"), {double(FreeKicks1), double(FreeKicks2)}},
-        {QStringLiteral("Угловые"), {double(Corners1), double(Corners2)}},
+        {QStringLiteral("Пенальти"), {double(CurrentMatch().Penalties1), double(CurrentMatch().Penalties2)}},
+        {QStringLiteral("Забитые пенальти"),
+         {double(CurrentMatch().PenaltyGoals1), double(CurrentMatch().PenaltyGoals2)}},
+        {QStringLiteral("Удары по воротам"), {double(CurrentMatch().Shots1), double(CurrentMatch().Shots2)}},
+        {QStringLiteral("Штрафные"), {double(CurrentMatch().FreeKicks1), double(CurrentMatch().FreeKicks2)}},
+        {QStringLiteral("Угловые"), {double(CurrentMatch().Corners1), double(CurrentMatch().Corners2)}},
         {QStringLiteral("Владение мячем (%)"),
          {fmStat->Label21->Caption().toDouble(), fmStat->Label22->Caption().toDouble()}},
     };
@@ -194,11 +198,11 @@ void CloseMatchFromOutside() {
 }
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     if (options.seed)
-        SetRandomSeed(*options.seed);
+        SetRandomSeed(CurrentMatch().Rng, *options.seed);
     else
-        UseClockSeed();
+        UseClockSeed(CurrentMatch().Rng);
     ui::SetClockMode(options.headless ? ui::TClockMode::Drained : ui::TClockMode::Paced, options.speed);
     ui::ResetTimeline();
     ui::SetScreenZoom(ui::kMinZoom);  // a headless match is always drawn at its own size
@@ -282,11 +286,12 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             }
             if (highlights.IsOpen()) {
                 // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
-                if (Shots1 + Shots2 > shotsSoFar) highlights.Moment(THighlights::TKind::Shot);
-                shotsSoFar = Shots1 + Shots2;
-                if (MatchEvent == mePenaltyTo1 || MatchEvent == mePenaltyTo2)
+                if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shotsSoFar)
+                    highlights.Moment(THighlights::TKind::Shot);
+                shotsSoFar = CurrentMatch().Shots1 + CurrentMatch().Shots2;
+                if (CurrentMatch().MatchEvent == mePenaltyTo1 || CurrentMatch().MatchEvent == mePenaltyTo2)
                     highlights.Moment(THighlights::TKind::Penalty);
-                if (MatchEvent == meGoal) highlights.Moment(THighlights::TKind::Goal);
+                if (CurrentMatch().MatchEvent == meGoal) highlights.Moment(THighlights::TKind::Goal);
             }
         };
         // Sound: in the window always ready for the M key; headless only when asked for.
@@ -322,7 +327,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
                     sample();
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
-                    if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
+                    if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
                 },
                 kFrameMs);
             ui::RunAt(0, [&] {
@@ -343,7 +348,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         Form10->ToggleSound = {};
         if (recorder) recorder->SetEnabled(false);
         if (report) {
-            report->ended = MatchEvent == meEnded;  // closing the screen leaves the code alone
+            report->ended = CurrentMatch().MatchEvent == meEnded;  // closing the screen leaves the code alone
             report->ticks = ticks;
             report->provider = options.provider;
             report->complete = !options.headless || report->ended || closedByRule;

@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 #include "ui/colours.h"
@@ -118,8 +119,8 @@ void TfmChange::Button1Click() {
     if (Form10) {
         Form10->RaiseSubstitution(out + 1);
     } else {
-        SubOutIndex = out + 1;
-        MatchEvent = meSubstitution;
+        CurrentMatch().SubOutIndex = out + 1;
+        CurrentMatch().MatchEvent = meSubstitution;
     }
     // Hidden until the player is back in place, so only one substitution runs at a time.
     ResetChangesLink(true);

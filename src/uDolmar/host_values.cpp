@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "app/current_match.h"
+
 namespace kestrava {
 
 namespace {
@@ -13,12 +15,12 @@ void SetHostValues(std::optional<THostValues> values) { hostValues = std::move(v
 
 void ApplyHostValues() {
     if (!hostValues) return;
-    Team1Id = hostValues->team1Id;
-    Team2Id = hostValues->team2Id;
-    RoundCode = hostValues->roundCode;
-    UserClubId = hostValues->userClubId;
-    CompetitionMode = hostValues->competitionMode;
-    WatchMatch = hostValues->watchMatch;
+    CurrentMatch().Team1Id = hostValues->team1Id;
+    CurrentMatch().Team2Id = hostValues->team2Id;
+    CurrentMatch().RoundCode = hostValues->roundCode;
+    CurrentMatch().UserClubId = hostValues->userClubId;
+    CurrentMatch().CompetitionMode = hostValues->competitionMode;
+    CurrentMatch().WatchMatch = hostValues->watchMatch;
 }
 
 }  // namespace kestrava

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 
 namespace kestrava {
 

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/steering.h"
+#include "app/current_match.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
 #include "ui/colours.h"
@@ -78,9 +78,8 @@ QString PenaltyText(int awarded, int scored) {
     return QString::number(awarded) + QStringLiteral(" (") + QString::number(scored) + QStringLiteral(")");
 }
 
-// The displayed score: the match screen's captions, copied as they stand, read through the
-// screen link (without a match screen its default link keeps the same captions).
-QString ScoreCaption(int team) { return QString::fromStdString(Screen().ScoreCaption(team)); }
+// The displayed score, as the match screen shows it.
+QString ScoreCaption(int team) { return QString::number(DisplayedGoals(CurrentMatch(), team)); }
 
 }  // namespace
 
@@ -141,21 +140,21 @@ void TfmStat::FormCreate() { SetColor(clBlack); }
 
 // The match is paused while this window is open, so the figures are read once, here.
 void TfmStat::FormShow() {
-    Label24->SetCaption(ClockText(MatchMinute));
+    Label24->SetCaption(ClockText(CurrentMatch().MatchMinute));
     Label6->SetCaption(ScoreCaption(1));
     Label7->SetCaption(ScoreCaption(2));
-    Label9->SetCaption(PenaltyText(Penalties1, PenaltyGoals1));
-    Label10->SetCaption(PenaltyText(Penalties2, PenaltyGoals2));
-    Label12->SetCaption(QString::number(Shots1));
-    Label13->SetCaption(QString::number(Shots2));
-    Label15->SetCaption(QString::number(FreeKicks1));
-    Label16->SetCaption(QString::number(FreeKicks2));
-    Label18->SetCaption(QString::number(Corners1));
-    Label19->SetCaption(QString::number(Corners2));
-    Label21->SetCaption(PossessionText(Possession1, MatchMinute));
-    Label22->SetCaption(PossessionText(Possession2, MatchMinute));
-    Label26->SetCaption(TacticName(Tactic1));
-    Label27->SetCaption(TacticName(Tactic2));
+    Label9->SetCaption(PenaltyText(CurrentMatch().Penalties1, CurrentMatch().PenaltyGoals1));
+    Label10->SetCaption(PenaltyText(CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals2));
+    Label12->SetCaption(QString::number(CurrentMatch().Shots1));
+    Label13->SetCaption(QString::number(CurrentMatch().Shots2));
+    Label15->SetCaption(QString::number(CurrentMatch().FreeKicks1));
+    Label16->SetCaption(QString::number(CurrentMatch().FreeKicks2));
+    Label18->SetCaption(QString::number(CurrentMatch().Corners1));
+    Label19->SetCaption(QString::number(CurrentMatch().Corners2));
+    Label21->SetCaption(PossessionText(CurrentMatch().Possession1, CurrentMatch().MatchMinute));
+    Label22->SetCaption(PossessionText(CurrentMatch().Possession2, CurrentMatch().MatchMinute));
+    Label26->SetCaption(TacticName(CurrentMatch().Tactic1));
+    Label27->SetCaption(TacticName(CurrentMatch().Tactic2));
 }
 
 void TfmStat::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }

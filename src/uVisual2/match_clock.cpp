@@ -3,7 +3,8 @@
 // after a goal (CallOutScore now for team 1, Timer3Timer 800 ms later for team 2).
 #include <QString>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 
@@ -14,27 +15,27 @@ QString ClockText(int minute) {
 }
 
 void TForm10::Timer2Timer() {
-    MatchMinute = MatchMinute + 1;
-    LblTimer->SetCaption(ClockText(MatchMinute));
-    if (MatchMinute == 90) {
-        if (CompetitionMode == cmLeague) {
-            MatchEvent = meFinish;
+    CurrentMatch().MatchMinute = CurrentMatch().MatchMinute + 1;
+    LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
+    if (CurrentMatch().MatchMinute == 90) {
+        if (CurrentMatch().CompetitionMode == cmLeague) {
+            CurrentMatch().MatchEvent = meFinish;
             Timer2.SetEnabled(false);
         } else if (D1->Caption() != D2->Caption()) {
-            MatchEvent = meFinish;
-            CompetitionMode = cmCupDecided;
+            CurrentMatch().MatchEvent = meFinish;
+            CurrentMatch().CompetitionMode = cmCupDecided;
             Timer2.SetEnabled(false);
         } else {
-            MatchMinute = 91;
+            CurrentMatch().MatchMinute = 91;
             LblTimer->SetCaption(QStringLiteral("91:00"));
-            MatchEvent = meExtraTime;
-            CompetitionMode = cmCupExtra;
+            CurrentMatch().MatchEvent = meExtraTime;
+            CurrentMatch().CompetitionMode = cmCupExtra;
         }
     }
     for (int i = 1; i <= 11; ++i)
-        if (Entities[i].HasBall) Possession1 = Possession1 + 1;
+        if (CurrentMatch().Entities[i].HasBall) CurrentMatch().Possession1 = CurrentMatch().Possession1 + 1;
     for (int i = 12; i <= 22; ++i)
-        if (Entities[i].HasBall) Possession2 = Possession2 + 1;
+        if (CurrentMatch().Entities[i].HasBall) CurrentMatch().Possession2 = CurrentMatch().Possession2 + 1;
 }
 
 void TForm10::CallOutScore(unsigned goals) {

@@ -12,7 +12,8 @@
 #include <cmath>
 #include <map>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
@@ -293,7 +294,7 @@ void TForm10::EscapeKey() {
         fmChange->Button2Click();
     } else if (FullScreen()) {
         ToggleFullScreen();
-    } else if (MatchEvent != meEnded && !escArmed_) {
+    } else if (CurrentMatch().MatchEvent != meEnded && !escArmed_) {
         escArmed_ = true;
         UpdateOverlay();
         EscTimer.SetEnabled(false);

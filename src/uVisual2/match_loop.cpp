@@ -21,11 +21,12 @@
 
 #include <QString>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/restarts.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "app/current_match.h"
+#include "engine/match.h"
+#include "engine/restarts.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
@@ -41,7 +42,8 @@ bool IsHeldCode(int code) {
 
 // From the finish on, the match is over for a substitution.
 bool FinishRaised() {
-    return MatchEvent == meFinish || MatchEvent == meWalkOff || MatchEvent == meEnded || PlayPhase == ppWalkOff;
+    return CurrentMatch().MatchEvent == meFinish || CurrentMatch().MatchEvent == meWalkOff ||
+           CurrentMatch().MatchEvent == meEnded || CurrentMatch().PlayPhase == ppWalkOff;
 }
 
 // One step of the walk-on or walk-off for all 22 players; shows how many are still walking
@@ -50,14 +52,14 @@ bool StepWalk(int walkState, ui::TLabel& counter) {
     int walking = 0;
     for (int i = 1; i <= 22; ++i) {
         if (walkState == wsWalkOn)
-            WalkOnStep(i);
+            WalkOnStep(CurrentMatch(), i);
         else
-            WalkOffStep(i);
+            WalkOffStep(CurrentMatch(), i);
     }
     for (int i = 1; i <= 22; ++i)
-        if (WalkState[i] == walkState) ++walking;
+        if (CurrentMatch().WalkState[i] == walkState) ++walking;
     counter.SetCaption(QString::number(walking));
-    return walking == 0 && MatchEvent == meWaitWalk;
+    return walking == 0 && CurrentMatch().MatchEvent == meWaitWalk;
 }
 
 }  // namespace
@@ -65,9 +67,9 @@ bool StepWalk(int walkState, ui::TLabel& counter) {
 void TForm10::RaiseSubstitution(int listPosition) {
     if (FinishRaised()) {
         waitingSubOut_ = 0;
-    } else if (MatchEvent == mePlay && waitingSubOut_ == 0) {
-        SubOutIndex = listPosition;
-        MatchEvent = meSubstitution;
+    } else if (CurrentMatch().MatchEvent == mePlay && waitingSubOut_ == 0) {
+        CurrentMatch().SubOutIndex = listPosition;
+        CurrentMatch().MatchEvent = meSubstitution;
     } else {
         waitingSubOut_ = listPosition;
     }
@@ -76,41 +78,41 @@ void TForm10::RaiseSubstitution(int listPosition) {
 void TForm10::Timer1Timer() {
     // A substitution that waited behind another code goes ahead once play is open again, as
     // if it had been confirmed just now.
-    if (waitingSubOut_ != 0 && MatchEvent == mePlay && PlayPhase == ppOpen) {
-        SubOutIndex = std::exchange(waitingSubOut_, 0);
-        MatchEvent = meSubstitution;
+    if (waitingSubOut_ != 0 && CurrentMatch().MatchEvent == mePlay && CurrentMatch().PlayPhase == ppOpen) {
+        CurrentMatch().SubOutIndex = std::exchange(waitingSubOut_, 0);
+        CurrentMatch().MatchEvent = meSubstitution;
     }
-    const int held = IsHeldCode(MatchEvent) ? MatchEvent : mePlay;
+    const int held = IsHeldCode(CurrentMatch().MatchEvent) ? CurrentMatch().MatchEvent : mePlay;
 
     // 1. The frame as everything stands now.
     DrawFrame();
 
     // 2. Running animation 1..6.
-    AnimFrame = AnimFrame + 1;
-    if (AnimFrame == 7) AnimFrame = 1;
+    CurrentMatch().AnimFrame = CurrentMatch().AnimFrame + 1;
+    if (CurrentMatch().AnimFrame == 7) CurrentMatch().AnimFrame = 1;
 
     // 3. Movement.
-    if (WatchMatch && PlayPhase == ppWalkOn) {
+    if (CurrentMatch().WatchMatch && CurrentMatch().PlayPhase == ppWalkOn) {
         if (StepWalk(wsWalkOn, *Label9)) {
-            MatchEvent = meStart;
-            PlayPhase = ppOpen;
-            BallHolder = 0;
-            RandomizeVelocities();
+            CurrentMatch().MatchEvent = meStart;
+            CurrentMatch().PlayPhase = ppOpen;
+            CurrentMatch().BallHolder = 0;
+            RandomizeVelocities(CurrentMatch());
         }
-    } else if (WatchMatch && PlayPhase == ppWalkOff) {
+    } else if (CurrentMatch().WatchMatch && CurrentMatch().PlayPhase == ppWalkOff) {
         if (StepWalk(wsWalkOff, *Label9)) {
-            MatchEvent = meEnded;
-            PlayPhase = ppOpen;
-            BallHolder = 0;
+            CurrentMatch().MatchEvent = meEnded;
+            CurrentMatch().PlayPhase = ppOpen;
+            CurrentMatch().BallHolder = 0;
         }
-    } else if (WatchMatch) {
-        StepAll();
+    } else if (CurrentMatch().WatchMatch) {
+        StepAll(CurrentMatch());
     }
 
     if (OnTickMoved) OnTickMoved();
 
     // 4. Dispatch. A held code replaced by this tick's step comes back after the other event.
-    const int event = MatchEvent;
+    const int event = CurrentMatch().MatchEvent;
     const bool replaced = held != mePlay && event != held;
     DispatchEvent(event, replaced ? held : mePlay);
 }
@@ -134,10 +136,10 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
     // The finish of a cup match that a goal has levelled since the clock raised it: extra
     // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
     // 90, starts again after extra time's banner).
-    if (event == meFinish && CompetitionMode > cmLeague && D1->Caption() == D2->Caption()) {
-        MatchMinute = 91;
-        LblTimer->SetCaption(ClockText(MatchMinute));
-        CompetitionMode = cmCupExtra;
+    if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague && D1->Caption() == D2->Caption()) {
+        CurrentMatch().MatchMinute = 91;
+        LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
+        CurrentMatch().CompetitionMode = cmCupExtra;
         event = meExtraTime;
     }
     switch (event) {
@@ -145,9 +147,9 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         ShowBanner(QStringLiteral("Старт"), false);
         fmResults->ShowModal();
         Timer1.SetEnabled(true);
-        MatchEvent = nextEvent;
+        CurrentMatch().MatchEvent = nextEvent;
         Timer2.SetEnabled(true);
-        MatchMinute = 0;
+        CurrentMatch().MatchMinute = 0;
         Label4->SetVisible(true);
         Label6->SetVisible(waitingSubOut_ == 0);  // one substitution at a time
         break;
@@ -159,7 +161,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         ResumeAfterBanner(nextEvent);
         CallOutScore(D1->Caption().toUInt());
         Timer3.SetEnabled(true);
-        MatchEvent = nextEvent;
+        CurrentMatch().MatchEvent = nextEvent;
         break;
 
     case meFreeKickTo2:
@@ -178,51 +180,53 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
                    : freeKick ? QStringLiteral("Штрафной")
                               : QStringLiteral("От ворот"),
                    true);
-        SetupForEvent(event);
+        SetupForEvent(CurrentMatch(), event);
         fmResults->ShowModal();
         ResumeAfterBanner(nextEvent);
-        MatchEvent = nextEvent;
+        CurrentMatch().MatchEvent = nextEvent;
         break;
     }
 
     case meSubstitution:
         ShowBanner(QStringLiteral("Замена"), true);
         fmResults->ShowModal();
-        PlayPhase = ppSubWalkOut;
-        BallHolder = SubstitutedEntity(SubOutIndex);
-        Entities[BallHolder].SavedX = Entities[BallHolder].X;  // the point he walks back to
-        Entities[BallHolder].SavedY = Entities[BallHolder].Y;
+        CurrentMatch().PlayPhase = ppSubWalkOut;
+        CurrentMatch().BallHolder = SubstitutedEntity(CurrentMatch(), CurrentMatch().SubOutIndex);
+        CurrentMatch().Entities[CurrentMatch().BallHolder].SavedX =
+            CurrentMatch().Entities[CurrentMatch().BallHolder].X;  // the point he walks back to
+        CurrentMatch().Entities[CurrentMatch().BallHolder].SavedY =
+            CurrentMatch().Entities[CurrentMatch().BallHolder].Y;
         Timer1.SetEnabled(true);  // the clock waits until he is back
-        MatchEvent = nextEvent;
+        CurrentMatch().MatchEvent = nextEvent;
         break;
 
     case meExtraTime:
         ShowBanner(QStringLiteral("Дополнительно"), true);
         fmResults->ShowModal();
         ResumeAfterBanner(nextEvent);
-        MatchEvent = nextEvent;
+        CurrentMatch().MatchEvent = nextEvent;
         break;
 
     case meWalkOn:
         for (int i = 1; i <= 22; ++i) {
-            Entities[i].SavedX = Entities[i].X;
-            Entities[i].SavedY = Entities[i].Y;
-            Entities[i].X = TunnelX;
-            Entities[i].Y = TunnelY;
-            WalkState[i] = wsWalkOn;
+            CurrentMatch().Entities[i].SavedX = CurrentMatch().Entities[i].X;
+            CurrentMatch().Entities[i].SavedY = CurrentMatch().Entities[i].Y;
+            CurrentMatch().Entities[i].X = TunnelX;
+            CurrentMatch().Entities[i].Y = TunnelY;
+            CurrentMatch().WalkState[i] = wsWalkOn;
         }
-        PlayPhase = ppWalkOn;
-        MatchEvent = meWaitWalk;
+        CurrentMatch().PlayPhase = ppWalkOn;
+        CurrentMatch().MatchEvent = meWaitWalk;
         break;
 
     case meWalkOff:
         for (int i = 1; i <= 22; ++i) {
-            Entities[i].SavedX = TunnelX;
-            Entities[i].SavedY = TunnelY;
-            WalkState[i] = wsWalkOff;
+            CurrentMatch().Entities[i].SavedX = TunnelX;
+            CurrentMatch().Entities[i].SavedY = TunnelY;
+            CurrentMatch().WalkState[i] = wsWalkOff;
         }
-        PlayPhase = ppWalkOff;
-        MatchEvent = meWaitWalk;
+        CurrentMatch().PlayPhase = ppWalkOff;
+        CurrentMatch().MatchEvent = meWaitWalk;
         break;
 
     case meFinish:
@@ -231,18 +235,18 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         fmResults->ShowModal();
         Label6->SetVisible(false);
         Timer1.SetEnabled(true);
-        MatchEvent = meWalkOff;
-        if (CompetitionMode > cmLeague) CompetitionMode = cmCupDecided;
+        CurrentMatch().MatchEvent = meWalkOff;
+        if (CurrentMatch().CompetitionMode > cmLeague) CurrentMatch().CompetitionMode = cmCupDecided;
         break;
 
     case meEnded:
         Timer1.SetEnabled(false);
         Label6->SetVisible(false);
-        if (CompetitionMode > cmLeague) CompetitionMode = cmCupDecided;
+        if (CurrentMatch().CompetitionMode > cmLeague) CurrentMatch().CompetitionMode = cmCupDecided;
         break;
 
     default:  // mePlay, meWaitWalk and anything unknown: nothing to do
-        if (nextEvent != mePlay) MatchEvent = nextEvent;
+        if (nextEvent != mePlay) CurrentMatch().MatchEvent = nextEvent;
         break;
     }
 }

@@ -1,6 +1,7 @@
 // The match screen: layout, creation and showing, links and hover styles, the side
-// screens, the frame drawing, the result hand-back, and the screen link the simulation
-// talks to. The match tick and clock handlers are in match_loop.cpp and match_clock.cpp.
+// screens, the frame drawing, the result hand-back, and the answers to the match's notices
+// (a goal shown, a substitution walk ended). The match tick and clock handlers are in
+// match_loop.cpp and match_clock.cpp.
 #include "match_screen.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@
 #include <QPainter>
 #include <QStyleHints>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -47,38 +49,6 @@ void SetLinkHot(ui::TLabel* link) {
     link->SetFontStyle(true, true);
     link->SetFontColor(clRed);
 }
-
-// ---- The simulation's view of this window ----------------------------------------------
-
-class TForm10::TLink : public TScreenLink {
-public:
-    explicit TLink(TForm10& form) : form_(form) {}
-
-    // A missing picture would make the pitch 0 x 0 for the rules; keep the default size then.
-    int FieldWidth() const override {
-        const QImage& pic = form_.imgFld->Picture();
-        return pic.isNull() ? TScreenLink::FieldWidth() : pic.width();
-    }
-    int FieldHeight() const override {
-        const QImage& pic = form_.imgFld->Picture();
-        return pic.isNull() ? TScreenLink::FieldHeight() : pic.height();
-    }
-
-    void SetScoreCaption(int team, const std::string& text) override {
-        Caption(team)->SetCaption(QString::fromStdString(text));
-    }
-    std::string ScoreCaption(int team) const override { return Caption(team)->Caption().toStdString(); }
-
-    void SubstitutionWalkEnded() override {
-        TScreenLink::SubstitutionWalkEnded();                 // keeps the count of ended walks
-        form_.Label6->SetVisible(form_.waitingSubOut_ == 0);  // the next one is already on its way
-        form_.Timer2.SetEnabled(true);
-    }
-
-private:
-    ui::TLabel* Caption(int team) const { return team == 2 ? form_.D2 : form_.D1; }
-    TForm10& form_;
-};
 
 // ---- Layout ------------------------------------------------------------------------------
 
@@ -145,32 +115,40 @@ TForm10::TForm10(QWidget* parent)
     Image1->OnClick = [this] { UserClick(&TForm10::Image1Click); };
     Image1->OnMouseMove = [this] { Image1MouseMove(); };
 
-    link_ = std::make_unique<TLink>(*this);
-    SetScreenLink(link_.get());
+    // The match's notices, answered while this screen exists.
+    CurrentMatch().OnScoreShown = [this](int team) {
+        (team == 2 ? D2 : D1)->SetCaption(QString::number(DisplayedGoals(CurrentMatch(), team)));
+    };
+    CurrentMatch().OnSubstitutionWalkEnded = [this] {
+        Label6->SetVisible(waitingSubOut_ == 0);  // the next one is already on its way
+        Timer2.SetEnabled(true);
+    };
     CreateWatchControls();
 }
 
 TForm10::~TForm10() {
-    // Only give the link back if it is still ours (a test may have installed its own).
-    if (&Screen() == link_.get()) SetScreenLink(nullptr);
+    CurrentMatch().OnScoreShown = nullptr;
+    CurrentMatch().OnSubstitutionWalkEnded = nullptr;
 }
 
 // ---- Creation and showing ------------------------------------------------------------------
 
 void TForm10::FormCreate() {
     SetColor(clBlack);
-    Goals1 = 0;
-    Goals2 = 0;
-    D1->SetCaption(QString::number(Goals1));
-    D2->SetCaption(QString::number(Goals2));
-    CompetitionMode = cmLeague;
+    CurrentMatch().Goals1 = 0;
+    CurrentMatch().Goals2 = 0;
+    CurrentMatch().ShownGoals1 = CurrentMatch().Goals1;
+    CurrentMatch().ShownGoals2 = CurrentMatch().Goals2;
+    D1->SetCaption(QString::number(CurrentMatch().Goals1));
+    D2->SetCaption(QString::number(CurrentMatch().Goals2));
+    CurrentMatch().CompetitionMode = cmLeague;
     pb->SetPaintSize(imgFld->Picture().width(), imgFld->Picture().height());
 }
 
 void TForm10::FormShow() {
-    if (CompetitionMode == cmCup) {
+    if (CurrentMatch().CompetitionMode == cmCup) {
         QString stage;
-        switch (RoundCode) {
+        switch (CurrentMatch().RoundCode) {
         case 6: stage = QStringLiteral("1/16 финала"); break;
         case 11: stage = QStringLiteral("1/8 финала"); break;
         case 16: stage = QStringLiteral("1/4 финала"); break;
@@ -179,8 +157,8 @@ void TForm10::FormShow() {
         default: break;
         }
         Label8->SetCaption(QStringLiteral("Кубок России :  ") + stage);
-    } else if (CompetitionMode == cmLeague) {
-        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(RoundCode) +
+    } else if (CurrentMatch().CompetitionMode == cmLeague) {
+        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(CurrentMatch().RoundCode) +
                            QStringLiteral(" тур"));
     }  // any other mode keeps the header it has
 
@@ -188,7 +166,7 @@ void TForm10::FormShow() {
     Label6->SetVisible(true);
     Label4->SetVisible(true);
     Timer1.SetEnabled(true);
-    if (!WatchMatch) {
+    if (!CurrentMatch().WatchMatch) {
         LblTimer->SetCaption(ClockText(90));
         Timer2.SetEnabled(false);
         Label6->SetVisible(false);
@@ -205,7 +183,7 @@ void TForm10::RenderFrame() {
     if (!DrawsPixels) {
         // The same pass over the entities with nowhere to draw: the walk-on still makes each
         // player the designated one in turn, so the match goes on exactly as when watched.
-        DrawEntities(TPixelBuffer{});
+        DrawEntities(CurrentMatch(), TPixelBuffer{});
         return;
     }
     QImage& frame = pb->Image();
@@ -214,7 +192,7 @@ void TForm10::RenderFrame() {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, imgFld->Picture());
     }
-    DrawEntities(pb->Buffer());
+    DrawEntities(CurrentMatch(), pb->Buffer());
 }
 
 void TForm10::DrawFrame() {
@@ -286,7 +264,7 @@ void TForm10::Label4Click() {
 
 void TForm10::Label6Click() {
     fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
-    if (PlayPhase != ppOpen) return;  // substitutions only in open play
+    if (CurrentMatch().PlayPhase != ppOpen) return;  // substitutions only in open play
     ShowSideScreen(*fmChange);
     Label6->SetFontColor(clBlue);
 }
@@ -306,34 +284,34 @@ void TForm10::DecideCup() {
     int r1 = 0;
     int r2 = 0;
     for (int request = 0; request < CupDecisionRequests && r1 == r2; ++request) {
-        SimulateResult(Team1Id, Team2Id, r1, r2);
+        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
         r1 = std::max(r1, shown1);
         r2 = std::max(r2, shown2);
     }
     if (r1 == r2) ++r1;
-    CompetitionMode = cmCupDecided;
-    Goals1 = r1;
-    Goals2 = r2;
+    CurrentMatch().CompetitionMode = cmCupDecided;
+    CurrentMatch().Goals1 = r1;
+    CurrentMatch().Goals2 = r2;
 }
 
 void TForm10::FormClose() {
     EndWatchingKeys();
     // A cup result is never handed back as a draw: also not when the screen closes after a
     // goal levelled a match the clock had found decided at 90, before its finish was handled.
-    if (CompetitionMode == cmCup || CompetitionMode == cmCupExtra ||
-        (CompetitionMode == cmCupDecided && D1->Caption() == D2->Caption()))
+    if (CurrentMatch().CompetitionMode == cmCup || CurrentMatch().CompetitionMode == cmCupExtra ||
+        (CurrentMatch().CompetitionMode == cmCupDecided && D1->Caption() == D2->Caption()))
         DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);
-    FinalGoals1 = CaptionValue(D1);
-    FinalGoals2 = CaptionValue(D2);
+    CurrentMatch().FinalGoals1 = CaptionValue(D1);
+    CurrentMatch().FinalGoals2 = CaptionValue(D2);
     // A league match closed early: the host's provider stands in for the minutes not played.
-    if (MatchMinute < 90 && CompetitionMode == cmLeague) {
+    if (CurrentMatch().MatchMinute < 90 && CurrentMatch().CompetitionMode == cmLeague) {
         int r1 = 0;
         int r2 = 0;
-        SimulateResult(Team1Id, Team2Id, r1, r2);
-        FinalGoals1 = std::max(FinalGoals1, r1);
-        FinalGoals2 = std::max(FinalGoals2, r2);
+        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
+        CurrentMatch().FinalGoals1 = std::max(CurrentMatch().FinalGoals1, r1);
+        CurrentMatch().FinalGoals2 = std::max(CurrentMatch().FinalGoals2, r2);
     }
 }
 

@@ -1,8 +1,8 @@
 // The match screen TForm10: the one window in which a match is watched. It holds the
 // layout (header, team captions, score, clock, walk counter, pitch, links, credits, close
 // picture), the three match timers, the link and hover handlers, the opening of the side
-// screens, the frame drawing, the result hand-back on closing, and the match screen's side
-// of the simulation's screen link (pitch size, score captions, end of a substitution walk).
+// screens, the frame drawing, the result hand-back on closing, and what the screen does on
+// the match's notices (a goal shown, the end of a substitution walk).
 //
 // The tick, clock and call-out handlers (Timer1Timer, Timer2Timer, Timer3Timer,
 // CallOutScore) are defined in match_loop.cpp and match_clock.cpp.
@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-#include "Var_3D/screen_link.h"
 #include "uVisual2/paint_box.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -124,7 +123,6 @@ protected:
     void FormPaint(QPainter& painter) override;
 
 private:
-    class TLink;
     void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
     void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
@@ -135,7 +133,6 @@ private:
     void UserClick(void (TForm10::*handler)());
     void CreateWatchControls();
 
-    std::unique_ptr<TLink> link_;
     int waitingSubOut_ = 0;           // list position of a substitution waiting behind another code
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
     std::unique_ptr<QObject> keys_;   // the application-wide key filter

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "Var_3D/draw_entity.h"
+#include "render/draw_entity.h"
 #include "ui/form.h"
 
 namespace kestrava {

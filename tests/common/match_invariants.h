@@ -1,6 +1,6 @@
 // What must hold after every tick of any match, with or without a window: one last toucher
 // at most and never the ball, a designated player whenever a phase needs one, finite
-// velocities, counters that never go below zero, and the counted score on the screen.
+// velocities, counters that never go below zero, and the counted score shown.
 // Header-only, standard library and the simulation only; shared by the simulation's property
 // runs and the headless soak.
 #pragma once
@@ -9,32 +9,32 @@
 #include <sstream>
 #include <string>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 
 // Everything that is broken, as text; empty when all holds.
-inline std::string BrokenMatchInvariants() {
+inline std::string BrokenMatchInvariants(const Match& m) {
     std::ostringstream out;
     int holders = 0;
-    for (int i = 1; i <= 22; ++i) holders += Entities[i].HasBall;
+    for (int i = 1; i <= 22; ++i) holders += m.Entities[i].HasBall;
     if (holders > 1) out << holders << " players hold HasBall; ";
-    if (Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
+    if (m.Entities[BallIndex].HasBall) out << "the ball holds HasBall; ";
 
-    if (HasDesignatedPlayer(PlayPhase) && (BallHolder < 1 || BallHolder > 22))
-        out << "BallHolder " << BallHolder << " in phase " << PlayPhase << "; ";
+    if (HasDesignatedPlayer(m.PlayPhase) && (m.BallHolder < 1 || m.BallHolder > 22))
+        out << "BallHolder " << m.BallHolder << " in phase " << m.PlayPhase << "; ";
 
     for (int i = 1; i <= EntityCount; ++i)
-        if (!std::isfinite(Entities[i].VX) || !std::isfinite(Entities[i].VY)) out << "entity " << i << " velocity; ";
+        if (!std::isfinite(m.Entities[i].VX) || !std::isfinite(m.Entities[i].VY))
+            out << "entity " << i << " velocity; ";
 
-    for (int c : {Penalties1, Penalties2, PenaltyGoals1, PenaltyGoals2, Shots1, Shots2, Possession1, Possession2,
-                  Corners1, Corners2, FreeKicks1, FreeKicks2, Goals1, Goals2})
+    for (int c : {m.Penalties1, m.Penalties2, m.PenaltyGoals1, m.PenaltyGoals2, m.Shots1, m.Shots2, m.Possession1,
+                  m.Possession2, m.Corners1, m.Corners2, m.FreeKicks1, m.FreeKicks2, m.Goals1, m.Goals2})
         if (c < 0) out << "a counter is " << c << "; ";
-    if (PenaltyGoals1 > Goals1 || PenaltyGoals2 > Goals2) out << "more penalty goals than goals; ";
-    if (Goals1 != DisplayedGoals(1) || Goals2 != DisplayedGoals(2))
-        out << "score " << Goals1 << ":" << Goals2 << " shown as " << DisplayedGoals(1) << ":" << DisplayedGoals(2)
-            << "; ";
+    if (m.PenaltyGoals1 > m.Goals1 || m.PenaltyGoals2 > m.Goals2) out << "more penalty goals than goals; ";
+    if (m.Goals1 != DisplayedGoals(m, 1) || m.Goals2 != DisplayedGoals(m, 2))
+        out << "score " << m.Goals1 << ":" << m.Goals2 << " shown as " << DisplayedGoals(m, 1) << ":"
+            << DisplayedGoals(m, 2) << "; ";
     return out.str();
 }
 

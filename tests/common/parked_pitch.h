@@ -3,15 +3,15 @@
 // Header-only, simulation only.
 #pragma once
 
-#include "Var_3D/match_state.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 
-inline void ParkEveryone() {
-    ClearMatchState();
-    Tactic1 = Tactic2 = tcDefence;
-    for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
-    Entities[BallIndex] = {.X = 1000, .Y = 400};
+inline void ParkEveryone(Match& m) {
+    ClearMatchState(m);
+    m.Tactic1 = m.Tactic2 = tcDefence;
+    for (int i = 1; i <= 22; ++i) m.Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
+    m.Entities[BallIndex] = {.X = 1000, .Y = 400};
 }
 
 }  // namespace kestrava::testing

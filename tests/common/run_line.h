@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 
@@ -18,7 +19,7 @@ struct TRun {
 
 // Runs `options` as the command line of a program called "kestrava", from a clean match state.
 inline TRun RunLine(const QStringList& options) {
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     TRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);

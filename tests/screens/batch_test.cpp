@@ -15,11 +15,11 @@
 #include <csignal>
 
 #include "../common/run_line.h"
-#include "Var_3D/match_state.h"
 #include "app/batch.h"
 #include "app/cli.h"
 #include "app/result_json.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "uDolmar/host_values.h"
 
 namespace kestrava::testing {

@@ -31,9 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
 #include "app/session.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 #include "uDolmar/main_menu.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
@@ -79,11 +80,11 @@ struct TSeenEvents {
 class TEventWatcher {
 public:
     void TickMoved() {
-        switch (MatchEvent) {
+        switch (CurrentMatch().MatchEvent) {
         case meGoal: {
             // The goal detection puts the ball back on the halfway line; where it came from
             // tells the goal: the right half is team 1's attack.
-            const int team = lastBallX_ >= CentreColumn() ? 0 : 1;
+            const int team = lastBallX_ >= CentreColumn(CurrentMatch()) ? 0 : 1;
             ++seen_.goals[team];
             if (lastPhase_ == (team == 0 ? ppPenalty1 : ppPenalty2)) ++seen_.penaltyGoals[team];
             break;
@@ -96,8 +97,8 @@ public:
         case meCornerTo2: ++seen_.corners[1]; break;
         default: break;
         }
-        lastBallX_ = Entities[BallIndex].X;
-        lastPhase_ = PlayPhase;
+        lastBallX_ = CurrentMatch().Entities[BallIndex].X;
+        lastPhase_ = CurrentMatch().PlayPhase;
     }
     const TSeenEvents& Seen() const { return seen_; }
 

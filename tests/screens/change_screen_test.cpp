@@ -34,8 +34,8 @@ protected:
     // The match screen as it is while a match runs: link visible, underlined from a hover.
     void SetUp() override {
         ProgramTest::SetUp();
-        MatchEvent = mePlay;
-        SubOutIndex = 0;
+        CurrentMatch().MatchEvent = mePlay;
+        CurrentMatch().SubOutIndex = 0;
         Form10->Label6->SetVisible(true);
         SetLinkHot(Form10->Label6);
     }
@@ -93,8 +93,8 @@ TEST_F(ChangeScreenTest, SubstitutionSwapsTheSelectedNamesAndRaisesTheEvent) {
     pitch[2] = QStringLiteral("Игрок 13");
     EXPECT_EQ(Rows(fmChange->lb1), pitch);
     EXPECT_EQ(Rows(fmChange->lb2), (QStringList{"Игрок 12", "Игрок 3", "Игрок 14", "Игрок 15"}));
-    EXPECT_EQ(SubOutIndex, 3);
-    EXPECT_EQ(MatchEvent, meSubstitution);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
     EXPECT_FALSE(Form10->Label6->Visible());
     EXPECT_TRUE(Form10->Label6->Bold());
     EXPECT_FALSE(Form10->Label6->Underline());
@@ -107,11 +107,11 @@ TEST_F(ChangeScreenTest, SubstitutionSwapsTheSelectedNamesAndRaisesTheEvent) {
 // taken off can come back on.
 TEST_F(ChangeScreenTest, KeeperByDefaultAndNamesSurviveReopening) {
     OpenAndDo([] { fmChange->Label1->Click(); });
-    EXPECT_EQ(SubOutIndex, 1);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 1);
     EXPECT_EQ(fmChange->lb1->ItemText(0), QStringLiteral("Игрок 12"));
     EXPECT_EQ(fmChange->lb2->ItemText(0), QStringLiteral("Игрок 1"));
 
-    MatchEvent = mePlay;
+    CurrentMatch().MatchEvent = mePlay;
     Form10->Label6->SetVisible(true);
     OpenAndDo([] {
         EXPECT_EQ(fmChange->lb1->ItemIndex(), 0);
@@ -120,8 +120,8 @@ TEST_F(ChangeScreenTest, KeeperByDefaultAndNamesSurviveReopening) {
         fmChange->lb1->SetItemIndex(10);
         fmChange->Label1->Click();
     });
-    EXPECT_EQ(SubOutIndex, 11);
-    EXPECT_EQ(MatchEvent, meSubstitution);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 11);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
     EXPECT_EQ(fmChange->lb1->ItemText(10), QStringLiteral("Игрок 1"));
     EXPECT_EQ(Rows(fmChange->lb2), (QStringList{"Игрок 11", "Игрок 13", "Игрок 14", "Игрок 15"}));
     EXPECT_EQ(fmChange->lb1->Count(), 11);
@@ -136,8 +136,8 @@ TEST_F(ChangeScreenTest, ExitChangesNothingButTheLinkStyle) {
     EXPECT_FALSE(fmChange->Showing());
     EXPECT_EQ(Rows(fmChange->lb1), Players(1, 11));
     EXPECT_EQ(Rows(fmChange->lb2), Players(12, 15));
-    EXPECT_EQ(MatchEvent, mePlay);
-    EXPECT_EQ(SubOutIndex, 0);
+    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 0);
     EXPECT_TRUE(Form10->Label6->Visible());
     EXPECT_TRUE(Form10->Label6->Bold());
     EXPECT_FALSE(Form10->Label6->Underline());
@@ -149,7 +149,7 @@ TEST_F(ChangeScreenTest, ExitChangesNothingButTheLinkStyle) {
 // link and closes.
 TEST_F(ChangeScreenTest, EmptyBenchHidesTheLinkWithoutAnEvent) {
     fmChange->lb2->Clear();
-    SubOutIndex = 5;
+    CurrentMatch().SubOutIndex = 5;
     OpenAndDo([] {
         EXPECT_EQ(fmChange->lb2->ItemIndex(), -1);
         EXPECT_EQ(fmChange->lb1->ItemIndex(), 0);
@@ -158,8 +158,8 @@ TEST_F(ChangeScreenTest, EmptyBenchHidesTheLinkWithoutAnEvent) {
     EXPECT_FALSE(fmChange->Showing());
     EXPECT_FALSE(Form10->Label6->Visible());
     EXPECT_FALSE(Form10->Label6->Underline());
-    EXPECT_EQ(MatchEvent, mePlay);
-    EXPECT_EQ(SubOutIndex, 5);
+    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 5);
     EXPECT_EQ(Rows(fmChange->lb1), Players(1, 11));
     EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
 }
@@ -176,8 +176,8 @@ TEST_F(ChangeScreenTest, ClearedSelectionMakesNoSubstitution) {
         fmChange->Button1Click();
         EXPECT_TRUE(fmChange->Showing());
         EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
-        EXPECT_EQ(MatchEvent, mePlay);
-        EXPECT_EQ(SubOutIndex, 0);
+        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+        EXPECT_EQ(CurrentMatch().SubOutIndex, 0);
         EXPECT_EQ(Rows(fmChange->lb1), Players(1, 11));
         EXPECT_EQ(Rows(fmChange->lb2), Players(12, 15));
         EXPECT_TRUE(Form10->Label6->Visible());
@@ -221,7 +221,7 @@ TEST_F(ChangeScreenTest, HoverStyles) {
 
 // Through the match screen's link, as the user reaches it in open play.
 TEST_F(ChangeScreenTest, OpenedFromTheMatchScreenLink) {
-    PlayPhase = ppOpen;
+    CurrentMatch().PlayPhase = ppOpen;
     ui::RunAt(ui::Now(), [] {
         EXPECT_TRUE(fmChange->Showing());
         EXPECT_FALSE(Form10->Timer1.Enabled());
@@ -231,8 +231,8 @@ TEST_F(ChangeScreenTest, OpenedFromTheMatchScreenLink) {
     });
     Form10->Label6->Click();
     EXPECT_FALSE(fmChange->Showing());
-    EXPECT_EQ(SubOutIndex, 3);
-    EXPECT_EQ(MatchEvent, meSubstitution);
+    EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
     EXPECT_FALSE(Form10->Label6->Visible());
     // One click for the link, one for the button.
     EXPECT_EQ(effects, (QStringList{"Click", "Click"}));

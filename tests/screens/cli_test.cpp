@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "../common/run_line.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
 #include "app/session.h"
 #include "app/version.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 namespace {
@@ -265,7 +265,7 @@ TEST(CommandLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
         close.setSingleShot(true);
         QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
         close.start(300);
-        ClearMatchState();
+        ClearMatchState(CurrentMatch());
         const int code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + c.options, out, err);
         EXPECT_EQ(code, app::kExitFailure);
         EXPECT_EQ(errText.trimmed(), QLatin1String(c.says));

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
+#include "app/current_match.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
@@ -70,7 +70,7 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
             if (up && !bannerUp) run.banners << fmResults->Label1->Caption();
             bannerUp = up;
             // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -83,13 +83,13 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
             std::function<void()> session = Form10->OnTickMoved;
             Form10->OnTickMoved = [&, session] {
                 if (session) session();
-                const std::pair<int, int> score{DisplayedGoals(1), DisplayedGoals(2)};
-                if (!run.reached90 && MatchMinute >= 90) {
+                const std::pair<int, int> score{DisplayedGoals(CurrentMatch(), 1), DisplayedGoals(CurrentMatch(), 2)};
+                if (!run.reached90 && CurrentMatch().MatchMinute >= 90) {
                     run.reached90 = true;
                     run.levelAt90 = scoreBefore.first == scoreBefore.second;
-                    run.extraTimeDisplaced = run.levelAt90 && MatchEvent != meExtraTime;
+                    run.extraTimeDisplaced = run.levelAt90 && CurrentMatch().MatchEvent != meExtraTime;
                 }
-                if (MatchEvent == meFinish) {
+                if (CurrentMatch().MatchEvent == meFinish) {
                     ++run.finishesHandled;
                     run.levelAtFinish = score.first == score.second;
                 }

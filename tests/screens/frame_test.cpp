@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/sprites.h"
+#include "engine/restarts.h"
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
 
@@ -21,12 +21,12 @@ QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF00000
 
 // Only the ball has a sprite sheet: every other entity draws nothing.
 void BallOnlyAt(int x, int y) {
-    BuildSpriteSheet(BallIndex, skBall, false, 1);
-    Entities[BallIndex].X = x;
-    Entities[BallIndex].Y = y;
-    PlayPhase = ppOpen;
-    AnimFrame = 1;
-    WatchMatch = true;
+    BuildSpriteSheet(CurrentMatch(), BallIndex, skBall, false, 1);
+    CurrentMatch().Entities[BallIndex].X = x;
+    CurrentMatch().Entities[BallIndex].Y = y;
+    CurrentMatch().PlayPhase = ppOpen;
+    CurrentMatch().AnimFrame = 1;
+    CurrentMatch().WatchMatch = true;
 }
 
 TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
@@ -48,7 +48,7 @@ TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
         EXPECT_EQ(Pixel(frame, x, y), Pixel(pitch, x, y)) << x << "," << y;
 
     // The next frame starts from the pitch again: no trail where the ball was.
-    Entities[BallIndex].X = 100;
+    CurrentMatch().Entities[BallIndex].X = 100;
     Form10->DrawFrame();
     for (int x = 281; x <= 284; ++x) EXPECT_EQ(Pixel(frame, x, 54), Pixel(pitch, x, 54)) << x;
     EXPECT_EQ(Pixel(frame, 102, 54), grey);
@@ -60,7 +60,7 @@ TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyS
     Form10->Timer1.SetEnabled(false);
     EXPECT_EQ(Pixel(Form10->pb->Image(), 202, 70), SpriteColour(BallIndex, pcBall));
     // A set-up moved the ball while the tick stood still; a repaint of the pitch shows it.
-    Entities[BallIndex].X = 300;
+    CurrentMatch().Entities[BallIndex].X = 300;
     const QImage shot = Form10->pb->grab().toImage();
     EXPECT_EQ(Pixel(shot, 302, 70), SpriteColour(BallIndex, pcBall));
     EXPECT_EQ(Pixel(shot, 202, 70), Pixel(PitchPicture(), 202, 70));
@@ -69,8 +69,8 @@ TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyS
 // The whole window after the kick-off formation is set: the navy frame along the edge, the
 // pitch inside. Saved as a PNG when KESTRAVA_ARTIFACTS names a directory.
 TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     const QImage shot = Form10->grab().toImage();

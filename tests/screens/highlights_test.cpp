@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "app/current_match.h"
 #include "app/highlights.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "ui/timeline.h"
 
 namespace kestrava::testing {
@@ -80,7 +81,7 @@ long Find(const std::vector<TShown>& recording, const std::vector<TShown>& momen
 }
 
 int RunLine(const QStringList& options) {
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     QString text;
     QTextStream out(&text), err(&text);
     return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
@@ -141,9 +142,9 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     int shots = 0;
     ui::TTimer probe(
         [&] {
-            if (Shots1 + Shots2 > shots) shotFrames.push_back(long(ui::Now() / 50));
-            shots = Shots1 + Shots2;
-            if (MatchEvent == meEnded) probe.SetEnabled(false);
+            if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shots) shotFrames.push_back(long(ui::Now() / 50));
+            shots = CurrentMatch().Shots1 + CurrentMatch().Shots2;
+            if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
         },
         50);
     options.onWindowsCreated = [&] { probe.SetEnabled(true); };

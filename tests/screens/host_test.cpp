@@ -13,12 +13,13 @@
 #include <cstdint>
 
 #include "../common/run_line.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
 #include "app/cli.h"
+#include "app/current_match.h"
 #include "app/result_json.h"
 #include "app/result_provider.h"
 #include "app/session.h"
+#include "engine/match.h"
+#include "engine/random.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
@@ -61,7 +62,7 @@ THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
                 run.linksAtClose = Form10->Label4->Visible() || Form10->Label6->Visible();
             }
             // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -228,7 +229,8 @@ TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
     app::TRandomResult(kWonSeed).Answer(answer1, answer2);
     EXPECT_EQ(Pair(j, "final_score"), std::pair(answer1, answer2));
     // Nobody walked on: every player still stands on the tunnel point.
-    for (int i = 1; i <= 22; ++i) EXPECT_EQ(std::pair(Entities[i].X, Entities[i].Y), std::pair(232, 150)) << i;
+    for (int i = 1; i <= 22; ++i)
+        EXPECT_EQ(std::pair(CurrentMatch().Entities[i].X, CurrentMatch().Entities[i].Y), std::pair(232, 150)) << i;
 }
 
 // ---- The user's team ----------------------------------------------------------------------------
@@ -255,8 +257,8 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
             [&] {
                 // At minute 10 in open play the user opens "Замены", picks pitch row 3 and
                 // substitutes (the screen is modal: its buttons are pressed inside it).
-                if (!clicked && MatchMinute >= 10 && PlayPhase == ppOpen && !fmResults->Showing() &&
-                    Form10->Label6->Visible()) {
+                if (!clicked && CurrentMatch().MatchMinute >= 10 && CurrentMatch().PlayPhase == ppOpen &&
+                    !fmResults->Showing() && Form10->Label6->Visible()) {
                     clicked = true;
                     ui::RunAt(ui::Now(), [] {
                         fmChange->lb1->SetItemIndex(2);
@@ -264,8 +266,9 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
                     });
                     Form10->Label6Click();
                 }
-                if (PlayPhase == ppSubWalkOut) walker = BallHolder;
-                if (PlayPhase == ppSubWalkBack && BallHolder == walker && Entities[walker].Y > 130)
+                if (CurrentMatch().PlayPhase == ppSubWalkOut) walker = CurrentMatch().BallHolder;
+                if (CurrentMatch().PlayPhase == ppSubWalkBack && CurrentMatch().BallHolder == walker &&
+                    CurrentMatch().Entities[walker].Y > 130)
                     reachedTouchline = true;
             },
             10);
@@ -366,19 +369,19 @@ TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAl
     EXPECT_NE(drawsA, drawsC);
 
     // Asking the provider draws nothing from the match's generator.
-    SetRandomSeed(5);
+    SetRandomSeed(CurrentMatch().Rng, 5);
     std::vector<int> plain;
-    for (int k = 0; k < 20; ++k) plain.push_back(Random(1000));
-    SetRandomSeed(5);
+    for (int k = 0; k < 20; ++k) plain.push_back(Random(CurrentMatch().Rng, 1000));
+    SetRandomSeed(CurrentMatch().Rng, 5);
     TResultProvider provider = app::MakeRandomResultProvider(5);
     std::vector<int> asked;
     for (int k = 0; k < 20; ++k) {
         int g1 = -1, g2 = -1;
         provider(1, 2, g1, g2);
-        asked.push_back(Random(1000));
+        asked.push_back(Random(CurrentMatch().Rng, 1000));
     }
     EXPECT_EQ(asked, plain);
-    UseClockSeed();
+    UseClockSeed(CurrentMatch().Rng);
 
     // The distribution: mean and P(0) of a Poisson of the calibrated mean, within 4 standard
     // errors of 200,000 draws; no draw above the bound.

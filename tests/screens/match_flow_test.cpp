@@ -9,8 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
@@ -42,7 +43,7 @@ std::uint64_t HashState() {
         }
     };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = Entities[i];
+        const TEntity& e = CurrentMatch().Entities[i];
         mix(std::uint64_t(std::int64_t(e.X)));
         mix(std::uint64_t(std::int64_t(e.Y)));
         mix(std::uint64_t(std::int64_t(e.SavedX)));
@@ -52,10 +53,14 @@ std::uint64_t HashState() {
         mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
         mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
     }
-    for (int v :
-         {MatchEvent, MatchMinute, PlayPhase,   BallHolder,  Penalties1,      Penalties2, PenaltyGoals1, PenaltyGoals2,
-          Shots1,     Shots2,      Possession1, Possession2, Corners1,        Corners2,   FreeKicks1,    FreeKicks2,
-          Goals1,     Goals2,      FinalGoals1, FinalGoals2, CompetitionMode, AnimFrame})
+    for (int v : {CurrentMatch().MatchEvent,    CurrentMatch().MatchMinute,   CurrentMatch().PlayPhase,
+                  CurrentMatch().BallHolder,    CurrentMatch().Penalties1,    CurrentMatch().Penalties2,
+                  CurrentMatch().PenaltyGoals1, CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1,
+                  CurrentMatch().Shots2,        CurrentMatch().Possession1,   CurrentMatch().Possession2,
+                  CurrentMatch().Corners1,      CurrentMatch().Corners2,      CurrentMatch().FreeKicks1,
+                  CurrentMatch().FreeKicks2,    CurrentMatch().Goals1,        CurrentMatch().Goals2,
+                  CurrentMatch().FinalGoals1,   CurrentMatch().FinalGoals2,   CurrentMatch().CompetitionMode,
+                  CurrentMatch().AnimFrame})
         mix(std::uint64_t(std::int64_t(v)));
     return h;
 }
@@ -77,7 +82,7 @@ TWatched WatchMatch(std::uint64_t seed) {
                 if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << Form10->LblTimer->Caption();
             }
             bannerUp = up;
-            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -154,11 +159,11 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
                 if (event == 0 || !fmResults->Showing()) return;
                 ++bannersChecked;
                 EXPECT_EQ(fmResults->Label1->Caption(), QStringLiteral("Пенальти"));
-                EXPECT_EQ(PlayPhase, ppOpen);
-                EXPECT_EQ(Penalties1 + Penalties2, penalties);
+                EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
+                EXPECT_EQ(CurrentMatch().Penalties1 + CurrentMatch().Penalties2, penalties);
                 for (int i = 1; i <= EntityCount; ++i) {
-                    EXPECT_EQ(Entities[i].X, standing[i].X) << i;
-                    EXPECT_EQ(Entities[i].Y, standing[i].Y) << i;
+                    EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
+                    EXPECT_EQ(CurrentMatch().Entities[i].Y, standing[i].Y) << i;
                 }
                 event = 0;
             },
@@ -169,13 +174,14 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
                 std::function<void()> session = Form10->OnTickMoved;
                 Form10->OnTickMoved = [&, session] {
                     if (session) session();
-                    const bool foul = MatchEvent >= meFreeKickTo2 && MatchEvent <= mePenaltyTo1;
-                    if (foul && BallHolder == 0) {
-                        event = MatchEvent;
-                        penalties = Penalties1 + Penalties2;
-                        standing = Entities;
+                    const bool foul =
+                        CurrentMatch().MatchEvent >= meFreeKickTo2 && CurrentMatch().MatchEvent <= mePenaltyTo1;
+                    if (foul && CurrentMatch().BallHolder == 0) {
+                        event = CurrentMatch().MatchEvent;
+                        penalties = CurrentMatch().Penalties1 + CurrentMatch().Penalties2;
+                        standing = CurrentMatch().Entities;
                     }
-                    if (MatchEvent == meEnded) probe.SetEnabled(false);
+                    if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
                 };
             });
         };

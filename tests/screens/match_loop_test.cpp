@@ -4,10 +4,10 @@
 // must survive an event raised by the tick after them.
 #include "program_fixture.h"
 
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
@@ -37,9 +37,9 @@ class MatchLoopTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        SetRandomSeed(11);
-        ResetMatch();
-        WatchMatch = true;
+        SetRandomSeed(CurrentMatch().Rng, 11);
+        ResetMatch(CurrentMatch());
+        CurrentMatch().WatchMatch = true;
     }
     void TearDown() override {
         Form10->Timer1.SetEnabled(false);
@@ -49,75 +49,75 @@ protected:
     }
     // Open play with every entity where it stands and nothing pending.
     void OpenPlay() {
-        MatchEvent = mePlay;
-        PlayPhase = ppOpen;
-        BallHolder = 0;
-        MatchMinute = 30;
+        CurrentMatch().MatchEvent = mePlay;
+        CurrentMatch().PlayPhase = ppOpen;
+        CurrentMatch().BallHolder = 0;
+        CurrentMatch().MatchMinute = 30;
     }
     // A ball far out over the right goal line on a wide row: the ball's next step raises a
     // corner (nobody has touched it), whatever the players do.
     static void BallOutRight() {
-        Entities[BallIndex].X = 460;
-        Entities[BallIndex].Y = 20;
-        Entities[BallIndex].VX = 0;
-        Entities[BallIndex].VY = 0;
-        for (int i = 1; i <= 22; ++i) Entities[i].HasBall = false;
+        CurrentMatch().Entities[BallIndex].X = 460;
+        CurrentMatch().Entities[BallIndex].Y = 20;
+        CurrentMatch().Entities[BallIndex].VX = 0;
+        CurrentMatch().Entities[BallIndex].VY = 0;
+        for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
     }
-    static bool Ended() { return MatchEvent == meEnded && !Form10->Timer1.Enabled(); }
+    static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled(); }
 };
 
 TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
     // What one ordinary step from the kick-off formation gives, with the same draws. (The
     // keepers keep their velocities through a reset, so start each run from a clean table.)
-    Entities = {};
-    SetRandomSeed(11);
-    ResetMatch();
-    StepAll();
-    const auto stepped = Entities;
-    Entities = {};
-    SetRandomSeed(11);
-    ResetMatch();
-    const auto ballBefore = Entities[BallIndex];
+    CurrentMatch().Entities = {};
+    SetRandomSeed(CurrentMatch().Rng, 11);
+    ResetMatch(CurrentMatch());
+    StepAll(CurrentMatch());
+    const auto stepped = CurrentMatch().Entities;
+    CurrentMatch().Entities = {};
+    SetRandomSeed(CurrentMatch().Rng, 11);
+    ResetMatch(CurrentMatch());
+    const auto ballBefore = CurrentMatch().Entities[BallIndex];
 
     Form10->Timer1Timer();
-    EXPECT_EQ(MatchEvent, meWaitWalk);
-    EXPECT_EQ(PlayPhase, ppWalkOn);
-    EXPECT_EQ(AnimFrame, 2);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
+    EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOn);
+    EXPECT_EQ(CurrentMatch().AnimFrame, 2);
     for (int i = 1; i <= 22; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Entities[i].X, TunnelX);
-        EXPECT_EQ(Entities[i].Y, TunnelY);
-        EXPECT_EQ(WalkState[i], wsWalkOn);
-        EXPECT_EQ(Entities[i].SavedX, stepped[i].X);
-        EXPECT_EQ(Entities[i].SavedY, stepped[i].Y);
+        EXPECT_EQ(CurrentMatch().Entities[i].X, TunnelX);
+        EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY);
+        EXPECT_EQ(CurrentMatch().WalkState[i], wsWalkOn);
+        EXPECT_EQ(CurrentMatch().Entities[i].SavedX, stepped[i].X);
+        EXPECT_EQ(CurrentMatch().Entities[i].SavedY, stepped[i].Y);
     }
-    EXPECT_EQ(Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
-    EXPECT_NE(Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
+    EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
+    EXPECT_NE(CurrentMatch().Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
     for (int t = 0; t < 6; ++t) Form10->Timer1Timer();
-    EXPECT_EQ(AnimFrame, 2);  // six ticks later the cycle is where it was
+    EXPECT_EQ(CurrentMatch().AnimFrame, 2);  // six ticks later the cycle is where it was
 }
 
 TEST_F(MatchLoopTest, LastArrivalStartsTheMatchWithOneStartBannerAndTheClockAtZero) {
     TBannerLog log;
     Form10->Timer1Timer();  // the walk-on begins
     int ticks = 0;
-    while (MatchEvent == meWaitWalk && ticks++ < 500) {
+    while (CurrentMatch().MatchEvent == meWaitWalk && ticks++ < 500) {
         EXPECT_TRUE(log.words.isEmpty());
         Form10->Timer1Timer();
     }
     EXPECT_EQ(log.words, QStringList{"Старт"});
     EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(MatchEvent, mePlay);
-    EXPECT_EQ(PlayPhase, ppOpen);
-    EXPECT_EQ(BallHolder, 0);
-    EXPECT_EQ(MatchMinute, 0);
+    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+    EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
+    EXPECT_EQ(CurrentMatch().BallHolder, 0);
+    EXPECT_EQ(CurrentMatch().MatchMinute, 0);
     EXPECT_TRUE(Form10->Timer1.Enabled());
     EXPECT_TRUE(Form10->Timer2.Enabled());
     EXPECT_TRUE(Form10->Label4->Visible());
     EXPECT_TRUE(Form10->Label6->Visible());
     for (int i = 2; i <= 22; ++i)
         if (i != Keeper2) {
-            EXPECT_NE(Entities[i].VY, 0.0) << i;  // fresh velocities
+            EXPECT_NE(CurrentMatch().Entities[i].VY, 0.0) << i;  // fresh velocities
         }
 }
 
@@ -157,7 +157,7 @@ TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
             EXPECT_EQ(when[1], start + 2000);  // team 1 when the banner has closed
             EXPECT_EQ(when[2], start + 2800);  // team 2 800 ms later
         }
-        EXPECT_EQ(MatchEvent, mePlay);
+        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
     }
 }
 
@@ -182,33 +182,33 @@ TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word.toStdString() + " " + std::to_string(c.event) + "/" + std::to_string(c.phase));
-        SetRandomSeed(3);
-        ResetMatch();
+        SetRandomSeed(CurrentMatch().Rng, 3);
+        ResetMatch(CurrentMatch());
         OpenPlay();
-        PlayPhase = c.phase;
-        BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
-        Entities[BallHolder].X = 100;
-        Entities[BallHolder].Y = 60;
+        CurrentMatch().PlayPhase = c.phase;
+        CurrentMatch().BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
+        CurrentMatch().Entities[CurrentMatch().BallHolder].X = 100;
+        CurrentMatch().Entities[CurrentMatch().BallHolder].Y = 60;
         // What the set-up alone does from the same state and draws.
-        const auto entities = Entities;
-        const int phase = PlayPhase, holder = BallHolder;
-        SetRandomSeed(99);
-        SetupForEvent(c.event);
-        const auto expected = Entities;
-        Entities = entities;
-        PlayPhase = phase;
-        BallHolder = holder;
-        SetRandomSeed(99);
+        const auto entities = CurrentMatch().Entities;
+        const int phase = CurrentMatch().PlayPhase, holder = CurrentMatch().BallHolder;
+        SetRandomSeed(CurrentMatch().Rng, 99);
+        SetupForEvent(CurrentMatch(), c.event);
+        const auto expected = CurrentMatch().Entities;
+        CurrentMatch().Entities = entities;
+        CurrentMatch().PlayPhase = phase;
+        CurrentMatch().BallHolder = holder;
+        SetRandomSeed(CurrentMatch().Rng, 99);
 
         TBannerLog log;
         Form10->DispatchEvent(c.event, mePlay);
         EXPECT_EQ(log.words, QStringList{c.word});
         for (int i = 1; i <= EntityCount; ++i) {
-            EXPECT_EQ(Entities[i].X, expected[i].X) << i;
-            EXPECT_EQ(Entities[i].Y, expected[i].Y) << i;
+            EXPECT_EQ(CurrentMatch().Entities[i].X, expected[i].X) << i;
+            EXPECT_EQ(CurrentMatch().Entities[i].Y, expected[i].Y) << i;
         }
-        EXPECT_EQ(MatchEvent, mePlay);
-        EXPECT_EQ(PlayPhase, c.phase);  // the set-ups leave the phase to the steps
+        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+        EXPECT_EQ(CurrentMatch().PlayPhase, c.phase);  // the set-ups leave the phase to the steps
         EXPECT_TRUE(Form10->Timer1.Enabled());
         EXPECT_TRUE(Form10->Timer2.Enabled());
         Form10->Timer1.SetEnabled(false);
@@ -223,27 +223,27 @@ TEST_F(MatchLoopTest, SubstitutionWalksTheUsersPlayerAndKeepsTheClockStopped) {
     for (const Case c : {Case{0, 0, 15}, Case{5, 7, 4}}) {
         SCOPED_TRACE(c.entity);
         OpenPlay();
-        Team2Id = c.team2Id;
-        UserClubId = static_cast<std::uint8_t>(c.userClubId);
-        SubOutIndex = 4;
-        Entities[c.entity].X = 150;
-        Entities[c.entity].Y = 70;
+        CurrentMatch().Team2Id = c.team2Id;
+        CurrentMatch().UserClubId = static_cast<std::uint8_t>(c.userClubId);
+        CurrentMatch().SubOutIndex = 4;
+        CurrentMatch().Entities[c.entity].X = 150;
+        CurrentMatch().Entities[c.entity].Y = 70;
         Form10->Timer2.SetEnabled(true);
         TBannerLog log;
         Form10->DispatchEvent(meSubstitution, mePlay);
         EXPECT_EQ(log.words, QStringList{"Замена"});
-        EXPECT_EQ(PlayPhase, ppSubWalkOut);
-        EXPECT_EQ(BallHolder, c.entity);
-        EXPECT_EQ(Entities[c.entity].SavedX, 150);
-        EXPECT_EQ(Entities[c.entity].SavedY, 70);
+        EXPECT_EQ(CurrentMatch().PlayPhase, ppSubWalkOut);
+        EXPECT_EQ(CurrentMatch().BallHolder, c.entity);
+        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedX, 150);
+        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedY, 70);
         EXPECT_TRUE(Form10->Timer1.Enabled());
         EXPECT_FALSE(Form10->Timer2.Enabled());
-        EXPECT_EQ(MatchEvent, mePlay);
+        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
         // He walks out and back; then the link returns and the clock runs again.
         Form10->Label6->SetVisible(false);
-        ui::RunUntil([] { return PlayPhase == ppOpen; });
-        EXPECT_EQ(Entities[c.entity].X, 150);
-        EXPECT_EQ(Entities[c.entity].Y, 70);
+        ui::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
+        EXPECT_EQ(CurrentMatch().Entities[c.entity].X, 150);
+        EXPECT_EQ(CurrentMatch().Entities[c.entity].Y, 70);
         EXPECT_TRUE(Form10->Label6->Visible());
         EXPECT_TRUE(Form10->Timer2.Enabled());
         Form10->Timer1.SetEnabled(false);
@@ -268,26 +268,26 @@ TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         OpenPlay();
-        CompetitionMode = c.mode;
+        CurrentMatch().CompetitionMode = c.mode;
         Form10->D1->SetCaption(c.d1);
         Form10->D2->SetCaption(c.d2);
-        MatchMinute = 89;
+        CurrentMatch().MatchMinute = 89;
         Form10->Timer2.SetEnabled(true);
         Form10->Timer2Timer();
-        EXPECT_EQ(MatchEvent, c.event);
-        EXPECT_EQ(CompetitionMode, c.modeAfter);
-        EXPECT_EQ(MatchMinute, c.minuteAfter);
+        EXPECT_EQ(CurrentMatch().MatchEvent, c.event);
+        EXPECT_EQ(CurrentMatch().CompetitionMode, c.modeAfter);
+        EXPECT_EQ(CurrentMatch().MatchMinute, c.minuteAfter);
         EXPECT_EQ(Form10->LblTimer->Caption(), QString(c.text));
         EXPECT_EQ(Form10->Timer2.Enabled(), c.running);
         if (c.running) {
-            MatchEvent = mePlay;
+            CurrentMatch().MatchEvent = mePlay;
             Form10->Timer2Timer();
             EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(MatchEvent, mePlay);  // no second finish
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no second finish
         }
         Form10->Timer2.SetEnabled(false);
     }
-    MatchMinute = 8;
+    CurrentMatch().MatchMinute = 8;
     Form10->Timer2Timer();
     EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("09:00"));
     Form10->Timer2Timer();
@@ -296,23 +296,23 @@ TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
 
 TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
     OpenPlay();
-    for (int i = 1; i <= 22; ++i) Entities[i].HasBall = false;
+    for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
     Form10->Timer2Timer();
-    EXPECT_EQ(Possession1 + Possession2, 0);
-    Entities[14].HasBall = true;
+    EXPECT_EQ(CurrentMatch().Possession1 + CurrentMatch().Possession2, 0);
+    CurrentMatch().Entities[14].HasBall = true;
     Form10->Timer2Timer();
-    EXPECT_EQ(Possession1, 0);
-    EXPECT_EQ(Possession2, 1);
+    EXPECT_EQ(CurrentMatch().Possession1, 0);
+    EXPECT_EQ(CurrentMatch().Possession2, 1);
 }
 
 TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
     for (int code : {mePlay, meWaitWalk}) {
-        MatchEvent = code;
+        CurrentMatch().MatchEvent = code;
         Form10->Timer1.SetEnabled(true);
         Form10->Timer2.SetEnabled(false);
         TBannerLog log;
         Form10->DispatchEvent(code, mePlay);
-        EXPECT_EQ(MatchEvent, code);
+        EXPECT_EQ(CurrentMatch().MatchEvent, code);
         EXPECT_TRUE(Form10->Timer1.Enabled());
         EXPECT_FALSE(Form10->Timer2.Enabled());
         EXPECT_TRUE(log.words.isEmpty());
@@ -322,36 +322,36 @@ TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
 TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
     for (int mode : {cmLeague, cmCup, cmCupExtra}) {
         SCOPED_TRACE(mode);
-        SetRandomSeed(5);
-        ResetMatch();
+        SetRandomSeed(CurrentMatch().Rng, 5);
+        ResetMatch(CurrentMatch());
         OpenPlay();
-        for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
-        MatchMinute = 90;
-        CompetitionMode = mode;
-        MatchEvent = meFinish;
+        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
+        CurrentMatch().MatchMinute = 90;
+        CurrentMatch().CompetitionMode = mode;
+        CurrentMatch().MatchEvent = meFinish;
         Form10->D1->SetCaption(QStringLiteral("2"));  // a cup match level here goes into extra time (below)
         Form10->D2->SetCaption(QStringLiteral("1"));
         Form10->Label4->SetVisible(true);
         Form10->Label6->SetVisible(true);
         TBannerLog log;
         // Keep the ball out of every goal so that this tick raises nothing.
-        Entities[BallIndex] = {.X = 232, .Y = 5};
+        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};
         Form10->Timer1Timer();
         EXPECT_EQ(log.words, QStringList{"Финиш"});
         EXPECT_FALSE(Form10->Label6->Visible());
         EXPECT_TRUE(Form10->Label4->Visible());
-        EXPECT_EQ(MatchEvent, meWalkOff);
+        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
         EXPECT_FALSE(Form10->Timer2.Enabled());
         Form10->Timer1Timer();
-        EXPECT_EQ(MatchEvent, meWaitWalk);
-        EXPECT_EQ(PlayPhase, ppWalkOff);
+        EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
+        EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOff);
         ui::RunUntil(Ended);
         ASSERT_TRUE(Ended());
         EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
         EXPECT_FALSE(Form10->Label6->Visible());
-        EXPECT_EQ(CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
-        EXPECT_EQ(MatchMinute, 90);
-        for (int i = 1; i <= 22; ++i) EXPECT_EQ(Entities[i].Y, TunnelY) << i;
+        EXPECT_EQ(CurrentMatch().CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
+        EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+        for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY) << i;
     }
 }
 
@@ -361,37 +361,37 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
 TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
     for (int mode : {cmLeague, cmCupDecided, cmCup}) {
         SCOPED_TRACE(mode);
-        SetRandomSeed(5);
-        ResetMatch();
+        SetRandomSeed(CurrentMatch().Rng, 5);
+        ResetMatch(CurrentMatch());
         OpenPlay();
-        for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
-        MatchMinute = 90;
+        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
+        CurrentMatch().MatchMinute = 90;
         Form10->LblTimer->SetCaption(QStringLiteral("90:00"));
-        CompetitionMode = mode;
-        MatchEvent = meFinish;
+        CurrentMatch().CompetitionMode = mode;
+        CurrentMatch().MatchEvent = meFinish;
         Form10->D1->SetCaption(QStringLiteral("1"));
         Form10->D2->SetCaption(QStringLiteral("1"));
         Form10->Label6->SetVisible(true);
         Form10->Timer2.SetEnabled(false);  // the clock stopped itself when it raised the finish
         TBannerLog log;
-        Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
+        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
         Form10->Timer1Timer();
         if (mode == cmLeague) {
             EXPECT_EQ(log.words, QStringList{"Финиш"});
-            EXPECT_EQ(MatchEvent, meWalkOff);
-            EXPECT_EQ(MatchMinute, 90);
+            EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
             EXPECT_FALSE(Form10->Timer2.Enabled());
         } else {
             EXPECT_EQ(log.words, QStringList{"Дополнительно"});
-            EXPECT_EQ(MatchEvent, mePlay);
-            EXPECT_EQ(CompetitionMode, cmCupExtra);
-            EXPECT_EQ(MatchMinute, 91);
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
             EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("91:00"));
             EXPECT_TRUE(Form10->Timer2.Enabled());
             EXPECT_TRUE(Form10->Label6->Visible());
             Form10->Timer2Timer();
             EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(MatchEvent, mePlay);  // no finish after it
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no finish after it
         }
         Form10->Timer1.SetEnabled(false);
         Form10->Timer2.SetEnabled(false);
@@ -416,50 +416,50 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        SetRandomSeed(21);
-        ResetMatch();
+        SetRandomSeed(CurrentMatch().Rng, 21);
+        ResetMatch(CurrentMatch());
         if (c.held != meWalkOn) {
             OpenPlay();
-            for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
+            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
         }
-        if (c.held == meFinish || c.held == meWalkOff) MatchMinute = 90;
-        CompetitionMode = cmLeague;
+        if (c.held == meFinish || c.held == meWalkOff) CurrentMatch().MatchMinute = 90;
+        CurrentMatch().CompetitionMode = cmLeague;
         if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
-            CompetitionMode = cmCupExtra;
-            MatchMinute = 91;
+            CurrentMatch().CompetitionMode = cmCupExtra;
+            CurrentMatch().MatchMinute = 91;
             Form10->Timer2.SetEnabled(true);
         }
-        SubOutIndex = 6;
-        MatchEvent = c.held;
+        CurrentMatch().SubOutIndex = 6;
+        CurrentMatch().MatchEvent = c.held;
         BallOutRight();
         TBannerLog log;
         Form10->Timer1Timer();
         EXPECT_EQ(log.words, QStringList{"Угловой"});
-        EXPECT_EQ(MatchEvent, c.held);
+        EXPECT_EQ(CurrentMatch().MatchEvent, c.held);
         EXPECT_FALSE(Form10->Timer2.Enabled());  // not started by the corner's banner
 
         switch (c.held) {
         case meWalkOn:
             ui::RunUntil([] { return Form10->Timer2.Enabled(); });
-            EXPECT_EQ(MatchEvent, mePlay);
-            EXPECT_EQ(MatchMinute, 0);
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 0);
             break;
         case meSubstitution:
-            ui::RunUntil([] { return PlayPhase == ppSubWalkOut; });
-            EXPECT_EQ(BallHolder, 17);  // the user's team is team 2 here
+            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
+            EXPECT_EQ(CurrentMatch().BallHolder, 17);  // the user's team is team 2 here
             break;
         case meExtraTime:
             ui::RunUntil([] { return Form10->Timer2.Enabled(); });  // started by its banner
-            EXPECT_EQ(MatchEvent, mePlay);
-            EXPECT_EQ(MatchMinute, 91);
-            EXPECT_EQ(CompetitionMode, cmCupExtra);
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
+            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
             break;
         case meFinish:
         case meWalkOff:
             ui::RunUntil(Ended);
             EXPECT_TRUE(Ended());
-            EXPECT_EQ(MatchMinute, 90);  // the clock never ran again
-            EXPECT_EQ(PlayPhase, ppOpen);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 90);  // the clock never ran again
+            EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
             break;
         }
         EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
@@ -486,34 +486,34 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pending);
-        SetRandomSeed(21);
-        ResetMatch();
+        SetRandomSeed(CurrentMatch().Rng, 21);
+        ResetMatch(CurrentMatch());
         if (c.pending != meWalkOn) {
             OpenPlay();
-            for (int i = 1; i <= 22; ++i) WalkState[i] = wsIdle;
+            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
         }
-        if (c.pending == meFinish || c.pending == meWalkOff) MatchMinute = 90;
-        CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
+        if (c.pending == meFinish || c.pending == meWalkOff) CurrentMatch().MatchMinute = 90;
+        CurrentMatch().CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
         if (c.pending == meExtraTime) {
-            CompetitionMode = cmCupExtra;
-            MatchMinute = 91;
+            CurrentMatch().CompetitionMode = cmCupExtra;
+            CurrentMatch().MatchMinute = 91;
         }
-        SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
-        MatchEvent = c.pending;
+        CurrentMatch().SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
+        CurrentMatch().MatchEvent = c.pending;
         fmChange->lb1->SetItemIndex(5);
         fmChange->lb2->SetItemIndex(0);
         fmChange->Button1Click();
-        EXPECT_EQ(MatchEvent, c.pending);
-        EXPECT_EQ(SubOutIndex, c.pending == meSubstitution ? 3 : 0);
+        EXPECT_EQ(CurrentMatch().MatchEvent, c.pending);
+        EXPECT_EQ(CurrentMatch().SubOutIndex, c.pending == meSubstitution ? 3 : 0);
 
         TBannerLog log;
         int firstWalker = 0;
         Form10->OnTickMoved = [&] {
-            if (PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = BallHolder;
+            if (CurrentMatch().PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = CurrentMatch().BallHolder;
         };
         const auto done = [&] {
-            return Ended() ||
-                   (c.walker != 0 && PlayPhase == ppSubWalkOut && BallHolder == c.walker && !fmResults->Showing());
+            return Ended() || (c.walker != 0 && CurrentMatch().PlayPhase == ppSubWalkOut &&
+                               CurrentMatch().BallHolder == c.walker && !fmResults->Showing());
         };
         Form10->Timer1.SetEnabled(true);
         ui::RunAt(ui::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
@@ -524,7 +524,7 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
             EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
         }
         if (c.walker == 0) {
-            EXPECT_EQ(MatchMinute, 90);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
             EXPECT_FALSE(Form10->SubstitutionWaiting());
         }
         Form10->OnTickMoved = {};

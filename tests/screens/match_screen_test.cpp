@@ -1,5 +1,5 @@
 // The match screen: layout at the screen's resolution, headers, the not-watched variant,
-// link hover styles, the side-screen links, the result hand-back and the screen link.
+// link hover styles, the side-screen links, the result hand-back and the match's notices.
 #include "program_fixture.h"
 
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "Var_3D/screen_link.h"
+#include "app/current_match.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
@@ -22,6 +22,14 @@ const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kYellow(255, 255, 0), kWhite(255
 int S(int designPixels) { return ui::Scaled(designPixels, 120); }
 
 using MatchScreenTest = ProgramTest;
+
+// The score the match shows, passed to the screen as a goal passes it.
+void ShowScore(int goals1, int goals2) {
+    CurrentMatch().ShownGoals1 = goals1;
+    CurrentMatch().ShownGoals2 = goals2;
+    CurrentMatch().OnScoreShown(1);
+    CurrentMatch().OnScoreShown(2);
+}
 
 // Every control where the 120-dpi design puts it, scaled; the pictures at their own size.
 TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
@@ -116,11 +124,11 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
         {cmCupDecided, 12, "Кубок России :  финал"},
         {cmCupExtra, 12, "Кубок России :  финал"},
     };
-    WatchMatch = true;
+    CurrentMatch().WatchMatch = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " round " << c.round);
-        CompetitionMode = c.mode;
-        RoundCode = static_cast<std::uint8_t>(c.round);
+        CurrentMatch().CompetitionMode = c.mode;
+        CurrentMatch().RoundCode = static_cast<std::uint8_t>(c.round);
         Form10->Show();
         EXPECT_EQ(Form10->Label8->Caption(), QString::fromUtf8(c.header));
         Form10->hide();
@@ -130,7 +138,7 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
 TEST_F(MatchScreenTest, ShowingStartsTheTickAndShowsLinksOnlyWhenWatched) {
     for (bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "not watched");
-        WatchMatch = watched;
+        CurrentMatch().WatchMatch = watched;
         Form10->LblTimer->SetCaption(QStringLiteral("45:00"));
         Form10->Timer2.SetEnabled(true);
         Form10->Show();
@@ -189,7 +197,7 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
         QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
-    WatchMatch = true;
+    CurrentMatch().WatchMatch = true;
     f.Show();
     moveOver(f.Label4);
     EXPECT_TRUE(IsHot(f.Label4));
@@ -228,10 +236,10 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
         ui::ResetTimeline();
-        MatchMinute = c.minute;
-        CompetitionMode = c.mode;
-        MatchEvent = c.event;
-        PlayPhase = ppOpen;
+        CurrentMatch().MatchMinute = c.minute;
+        CurrentMatch().CompetitionMode = c.mode;
+        CurrentMatch().MatchEvent = c.event;
+        CurrentMatch().PlayPhase = ppOpen;
         // The timers log their ticks instead of playing.
         std::vector<std::pair<ui::TMillis, int>> ticks;  // (time, which timer)
         Form10->Timer1.SetOnTimer([&] { ticks.push_back({ui::Now(), 1}); });
@@ -289,7 +297,7 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
 TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
     for (int phase : {ppPenalty1, ppFreeKick2Near, ppFreeKick1, ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
         SCOPED_TRACE(phase);
-        PlayPhase = phase;
+        CurrentMatch().PlayPhase = phase;
         Form10->Timer1.SetEnabled(true);
         Form10->Timer2.SetEnabled(false);
         effects.clear();
@@ -306,8 +314,8 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
 
 TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
     // Not watched: the tick runs but nothing moves and no banner comes up.
-    WatchMatch = false;
-    MatchEvent = meWalkOn;
+    CurrentMatch().WatchMatch = false;
+    CurrentMatch().MatchEvent = meWalkOn;
     ui::RunAt(120, [] { Form10->Image1->Click(); });
     Form10->ShowModal();
     EXPECT_EQ(ui::Now(), 120);
@@ -341,25 +349,24 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CompetitionMode = c.mode;
-        MatchMinute = c.minute;
-        Team1Id = 4;
-        Team2Id = 9;
-        Goals1 = 77;
-        Goals2 = 78;
-        Screen().SetScoreCaption(1, std::to_string(c.shown1));
-        Screen().SetScoreCaption(2, std::to_string(c.shown2));
+        CurrentMatch().CompetitionMode = c.mode;
+        CurrentMatch().MatchMinute = c.minute;
+        CurrentMatch().Team1Id = 4;
+        CurrentMatch().Team2Id = 9;
+        CurrentMatch().Goals1 = 77;
+        CurrentMatch().Goals2 = 78;
+        ShowScore(c.shown1, c.shown2);
         answers = c.answers;
         requests.clear();
         Form10->Timer1.SetEnabled(true);
         Form10->Timer2.SetEnabled(true);
         Form10->Timer3.SetEnabled(true);
         Form10->Close();
-        EXPECT_EQ(FinalGoals1, c.final1);
-        EXPECT_EQ(FinalGoals2, c.final2);
-        EXPECT_EQ(CompetitionMode, c.mode2);
-        EXPECT_EQ(Goals1, c.goals1 < 0 ? 77 : c.goals1);
-        EXPECT_EQ(Goals2, c.goals2 < 0 ? 78 : c.goals2);
+        EXPECT_EQ(CurrentMatch().FinalGoals1, c.final1);
+        EXPECT_EQ(CurrentMatch().FinalGoals2, c.final2);
+        EXPECT_EQ(CurrentMatch().CompetitionMode, c.mode2);
+        EXPECT_EQ(CurrentMatch().Goals1, c.goals1 < 0 ? 77 : c.goals1);
+        EXPECT_EQ(CurrentMatch().Goals2, c.goals2 < 0 ? 78 : c.goals2);
         EXPECT_EQ(requests.size(), c.requests);
         for (auto ids : requests) EXPECT_EQ(ids, (std::pair{4, 9}));
         EXPECT_FALSE(Form10->Timer1.Enabled());
@@ -369,25 +376,23 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
     }
 }
 
-TEST_F(MatchScreenTest, ScreenLinkIsTheMatchScreen) {
-    EXPECT_NE(&Screen(), &DefaultScreenLink());
-    EXPECT_EQ(Screen().FieldWidth(), 465);
-    EXPECT_EQ(Screen().FieldHeight(), 145);
-    Screen().SetScoreCaption(1, "3");
-    Screen().SetScoreCaption(2, "11");
+// The screen answers the match's notices while it exists, and its pitch picture is the pitch
+// the rules measure.
+TEST_F(MatchScreenTest, MatchNoticesReachTheMatchScreen) {
+    EXPECT_EQ(Form10->imgFld->Picture().width(), CurrentMatch().FieldWidth);
+    EXPECT_EQ(Form10->imgFld->Picture().height(), CurrentMatch().FieldHeight);
+    ShowScore(3, 11);
     EXPECT_EQ(Form10->D1->Caption(), QStringLiteral("3"));
     EXPECT_EQ(Form10->D2->Caption(), QStringLiteral("11"));
-    EXPECT_EQ(DisplayedGoals(2), 11);
-    Form10->D1->SetCaption(QStringLiteral("4"));
-    EXPECT_EQ(Screen().ScoreCaption(1), "4");
 
     Form10->Label6->SetVisible(false);
-    Screen().SubstitutionWalkEnded();
+    CurrentMatch().OnSubstitutionWalkEnded();
     EXPECT_TRUE(Form10->Label6->Visible());
     EXPECT_TRUE(Form10->Timer2.Enabled());
 
     DestroyProgramWindows();
-    EXPECT_EQ(&Screen(), &DefaultScreenLink());
+    EXPECT_FALSE(CurrentMatch().OnScoreShown);
+    EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "uAI/steering.h"
+#include "engine/steering.h"
 #include "uVisual2/pictures.h"
 
 using namespace kestrava;

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "Unit1/startup.h"
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "ui/timeline.h"
 
@@ -30,7 +31,7 @@ inline void SaveArtifact(const QImage& shot, const QString& name) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearMatchState();
+        ClearMatchState(CurrentMatch());
         ui::SetClockMode(ui::TClockMode::Drained);
         ui::ResetTimeline();
         ui::SetIdleHandler({});

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "app/current_match.h"
+#include "engine/match.h"
 #include "uVisual2/pictures.h"
 
 namespace kestrava::testing {
@@ -83,7 +84,7 @@ protected:
     }
 
     static int RunLine(const QStringList& options) {
-        ClearMatchState();
+        ClearMatchState(CurrentMatch());
         QString text;
         QTextStream out(&text), err(&text);
         return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

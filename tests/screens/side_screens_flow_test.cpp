@@ -12,8 +12,8 @@
 #include <QStyleHints>
 #include <QThread>
 
-#include "Var_3D/random.h"
-#include "uAI/steering.h"
+#include "engine/random.h"
+#include "engine/steering.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
@@ -45,29 +45,31 @@ void PlayMatch(const std::function<bool()>& action) {
 }
 
 TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
-    SetRandomSeed(8);
+    SetRandomSeed(CurrentMatch().Rng, 8);
     long ticks = 0;
     Form10->OnTickMoved = [&] { ++ticks; };
     bool checked = false;
     PlayMatch([&] {
-        if (MatchMinute < 30 || PlayPhase != ppOpen) return false;
+        if (CurrentMatch().MatchMinute < 30 || CurrentMatch().PlayPhase != ppOpen) return false;
         const long ticksBefore = ticks;
-        const int minute = MatchMinute;
-        const auto entities = Entities;
+        const int minute = CurrentMatch().MatchMinute;
+        const auto entities = CurrentMatch().Entities;
         ui::RunAt(ui::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
             checked = true;
             EXPECT_TRUE(fmStat->Showing());
             EXPECT_EQ(ticks, ticksBefore);  // nothing ran behind the screen
-            EXPECT_EQ(MatchMinute, minute);
-            EXPECT_EQ(Entities[BallIndex].X, entities[BallIndex].X);
+            EXPECT_EQ(CurrentMatch().MatchMinute, minute);
+            EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, entities[BallIndex].X);
             EXPECT_EQ(fmStat->Label6->Caption(), Form10->D1->Caption());
             EXPECT_EQ(fmStat->Label7->Caption(), Form10->D2->Caption());
-            EXPECT_EQ(fmStat->Label9->Caption(), QStringLiteral("%1 (%2)").arg(Penalties1).arg(PenaltyGoals1));
-            EXPECT_EQ(fmStat->Label12->Caption(), QString::number(Shots1));
-            EXPECT_EQ(fmStat->Label16->Caption(), QString::number(FreeKicks2));
-            EXPECT_EQ(fmStat->Label19->Caption(), QString::number(Corners2));
-            EXPECT_EQ(fmStat->Label21->Caption(),
-                      QString::number(int(std::nearbyint(100.0 * Possession1 / MatchMinute))));
+            EXPECT_EQ(fmStat->Label9->Caption(),
+                      QStringLiteral("%1 (%2)").arg(CurrentMatch().Penalties1).arg(CurrentMatch().PenaltyGoals1));
+            EXPECT_EQ(fmStat->Label12->Caption(), QString::number(CurrentMatch().Shots1));
+            EXPECT_EQ(fmStat->Label16->Caption(), QString::number(CurrentMatch().FreeKicks2));
+            EXPECT_EQ(fmStat->Label19->Caption(), QString::number(CurrentMatch().Corners2));
+            EXPECT_EQ(
+                fmStat->Label21->Caption(),
+                QString::number(int(std::nearbyint(100.0 * CurrentMatch().Possession1 / CurrentMatch().MatchMinute))));
             EXPECT_EQ(fmStat->Label24->Caption(), ClockText(minute));
             EXPECT_EQ(fmStat->Label26->Caption(), QStringLiteral("Защита"));
             fmStat->Image1Click();
@@ -78,66 +80,66 @@ TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
         return true;
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
     EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
 }
 
 TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands) {
-    SetRandomSeed(9);
+    SetRandomSeed(CurrentMatch().Rng, 9);
     const int walker = 3 + 11;  // row 3; with the start-up's ids the user's team is team 2
     std::array<TEntity, EntityCount + 1> standing{};
     int walkTicks = 0;
     bool reachedExit = false, back = false;
     Form10->OnTickMoved = [&] {
-        if (PlayPhase != ppSubWalkOut && PlayPhase != ppSubWalkBack) return;
+        if (CurrentMatch().PlayPhase != ppSubWalkOut && CurrentMatch().PlayPhase != ppSubWalkBack) return;
         ++walkTicks;
-        EXPECT_EQ(BallHolder, walker);
+        EXPECT_EQ(CurrentMatch().BallHolder, walker);
         EXPECT_FALSE(Form10->Timer2.Enabled());
         EXPECT_FALSE(Form10->Label6->Visible());
         for (int i = 1; i <= EntityCount; ++i) {
             if (i == walker) continue;
-            EXPECT_EQ(Entities[i].X, standing[i].X) << i;
-            EXPECT_EQ(Entities[i].Y, standing[i].Y) << i;
+            EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
+            EXPECT_EQ(CurrentMatch().Entities[i].Y, standing[i].Y) << i;
         }
-        if (PlayPhase == ppSubWalkBack) reachedExit = true;
+        if (CurrentMatch().PlayPhase == ppSubWalkBack) reachedExit = true;
     };
     int savedX = 0, savedY = 0;
     PlayMatch([&] {
-        if (MatchMinute < 20 || PlayPhase != ppOpen) return false;
+        if (CurrentMatch().MatchMinute < 20 || CurrentMatch().PlayPhase != ppOpen) return false;
         ui::RunAt(ui::Now(), [&] {
             fmChange->lb1->SetItemIndex(2);
             fmChange->lb2->SetItemIndex(1);
             fmChange->Label1->Click();
         });
         Form10->Label6Click();
-        EXPECT_EQ(MatchEvent, meSubstitution);
-        EXPECT_EQ(SubOutIndex, 3);
+        EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
+        EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
         EXPECT_FALSE(Form10->Label6->Visible());
         EXPECT_EQ(fmChange->lb1->ItemText(2), QStringLiteral("Игрок 13"));
         // The next tick announces it and sends him off; note where everybody stands then.
         ui::RunAt(ui::Now() + 1, [&] {
-            ui::RunUntil([] { return PlayPhase == ppSubWalkOut && !fmResults->Showing(); });
-            standing = Entities;
-            savedX = Entities[walker].SavedX;
-            savedY = Entities[walker].SavedY;
-            ui::RunUntil([] { return PlayPhase == ppOpen; });
+            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut && !fmResults->Showing(); });
+            standing = CurrentMatch().Entities;
+            savedX = CurrentMatch().Entities[walker].SavedX;
+            savedY = CurrentMatch().Entities[walker].SavedY;
+            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
             back = true;
-            EXPECT_EQ(Entities[walker].X, savedX);
-            EXPECT_EQ(Entities[walker].Y, savedY);
+            EXPECT_EQ(CurrentMatch().Entities[walker].X, savedX);
+            EXPECT_EQ(CurrentMatch().Entities[walker].Y, savedY);
             EXPECT_TRUE(Form10->Label6->Visible());
             EXPECT_TRUE(Form10->Timer2.Enabled());
-            EXPECT_EQ(BallHolder, walker);
+            EXPECT_EQ(CurrentMatch().BallHolder, walker);
         });
         return true;
     });
     EXPECT_TRUE(back);
     EXPECT_TRUE(reachedExit);
     EXPECT_GT(walkTicks, 10);
-    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
 }
 
 TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
-    SetRandomSeed(10);
+    SetRandomSeed(CurrentMatch().Rng, 10);
     bool checked = false;
     PlayMatch([&] {
         ui::RunAt(ui::Now(), [&] {
@@ -156,15 +158,15 @@ TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
         return true;
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(MatchEvent, meEnded);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
 }
 
 // After full time of a league match the statistics screen must not freeze the walk-off.
 TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
-    SetRandomSeed(12);
+    SetRandomSeed(CurrentMatch().Rng, 12);
     bool opened = false;
     PlayMatch([&] {
-        if (MatchEvent != meWaitWalk || PlayPhase != ppWalkOff) return false;
+        if (CurrentMatch().MatchEvent != meWaitWalk || CurrentMatch().PlayPhase != ppWalkOff) return false;
         opened = true;
         ui::RunAt(ui::Now() + 3000, [] { fmStat->Image1Click(); });
         Form10->Label4Click();
@@ -173,22 +175,22 @@ TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
         return true;
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(MatchEvent, meEnded);
-    EXPECT_EQ(MatchMinute, 90);
-    for (int i = 1; i <= 22; ++i) EXPECT_EQ(WalkState[i], wsIdle) << i;
+    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
+    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+    for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().WalkState[i], wsIdle) << i;
 }
 
 // The clock raises the finish for the next tick; a substitution confirmed in between (the
 // link is still there at 89:59) must not make the match run on for ever.
 TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
-    SetRandomSeed(13);
+    SetRandomSeed(CurrentMatch().Rng, 13);
     bool confirmed = false;
     const ui::TMillis bound = 30 * 60 * 1000;  // far beyond any match: closes a runaway one
     ui::RunAt(bound, [] {
         if (Form10->Showing()) Form10->Image1Click();
     });
     PlayMatch([&] {
-        if (MatchEvent != meFinish) return false;
+        if (CurrentMatch().MatchEvent != meFinish) return false;
         ui::RunAt(ui::Now() + 500, [&] {
             confirmed = true;
             fmChange->lb1->SetItemIndex(4);
@@ -196,12 +198,12 @@ TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
             fmChange->Button1Click();
         });
         Form10->Label6Click();
-        EXPECT_EQ(MatchEvent, meFinish);
+        EXPECT_EQ(CurrentMatch().MatchEvent, meFinish);
         return true;
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(MatchEvent, meEnded);
-    EXPECT_EQ(MatchMinute, 90);
+    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
+    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
     EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
 }
 
@@ -222,10 +224,10 @@ TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
     QStyleHints* hints = QGuiApplication::styleHints();
     const int interval = hints->mouseDoubleClickInterval();
     hints->setMouseDoubleClickInterval(150);
-    SetRandomSeed(14);
+    SetRandomSeed(CurrentMatch().Rng, 14);
     bool checked = false;
     PlayMatch([&] {
-        if (MatchMinute < 10 || PlayPhase != ppOpen) return false;
+        if (CurrentMatch().MatchMinute < 10 || CurrentMatch().PlayPhase != ppOpen) return false;
         ui::RunAt(ui::Now() + 100, [] { ClickAt(fmStat->Image1); });
         Form10->Label4Click();  // returns once the first click has closed the statistics screen
         ClickAt(Form10->Image1);
@@ -239,7 +241,7 @@ TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
     hints->setMouseDoubleClickInterval(interval);
     EXPECT_TRUE(checked);
     EXPECT_EQ(effects.count(QStringLiteral("Click")), 2);  // the link and the deliberate close
-    EXPECT_EQ(MatchMinute, 10);
+    EXPECT_EQ(CurrentMatch().MatchMinute, 10);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@
 #include <sstream>
 #include <string>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
 #include "app/session.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/steering.h"
 #include "uResults/banner.h"
 #include "uVisual2/match_screen.h"
 #include "ui/timeline.h"
@@ -45,7 +46,7 @@ using TPositions = std::array<std::pair<int, int>, EntityCount + 1>;
 
 TPositions Positions() {
     TPositions p{};
-    for (int i = 1; i <= EntityCount; ++i) p[i] = {Entities[i].X, Entities[i].Y};
+    for (int i = 1; i <= EntityCount; ++i) p[i] = {CurrentMatch().Entities[i].X, CurrentMatch().Entities[i].Y};
     return p;
 }
 
@@ -61,14 +62,14 @@ public:
             const std::string broken = Broken();
             if (!broken.empty()) {
                 std::ostringstream out;
-                out << "tick " << ticks_ << " (minute " << MatchMinute << ", event " << MatchEvent << ", phase "
-                    << PlayPhase << "): " << broken;
+                out << "tick " << ticks_ << " (minute " << CurrentMatch().MatchMinute << ", event "
+                    << CurrentMatch().MatchEvent << ", phase " << CurrentMatch().PlayPhase << "): " << broken;
                 failure_ = out.str();
             }
         }
         before_ = Positions();
-        lastMinute_ = MatchMinute;
-        lastPhase_ = PlayPhase;
+        lastMinute_ = CurrentMatch().MatchMinute;
+        lastPhase_ = CurrentMatch().PlayPhase;
     }
     void BannerUp() { before_ = Positions(); }
     void Start() { before_ = Positions(); }  // the kick-off placement of ResetMatch
@@ -79,15 +80,20 @@ public:
 private:
     std::string Broken() const {
         std::ostringstream out;
-        out << BrokenMatchInvariants();
+        out << BrokenMatchInvariants(CurrentMatch());
+        // ... and the screen shows the score the match shows.
+        if (Form10->D1->Caption().toInt() != CurrentMatch().ShownGoals1 ||
+            Form10->D2->Caption().toInt() != CurrentMatch().ShownGoals2)
+            out << "screen shows " << Form10->D1->Caption().toStdString() << ":" << Form10->D2->Caption().toStdString()
+                << "; ";
 
         // A player that took an ordinary step stands on a play row. The walks (on, off and a
         // substitution) go below the picture by design and are left out.
         // A walk that ends in this tick has already set the phase back to open play, so the
         // phase of the previous tick counts too.
-        if (!IsWalkPhase(PlayPhase) && !IsWalkPhase(lastPhase_)) {
+        if (!IsWalkPhase(CurrentMatch().PlayPhase) && !IsWalkPhase(lastPhase_)) {
             for (int i = 1; i <= 22; ++i) {
-                const TEntity& p = Entities[i];
+                const TEntity& p = CurrentMatch().Entities[i];
                 const bool moved = p.X != before_[i].first || p.Y != before_[i].second;
                 if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow))
                     out << "player " << i << " stepped to row " << p.Y << "; ";
@@ -96,16 +102,20 @@ private:
         // Nobody leaves the neighbourhood of the picture: one sprite beyond its edges, and
         // the tunnel below it.
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = Entities[i];
-            if (e.X < -13 || e.X > FieldWidth() + 13 || e.Y < -13 || e.Y > TunnelY)
+            const TEntity& e = CurrentMatch().Entities[i];
+            if (e.X < -13 || e.X > CurrentMatch().FieldWidth + 13 || e.Y < -13 || e.Y > TunnelY)
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
 
-        if (PenaltyGoals1 > Penalties1 || PenaltyGoals2 > Penalties2) out << "more penalty goals than penalties; ";
+        if (CurrentMatch().PenaltyGoals1 > CurrentMatch().Penalties1 ||
+            CurrentMatch().PenaltyGoals2 > CurrentMatch().Penalties2)
+            out << "more penalty goals than penalties; ";
         // The clock only counts forward (it is set back to 0 once, at "Старт", before it runs).
-        if (MatchMinute < 0 || MatchMinute > 90 || MatchMinute < lastMinute_)
-            out << "minute " << MatchMinute << " after " << lastMinute_ << "; ";
-        if (Possession1 + Possession2 > MatchMinute) out << "possession over more minutes than played; ";
+        if (CurrentMatch().MatchMinute < 0 || CurrentMatch().MatchMinute > 90 ||
+            CurrentMatch().MatchMinute < lastMinute_)
+            out << "minute " << CurrentMatch().MatchMinute << " after " << lastMinute_ << "; ";
+        if (CurrentMatch().Possession1 + CurrentMatch().Possession2 > CurrentMatch().MatchMinute)
+            out << "possession over more minutes than played; ";
         return out.str();
     }
 
@@ -129,7 +139,7 @@ void PlayCheckedMatch(int seed, long* ticks) {
     ui::TTimer probe(
         [&] {
             if (fmResults && fmResults->Showing()) checker.BannerUp();
-            if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
         },
         10);
     self = &probe;
@@ -153,11 +163,11 @@ void PlayCheckedMatch(int seed, long* ticks) {
     ASSERT_EQ(checker.Failure(), std::string());
     EXPECT_TRUE(report.ended);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
-    EXPECT_EQ(MatchMinute, 90);
+    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
     EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
     EXPECT_GT(checker.Ticks(), 90 * 20);
-    EXPECT_EQ(report.finalGoals1, Goals1);
-    EXPECT_EQ(report.finalGoals2, Goals2);
+    EXPECT_EQ(report.finalGoals1, CurrentMatch().Goals1);
+    EXPECT_EQ(report.finalGoals2, CurrentMatch().Goals2);
 }
 
 int FailedParts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
@@ -180,10 +190,10 @@ TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
             ++breaks;
             std::printf("soak: break at seed %d\n", seed);
         }
-        goals += Goals1 + Goals2;
-        penalties += Penalties1 + Penalties2;
-        freeKicks += FreeKicks1 + FreeKicks2;
-        corners += Corners1 + Corners2;
+        goals += CurrentMatch().Goals1 + CurrentMatch().Goals2;
+        penalties += CurrentMatch().Penalties1 + CurrentMatch().Penalties2;
+        freeKicks += CurrentMatch().FreeKicks1 + CurrentMatch().FreeKicks2;
+        corners += CurrentMatch().Corners1 + CurrentMatch().Corners2;
         // Without progress lines (CI) one failing seed is enough to read.
         if (breaks > 0 && progress == 0) break;
         if (progress > 0 && (played % progress == 0 || played == matches)) {

@@ -22,13 +22,14 @@
 #include <memory>
 #include <vector>
 
-#include "Var_3D/match_state.h"
 #include "app/cli.h"
+#include "app/current_match.h"
 #include "app/session.h"
 #include "app/sound_mixer.h"
 #include "app/sound_output.h"
 #include "app/sound_set.h"
 #include "app/soundtrack.h"
+#include "engine/match.h"
 #include "program_fixture.h"
 #include "uDolmar/main_menu.h"
 #include "uResults/banner.h"
@@ -427,9 +428,9 @@ protected:
         ASSERT_TRUE(settingsDir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        ClearMatchState();
+        ClearMatchState(CurrentMatch());
     }
-    void TearDown() override { ClearMatchState(); }
+    void TearDown() override { ClearMatchState(CurrentMatch()); }
 
     static bool NoAudioOutput() { return QMediaDevices::audioOutputs().isEmpty(); }
 
@@ -495,7 +496,7 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
                 // What the user does when the walk-off is over: close the window.
                 closer = std::make_unique<ui::TTimer>(
                     [&closer] {
-                        if (MatchEvent != meEnded) return;
+                        if (CurrentMatch().MatchEvent != meEnded) return;
                         closer->SetEnabled(false);
                         Form10->Image1Click();
                     },
@@ -539,7 +540,7 @@ struct TRun {
 };
 
 TRun RunLine(const QStringList& options) {
-    ClearMatchState();
+    ClearMatchState(CurrentMatch());
     TRun run;
     QTextStream out(&run.out), err(&run.err);
     run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

@@ -43,13 +43,13 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderWithTheTitle) {
 
 TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
     DestroyProgramWindows();
-    CompetitionMode = cmCup;
-    Goals1 = 3;
-    Goals2 = 4;
+    CurrentMatch().CompetitionMode = cmCup;
+    CurrentMatch().Goals1 = 3;
+    CurrentMatch().Goals2 = 4;
     CreateProgramWindows();
-    EXPECT_EQ(CompetitionMode, cmLeague);
-    EXPECT_EQ(Goals1, 0);
-    EXPECT_EQ(Goals2, 0);
+    EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
+    EXPECT_EQ(CurrentMatch().Goals1, 0);
+    EXPECT_EQ(CurrentMatch().Goals2, 0);
     EXPECT_EQ(Form10->D1->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form10->D2->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form10->pb->Image().size(), QSize(465, 145));
@@ -61,20 +61,22 @@ TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
 TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     DestroyProgramWindows();
     createWindows = false;
-    CompetitionMode = cmCup;  // a leftover the start-up must override
+    CurrentMatch().CompetitionMode = cmCup;  // a leftover the start-up must override
     bool checkedStart = false;
     ui::RunAt(0, [&] {
         checkedStart = true;
         EXPECT_TRUE(Form1->Showing());
         EXPECT_TRUE(Form10->Showing());
-        EXPECT_EQ(MatchEvent, meWalkOn);
-        EXPECT_EQ(CompetitionMode, cmLeague);
-        EXPECT_TRUE(WatchMatch);
-        EXPECT_EQ(AnimFrame, 1);
-        EXPECT_EQ(Tactic1, tcDefence);
-        EXPECT_EQ(Tactic2, tcDefence);
-        for (int c : {Penalties1, Penalties2, PenaltyGoals1, PenaltyGoals2, Shots1, Shots2, Possession1, Possession2,
-                      Corners1, Corners2, FreeKicks1, FreeKicks2})
+        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOn);
+        EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
+        EXPECT_TRUE(CurrentMatch().WatchMatch);
+        EXPECT_EQ(CurrentMatch().AnimFrame, 1);
+        EXPECT_EQ(CurrentMatch().Tactic1, tcDefence);
+        EXPECT_EQ(CurrentMatch().Tactic2, tcDefence);
+        for (int c : {CurrentMatch().Penalties1, CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals1,
+                      CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1, CurrentMatch().Shots2,
+                      CurrentMatch().Possession1, CurrentMatch().Possession2, CurrentMatch().Corners1,
+                      CurrentMatch().Corners2, CurrentMatch().FreeKicks1, CurrentMatch().FreeKicks2})
             EXPECT_EQ(c, 0);
         EXPECT_TRUE(Form10->Timer1.Enabled());
     });
@@ -97,9 +99,10 @@ TEST_F(ProgramTest, TheProgramBlockCanRunAgainInTheSameProcess) {
         answers = {{0, run + 1}};
         ui::RunAt(500, [] { Form10->Image1Click(); });
         RunProgram();
-        EXPECT_EQ(FinalGoals1, 0);
-        EXPECT_EQ(FinalGoals2, run + 1);
-        EXPECT_EQ(&Screen(), &DefaultScreenLink());  // the destroyed screen let go of the link
+        EXPECT_EQ(CurrentMatch().FinalGoals1, 0);
+        EXPECT_EQ(CurrentMatch().FinalGoals2, run + 1);
+        EXPECT_FALSE(CurrentMatch().OnScoreShown);  // the destroyed screen let go of the notices
+        EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "Var_3D/restarts.h"
+#include "engine/restarts.h"
 #include "uStatistics/stat_screen.h"
 #include "uVisual2/match_screen.h"
 #include "uVisual2/pictures.h"
@@ -120,24 +120,24 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearMatchState();
-        MatchMinute = c.minute;
-        Possession1 = c.pos1;
-        Possession2 = c.pos2;
-        Penalties1 = c.pen1;
-        PenaltyGoals1 = c.penGoals1;
-        Penalties2 = c.pen2;
-        PenaltyGoals2 = c.penGoals2;
-        Tactic1 = c.tactic1;
-        Tactic2 = c.tactic2;
-        Shots1 = 11;
-        Shots2 = 4;
-        FreeKicks1 = 6;
-        FreeKicks2 = 13;
-        Corners1 = 2;
-        Corners2 = 0;
-        Form10->D1->SetCaption(QStringLiteral("3"));
-        Form10->D2->SetCaption(QStringLiteral("10"));
+        ClearMatchState(CurrentMatch());
+        CurrentMatch().MatchMinute = c.minute;
+        CurrentMatch().Possession1 = c.pos1;
+        CurrentMatch().Possession2 = c.pos2;
+        CurrentMatch().Penalties1 = c.pen1;
+        CurrentMatch().PenaltyGoals1 = c.penGoals1;
+        CurrentMatch().Penalties2 = c.pen2;
+        CurrentMatch().PenaltyGoals2 = c.penGoals2;
+        CurrentMatch().Tactic1 = c.tactic1;
+        CurrentMatch().Tactic2 = c.tactic2;
+        CurrentMatch().Shots1 = 11;
+        CurrentMatch().Shots2 = 4;
+        CurrentMatch().FreeKicks1 = 6;
+        CurrentMatch().FreeKicks2 = 13;
+        CurrentMatch().Corners1 = 2;
+        CurrentMatch().Corners2 = 0;
+        CurrentMatch().ShownGoals1 = 3;
+        CurrentMatch().ShownGoals2 = 10;
 
         fmStat->Show();
         const TfmStat& f = *fmStat;
@@ -164,8 +164,8 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
 
 // Opened from the match screen before kick-off: the state the match reset leaves.
 TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     effects.clear();
@@ -196,15 +196,15 @@ TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
 
 // The figures are read on every showing, not once.
 TEST_F(StatScreenTest, ReopeningReadsTheFiguresAgain) {
-    MatchMinute = 4;
-    Shots2 = 1;
+    CurrentMatch().MatchMinute = 4;
+    CurrentMatch().Shots2 = 1;
     fmStat->Show();
     fmStat->Image1Click();
     EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("04:00"));
 
-    MatchMinute = 12;
-    Shots2 = 2;
-    Form10->D2->SetCaption(QStringLiteral("1"));
+    CurrentMatch().MatchMinute = 12;
+    CurrentMatch().Shots2 = 2;
+    CurrentMatch().ShownGoals2 = 1;
     fmStat->Show();
     EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("12:00"));
     EXPECT_EQ(fmStat->Label13->Caption(), QStringLiteral("2"));
@@ -216,21 +216,21 @@ TEST_F(StatScreenTest, ReopeningReadsTheFiguresAgain) {
 // The whole window mid-match: navy frame along the edge, black inside, every text inside its
 // window. Saved as a PNG when KESTRAVA_ARTIFACTS names a directory.
 TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
-    ResetMatch();
-    MatchMinute = 67;
-    Possession1 = 30;
-    Possession2 = 28;
-    Penalties1 = 1;
-    PenaltyGoals1 = 1;
-    Shots1 = 12;
-    Shots2 = 9;
-    FreeKicks1 = 4;
-    FreeKicks2 = 6;
-    Corners1 = 3;
-    Corners2 = 5;
-    Tactic1 = tcFortress;
-    Form10->D1->SetCaption(QStringLiteral("2"));
-    Form10->D2->SetCaption(QStringLiteral("1"));
+    ResetMatch(CurrentMatch());
+    CurrentMatch().MatchMinute = 67;
+    CurrentMatch().Possession1 = 30;
+    CurrentMatch().Possession2 = 28;
+    CurrentMatch().Penalties1 = 1;
+    CurrentMatch().PenaltyGoals1 = 1;
+    CurrentMatch().Shots1 = 12;
+    CurrentMatch().Shots2 = 9;
+    CurrentMatch().FreeKicks1 = 4;
+    CurrentMatch().FreeKicks2 = 6;
+    CurrentMatch().Corners1 = 3;
+    CurrentMatch().Corners2 = 5;
+    CurrentMatch().Tactic1 = tcFortress;
+    CurrentMatch().ShownGoals1 = 2;
+    CurrentMatch().ShownGoals2 = 1;
     fmStat->Show();
 
     const QImage shot = fmStat->grab().toImage();

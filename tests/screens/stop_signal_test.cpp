@@ -12,9 +12,10 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "Var_3D/match_state.h"
+#include "app/current_match.h"
 #include "app/session.h"
 #include "app/stop_signals.h"
+#include "engine/match.h"
 #include "uDolmar/main_menu.h"
 #include "ui/timeline.h"
 
@@ -75,8 +76,8 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     SetResultProvider({});
 
     EXPECT_FALSE(report.ended);
-    EXPECT_GT(MatchMinute, 10);
-    EXPECT_LT(MatchMinute, 90);
+    EXPECT_GT(CurrentMatch().MatchMinute, 10);
+    EXPECT_LT(CurrentMatch().MatchMinute, 90);
     EXPECT_EQ(requests, 1);  // a league match closed early asks the provider once
     EXPECT_EQ(report.finalGoals1, 4);
     EXPECT_EQ(WholeTraceLines(options.tracePath), report.ticks);

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Var_3D/match_state.h"
 #include "app/session.h"
+#include "engine/match.h"
 #include "uVisual2/match_screen.h"
 
 namespace kestrava::testing {

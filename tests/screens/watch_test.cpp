@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "Var_3D/restarts.h"
 #include "app/session.h"
+#include "engine/restarts.h"
 #include "uChange/change_screen.h"
 #include "uResults/banner.h"
 #include "uStatistics/stat_screen.h"
@@ -82,13 +82,14 @@ TWatched Watch(const std::function<void()>& user) {
                     w.bannerTicks.push_back(inBanner);
                     inBanner = 0;
                 }
-                if (PlayPhase == ppWalkOn || (MatchEvent == meWaitWalk && MatchMinute == 0)) {
+                if (CurrentMatch().PlayPhase == ppWalkOn ||
+                    (CurrentMatch().MatchEvent == meWaitWalk && CurrentMatch().MatchMinute == 0)) {
                     if (Form10->LblTimer->Caption() != QStringLiteral("00:00") || Form10->Timer2.Enabled())
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
                 }
                 // Once the match has ended nothing changes; the timeline must run dry.
-                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) probe->SetEnabled(false);
+                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) probe->SetEnabled(false);
             },
             10);
         ui::RunAt(0, [&] { probe->SetEnabled(true); });
@@ -169,7 +170,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
         // The window waits to be closed once the match has ended; close it then.
         closer = std::make_unique<ui::TTimer>(
             [] {
-                if (MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
+                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
             },
             500, true);
     };
@@ -217,8 +218,8 @@ protected:
 };
 
 TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     Form10->DrawFrame();
@@ -255,8 +256,8 @@ TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
 }
 
 TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     const QPoint centre1 = Form10->Label4->geometry().center();
@@ -285,7 +286,7 @@ TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     EXPECT_EQ(effects, QStringList{"Click"});
 
     // The substitution lists: rows three times as high, a click on a row selects that row.
-    PlayPhase = ppOpen;
+    CurrentMatch().PlayPhase = ppOpen;
     ui::RunAt(ui::Now(), [&] {
         ui::TListBox* list = fmChange->lb1;
         const QRect row = list->visualItemRect(list->item(2));
@@ -330,8 +331,8 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
 // ---- Keys --------------------------------------------------------------------------------
 
 TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     // Space holds the timeline and shows the caption; again releases it.
     PressKey(Qt::Key_Space);
@@ -456,8 +457,8 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
     QTemporaryDir dir;
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, dir.path());
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     Form10->Show();
     Form10->Timer1.SetEnabled(false);
     constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
@@ -502,8 +503,8 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
 // M works on the statistics and substitution screens as on the match screen, and M, Plus and
 // Minus answer there with a caption on that screen (the match screen's is hidden behind it).
 TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
-    ResetMatch();
-    WatchMatch = true;
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
     bool sound = false;
     Form10->ToggleSound = [&] { return sound = !sound; };
     Form10->Show();
@@ -543,7 +544,7 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
         if (side == fmStat) {
             Form10->Label4Click();
         } else {
-            PlayPhase = ppOpen;
+            CurrentMatch().PlayPhase = ppOpen;
             Form10->Label6Click();
         }
         EXPECT_TRUE(checked);
@@ -559,8 +560,8 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
 // seconds. In full screen Esc leaves full screen. Once the match is over one Esc closes.
 TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     const auto show = [] {
-        ResetMatch();
-        WatchMatch = true;
+        ResetMatch(CurrentMatch());
+        CurrentMatch().WatchMatch = true;
         Form10->Show();
         Form10->Timer1.SetEnabled(false);
     };
@@ -604,7 +605,7 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     EXPECT_TRUE(Form10->Showing());
 
     // The match over (the walk-off done): one Esc closes.
-    MatchEvent = meEnded;
+    CurrentMatch().MatchEvent = meEnded;
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(Form10->Showing());
 }

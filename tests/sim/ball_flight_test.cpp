@@ -1,34 +1,34 @@
 // The ball's step: friction, bounces, and the goal / corner / goal-kick judgement at the goal
-// lines, with the score captions and the penalty endings.
+// lines, with the score shown and the penalty endings.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
+#include <vector>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "engine/match.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 
 namespace {
 
-// A clean match with every player parked off the picture, and a screen link of its own so
-// the captions start at "0".
+// A clean match with every player parked off the picture; the teams whose shown score
+// changed are recorded in `shown`.
 class BallFlight : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearMatchState();
-        Tactic1 = Tactic2 = tcDefence;
-        MatchEvent = mePlay;
-        for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
-        SetScreenLink(&screen);
+        m.OnScoreShown = [this](int team) { shown.push_back(team); };
+        ClearMatchState(m);
+        m.Tactic1 = m.Tactic2 = tcDefence;
+        m.MatchEvent = mePlay;
+        for (int i = 1; i <= 22; ++i) m.Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
     }
-    void TearDown() override { SetScreenLink(nullptr); }
 
-    TEntity& ball = Entities[BallIndex];
-    TScreenLink screen;
+    Match m;
+    TEntity& ball = m.Entities[BallIndex];
+    std::vector<int> shown;
 };
 
 }  // namespace
@@ -44,7 +44,7 @@ TEST_F(BallFlight, FrictionDependsOnHorizontalSpeedOnly) {
     };
     for (const Case& c : cases) {
         ball = {.X = 200, .Y = 60, .VX = c.vx, .VY = c.vy};
-        StepEntity(BallIndex);
+        StepEntity(m, BallIndex);
         EXPECT_DOUBLE_EQ(ball.VX, c.endVX) << c.vx << "," << c.vy;
         EXPECT_DOUBLE_EQ(ball.VY, c.endVY) << c.vx << "," << c.vy;
         EXPECT_EQ(ball.X, 200 + c.dx) << c.vx << "," << c.vy;
@@ -64,34 +64,36 @@ TEST_F(BallFlight, GoalsAtExactColumnsOfRow55) {
     for (const Case& c : cases) {
         SetUp();
         ball = {.X = c.x, .Y = 55};
-        CheckBallOut();
-        EXPECT_EQ(Goals1, c.goals1) << c.x;
-        EXPECT_EQ(Goals2, c.goals2) << c.x;
-        EXPECT_EQ(MatchEvent, c.goals1 + c.goals2 ? meGoal : mePlay) << c.x;
+        CheckBallOut(m);
+        EXPECT_EQ(m.Goals1, c.goals1) << c.x;
+        EXPECT_EQ(m.Goals2, c.goals2) << c.x;
+        EXPECT_EQ(m.MatchEvent, c.goals1 + c.goals2 ? meGoal : mePlay) << c.x;
     }
 }
 
 TEST_F(BallFlight, GoalCountsShowsAndPutsTheBallOnTheHalfwayLine) {
-    Goals1 = 2;
+    m.Goals1 = 2;
     ball = {.X = 430, .Y = 55, .VX = 4.0, .VY = 1.5};
-    CheckBallOut();
-    EXPECT_EQ(Goals1, 3);
-    EXPECT_EQ(screen.ScoreCaption(1), "3");
-    EXPECT_EQ(screen.ScoreCaption(2), "0");
-    EXPECT_EQ(MatchEvent, meGoal);
+    CheckBallOut(m);
+    EXPECT_EQ(m.Goals1, 3);
+    EXPECT_EQ(m.ShownGoals1, 3);
+    EXPECT_EQ(m.ShownGoals2, 0);
+    EXPECT_EQ(shown, std::vector<int>{1});
+    EXPECT_EQ(m.MatchEvent, meGoal);
     EXPECT_EQ(ball.X, 232);
     EXPECT_EQ(ball.Y, 55);
     EXPECT_DOUBLE_EQ(ball.VX, -0.8);
     EXPECT_EQ(ball.VY, 1.5);
-    EXPECT_EQ(CompetitionMode, cmLeague);
+    EXPECT_EQ(m.CompetitionMode, cmLeague);
 
     ball = {.X = 20, .Y = 50, .VX = -3.0};
-    CheckBallOut();
-    EXPECT_EQ(Goals2, 1);
-    EXPECT_EQ(screen.ScoreCaption(2), "1");
+    CheckBallOut(m);
+    EXPECT_EQ(m.Goals2, 1);
+    EXPECT_EQ(m.ShownGoals2, 1);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
     EXPECT_EQ(ball.X, 232);
     EXPECT_DOUBLE_EQ(ball.VX, 0.6);
-    EXPECT_EQ(PenaltyGoals1 + PenaltyGoals2, 0);
+    EXPECT_EQ(m.PenaltyGoals1 + m.PenaltyGoals2, 0);
 }
 
 TEST_F(BallFlight, OutOfPlayByRowAndLastToucher) {
@@ -115,46 +117,46 @@ TEST_F(BallFlight, OutOfPlayByRowAndLastToucher) {
     for (const Case& c : cases) {
         SetUp();
         ball = {.X = c.x, .Y = c.y};
-        if (c.toucher) Entities[c.toucher].HasBall = true;
-        CheckBallOut();
-        EXPECT_EQ(MatchEvent, c.event) << c.x << "," << c.y << " touched by " << c.toucher;
-        EXPECT_EQ(Corners1, c.corners1) << c.x << "," << c.y;
-        EXPECT_EQ(Corners2, c.corners2) << c.x << "," << c.y;
+        if (c.toucher) m.Entities[c.toucher].HasBall = true;
+        CheckBallOut(m);
+        EXPECT_EQ(m.MatchEvent, c.event) << c.x << "," << c.y << " touched by " << c.toucher;
+        EXPECT_EQ(m.Corners1, c.corners1) << c.x << "," << c.y;
+        EXPECT_EQ(m.Corners2, c.corners2) << c.x << "," << c.y;
         EXPECT_EQ(ball.X, c.x);  // only a goal moves the ball
-        EXPECT_EQ(Goals1 + Goals2, 0);
+        EXPECT_EQ(m.Goals1 + m.Goals2, 0);
     }
 }
 
 TEST_F(BallFlight, GoalAfterMinuteNinetyStartsCupExtraTime) {
     for (int minute : {90, 91}) {
         SetUp();
-        MatchMinute = minute;
+        m.MatchMinute = minute;
         ball = {.X = 430, .Y = 55};
-        CheckBallOut();
-        EXPECT_EQ(CompetitionMode, minute > 90 ? cmCupExtra : cmLeague) << minute;
+        CheckBallOut(m);
+        EXPECT_EQ(m.CompetitionMode, minute > 90 ? cmCupExtra : cmLeague) << minute;
     }
 }
 
 TEST_F(BallFlight, PostRowBallIsTurnedBackBeyondThreeColumns) {
     // Row 45: R = 426. At 429 (R + 3) it rolls on; at 430 it is turned back 2 columns.
     ball = {.X = 426, .Y = 45, .VX = 3.0};
-    StepEntity(BallIndex);
+    StepEntity(m, BallIndex);
     EXPECT_EQ(ball.X, 429);
-    EXPECT_EQ(MatchEvent, mePlay);
-    StepEntity(BallIndex);
+    EXPECT_EQ(m.MatchEvent, mePlay);
+    StepEntity(m, BallIndex);
     EXPECT_EQ(ball.X, 430);
     EXPECT_LT(ball.VX, 0.0);
     ball = {.X = 427, .Y = 45, .VX = 3.0};
-    StepEntity(BallIndex);
+    StepEntity(m, BallIndex);
     EXPECT_EQ(ball.X, 428);
     EXPECT_DOUBLE_EQ(ball.VX, -2.97);
-    EXPECT_EQ(MatchEvent, mePlay);
+    EXPECT_EQ(m.MatchEvent, mePlay);
     // Left side, row 55 (L = 36): moving to 31 (below L - 4) is turned back to 33.
     ball = {.X = 35, .Y = 55, .VX = -4.0};
-    StepEntity(BallIndex);
+    StepEntity(m, BallIndex);
     EXPECT_EQ(ball.X, 33);
     EXPECT_DOUBLE_EQ(ball.VX, 3.96);
-    EXPECT_EQ(MatchEvent, mePlay);
+    EXPECT_EQ(m.MatchEvent, mePlay);
 }
 
 TEST_F(BallFlight, PenaltyGoalsCountedOnlyWhileThePenaltyIsPending) {
@@ -175,32 +177,32 @@ TEST_F(BallFlight, PenaltyGoalsCountedOnlyWhileThePenaltyIsPending) {
     };
     for (const Case& c : cases) {
         SetUp();
-        PlayPhase = c.phase;
-        BallHolder = c.phase == ppPenalty1 ? 7 : 18;
+        m.PlayPhase = c.phase;
+        m.BallHolder = c.phase == ppPenalty1 ? 7 : 18;
         ball = {.X = c.startX, .Y = 55, .VX = c.vx};
-        StepEntity(BallIndex);
+        StepEntity(m, BallIndex);
         EXPECT_EQ(ball.X, c.afterMove) << c.startX << " vx " << c.vx;
-        EXPECT_EQ(PlayPhase, c.phaseAfterMove) << c.startX << " vx " << c.vx;
-        EXPECT_EQ(Goals1 + Goals2, 0);
-        StepEntity(BallIndex);  // judged at the start of the next step
-        EXPECT_EQ(Goals1 + Goals2, c.goals) << c.startX << " vx " << c.vx;
-        EXPECT_EQ(PenaltyGoals1 + PenaltyGoals2, c.penaltyGoals) << c.startX << " vx " << c.vx;
+        EXPECT_EQ(m.PlayPhase, c.phaseAfterMove) << c.startX << " vx " << c.vx;
+        EXPECT_EQ(m.Goals1 + m.Goals2, 0);
+        StepEntity(m, BallIndex);  // judged at the start of the next step
+        EXPECT_EQ(m.Goals1 + m.Goals2, c.goals) << c.startX << " vx " << c.vx;
+        EXPECT_EQ(m.PenaltyGoals1 + m.PenaltyGoals2, c.penaltyGoals) << c.startX << " vx " << c.vx;
         if (c.penaltyGoals) {
-            EXPECT_EQ(PlayPhase, ppOpen);
+            EXPECT_EQ(m.PlayPhase, ppOpen);
         }
     }
 }
 
 TEST_F(BallFlight, SubstitutionWalkHoldsTheBallButStillJudgesIt) {
-    PlayPhase = ppSubWalkOut;
-    BallHolder = 5;
+    m.PlayPhase = ppSubWalkOut;
+    m.BallHolder = 5;
     ball = {.X = 300, .Y = 60, .VX = 3.0, .VY = 1.0};
-    StepEntity(BallIndex);
+    StepEntity(m, BallIndex);
     EXPECT_EQ(ball.X, 300);
     EXPECT_EQ(ball.VX, 3.0);
     ball = {.X = 430, .Y = 55, .VX = 3.0};
-    StepEntity(BallIndex);
-    EXPECT_EQ(Goals1, 1);
+    StepEntity(m, BallIndex);
+    EXPECT_EQ(m.Goals1, 1);
     EXPECT_EQ(ball.X, 232);
 }
 
@@ -209,7 +211,7 @@ TEST_F(BallFlight, RowBounces) {
         {1, -4.0, 0, 3.96}, {123, 4.0, 125, -3.96}, {121, 4.0, 125, 3.96}, {2, -2.0, 0, -1.98}};
     for (auto [y, vy, endY, endVY] : cases) {
         ball = {.X = 200, .Y = y, .VX = 2.0, .VY = vy};
-        StepEntity(BallIndex);
+        StepEntity(m, BallIndex);
         EXPECT_EQ(ball.Y, endY) << y << " " << vy;
         EXPECT_DOUBLE_EQ(ball.VY, endVY) << y << " " << vy;
     }

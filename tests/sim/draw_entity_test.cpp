@@ -6,9 +6,10 @@
 #include <iterator>
 #include <vector>
 
-#include "Var_3D/draw_entity.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/sprites.h"
+#include "../common/match_fixture.h"
+#include "engine/match.h"
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 
@@ -44,22 +45,24 @@ struct Canvas {
 
 // Sheets in which frame f of every entity has a single black cell at row 1, column f: the
 // column of the one pixel drawn tells which frame was used.
-void MarkerSheets() {
-    SpriteSheets = {};
+void MarkerSheets(Match& m) {
+    m.SpriteSheets = {};
     for (int e = 1; e <= EntityCount; ++e)
-        for (int f = 1; f <= 6; ++f) SpriteSheets[e][f][1][f] = pcBlack;
+        for (int f = 1; f <= 6; ++f) m.SpriteSheets[e][f][1][f] = pcBlack;
 }
 
 // Frame entity e was drawn from, 0 if nothing was drawn.
-int DrawnFrame(Canvas& canvas, int e) {
+int DrawnFrame(Match& m, Canvas& canvas, int e) {
     canvas.Clear();
-    DrawEntity(canvas.Buffer(), e);
+    DrawEntity(m, canvas.Buffer(), e);
     const auto changed = canvas.Changed();
     if (changed.size() != 1) return 0;
-    return changed[0].first - Entities[e].X + 1;
+    return changed[0].first - m.Entities[e].X + 1;
 }
 
 }  // namespace
+
+using DrawEntityTest = kestrava::testing::MatchTest;
 
 TEST(SpriteColour, CodesAndTeamColours) {
     struct Case {
@@ -74,15 +77,15 @@ TEST(SpriteColour, CodesAndTeamColours) {
     for (const Case& k : cases) EXPECT_EQ(SpriteColour(k.entity, k.code), k.colour) << k.entity << "/" << int(k.code);
 }
 
-TEST(DrawEntity, BallLiesAtTheFeetOfItsCell) {
-    ClearMatchState();
-    AnimFrame = 1;
-    BuildSpriteSheet(BallIndex, skBall, false, 1);
-    Entities[BallIndex].X = 280;
-    Entities[BallIndex].Y = 44;
+TEST_F(DrawEntityTest, BallLiesAtTheFeetOfItsCell) {
+    ClearMatchState(m);
+    m.AnimFrame = 1;
+    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
+    m.Entities[BallIndex].X = 280;
+    m.Entities[BallIndex].Y = 44;
     Canvas canvas(465, 145);
 
-    DrawEntity(canvas.Buffer(), BallIndex);
+    DrawEntity(m, canvas.Buffer(), BallIndex);
 
     const auto changed = canvas.Changed();
     EXPECT_EQ(changed.size(), 12u);
@@ -98,17 +101,17 @@ TEST(DrawEntity, BallLiesAtTheFeetOfItsCell) {
     EXPECT_EQ(canvas.At(281, 54), kGrey);
 }
 
-TEST(DrawEntity, ClipsAtTheEdgesOfThePicture) {
-    ClearMatchState();
-    AnimFrame = 2;
-    BuildSpriteSheet(Keeper2, skKeeper, false, 1);
-    BuildSpriteSheet(2, skOutfield, true, 1);
+TEST_F(DrawEntityTest, ClipsAtTheEdgesOfThePicture) {
+    ClearMatchState(m);
+    m.AnimFrame = 2;
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, 2, skOutfield, true, 1);
     Canvas canvas(465, 145);
 
     // Off the left edge: the three left columns of the keeper's cell (11 of his 47 cells) go.
-    Entities[Keeper2].X = -3;
-    Entities[Keeper2].Y = 10;
-    DrawEntity(canvas.Buffer(), Keeper2);
+    m.Entities[Keeper2].X = -3;
+    m.Entities[Keeper2].Y = 10;
+    DrawEntity(m, canvas.Buffer(), Keeper2);
     auto changed = canvas.Changed();
     EXPECT_EQ(changed.size(), 47u - 11u);
     for (auto [x, y] : changed) {
@@ -120,9 +123,9 @@ TEST(DrawEntity, ClipsAtTheEdgesOfThePicture) {
 
     // A corner taker at the bottom right shows only the top two rows of his cell: his head.
     canvas.Clear();
-    Entities[2].X = 452;
-    Entities[2].Y = 143;
-    DrawEntity(canvas.Buffer(), 2);
+    m.Entities[2].X = 452;
+    m.Entities[2].Y = 143;
+    DrawEntity(m, canvas.Buffer(), 2);
     changed = canvas.Changed();
     EXPECT_EQ(changed.size(), 6u);
     for (auto [x, y] : changed) {
@@ -133,15 +136,15 @@ TEST(DrawEntity, ClipsAtTheEdgesOfThePicture) {
     }
 }
 
-TEST(DrawEntity, HonoursStrideAndClipsOnASmallBuffer) {
-    ClearMatchState();
-    AnimFrame = 1;
-    BuildSpriteSheet(7, skOutfield, false, 1);
+TEST_F(DrawEntityTest, HonoursStrideAndClipsOnASmallBuffer) {
+    ClearMatchState(m);
+    m.AnimFrame = 1;
+    BuildSpriteSheet(m, 7, skOutfield, false, 1);
     Canvas canvas(10, 8, 16);
-    Entities[7].X = 4;
-    Entities[7].Y = -5;  // template rows 6..13 land on buffer rows 0..7, columns 1..6 on 4..9
+    m.Entities[7].X = 4;
+    m.Entities[7].Y = -5;  // template rows 6..13 land on buffer rows 0..7, columns 1..6 on 4..9
 
-    DrawEntity(canvas.Buffer(), 7);
+    DrawEntity(m, canvas.Buffer(), 7);
 
     int drawn = 0;
     for (auto [x, y] : canvas.Changed()) {
@@ -156,50 +159,51 @@ TEST(DrawEntity, HonoursStrideAndClipsOnASmallBuffer) {
 
     // Far outside, or no buffer at all: nothing drawn, nothing read out of range.
     canvas.Clear();
-    Entities[7].X = 2147483600;
-    Entities[7].Y = -2147483600;
-    DrawEntity(canvas.Buffer(), 7);
-    DrawEntity(TPixelBuffer{}, 7);
-    DrawEntity(canvas.Buffer(), 0);
-    DrawEntity(canvas.Buffer(), 24);
+    m.Entities[7].X = 2147483600;
+    m.Entities[7].Y = -2147483600;
+    DrawEntity(m, canvas.Buffer(), 7);
+    DrawEntity(m, TPixelBuffer{}, 7);
+    DrawEntity(m, canvas.Buffer(), 0);
+    DrawEntity(m, canvas.Buffer(), 24);
     EXPECT_TRUE(canvas.Changed().empty());
 }
 
-TEST(DrawEntity, FrameChoiceByPhaseAndDesignatedPlayer) {
-    ClearMatchState();
-    MarkerSheets();
-    for (int e = 1; e <= EntityCount; ++e) Entities[e].X = 20, Entities[e].Y = 20;
+TEST_F(DrawEntityTest, FrameChoiceByPhaseAndDesignatedPlayer) {
+    ClearMatchState(m);
+    MarkerSheets(m);
+    for (int e = 1; e <= EntityCount; ++e) m.Entities[e].X = 20, m.Entities[e].Y = 20;
     Canvas canvas(60, 40);
-    BallHolder = 5;
-    AnimFrame = 4;
+    m.BallHolder = 5;
+    m.AnimFrame = 4;
     // Phases in which only the designated player runs; in all others everybody does.
     const int standPhases[] = {ppPenalty1, ppPenalty2, ppSubWalkOut, ppSubWalkBack, ppWalkOn};
     for (int phase : {ppOpen, ppPenalty1, ppPenalty2, ppFreeKick2Near, ppFreeKick2, ppFreeKick1Near, ppFreeKick1,
                       ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
-        PlayPhase = phase;
+        m.PlayPhase = phase;
         const bool standing = std::find(std::begin(standPhases), std::end(standPhases), phase) != std::end(standPhases);
         for (int e = 1; e <= EntityCount; ++e) {
             const int want = standing && e != 5 ? 1 : 4;
-            EXPECT_EQ(DrawnFrame(canvas, e), want) << "phase " << phase << " entity " << e;
+            EXPECT_EQ(DrawnFrame(m, canvas, e), want) << "phase " << phase << " entity " << e;
         }
     }
-    PlayPhase = ppOpen;
-    AnimFrame = 6;
-    for (int e = 1; e <= EntityCount; ++e) EXPECT_EQ(DrawnFrame(canvas, e), 6) << e;
-    AnimFrame = 0;  // before the first ResetMatch: no frame to show
-    EXPECT_EQ(DrawnFrame(canvas, 3), 0);
+    m.PlayPhase = ppOpen;
+    m.AnimFrame = 6;
+    for (int e = 1; e <= EntityCount; ++e) EXPECT_EQ(DrawnFrame(m, canvas, e), 6) << e;
+    m.AnimFrame = 0;  // before the first ResetMatch: no frame to show
+    EXPECT_EQ(DrawnFrame(m, canvas, 3), 0);
 }
 
 // Each entity on its own row, so one canvas shows every entity's frame at once.
 class DrawFrameOrder : public ::testing::Test {
 protected:
+    Match m;
     Canvas canvas{40, 130};
 
     void SetUp() override {
-        ClearMatchState();
-        MarkerSheets();
-        for (int e = 1; e <= EntityCount; ++e) Entities[e].X = 10, Entities[e].Y = 5 * e;
-        AnimFrame = 5;
+        ClearMatchState(m);
+        MarkerSheets(m);
+        for (int e = 1; e <= EntityCount; ++e) m.Entities[e].X = 10, m.Entities[e].Y = 5 * e;
+        m.AnimFrame = 5;
     }
     // Frame shown by entity e, 0 if not drawn.
     int FrameOf(int e) const {
@@ -210,47 +214,47 @@ protected:
 };
 
 TEST_F(DrawFrameOrder, WatchedWalkOnDrawsOnlyPlayersAndWalkersRun) {
-    WatchMatch = true;
-    PlayPhase = ppWalkOn;
-    BallHolder = 9;
-    WalkState[3] = WalkState[7] = wsWalkOn;
-    WalkState[4] = wsWalkOff;  // not walking on: stands
+    m.WatchMatch = true;
+    m.PlayPhase = ppWalkOn;
+    m.BallHolder = 9;
+    m.WalkState[3] = m.WalkState[7] = wsWalkOn;
+    m.WalkState[4] = wsWalkOff;  // not walking on: stands
 
-    DrawEntities(canvas.Buffer());
+    DrawEntities(m, canvas.Buffer());
 
     EXPECT_EQ(FrameOf(BallIndex), 0);
     for (int e = 1; e <= 22; ++e) EXPECT_EQ(FrameOf(e), e == 3 || e == 7 ? 5 : 1) << e;
-    EXPECT_EQ(BallHolder, 0);
+    EXPECT_EQ(m.BallHolder, 0);
 
-    WalkState[22] = wsWalkOn;
-    DrawEntities(canvas.Buffer());
-    EXPECT_EQ(BallHolder, 22);
+    m.WalkState[22] = wsWalkOn;
+    DrawEntities(m, canvas.Buffer());
+    EXPECT_EQ(m.BallHolder, 22);
 }
 
 TEST_F(DrawFrameOrder, UnwatchedWalkOnUsesTheOrdinaryOrder) {
-    WatchMatch = false;
-    PlayPhase = ppWalkOn;
-    BallHolder = 9;
-    WalkState[3] = wsWalkOn;
+    m.WatchMatch = false;
+    m.PlayPhase = ppWalkOn;
+    m.BallHolder = 9;
+    m.WalkState[3] = wsWalkOn;
 
-    DrawEntities(canvas.Buffer());
+    DrawEntities(m, canvas.Buffer());
 
     EXPECT_EQ(FrameOf(BallIndex), 1);
     for (int e = 1; e <= 22; ++e) EXPECT_EQ(FrameOf(e), e == 9 ? 5 : 1) << e;
-    EXPECT_EQ(BallHolder, 9);
+    EXPECT_EQ(m.BallHolder, 9);
 }
 
 TEST_F(DrawFrameOrder, PlayersCoverTheBallAndHigherIndicesCoverLower) {
-    PlayPhase = ppWalkOff;
-    WatchMatch = true;
+    m.PlayPhase = ppWalkOff;
+    m.WatchMatch = true;
     // One cell in frame 5 only, so drawing from any other frame would show nothing.
-    SpriteSheets = {};
-    for (int e = 1; e <= EntityCount; ++e) SpriteSheets[e][5][1][1] = e == BallIndex ? pcBall : pcKit;
-    for (int e : {BallIndex, 1}) Entities[e].X = 2, Entities[e].Y = 2;  // ball under team 1
-    for (int e : {11, 12}) Entities[e].X = 4, Entities[e].Y = 2;        // 12 over 11
-    for (int e : {13, 2}) Entities[e].X = 6, Entities[e].Y = 2;         // 13 over 2
+    m.SpriteSheets = {};
+    for (int e = 1; e <= EntityCount; ++e) m.SpriteSheets[e][5][1][1] = e == BallIndex ? pcBall : pcKit;
+    for (int e : {BallIndex, 1}) m.Entities[e].X = 2, m.Entities[e].Y = 2;  // ball under team 1
+    for (int e : {11, 12}) m.Entities[e].X = 4, m.Entities[e].Y = 2;        // 12 over 11
+    for (int e : {13, 2}) m.Entities[e].X = 6, m.Entities[e].Y = 2;         // 13 over 2
 
-    DrawEntities(canvas.Buffer());
+    DrawEntities(m, canvas.Buffer());
 
     EXPECT_EQ(canvas.At(2, 2), kBlue);
     EXPECT_EQ(canvas.At(4, 2), kRed);

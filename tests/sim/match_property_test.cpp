@@ -8,28 +8,25 @@
 #include <cstdint>
 #include <sstream>
 
+#include "../common/match_fixture.h"
 #include "../common/match_invariants.h"
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
-#include "uAI/tick.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
 
 using namespace kestrava;
 
 namespace {
 
-void StartSeededMatch(std::uint64_t seed) {
-    SetScreenLink(nullptr);
-    DefaultScreenLink().SetScoreCaption(1, "0");
-    DefaultScreenLink().SetScoreCaption(2, "0");
-    ClearMatchState();
-    SetRandomSeed(seed);
-    ResetMatch();
-    RandomizeVelocities();
-    MatchEvent = mePlay;
+void StartSeededMatch(Match& m, std::uint64_t seed) {
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, seed);
+    ResetMatch(m);
+    RandomizeVelocities(m);
+    m.MatchEvent = mePlay;
 }
 
 bool CallsASetUp(int event) {
@@ -47,47 +44,49 @@ bool CallsASetUp(int event) {
 }
 
 // Everything the invariants below say about the state after one tick; empty when all hold.
-std::string BrokenInvariants(int event, const std::array<std::pair<int, int>, 23>& before) {
+std::string BrokenInvariants(Match& m, int event, const std::array<std::pair<int, int>, 23>& before) {
     std::ostringstream out;
-    out << kestrava::testing::BrokenMatchInvariants();
+    out << kestrava::testing::BrokenMatchInvariants(m);
 
     // A player that took an ordinary step stands on a play row. (Set-ups may place a taker or
     // a wall off them until its next step; the substitution walk has no row limit.)
-    const bool walking = PlayPhase == ppSubWalkOut || PlayPhase == ppSubWalkBack;
+    const bool walking = m.PlayPhase == ppSubWalkOut || m.PlayPhase == ppSubWalkBack;
     if (!CallsASetUp(event) && !walking) {
         for (int i = 1; i <= 22; ++i) {
-            const TEntity& p = Entities[i];
+            const TEntity& p = m.Entities[i];
             const bool moved = p.X != before[i].first || p.Y != before[i].second;
             if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow)) out << "player " << i << " on row " << p.Y << "; ";
         }
     }
 
     const bool handled = CallsASetUp(event) || event == meGoal || event == meExtraTime;
-    if (handled && MatchEvent != mePlay) out << "event " << event << " left MatchEvent " << MatchEvent << "; ";
+    if (handled && m.MatchEvent != mePlay) out << "event " << event << " left MatchEvent " << m.MatchEvent << "; ";
     return out.str();
 }
 
 }  // namespace
 
-TEST(MatchProperties, InvariantsHoldAfterEveryTickOverManySeeds) {
+using MatchProperties = kestrava::testing::MatchTest;
+
+TEST_F(MatchProperties, InvariantsHoldAfterEveryTickOverManySeeds) {
     constexpr int Seeds = 40;
     constexpr int Ticks = 3000;
     int goals = 0, freeKicks = 0, penalties = 0, corners = 0, goalKicks = 0, shots = 0;
     for (std::uint64_t seed = 1; seed <= Seeds; ++seed) {
-        StartSeededMatch(seed);
+        StartSeededMatch(m, seed);
         for (int tick = 1; tick <= Ticks; ++tick) {
             std::array<std::pair<int, int>, 23> before{};
-            for (int i = 1; i <= 22; ++i) before[i] = {Entities[i].X, Entities[i].Y};
-            const int event = SimulateTick();
-            const std::string broken = BrokenInvariants(event, before);
+            for (int i = 1; i <= 22; ++i) before[i] = {m.Entities[i].X, m.Entities[i].Y};
+            const int event = SimulateTick(m);
+            const std::string broken = BrokenInvariants(m, event, before);
             ASSERT_TRUE(broken.empty()) << "seed " << seed << " tick " << tick << ": " << broken;
             goalKicks += event == meGoalKickTo1 || event == meGoalKickTo2;
         }
-        goals += Goals1 + Goals2;
-        freeKicks += FreeKicks1 + FreeKicks2;
-        penalties += Penalties1 + Penalties2;
-        corners += Corners1 + Corners2;
-        shots += Shots1 + Shots2;
+        goals += m.Goals1 + m.Goals2;
+        freeKicks += m.FreeKicks1 + m.FreeKicks2;
+        penalties += m.Penalties1 + m.Penalties2;
+        corners += m.Corners1 + m.Corners2;
+        shots += m.Shots1 + m.Shots2;
     }
     // The runs must actually reach the rules they are meant to exercise.
     EXPECT_GT(goals, 0);
@@ -99,14 +98,16 @@ TEST(MatchProperties, InvariantsHoldAfterEveryTickOverManySeeds) {
     RecordProperty("penalties", penalties);
 }
 
-TEST(MatchProperties, OneSeedReplaysTheSameMatch) {
-    auto run = [](std::uint64_t seed) {
-        StartSeededMatch(seed);
+TEST_F(MatchProperties, OneSeedReplaysTheSameMatch) {
+    auto run = [this](std::uint64_t seed) {
+        StartSeededMatch(m, seed);
         std::ostringstream trace;
-        for (int tick = 0; tick < 2000; ++tick) trace << SimulateTick() << ',';
+        for (int tick = 0; tick < 2000; ++tick) trace << SimulateTick(m) << ',';
         for (int i = 1; i <= BallIndex; ++i)
-            trace << Entities[i].X << ' ' << Entities[i].Y << ' ' << Entities[i].VX << ' ' << Entities[i].VY << ';';
-        trace << Goals1 << ':' << Goals2 << ' ' << Shots1 << ' ' << Shots2 << ' ' << FreeKicks1 << ' ' << FreeKicks2;
+            trace << m.Entities[i].X << ' ' << m.Entities[i].Y << ' ' << m.Entities[i].VX << ' ' << m.Entities[i].VY
+                  << ';';
+        trace << m.Goals1 << ':' << m.Goals2 << ' ' << m.Shots1 << ' ' << m.Shots2 << ' ' << m.FreeKicks1 << ' '
+              << m.FreeKicks2;
         return trace.str();
     };
     const std::string first = run(4242);
@@ -114,38 +115,35 @@ TEST(MatchProperties, OneSeedReplaysTheSameMatch) {
     EXPECT_NE(run(4243), first);
 }
 
-TEST(MatchProperties, BallEventReplacesAFoulRaisedEarlierInTheTick) {
-    ClearMatchState();
-    SetScreenLink(nullptr);
-    DefaultScreenLink().SetScoreCaption(1, "0");
-    DefaultScreenLink().SetScoreCaption(2, "0");
-    Tactic1 = Tactic2 = tcDefence;
-    MatchEvent = mePlay;
-    for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
+TEST_F(MatchProperties, BallEventReplacesAFoulRaisedEarlierInTheTick) {
+    ClearMatchState(m);
+    m.Tactic1 = m.Tactic2 = tcDefence;
+    m.MatchEvent = mePlay;
+    for (int i = 1; i <= 22; ++i) m.Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
     // Player 2 (third in the order, after both keepers) lands on player 13, who then runs off.
-    Entities[2] = {.X = 200, .Y = 60};
-    Entities[13] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5};
-    Entities[BallIndex] = {.X = 429, .Y = 55};  // on the right goal line: a goal for team 1
-    for (std::uint64_t s = 1;; ++s) {           // a seed whose third draw is a foul
-        SetRandomSeed(s);
-        Random(20);
-        Random(20);
-        if (Random(20) < 5) {
-            SetRandomSeed(s);
+    m.Entities[2] = {.X = 200, .Y = 60};
+    m.Entities[13] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5};
+    m.Entities[BallIndex] = {.X = 429, .Y = 55};  // on the right goal line: a goal for team 1
+    for (std::uint64_t s = 1;; ++s) {             // a seed whose third draw is a foul
+        SetRandomSeed(m.Rng, s);
+        Random(m.Rng, 20);
+        Random(m.Rng, 20);
+        if (Random(m.Rng, 20) < 5) {
+            SetRandomSeed(m.Rng, s);
             break;
         }
     }
 
-    EXPECT_EQ(SimulateTick(), meGoal);
-    EXPECT_EQ(MatchEvent, mePlay);
-    EXPECT_EQ(Goals1, 1);
-    EXPECT_EQ(FreeKicks2, 1);           // the foul is still counted ...
-    EXPECT_EQ(PlayPhase, ppFreeKick2);  // ... and its phase and taker remain, with no set-up
-    EXPECT_EQ(BallHolder, 13);
-    EXPECT_EQ(Entities[5].X, 1000 + 40 * 5 - 2);  // parked beyond the goal line: bounced, not placed
+    EXPECT_EQ(SimulateTick(m), meGoal);
+    EXPECT_EQ(m.MatchEvent, mePlay);
+    EXPECT_EQ(m.Goals1, 1);
+    EXPECT_EQ(m.FreeKicks2, 1);           // the foul is still counted ...
+    EXPECT_EQ(m.PlayPhase, ppFreeKick2);  // ... and its phase and taker remain, with no set-up
+    EXPECT_EQ(m.BallHolder, 13);
+    EXPECT_EQ(m.Entities[5].X, 1000 + 40 * 5 - 2);  // parked beyond the goal line: bounced, not placed
 }
 
-TEST(MatchProperties, EachPlayerSeesThePlayersSteppedBeforeItInTheTick) {
+TEST_F(MatchProperties, EachPlayerSeesThePlayersSteppedBeforeItInTheTick) {
     // (earlier, later) in the stepping order: the earlier one moves onto the later one's pixel
     // before the later one moves away, so only the earlier one can foul.
     const std::pair<int, int> pairs[] = {{12, 1}, {2, 13}, {3, 14}, {4, 15},  {5, 16}, {6, 17},
@@ -153,19 +151,19 @@ TEST(MatchProperties, EachPlayerSeesThePlayersSteppedBeforeItInTheTick) {
     for (auto [earlier, later] : pairs) {
         bool fouled = false;
         for (std::uint64_t seed = 1; seed <= 64 && !fouled; ++seed) {
-            ClearMatchState();
-            Tactic1 = Tactic2 = tcDefence;
-            MatchEvent = mePlay;
-            for (int i = 1; i <= 22; ++i) Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
-            Entities[BallIndex] = {.X = 300, .Y = 120};  // in play, out of everyone's reach
-            Entities[later] = {.X = 200, .Y = 60, .VY = 3.0};
-            Entities[earlier] = {.X = 200, .Y = 62, .VY = -2.0};
-            SetRandomSeed(seed);
-            StepAll();
-            if (MatchEvent == mePlay) continue;
+            ClearMatchState(m);
+            m.Tactic1 = m.Tactic2 = tcDefence;
+            m.MatchEvent = mePlay;
+            for (int i = 1; i <= 22; ++i) m.Entities[i] = {.X = 1000 + 40 * i, .Y = 300};
+            m.Entities[BallIndex] = {.X = 300, .Y = 120};  // in play, out of everyone's reach
+            m.Entities[later] = {.X = 200, .Y = 60, .VY = 3.0};
+            m.Entities[earlier] = {.X = 200, .Y = 62, .VY = -2.0};
+            SetRandomSeed(m.Rng, seed);
+            StepAll(m);
+            if (m.MatchEvent == mePlay) continue;
             fouled = true;
-            EXPECT_EQ(MatchEvent, IsTeam1(earlier) ? meFreeKickTo2 : meFreeKickTo1) << earlier << " before " << later;
-            EXPECT_EQ(BallHolder, later) << earlier << " before " << later;
+            EXPECT_EQ(m.MatchEvent, IsTeam1(earlier) ? meFreeKickTo2 : meFreeKickTo1) << earlier << " before " << later;
+            EXPECT_EQ(m.BallHolder, later) << earlier << " before " << later;
         }
         EXPECT_TRUE(fouled) << earlier << " should step before " << later;
     }

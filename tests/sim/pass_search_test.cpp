@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <random>
 
-#include "Var_3D/match_state.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "../common/match_fixture.h"
+#include "engine/match.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 
@@ -18,14 +19,14 @@ constexpr int kRange = 49;  // columns ahead that the search looks at
 
 // The wedge scanned pixel by pixel: columns 1..kRange ahead, each from its top row down; the
 // first pixel with a team-mate on it is where the ball is steered. False when there is none.
-bool ScanWedge(int index, int* x, int* y) {
-    const TEntity& k = Entities[index];
+bool ScanWedge(Match& m, int index, int* x, int* y) {
+    const TEntity& k = m.Entities[index];
     const bool team1 = IsTeam1(index);
     for (int r = 1; r <= kRange; ++r) {
         const int c = team1 ? k.X + r : k.X - r;
         for (int w = k.Y - r; w <= k.Y + r; ++w)
             for (int j = team1 ? 1 : 12; j <= (team1 ? 11 : 22); ++j)
-                if (Entities[j].X == c && Entities[j].Y == w) {
+                if (m.Entities[j].X == c && m.Entities[j].Y == w) {
                     *x = c;
                     *y = w;
                     return true;
@@ -34,33 +35,36 @@ bool ScanWedge(int index, int* x, int* y) {
     return false;
 }
 
-TEST(PassSearch, PassesToTheFirstTeamMateOfTheColumnByColumnScan) {
+using PassSearch = kestrava::testing::MatchTest;
+
+TEST_F(PassSearch, PassesToTheFirstTeamMateOfTheColumnByColumnScan) {
     std::mt19937 random(20261216);
     int passes = 0;
     for (int layout = 0; layout < 4000; ++layout) {
-        ClearMatchState();
+        ClearMatchState(m);
         const int passer = std::uniform_int_distribution<int>(0, 1)(random) ? 5 : 17;
         const int spread = layout % 3 == 0 ? 8 : 60;  // crowded layouts make ties
-        Entities[passer].X = 200;
-        Entities[passer].Y = 70;
+        m.Entities[passer].X = 200;
+        m.Entities[passer].Y = 70;
         for (int j = 1; j <= 22; ++j) {
             if (j == passer) continue;
-            Entities[j].X = 200 + std::uniform_int_distribution<int>(-spread, spread)(random);
-            Entities[j].Y = 70 + std::uniform_int_distribution<int>(-spread, spread)(random);
+            m.Entities[j].X = 200 + std::uniform_int_distribution<int>(-spread, spread)(random);
+            m.Entities[j].Y = 70 + std::uniform_int_distribution<int>(-spread, spread)(random);
         }
-        if (layout % 5 == 0) Entities[passer == 5 ? 7 : 19] = Entities[passer == 5 ? 6 : 18];  // one pixel, two mates
-        Entities[BallIndex].VX = 0.5;
-        Entities[BallIndex].VY = -0.5;
+        if (layout % 5 == 0)
+            m.Entities[passer == 5 ? 7 : 19] = m.Entities[passer == 5 ? 6 : 18];  // one pixel, two mates
+        m.Entities[BallIndex].VX = 0.5;
+        m.Entities[BallIndex].VY = -0.5;
 
         int x = 0, y = 0;
         double vx = 0.5, vy = -0.5;
-        if (ScanWedge(passer, &x, &y)) {
-            SteerTowards(x, y, BallIndex, vx, vy);
+        if (ScanWedge(m, passer, &x, &y)) {
+            SteerTowards(m, x, y, BallIndex, vx, vy);
             ++passes;
         }
-        SearchPass(passer);
-        ASSERT_EQ(Entities[BallIndex].VX, vx) << "layout " << layout;
-        ASSERT_EQ(Entities[BallIndex].VY, vy) << "layout " << layout;
+        SearchPass(m, passer);
+        ASSERT_EQ(m.Entities[BallIndex].VX, vx) << "layout " << layout;
+        ASSERT_EQ(m.Entities[BallIndex].VY, vy) << "layout " << layout;
     }
     // Both outcomes are well represented.
     EXPECT_GT(passes, 400);

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/screen_link.h"
-#include "uAI/rules.h"
-#include "uAI/steering.h"
+#include "../common/match_fixture.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
 
 using namespace kestrava;
 
@@ -19,91 +19,93 @@ namespace {
 using kestrava::testing::ParkEveryone;
 
 // A seed whose first Random(n) draw is `value`, so the next step draws it.
-std::uint64_t SeedWithFirstDraw(int n, int value) {
+std::uint64_t SeedWithFirstDraw(Match& m, int n, int value) {
     for (std::uint64_t s = 1;; ++s) {
-        SetRandomSeed(s);
-        if (Random(n) == value) return s;
+        SetRandomSeed(m.Rng, s);
+        if (Random(m.Rng, n) == value) return s;
     }
 }
 
-void StepInMatchOrder() {
-    for (int i : {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17, 18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23}) StepEntity(i);
+void StepInMatchOrder(Match& m) {
+    for (int i : {12, 1, 2, 13, 3, 14, 4, 15, 5, 16, 6, 17, 18, 7, 19, 8, 20, 9, 21, 10, 22, 11, 23}) StepEntity(m, i);
 }
 
 }  // namespace
 
-TEST(PlayerStep, PenaltyPhaseMovesOnlyTakerDefendingKeeperAndBall) {
-    ParkEveryone();
-    PlayPhase = ppPenalty1;
-    BallHolder = 7;
-    Entities[7] = {.X = 377, .Y = 55, .VX = 2.0};
-    Entities[5] = {.X = 300, .Y = 90, .VX = 3.0, .VY = 2.0};  // team-1 bystander
-    Entities[1] = {.X = 40, .Y = 60, .VY = 2.0};              // attacking side's keeper
-    Entities[12] = {.X = 415, .Y = 40, .VY = 2.0};
-    Entities[BallIndex] = {.X = 397, .Y = 55, .VX = 1.0};
-    const TEntity bystander = Entities[5];
-    const TEntity keeper1 = Entities[1];
+using PlayerStep = kestrava::testing::MatchTest;
 
-    StepInMatchOrder();
+TEST_F(PlayerStep, PenaltyPhaseMovesOnlyTakerDefendingKeeperAndBall) {
+    ParkEveryone(m);
+    m.PlayPhase = ppPenalty1;
+    m.BallHolder = 7;
+    m.Entities[7] = {.X = 377, .Y = 55, .VX = 2.0};
+    m.Entities[5] = {.X = 300, .Y = 90, .VX = 3.0, .VY = 2.0};  // team-1 bystander
+    m.Entities[1] = {.X = 40, .Y = 60, .VY = 2.0};              // attacking side's keeper
+    m.Entities[12] = {.X = 415, .Y = 40, .VY = 2.0};
+    m.Entities[BallIndex] = {.X = 397, .Y = 55, .VX = 1.0};
+    const TEntity bystander = m.Entities[5];
+    const TEntity keeper1 = m.Entities[1];
 
-    EXPECT_EQ(Entities[5].X, bystander.X);
-    EXPECT_EQ(Entities[5].Y, bystander.Y);
-    EXPECT_EQ(Entities[5].VX, bystander.VX);
-    EXPECT_EQ(Entities[5].VY, bystander.VY);
-    EXPECT_EQ(Entities[1].Y, keeper1.Y);
-    EXPECT_EQ(Entities[1].VY, keeper1.VY);
-    EXPECT_EQ(Entities[7].X, 379);
-    EXPECT_EQ(Entities[12].Y, 42);
-    EXPECT_EQ(Entities[BallIndex].X, 398);
+    StepInMatchOrder(m);
+
+    EXPECT_EQ(m.Entities[5].X, bystander.X);
+    EXPECT_EQ(m.Entities[5].Y, bystander.Y);
+    EXPECT_EQ(m.Entities[5].VX, bystander.VX);
+    EXPECT_EQ(m.Entities[5].VY, bystander.VY);
+    EXPECT_EQ(m.Entities[1].Y, keeper1.Y);
+    EXPECT_EQ(m.Entities[1].VY, keeper1.VY);
+    EXPECT_EQ(m.Entities[7].X, 379);
+    EXPECT_EQ(m.Entities[12].Y, 42);
+    EXPECT_EQ(m.Entities[BallIndex].X, 398);
 }
 
-TEST(PlayerStep, SpeedLimitsOncePerStep) {
+TEST_F(PlayerStep, SpeedLimitsOncePerStep) {
     const std::pair<double, double> cases[] = {{5.0, 4.0}, {-6.0, -4.8}, {1.0, 1.2}, {0.9, 1.08},
                                                {0.0, 0.0}, {0.4, 0.48},  {4.7, 4.7}, {1.1, 1.1}};
     for (auto [before, after] : cases) {
-        ParkEveryone();
-        Entities[5] = {.X = 200, .Y = 60, .VX = before, .VY = before + 2.0};
-        StepEntity(5);
-        EXPECT_DOUBLE_EQ(Entities[5].VX, after) << "VX " << before;
+        ParkEveryone(m);
+        m.Entities[5] = {.X = 200, .Y = 60, .VX = before, .VY = before + 2.0};
+        StepEntity(m, 5);
+        EXPECT_DOUBLE_EQ(m.Entities[5].VX, after) << "VX " << before;
     }
     // VY gets the same limits, and a fast player slows step by step: 6.0, 4.8, 3.84.
-    ParkEveryone();
-    Entities[5] = {.X = 200, .Y = 60, .VX = 6.0, .VY = -5.0};
-    StepEntity(5);
-    EXPECT_DOUBLE_EQ(Entities[5].VX, 4.8);
-    EXPECT_DOUBLE_EQ(Entities[5].VY, -4.0);
-    StepEntity(5);
-    EXPECT_DOUBLE_EQ(Entities[5].VX, 3.84);
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 6.0, .VY = -5.0};
+    StepEntity(m, 5);
+    EXPECT_DOUBLE_EQ(m.Entities[5].VX, 4.8);
+    EXPECT_DOUBLE_EQ(m.Entities[5].VY, -4.0);
+    StepEntity(m, 5);
+    EXPECT_DOUBLE_EQ(m.Entities[5].VX, 3.84);
     // A slow axis does not move (Round(0.48) = 0) while the speed grows by 1.2 per step.
-    ParkEveryone();
-    Entities[5] = {.X = 200, .Y = 60, .VX = 0.4, .VY = 2.0};
-    StepEntity(5);
-    StepEntity(5);
-    EXPECT_EQ(Entities[5].X, 200);
-    EXPECT_DOUBLE_EQ(Entities[5].VX, 0.576);
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 0.4, .VY = 2.0};
+    StepEntity(m, 5);
+    StepEntity(m, 5);
+    EXPECT_EQ(m.Entities[5].X, 200);
+    EXPECT_DOUBLE_EQ(m.Entities[5].VX, 0.576);
 }
 
-TEST(PlayerStep, ReachByTacticTeamAndHalf) {
+TEST_F(PlayerStep, ReachByTacticTeamAndHalf) {
     struct Case {
         int tactic, team1Left, team1Right, team2Left, team2Right;
     };
     const Case cases[] = {{tcStorm, 4, 10, 10, 4},  {tcAttack, 4, 9, 9, 4}, {tcDefence, 8, 5, 5, 8},
                           {tcFortress, 9, 4, 4, 9}, {4, 6, 6, 6, 6},        {-1, 6, 6, 6, 6}};
     for (const Case& c : cases) {
-        ParkEveryone();
-        Tactic1 = Tactic2 = c.tactic;
-        Entities[5].X = 231;  // last column of the left half
-        Entities[16].X = 231;
-        EXPECT_EQ(Reach(5), c.team1Left) << "tactic " << c.tactic;
-        EXPECT_EQ(Reach(16), c.team2Left) << "tactic " << c.tactic;
-        Entities[5].X = 232;
-        Entities[16].X = 232;
-        EXPECT_EQ(Reach(5), c.team1Right) << "tactic " << c.tactic;
-        EXPECT_EQ(Reach(16), c.team2Right) << "tactic " << c.tactic;
+        ParkEveryone(m);
+        m.Tactic1 = m.Tactic2 = c.tactic;
+        m.Entities[5].X = 231;  // last column of the left half
+        m.Entities[16].X = 231;
+        EXPECT_EQ(Reach(m, 5), c.team1Left) << "tactic " << c.tactic;
+        EXPECT_EQ(Reach(m, 16), c.team2Left) << "tactic " << c.tactic;
+        m.Entities[5].X = 232;
+        m.Entities[16].X = 232;
+        EXPECT_EQ(Reach(m, 5), c.team1Right) << "tactic " << c.tactic;
+        EXPECT_EQ(Reach(m, 16), c.team2Right) << "tactic " << c.tactic;
     }
 }
 
-TEST(PlayerStep, TakesTheBallOnlyStrictlyInsideTheReach) {
+TEST_F(PlayerStep, TakesTheBallOnlyStrictlyInsideTheReach) {
     struct Case {
         int index, x, offset;
         bool takes;
@@ -113,19 +115,19 @@ TEST(PlayerStep, TakesTheBallOnlyStrictlyInsideTheReach) {
                           {5, 100, 8, false}, {16, 240, 7, true}, {16, 240, 8, false}};
     for (const Case& c : cases) {
         for (bool alongColumns : {true, false}) {
-            ParkEveryone();
-            Entities[c.index] = {.X = c.x, .Y = 60};
+            ParkEveryone(m);
+            m.Entities[c.index] = {.X = c.x, .Y = 60};
             const int other = c.offset > 1 ? 1 : 0;  // the other axis well inside the reach
-            Entities[BallIndex] = alongColumns ? TEntity{.X = c.x + c.offset, .Y = 60 + other}
-                                               : TEntity{.X = c.x + other, .Y = 60 + c.offset};
-            StepEntity(c.index);
-            EXPECT_EQ(Entities[c.index].HasBall, c.takes)
+            m.Entities[BallIndex] = alongColumns ? TEntity{.X = c.x + c.offset, .Y = 60 + other}
+                                                 : TEntity{.X = c.x + other, .Y = 60 + c.offset};
+            StepEntity(m, c.index);
+            EXPECT_EQ(m.Entities[c.index].HasBall, c.takes)
                 << "player " << c.index << " at " << c.x << " offset " << c.offset << (alongColumns ? " dx" : " dy");
         }
     }
 }
 
-TEST(PlayerStep, ChaseTurnsTowardTheBallOnlyBetweenReachAndSixty) {
+TEST_F(PlayerStep, ChaseTurnsTowardTheBallOnlyBetweenReachAndSixty) {
     struct Case {
         int dx, dy;
         bool turns;
@@ -134,21 +136,21 @@ TEST(PlayerStep, ChaseTurnsTowardTheBallOnlyBetweenReachAndSixty) {
     const Case cases[] = {{30, 20, true}, {59, 59, true}, {60, 20, false}, {30, 60, false},
                           {30, 3, false}, {9, 20, true},  {8, 20, false}};
     for (const Case& c : cases) {
-        ParkEveryone();
-        Entities[5] = {.X = 102, .Y = 60, .VX = -2.0, .VY = 0.0};
-        Entities[BallIndex] = {.X = 100 + c.dx, .Y = 60 + c.dy};
-        StepEntity(5);
-        EXPECT_EQ(Entities[5].VX, c.turns ? 2.0 : -2.0) << "dx " << c.dx << " dy " << c.dy;
+        ParkEveryone(m);
+        m.Entities[5] = {.X = 102, .Y = 60, .VX = -2.0, .VY = 0.0};
+        m.Entities[BallIndex] = {.X = 100 + c.dx, .Y = 60 + c.dy};
+        StepEntity(m, 5);
+        EXPECT_EQ(m.Entities[5].VX, c.turns ? 2.0 : -2.0) << "dx " << c.dx << " dy " << c.dy;
     }
     // The ball to the left turns a right-runner to the left; the speed is kept.
-    ParkEveryone();
-    Entities[16] = {.X = 300, .Y = 60, .VX = 3.0};
-    Entities[BallIndex] = {.X = 260, .Y = 90};
-    StepEntity(16);
-    EXPECT_EQ(Entities[16].VX, -3.0);
+    ParkEveryone(m);
+    m.Entities[16] = {.X = 300, .Y = 60, .VX = 3.0};
+    m.Entities[BallIndex] = {.X = 260, .Y = 90};
+    StepEntity(m, 16);
+    EXPECT_EQ(m.Entities[16].VX, -3.0);
 }
 
-TEST(PlayerStep, FoulOutcomeByPlaceAndDraw) {
+TEST_F(PlayerStep, FoulOutcomeByPlaceAndDraw) {
     struct Case {
         int fouler, x, y, draw;
         int phase, event, freeKicks1, freeKicks2, penalties1, penalties2;
@@ -174,106 +176,106 @@ TEST(PlayerStep, FoulOutcomeByPlaceAndDraw) {
         {1, 40, 34, 4, ppFreeKick2Near, meFreeKickTo2, 0, 1, 0, 0},  // keepers foul too
     };
     for (const Case& c : cases) {
-        ParkEveryone();
-        MatchEvent = mePlay;
+        ParkEveryone(m);
+        m.MatchEvent = mePlay;
         const bool team1 = IsTeam1(c.fouler);
         const int victim = team1 ? 14 : 3;
         const int lowerVictim = team1 ? 13 : 2;  // same pixel, but the highest index is fouled
-        Entities[c.fouler] = {.X = c.x, .Y = c.y};
-        Entities[victim] = {.X = c.x, .Y = c.y, .VX = 2.0, .VY = -1.5};
-        Entities[lowerVictim] = {.X = c.x, .Y = c.y, .VX = 2.0, .VY = -1.5};
-        if (c.fouler == 1) Entities[BallIndex] = {.X = 40, .Y = 200};  // keep the keeper's row
-        SetRandomSeed(SeedWithFirstDraw(20, c.draw));
+        m.Entities[c.fouler] = {.X = c.x, .Y = c.y};
+        m.Entities[victim] = {.X = c.x, .Y = c.y, .VX = 2.0, .VY = -1.5};
+        m.Entities[lowerVictim] = {.X = c.x, .Y = c.y, .VX = 2.0, .VY = -1.5};
+        if (c.fouler == 1) m.Entities[BallIndex] = {.X = 40, .Y = 200};  // keep the keeper's row
+        SetRandomSeed(m.Rng, SeedWithFirstDraw(m, 20, c.draw));
 
-        StepEntity(c.fouler);
+        StepEntity(m, c.fouler);
 
         const bool fouled = c.phase != ppOpen;
         const std::string where = std::to_string(c.fouler) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
                                   " draw " + std::to_string(c.draw);
-        EXPECT_EQ(PlayPhase, c.phase) << where;
-        EXPECT_EQ(MatchEvent, c.event) << where;
-        EXPECT_EQ(BallHolder, fouled ? victim : 0) << where;
-        EXPECT_EQ(FreeKicks1, c.freeKicks1) << where;
-        EXPECT_EQ(FreeKicks2, c.freeKicks2) << where;
-        EXPECT_EQ(Penalties1, c.penalties1) << where;
-        EXPECT_EQ(Penalties2, c.penalties2) << where;
-        EXPECT_EQ(Entities[victim].VX, fouled ? -2.0 : 2.0) << where;
-        EXPECT_EQ(Entities[victim].VY, fouled ? 1.5 : -1.5) << where;
-        EXPECT_EQ(Entities[lowerVictim].VX, 2.0) << where;
+        EXPECT_EQ(m.PlayPhase, c.phase) << where;
+        EXPECT_EQ(m.MatchEvent, c.event) << where;
+        EXPECT_EQ(m.BallHolder, fouled ? victim : 0) << where;
+        EXPECT_EQ(m.FreeKicks1, c.freeKicks1) << where;
+        EXPECT_EQ(m.FreeKicks2, c.freeKicks2) << where;
+        EXPECT_EQ(m.Penalties1, c.penalties1) << where;
+        EXPECT_EQ(m.Penalties2, c.penalties2) << where;
+        EXPECT_EQ(m.Entities[victim].VX, fouled ? -2.0 : 2.0) << where;
+        EXPECT_EQ(m.Entities[victim].VY, fouled ? 1.5 : -1.5) << where;
+        EXPECT_EQ(m.Entities[lowerVictim].VX, 2.0) << where;
     }
 }
 
-TEST(PlayerStep, FoulDrawIsMadeInEveryStepThatReachesIt) {
+TEST_F(PlayerStep, FoulDrawIsMadeInEveryStepThatReachesIt) {
     // With nobody near, one player step consumes exactly one draw.
-    SetRandomSeed(77);
-    Random(20);
-    const int second = Random(20);
-    ParkEveryone();
-    Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5};
-    SetRandomSeed(77);
-    StepEntity(5);
-    EXPECT_EQ(Random(20), second);
+    SetRandomSeed(m.Rng, 77);
+    Random(m.Rng, 20);
+    const int second = Random(m.Rng, 20);
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5};
+    SetRandomSeed(m.Rng, 77);
+    StepEntity(m, 5);
+    EXPECT_EQ(Random(m.Rng, 20), second);
     // A player held still by a penalty phase draws nothing.
-    ParkEveryone();
-    PlayPhase = ppPenalty1;
-    BallHolder = 7;
-    SetRandomSeed(77);
-    const int first = Random(20);
-    SetRandomSeed(77);
-    StepEntity(5);
-    EXPECT_EQ(Random(20), first);
+    ParkEveryone(m);
+    m.PlayPhase = ppPenalty1;
+    m.BallHolder = 7;
+    SetRandomSeed(m.Rng, 77);
+    const int first = Random(m.Rng, 20);
+    SetRandomSeed(m.Rng, 77);
+    StepEntity(m, 5);
+    EXPECT_EQ(Random(m.Rng, 20), first);
 }
 
-TEST(PlayerStep, PushReversesOnlyTheHighestIndexedNearbyOutfieldMate) {
-    ParkEveryone();
-    Entities[5] = {.X = 100, .Y = 50};
-    Entities[7] = {.X = 102, .Y = 51, .VY = 2.0};
-    Entities[9] = {.X = 98, .Y = 49, .VY = 2.0};
-    Entities[1] = {.X = 101, .Y = 50, .VY = 2.0};   // keepers are never pushed
-    Entities[10] = {.X = 103, .Y = 50, .VY = 2.0};  // 3 columns off: out of range
-    Entities[11] = {.X = 100, .Y = 52, .VY = 2.0};  // 2 rows off: out of range
-    Entities[16] = {.X = 100, .Y = 51, .VY = 2.0};  // opponents are not pushed
-    StepEntity(5);
-    EXPECT_EQ(Entities[9].VY, -2.0);
-    EXPECT_EQ(Entities[7].VY, 2.0);
-    EXPECT_EQ(Entities[1].VY, 2.0);
-    EXPECT_EQ(Entities[10].VY, 2.0);
-    EXPECT_EQ(Entities[11].VY, 2.0);
-    EXPECT_EQ(Entities[16].VY, 2.0);
+TEST_F(PlayerStep, PushReversesOnlyTheHighestIndexedNearbyOutfieldMate) {
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 100, .Y = 50};
+    m.Entities[7] = {.X = 102, .Y = 51, .VY = 2.0};
+    m.Entities[9] = {.X = 98, .Y = 49, .VY = 2.0};
+    m.Entities[1] = {.X = 101, .Y = 50, .VY = 2.0};   // keepers are never pushed
+    m.Entities[10] = {.X = 103, .Y = 50, .VY = 2.0};  // 3 columns off: out of range
+    m.Entities[11] = {.X = 100, .Y = 52, .VY = 2.0};  // 2 rows off: out of range
+    m.Entities[16] = {.X = 100, .Y = 51, .VY = 2.0};  // opponents are not pushed
+    StepEntity(m, 5);
+    EXPECT_EQ(m.Entities[9].VY, -2.0);
+    EXPECT_EQ(m.Entities[7].VY, 2.0);
+    EXPECT_EQ(m.Entities[1].VY, 2.0);
+    EXPECT_EQ(m.Entities[10].VY, 2.0);
+    EXPECT_EQ(m.Entities[11].VY, 2.0);
+    EXPECT_EQ(m.Entities[16].VY, 2.0);
 
     // A keeper pushes its outfield mates.
-    ParkEveryone();
-    Entities[12] = {.X = 415, .Y = 55};
-    Entities[BallIndex] = {.X = 415, .Y = 200};
-    Entities[14] = {.X = 413, .Y = 56, .VY = 1.5};
-    StepEntity(12);
-    EXPECT_EQ(Entities[14].VY, -1.5);
+    ParkEveryone(m);
+    m.Entities[12] = {.X = 415, .Y = 55};
+    m.Entities[BallIndex] = {.X = 415, .Y = 200};
+    m.Entities[14] = {.X = 413, .Y = 56, .VY = 1.5};
+    StepEntity(m, 12);
+    EXPECT_EQ(m.Entities[14].VY, -1.5);
 }
 
-TEST(PlayerStep, RestRuleRestartsSlowVerticalMovers) {
-    ParkEveryone();
-    Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 0.1};
-    StepEntity(5);
-    EXPECT_EQ(Entities[5].VY, 1.0);
+TEST_F(PlayerStep, RestRuleRestartsSlowVerticalMovers) {
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 0.1};
+    StepEntity(m, 5);
+    EXPECT_EQ(m.Entities[5].VY, 1.0);
 
-    ParkEveryone();
-    BallHolder = 5;
-    Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 0.1};
-    StepEntity(5);
-    EXPECT_DOUBLE_EQ(Entities[5].VY, 0.12);  // after the speed limit, kept as the designated player
+    ParkEveryone(m);
+    m.BallHolder = 5;
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 0.1};
+    StepEntity(m, 5);
+    EXPECT_DOUBLE_EQ(m.Entities[5].VY, 0.12);  // after the speed limit, kept as the designated player
 
     // A keeper that has just snapped to the ball's row leaves with VY 1.0, and never moves sideways.
-    ParkEveryone();
-    Entities[1] = {.X = 40, .Y = 40, .VX = 3.0};
-    Entities[BallIndex] = {.X = 140, .Y = 41};
-    StepEntity(1);
-    EXPECT_EQ(Entities[1].X, 40);
-    EXPECT_EQ(Entities[1].Y, 41);
-    EXPECT_EQ(Entities[1].VX, 0.0);
-    EXPECT_EQ(Entities[1].VY, 1.0);
+    ParkEveryone(m);
+    m.Entities[1] = {.X = 40, .Y = 40, .VX = 3.0};
+    m.Entities[BallIndex] = {.X = 140, .Y = 41};
+    StepEntity(m, 1);
+    EXPECT_EQ(m.Entities[1].X, 40);
+    EXPECT_EQ(m.Entities[1].Y, 41);
+    EXPECT_EQ(m.Entities[1].VX, 0.0);
+    EXPECT_EQ(m.Entities[1].VY, 1.0);
 }
 
-TEST(PlayerStep, GoalLineAndRowBouncesAtTheirExactPlaces) {
+TEST_F(PlayerStep, GoalLineAndRowBouncesAtTheirExactPlaces) {
     struct Case {
         int x, y;
         double vx, vy;
@@ -291,10 +293,10 @@ TEST(PlayerStep, GoalLineAndRowBouncesAtTheirExactPlaces) {
         {200, 122, 2.0, 3.0, 202, 125, 2.0, 3.0},   // row 125 itself is in play
     };
     for (const Case& c : cases) {
-        ParkEveryone();
-        Entities[5] = {.X = c.x, .Y = c.y, .VX = c.vx, .VY = c.vy};
-        StepEntity(5);
-        const TEntity& p = Entities[5];
+        ParkEveryone(m);
+        m.Entities[5] = {.X = c.x, .Y = c.y, .VX = c.vx, .VY = c.vy};
+        StepEntity(m, 5);
+        const TEntity& p = m.Entities[5];
         EXPECT_EQ(p.X, c.endX) << c.x << "," << c.y;
         EXPECT_EQ(p.Y, c.endY) << c.x << "," << c.y;
         EXPECT_EQ(p.VX, c.endVX) << c.x << "," << c.y;
@@ -304,60 +306,61 @@ TEST(PlayerStep, GoalLineAndRowBouncesAtTheirExactPlaces) {
     }
 }
 
-TEST(PlayerStep, ShotCooldownRunsDownInOrdinarySteps) {
-    ParkEveryone();
-    Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5, .ShotCooldown = 2};
-    StepEntity(5);
-    EXPECT_EQ(Entities[5].ShotCooldown, 1);
-    StepEntity(5);
-    StepEntity(5);
-    EXPECT_EQ(Entities[5].ShotCooldown, 0);
+TEST_F(PlayerStep, ShotCooldownRunsDownInOrdinarySteps) {
+    ParkEveryone(m);
+    m.Entities[5] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.5, .ShotCooldown = 2};
+    StepEntity(m, 5);
+    EXPECT_EQ(m.Entities[5].ShotCooldown, 1);
+    StepEntity(m, 5);
+    StepEntity(m, 5);
+    EXPECT_EQ(m.Entities[5].ShotCooldown, 0);
 }
 
-TEST(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
-    ParkEveryone();
-    SetRandomSeed(5);
-    const int walksBefore = Screen().WalksEnded();
-    PlayPhase = ppSubWalkOut;
-    BallHolder = 14;
-    Entities[14] = {.X = 300, .Y = 40, .SavedX = 300, .SavedY = 40, .VX = -1.0, .VY = 1.0};
-    Entities[3] = {.X = 100, .Y = 60, .VX = 2.0, .VY = 2.0};
-    Entities[BallIndex] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.0};
-    const TEntity other = Entities[3];
-    const TEntity ball = Entities[BallIndex];
+TEST_F(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
+    ParkEveryone(m);
+    SetRandomSeed(m.Rng, 5);
+    int walksEnded = 0;
+    m.OnSubstitutionWalkEnded = [&walksEnded] { ++walksEnded; };
+    m.PlayPhase = ppSubWalkOut;
+    m.BallHolder = 14;
+    m.Entities[14] = {.X = 300, .Y = 40, .SavedX = 300, .SavedY = 40, .VX = -1.0, .VY = 1.0};
+    m.Entities[3] = {.X = 100, .Y = 60, .VX = 2.0, .VY = 2.0};
+    m.Entities[BallIndex] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.0};
+    const TEntity other = m.Entities[3];
+    const TEntity ball = m.Entities[BallIndex];
 
     int maxRow = 0;
     int ticks = 0;
     bool sawWalkBack = false;
-    while (PlayPhase != ppOpen && ticks < 500) {
-        const int phaseBefore = PlayPhase;
-        StepInMatchOrder();
+    while (m.PlayPhase != ppOpen && ticks < 500) {
+        const int phaseBefore = m.PlayPhase;
+        StepInMatchOrder(m);
         ++ticks;
-        maxRow = std::max(maxRow, Entities[14].Y);
-        if (phaseBefore == ppSubWalkOut && PlayPhase == ppSubWalkBack) {
+        maxRow = std::max(maxRow, m.Entities[14].Y);
+        if (phaseBefore == ppSubWalkOut && m.PlayPhase == ppSubWalkBack) {
             // Coming down from above, it turns in the first row of the exit box (134), one
             // short of the exit point (232, 135) itself.
             sawWalkBack = true;
-            EXPECT_EQ(Entities[14].X, 232);
-            EXPECT_EQ(Entities[14].Y, 134);
+            EXPECT_EQ(m.Entities[14].X, 232);
+            EXPECT_EQ(m.Entities[14].Y, 134);
         }
         // Player 3 steps before the walker; the ball, stepped last, moves in the tick the walk ends.
-        EXPECT_EQ(Entities[3].X, other.X);
-        EXPECT_EQ(Entities[3].VX, other.VX);
-        if (PlayPhase != ppOpen) {
-            EXPECT_EQ(Entities[BallIndex].X, ball.X);
-            EXPECT_EQ(Entities[BallIndex].Y, ball.Y);
+        EXPECT_EQ(m.Entities[3].X, other.X);
+        EXPECT_EQ(m.Entities[3].VX, other.VX);
+        if (m.PlayPhase != ppOpen) {
+            EXPECT_EQ(m.Entities[BallIndex].X, ball.X);
+            EXPECT_EQ(m.Entities[BallIndex].Y, ball.Y);
         }
     }
-    EXPECT_NE(Entities[BallIndex].X, ball.X);
-    ASSERT_EQ(PlayPhase, ppOpen);
+    EXPECT_NE(m.Entities[BallIndex].X, ball.X);
+    ASSERT_EQ(m.PlayPhase, ppOpen);
     EXPECT_TRUE(sawWalkBack);
     EXPECT_GT(maxRow, BottomPlayRow);  // no row limit during the walk
-    EXPECT_EQ(Entities[14].X, 300);
-    EXPECT_EQ(Entities[14].Y, 40);
-    EXPECT_EQ(BallHolder, 14);
-    EXPECT_EQ(Screen().WalksEnded(), walksBefore + 1);
-    for (double v : {Entities[14].VX, Entities[14].VY}) {
+    EXPECT_EQ(m.Entities[14].X, 300);
+    EXPECT_EQ(m.Entities[14].Y, 40);
+    EXPECT_EQ(m.BallHolder, 14);
+    EXPECT_EQ(walksEnded, 1);
+    for (double v : {m.Entities[14].VX, m.Entities[14].VY}) {
         EXPECT_EQ(v, std::floor(v));
         EXPECT_GE(v, 0.0);
         EXPECT_LE(v, 4.0);

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/random.h"
-#include "Var_3D/restarts.h"
-#include "Var_3D/sprites.h"
+#include "../common/match_fixture.h"
+#include "engine/match.h"
+#include "engine/random.h"
+#include "engine/restarts.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 
@@ -31,67 +32,71 @@ bool SameTable(const std::array<TEntity, EntityCount + 1>& a, const std::array<T
 }
 
 // A state in mid-match: everybody somewhere, moving, one holder of the ball.
-void MidMatchState() {
-    ClearMatchState();
+void MidMatchState(Match& m) {
+    ClearMatchState(m);
     for (int e = 1; e <= EntityCount; ++e) {
-        Entities[e].X = 100 + 7 * e;
-        Entities[e].Y = 10 + 3 * e;
-        Entities[e].SavedX = 1;
-        Entities[e].SavedY = 2;
-        Entities[e].VX = 0.5 * e;
-        Entities[e].VY = -0.25 * e;
+        m.Entities[e].X = 100 + 7 * e;
+        m.Entities[e].Y = 10 + 3 * e;
+        m.Entities[e].SavedX = 1;
+        m.Entities[e].SavedY = 2;
+        m.Entities[e].VX = 0.5 * e;
+        m.Entities[e].VY = -0.25 * e;
     }
-    Entities[7].HasBall = true;
+    m.Entities[7].HasBall = true;
 }
 
 class ReleaseSeed : public ::testing::Test {
 protected:
-    void TearDown() override { UseClockSeed(); }
+    void TearDown() override { UseClockSeed(m.Rng); }
+    Match m;
 };
 
 }  // namespace
 
 using Kickoff = ReleaseSeed;
 
+using Corner = kestrava::testing::MatchTest;
+using GoalKick = kestrava::testing::MatchTest;
+
 TEST_F(Kickoff, ResetMatchOverManySeedsStaysWithinJitterOfTheFormation) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-        ClearMatchState();
+        ClearMatchState(m);
         // Values ResetMatch clears, and values it must leave alone.
-        Shots1 = Penalties2 = PenaltyGoals1 = Possession2 = FreeKicks1 = Corners2 = 4;
-        Tactic1 = Tactic2 = tcStorm;
-        MatchMinute = 50;
-        PlayPhase = ppFreeKick1;
-        BallHolder = 9;
-        AnimFrame = 4;
-        Goals1 = 3;
-        SubOutIndex = 6;
-        WalkState[5] = wsWalkOn;
-        CompetitionMode = cmCup;
-        WatchMatch = true;
-        Entities[3].HasBall = true;
-        Entities[Keeper1].VX = 0.5;
-        Entities[Keeper2].VY = -1.25;
-        SetRandomSeed(seed);
+        m.Shots1 = m.Penalties2 = m.PenaltyGoals1 = m.Possession2 = m.FreeKicks1 = m.Corners2 = 4;
+        m.Tactic1 = m.Tactic2 = tcStorm;
+        m.MatchMinute = 50;
+        m.PlayPhase = ppFreeKick1;
+        m.BallHolder = 9;
+        m.AnimFrame = 4;
+        m.Goals1 = 3;
+        m.SubOutIndex = 6;
+        m.WalkState[5] = wsWalkOn;
+        m.CompetitionMode = cmCup;
+        m.WatchMatch = true;
+        m.Entities[3].HasBall = true;
+        m.Entities[Keeper1].VX = 0.5;
+        m.Entities[Keeper2].VY = -1.25;
+        SetRandomSeed(m.Rng, seed);
 
-        ResetMatch();
+        ResetMatch(m);
 
         SCOPED_TRACE(seed);
-        EXPECT_EQ(MatchEvent, meWalkOn);
-        EXPECT_EQ(MatchMinute, 0);
-        EXPECT_EQ(PlayPhase, ppOpen);
-        EXPECT_EQ(BallHolder, 0);
-        EXPECT_EQ(AnimFrame, 1);
-        EXPECT_EQ(Tactic1, tcDefence);
-        EXPECT_EQ(Tactic2, tcDefence);
-        EXPECT_EQ(Shots1 + Penalties2 + PenaltyGoals1 + Possession2 + FreeKicks1 + Corners2, 0);
-        EXPECT_EQ(Goals1, 3);
-        EXPECT_EQ(SubOutIndex, 6);
-        EXPECT_EQ(WalkState[5], wsWalkOn);
-        EXPECT_EQ(CompetitionMode, cmCup);
-        EXPECT_TRUE(WatchMatch);
+        EXPECT_EQ(m.MatchEvent, meWalkOn);
+        EXPECT_EQ(m.MatchMinute, 0);
+        EXPECT_EQ(m.PlayPhase, ppOpen);
+        EXPECT_EQ(m.BallHolder, 0);
+        EXPECT_EQ(m.AnimFrame, 1);
+        EXPECT_EQ(m.Tactic1, tcDefence);
+        EXPECT_EQ(m.Tactic2, tcDefence);
+        EXPECT_EQ(m.Shots1 + m.Penalties2 + m.PenaltyGoals1 + m.Possession2 + m.FreeKicks1 + m.Corners2, 0);
+        EXPECT_EQ(m.Goals1, 3);
+        EXPECT_EQ(m.SubOutIndex, 6);
+        EXPECT_EQ(m.WalkState[5], wsWalkOn);
+        EXPECT_EQ(m.CompetitionMode, cmCup);
+        EXPECT_TRUE(m.WatchMatch);
 
         for (int e = 1; e <= EntityCount; ++e) {
-            const TEntity& p = Entities[e];
+            const TEntity& p = m.Entities[e];
             EXPECT_EQ(p.SavedX, p.X) << e;
             EXPECT_EQ(p.SavedY, p.Y) << e;
             EXPECT_FALSE(p.HasBall) << e;
@@ -107,16 +112,16 @@ TEST_F(Kickoff, ResetMatchOverManySeedsStaysWithinJitterOfTheFormation) {
                 EXPECT_TRUE(vx == 1.0 || vx == 2.0 || vx == 3.0) << e << " VX " << p.VX;
             }
         }
-        EXPECT_EQ(Entities[Keeper1].VX, 0.5);  // keepers' velocities are not touched
-        EXPECT_EQ(Entities[Keeper2].VY, -1.25);
+        EXPECT_EQ(m.Entities[Keeper1].VX, 0.5);  // keepers' velocities are not touched
+        EXPECT_EQ(m.Entities[Keeper2].VY, -1.25);
         const int spots[][3] = {{Keeper1, Keeper1SpotX, Keeper1SpotY}, {Keeper2, Keeper2SpotX, Keeper2SpotY}};
         for (auto [k, sx, sy] : spots) {
-            EXPECT_GE(Entities[k].X - sx, -3) << k;
-            EXPECT_LE(Entities[k].X - sx, 4) << k;
-            EXPECT_GE(Entities[k].Y - sy, -8) << k;
-            EXPECT_LE(Entities[k].Y - sy, 9) << k;
+            EXPECT_GE(m.Entities[k].X - sx, -3) << k;
+            EXPECT_LE(m.Entities[k].X - sx, 4) << k;
+            EXPECT_GE(m.Entities[k].Y - sy, -8) << k;
+            EXPECT_LE(m.Entities[k].Y - sy, 9) << k;
         }
-        const TEntity& ball = Entities[BallIndex];
+        const TEntity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, 280);
         EXPECT_EQ(ball.Y, 44);
         EXPECT_NE(ball.VX, 0.0);
@@ -130,17 +135,17 @@ TEST_F(Kickoff, ResetMatchOverManySeedsStaysWithinJitterOfTheFormation) {
 // The draws are part of the contract: a seeded match must replay exactly. Replays the
 // kick-off from the generator's documented sequence and compares every value it gives.
 TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
-    ClearMatchState();
-    SetRandomSeed(4242);
-    ResetMatch();
-    const auto table = Entities;
-    const auto sheets = SpriteSheets;
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, 4242);
+    ResetMatch(m);
+    const auto table = m.Entities;
+    const auto sheets = m.SpriteSheets;
 
-    SetRandomSeed(4242);
-    Reseed();
-    auto diff = [](int a, int b) {
-        const int plus = Random(a);
-        return plus - Random(b);
+    SetRandomSeed(m.Rng, 4242);
+    Reseed(m.Rng);
+    auto diff = [this](int a, int b) {
+        const int plus = Random(m.Rng, a);
+        return plus - Random(m.Rng, b);
     };
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfieldPlayer(e)) continue;
@@ -156,7 +161,7 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
     EXPECT_EQ(table[Keeper2].Y, Keeper2SpotY + ky2);
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfieldPlayer(e)) continue;
-        const int vx = Random(3) + 1;
+        const int vx = Random(m.Rng, 3) + 1;
         EXPECT_EQ(table[e].VX, IsTeam1(e) ? vx : -vx) << e;
         int vy = 0;
         while (vy == 0) vy = diff(3, 3);
@@ -169,9 +174,9 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
     EXPECT_EQ(table[BallIndex].VY, bvy);
 
     // Sheets: keeper 1's pose is drawn first (and shows nothing), then 2..11, then 13..22.
-    (void)Random(2);
+    (void)Random(m.Rng, 2);
     auto poseOf = [&](int e, bool mirrored) {
-        const bool poseA = Random(2) == 1;
+        const bool poseA = Random(m.Rng, 2) == 1;
         const TTemplate& t = poseA ? TemplateRunA : TemplateRunB;
         for (int r = 1; r <= 13; ++r)
             for (int c = 1; c <= 13; ++c)
@@ -183,134 +188,134 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
 }
 
 TEST_F(Kickoff, SameSeedGivesTheSameTableAndSheets) {
-    ClearMatchState();
-    SetRandomSeed(77);
-    ResetMatch();
-    const auto first = Entities;
-    const auto firstSheets = SpriteSheets;
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, 77);
+    ResetMatch(m);
+    const auto first = m.Entities;
+    const auto firstSheets = m.SpriteSheets;
 
-    ClearMatchState();
-    SetRandomSeed(77);
-    ResetMatch();
-    EXPECT_TRUE(SameTable(first, Entities));
-    EXPECT_EQ(std::memcmp(&firstSheets, &SpriteSheets, sizeof SpriteSheets), 0);
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, 77);
+    ResetMatch(m);
+    EXPECT_TRUE(SameTable(first, m.Entities));
+    EXPECT_EQ(std::memcmp(&firstSheets, &m.SpriteSheets, sizeof m.SpriteSheets), 0);
 
-    ClearMatchState();
-    SetRandomSeed(78);
-    ResetMatch();
-    EXPECT_FALSE(SameTable(first, Entities));
+    ClearMatchState(m);
+    SetRandomSeed(m.Rng, 78);
+    ResetMatch(m);
+    EXPECT_FALSE(SameTable(first, m.Entities));
 }
 
 TEST_F(Kickoff, RandomizeVelocitiesKeepsNonZeroVerticalsAndDrawsTheRest) {
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        MidMatchState();
-        Entities[4].VY = 1.0;
-        Entities[15].VY = -0.5;
-        Entities[6].VY = 0.0;
-        Entities[18].VY = 0.0;
-        Entities[BallIndex].VX = 0.0;
-        const auto before = Entities;
-        SetRandomSeed(seed);
+        MidMatchState(m);
+        m.Entities[4].VY = 1.0;
+        m.Entities[15].VY = -0.5;
+        m.Entities[6].VY = 0.0;
+        m.Entities[18].VY = 0.0;
+        m.Entities[BallIndex].VX = 0.0;
+        const auto before = m.Entities;
+        SetRandomSeed(m.Rng, seed);
 
-        RandomizeVelocities();
+        RandomizeVelocities(m);
 
         SCOPED_TRACE(seed);
-        EXPECT_EQ(Entities[4].VY, 1.0);
-        EXPECT_EQ(Entities[15].VY, -0.5);
+        EXPECT_EQ(m.Entities[4].VY, 1.0);
+        EXPECT_EQ(m.Entities[15].VY, -0.5);
         for (int e : {6, 18}) {
-            EXPECT_NE(Entities[e].VY, 0.0) << e;
-            EXPECT_GE(Entities[e].VY, -2.0) << e;
-            EXPECT_LE(Entities[e].VY, 2.0) << e;
+            EXPECT_NE(m.Entities[e].VY, 0.0) << e;
+            EXPECT_GE(m.Entities[e].VY, -2.0) << e;
+            EXPECT_LE(m.Entities[e].VY, 2.0) << e;
         }
-        EXPECT_NE(Entities[BallIndex].VX, 0.0);
+        EXPECT_NE(m.Entities[BallIndex].VX, 0.0);
         for (int e = 1; e <= EntityCount; ++e) {
-            EXPECT_EQ(Entities[e].X, before[e].X) << e;
-            EXPECT_EQ(Entities[e].Y, before[e].Y) << e;
-            EXPECT_EQ(Entities[e].SavedX, before[e].SavedX) << e;
+            EXPECT_EQ(m.Entities[e].X, before[e].X) << e;
+            EXPECT_EQ(m.Entities[e].Y, before[e].Y) << e;
+            EXPECT_EQ(m.Entities[e].SavedX, before[e].SavedX) << e;
         }
         for (int k : {Keeper1, Keeper2}) {
-            EXPECT_EQ(Entities[k].VX, before[k].VX);
-            EXPECT_EQ(Entities[k].VY, before[k].VY);
+            EXPECT_EQ(m.Entities[k].VX, before[k].VX);
+            EXPECT_EQ(m.Entities[k].VY, before[k].VY);
         }
     }
     // No reseed: with a seed set, the draws continue from where the generator stood.
-    MidMatchState();
-    SetRandomSeed(9);
-    Random(7);
-    RandomizeVelocities();
-    const auto continued = Entities;
-    MidMatchState();
-    SetRandomSeed(9);
-    RandomizeVelocities();
-    EXPECT_FALSE(SameTable(continued, Entities));
+    MidMatchState(m);
+    SetRandomSeed(m.Rng, 9);
+    Random(m.Rng, 7);
+    RandomizeVelocities(m);
+    const auto continued = m.Entities;
+    MidMatchState(m);
+    SetRandomSeed(m.Rng, 9);
+    RandomizeVelocities(m);
+    EXPECT_FALSE(SameTable(continued, m.Entities));
 }
 
 using Penalty = ReleaseSeed;
 
 TEST_F(Penalty, PenaltyToTeam1PlacesTakerBehindTheBall) {
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-        MidMatchState();
-        MatchEvent = mePenaltyTo1;
-        PlayPhase = ppPenalty1;
-        BallHolder = 5;
-        const int keeperX = Entities[Keeper2].X, keeperY = Entities[Keeper2].Y;
-        SetRandomSeed(seed);
+        MidMatchState(m);
+        m.MatchEvent = mePenaltyTo1;
+        m.PlayPhase = ppPenalty1;
+        m.BallHolder = 5;
+        const int keeperX = m.Entities[Keeper2].X, keeperY = m.Entities[Keeper2].Y;
+        SetRandomSeed(m.Rng, seed);
 
-        SetupPenalty1();
+        SetupPenalty1(m);
 
         SCOPED_TRACE(seed);
-        EXPECT_EQ(Entities[5].X, 377);
-        EXPECT_EQ(Entities[5].Y, 55);
-        EXPECT_EQ(Entities[5].VX, 2.0);
-        EXPECT_EQ(Entities[5].VY, 0.0);
-        const TEntity& ball = Entities[BallIndex];
+        EXPECT_EQ(m.Entities[5].X, 377);
+        EXPECT_EQ(m.Entities[5].Y, 55);
+        EXPECT_EQ(m.Entities[5].VX, 2.0);
+        EXPECT_EQ(m.Entities[5].VY, 0.0);
+        const TEntity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, 397);
         EXPECT_EQ(ball.Y, 55);
         EXPECT_EQ(ball.VX, 0.0);
         EXPECT_EQ(ball.VY, 0.0);
-        EXPECT_GE(Entities[Keeper2].X - keeperX, -3);
-        EXPECT_LE(Entities[Keeper2].X - keeperX, 4);
-        EXPECT_GE(Entities[Keeper2].Y - keeperY, -8);
-        EXPECT_LE(Entities[Keeper2].Y - keeperY, 9);
-        EXPECT_GE(Entities[Keeper1].X - Keeper1SpotX, -3);
-        EXPECT_LE(Entities[Keeper1].X - Keeper1SpotX, 4);
-        EXPECT_GE(Entities[11].X - 310, -8);
-        EXPECT_LE(Entities[11].X - 310, 9);
-        EXPECT_GE(Entities[11].Y - 85, -8);
-        EXPECT_LE(Entities[11].Y - 85, 9);
+        EXPECT_GE(m.Entities[Keeper2].X - keeperX, -3);
+        EXPECT_LE(m.Entities[Keeper2].X - keeperX, 4);
+        EXPECT_GE(m.Entities[Keeper2].Y - keeperY, -8);
+        EXPECT_LE(m.Entities[Keeper2].Y - keeperY, 9);
+        EXPECT_GE(m.Entities[Keeper1].X - Keeper1SpotX, -3);
+        EXPECT_LE(m.Entities[Keeper1].X - Keeper1SpotX, 4);
+        EXPECT_GE(m.Entities[11].X - 310, -8);
+        EXPECT_LE(m.Entities[11].X - 310, 9);
+        EXPECT_GE(m.Entities[11].Y - 85, -8);
+        EXPECT_LE(m.Entities[11].Y - 85, 9);
         // The taker's saved point is his jittered formation spot, not the penalty spot.
-        EXPECT_GE(Entities[5].SavedX - FormationRightBox[5].first, -8);
-        EXPECT_LE(Entities[5].SavedX - FormationRightBox[5].first, 9);
-        for (int e = 1; e <= EntityCount; ++e) EXPECT_FALSE(Entities[e].HasBall) << e;
-        EXPECT_EQ(MatchEvent, mePenaltyTo1);
-        EXPECT_EQ(PlayPhase, ppPenalty1);
-        EXPECT_EQ(BallHolder, 5);
+        EXPECT_GE(m.Entities[5].SavedX - FormationRightBox[5].first, -8);
+        EXPECT_LE(m.Entities[5].SavedX - FormationRightBox[5].first, 9);
+        for (int e = 1; e <= EntityCount; ++e) EXPECT_FALSE(m.Entities[e].HasBall) << e;
+        EXPECT_EQ(m.MatchEvent, mePenaltyTo1);
+        EXPECT_EQ(m.PlayPhase, ppPenalty1);
+        EXPECT_EQ(m.BallHolder, 5);
     }
 }
 
 TEST_F(Penalty, PenaltyToTeam2UsesTheLeftBoxAndWiderJitter) {
     int widest = 0;
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        MidMatchState();
-        BallHolder = 16;
-        const int keeperX = Entities[Keeper1].X;
-        SetRandomSeed(seed);
+        MidMatchState(m);
+        m.BallHolder = 16;
+        const int keeperX = m.Entities[Keeper1].X;
+        SetRandomSeed(m.Rng, seed);
 
-        SetupPenalty2();
+        SetupPenalty2(m);
 
         SCOPED_TRACE(seed);
-        EXPECT_EQ(Entities[16].X, 84);
-        EXPECT_EQ(Entities[16].Y, 55);
-        EXPECT_EQ(Entities[16].VX, -2.0);
-        EXPECT_EQ(Entities[BallIndex].X, 64);
-        EXPECT_EQ(Entities[BallIndex].Y, 55);
-        EXPECT_GE(Entities[Keeper1].X - keeperX, -3);
-        EXPECT_LE(Entities[Keeper1].X - keeperX, 4);
-        EXPECT_GE(Entities[Keeper2].X - Keeper2SpotX, -3);
-        EXPECT_LE(Entities[Keeper2].X - Keeper2SpotX, 4);
+        EXPECT_EQ(m.Entities[16].X, 84);
+        EXPECT_EQ(m.Entities[16].Y, 55);
+        EXPECT_EQ(m.Entities[16].VX, -2.0);
+        EXPECT_EQ(m.Entities[BallIndex].X, 64);
+        EXPECT_EQ(m.Entities[BallIndex].Y, 55);
+        EXPECT_GE(m.Entities[Keeper1].X - keeperX, -3);
+        EXPECT_LE(m.Entities[Keeper1].X - keeperX, 4);
+        EXPECT_GE(m.Entities[Keeper2].X - Keeper2SpotX, -3);
+        EXPECT_LE(m.Entities[Keeper2].X - Keeper2SpotX, 4);
         for (int e : {3, 4, 14}) {
-            const int dx = Entities[e].X - FormationLeftBox[e].first;
-            const int dy = Entities[e].Y - FormationLeftBox[e].second;
+            const int dx = m.Entities[e].X - FormationLeftBox[e].first;
+            const int dy = m.Entities[e].Y - FormationLeftBox[e].second;
             EXPECT_GE(dx, -14) << e;
             EXPECT_LE(dx, 14) << e;
             EXPECT_GE(dy, -14) << e;
@@ -323,16 +328,16 @@ TEST_F(Penalty, PenaltyToTeam2UsesTheLeftBoxAndWiderJitter) {
 
 // A keeper's catch in the tick of the foul leaves the set-up without a taker: nothing is moved.
 TEST_F(Penalty, WithoutATakerTheSetUpsLeaveEverythingAlone) {
-    void (*setups[])() = {SetupPenalty1,      SetupPenalty2,  SetupFreeKick1,
-                          SetupFreeKick1Near, SetupFreeKick2, SetupFreeKick2Near};
+    void (*setups[])(Match&) = {SetupPenalty1,      SetupPenalty2,  SetupFreeKick1,
+                                SetupFreeKick1Near, SetupFreeKick2, SetupFreeKick2Near};
     for (int holder : {0, 23, -1}) {
         for (auto setup : setups) {
-            MidMatchState();
-            BallHolder = holder;
-            const auto before = Entities;
-            setup();
-            EXPECT_TRUE(SameTable(before, Entities)) << "BallHolder " << holder;
-            EXPECT_EQ(BallHolder, holder);
+            MidMatchState(m);
+            m.BallHolder = holder;
+            const auto before = m.Entities;
+            setup(m);
+            EXPECT_TRUE(SameTable(before, m.Entities)) << "BallHolder " << holder;
+            EXPECT_EQ(m.BallHolder, holder);
         }
     }
 }
@@ -341,7 +346,7 @@ using FreeKick = ReleaseSeed;
 
 TEST_F(FreeKick, TakerColumnIsClampedNearTheEnds) {
     struct Case {
-        void (*setup)();
+        void (*setup)(Match&);
         int taker, takerX, wantTakerX, wantBallX;
     };
     const Case cases[] = {
@@ -350,28 +355,28 @@ TEST_F(FreeKick, TakerColumnIsClampedNearTheEnds) {
         {SetupFreeKick2Near, 18, 5, 30, 29},
     };
     for (const Case& k : cases) {
-        MidMatchState();
-        BallHolder = k.taker;
-        Entities[k.taker].X = k.takerX;
-        Entities[k.taker].Y = 66;
-        SetRandomSeed(5);
+        MidMatchState(m);
+        m.BallHolder = k.taker;
+        m.Entities[k.taker].X = k.takerX;
+        m.Entities[k.taker].Y = 66;
+        SetRandomSeed(m.Rng, 5);
 
-        k.setup();
+        k.setup(m);
 
         SCOPED_TRACE(k.takerX);
-        EXPECT_EQ(Entities[k.taker].X, k.wantTakerX);
-        EXPECT_EQ(Entities[k.taker].Y, 66);
-        EXPECT_EQ(Entities[BallIndex].X, k.wantBallX);
-        EXPECT_EQ(Entities[BallIndex].Y, 66);
-        EXPECT_EQ(Entities[BallIndex].VX, 0.0);
-        EXPECT_EQ(Entities[BallIndex].VY, 0.0);
-        const double vx = Entities[k.taker].VX;
+        EXPECT_EQ(m.Entities[k.taker].X, k.wantTakerX);
+        EXPECT_EQ(m.Entities[k.taker].Y, 66);
+        EXPECT_EQ(m.Entities[BallIndex].X, k.wantBallX);
+        EXPECT_EQ(m.Entities[BallIndex].Y, 66);
+        EXPECT_EQ(m.Entities[BallIndex].VX, 0.0);
+        EXPECT_EQ(m.Entities[BallIndex].VY, 0.0);
+        const double vx = m.Entities[k.taker].VX;
         if (IsTeam1(k.taker)) {
             EXPECT_TRUE(vx == 2.0 || vx == 3.0) << vx;
         } else {
             EXPECT_TRUE(vx == -2.0 || vx == -3.0) << vx;
         }
-        EXPECT_EQ(Entities[k.taker].VY, 0.0);
+        EXPECT_EQ(m.Entities[k.taker].VY, 0.0);
     }
 }
 
@@ -386,7 +391,7 @@ TEST(PushAway, BandEdgesAroundTheTaker) {
 // taker's are kept.
 TEST_F(FreeKick, EveryoneButTheTakerIsPushedFromTheJitteredSpot) {
     struct Case {
-        void (*setup)();
+        void (*setup)(Match&);
         int taker, x, y;
     };
     const Case cases[] = {{SetupFreeKick2, 20, 140, 90},
@@ -395,18 +400,18 @@ TEST_F(FreeKick, EveryoneButTheTakerIsPushedFromTheJitteredSpot) {
                           {SetupFreeKick2, 14, 250, 28}};
     for (const Case& k : cases) {
         for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-            MidMatchState();
-            BallHolder = k.taker;
-            Entities[k.taker].X = k.x;
-            Entities[k.taker].Y = k.y;
-            const auto before = Entities;
-            SetRandomSeed(seed);
+            MidMatchState(m);
+            m.BallHolder = k.taker;
+            m.Entities[k.taker].X = k.x;
+            m.Entities[k.taker].Y = k.y;
+            const auto before = m.Entities;
+            SetRandomSeed(m.Rng, seed);
 
-            k.setup();
+            k.setup(m);
 
             SCOPED_TRACE(seed);
             for (int e = 1; e <= 22; ++e) {
-                const TEntity& p = Entities[e];
+                const TEntity& p = m.Entities[e];
                 EXPECT_FALSE(p.HasBall);
                 if (e == k.taker) continue;
                 EXPECT_EQ(p.VX, before[e].VX) << e;
@@ -427,7 +432,7 @@ TEST_F(FreeKick, EveryoneButTheTakerIsPushedFromTheJitteredSpot) {
 
 TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
     struct Case {
-        void (*setup)();
+        void (*setup)(Match&);
         int taker, ballX, ballY, wallColumn;
         int rows[3];
     };
@@ -439,22 +444,22 @@ TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
         {SetupFreeKick1Near, 8, 340, 10, 370, {34, 28, 22}},
     };
     for (const Case& k : cases) {
-        MidMatchState();
-        BallHolder = k.taker;
+        MidMatchState(m);
+        m.BallHolder = k.taker;
         const bool team1Kicks = IsTeam1(k.taker);
-        Entities[k.taker].X = team1Kicks ? k.ballX - 4 : k.ballX + 1;
-        Entities[k.taker].Y = k.ballY;
+        m.Entities[k.taker].X = team1Kicks ? k.ballX - 4 : k.ballX + 1;
+        m.Entities[k.taker].Y = k.ballY;
         const int first = team1Kicks ? 20 : 9;
-        const auto before = Entities;
-        SetRandomSeed(11);
+        const auto before = m.Entities;
+        SetRandomSeed(m.Rng, 11);
 
-        k.setup();
+        k.setup(m);
 
         SCOPED_TRACE(::testing::Message() << "ball " << k.ballX << "," << k.ballY);
-        EXPECT_EQ(Entities[BallIndex].X, k.ballX);
-        EXPECT_EQ(Entities[BallIndex].Y, k.ballY);
+        EXPECT_EQ(m.Entities[BallIndex].X, k.ballX);
+        EXPECT_EQ(m.Entities[BallIndex].Y, k.ballY);
         for (int i = 0; i < 3; ++i) {
-            const TEntity& w = Entities[first + i];
+            const TEntity& w = m.Entities[first + i];
             EXPECT_EQ(w.X, k.wallColumn) << first + i;
             EXPECT_EQ(w.Y, k.rows[i]) << first + i;
             EXPECT_EQ(w.VX, before[first + i].VX);                               // wall players keep their velocities
@@ -465,15 +470,15 @@ TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
 
 TEST_F(FreeKick, WithoutNearPhaseThereIsNoWall) {
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        MidMatchState();
-        BallHolder = 17;
-        Entities[17].X = 121;
-        Entities[17].Y = 39;
-        SetRandomSeed(seed);
-        SetupFreeKick2();
+        MidMatchState(m);
+        m.BallHolder = 17;
+        m.Entities[17].X = 121;
+        m.Entities[17].Y = 39;
+        SetRandomSeed(m.Rng, seed);
+        SetupFreeKick2(m);
         for (int e : {9, 10, 11}) {
-            EXPECT_EQ(Entities[e].X, PushAwayFrom(Entities[e].SavedX, 121)) << e;
-            EXPECT_EQ(Entities[e].Y, PushAwayFrom(Entities[e].SavedY, 39)) << e;
+            EXPECT_EQ(m.Entities[e].X, PushAwayFrom(m.Entities[e].SavedX, 121)) << e;
+            EXPECT_EQ(m.Entities[e].Y, PushAwayFrom(m.Entities[e].SavedY, 39)) << e;
         }
     }
 }
@@ -481,36 +486,36 @@ TEST_F(FreeKick, WithoutNearPhaseThereIsNoWall) {
 TEST_F(FreeKick, SameSeedGivesTheSameTable) {
     std::vector<std::array<TEntity, EntityCount + 1>> runs;
     for (int run = 0; run < 2; ++run) {
-        MidMatchState();
-        BallHolder = 19;
-        SetRandomSeed(1234);
-        SetupFreeKick2Near();
-        runs.push_back(Entities);
+        MidMatchState(m);
+        m.BallHolder = 19;
+        SetRandomSeed(m.Rng, 1234);
+        SetupFreeKick2Near(m);
+        runs.push_back(m.Entities);
     }
     EXPECT_TRUE(SameTable(runs[0], runs[1]));
 }
 
-TEST(GoalKick, PlacesRightBoxAndRollsTheBallFromTheKeeper) {
+TEST_F(GoalKick, PlacesRightBoxAndRollsTheBallFromTheKeeper) {
     struct Case {
-        void (*setup)();
+        void (*setup)(Match&);
         int keeper, ballDX;
         double ballVX;
     };
     const Case cases[] = {{SetupGoalKick2, Keeper2, -2, -1.0}, {SetupGoalKick1, Keeper1, 6, 1.0}};
     for (const Case& k : cases) {
-        MidMatchState();
-        Entities[Keeper1].X = 44, Entities[Keeper1].Y = 70;
-        Entities[Keeper2].X = 418, Entities[Keeper2].Y = 33;
-        const auto before = Entities;
+        MidMatchState(m);
+        m.Entities[Keeper1].X = 44, m.Entities[Keeper1].Y = 70;
+        m.Entities[Keeper2].X = 418, m.Entities[Keeper2].Y = 33;
+        const auto before = m.Entities;
 
-        k.setup();
+        k.setup(m);
 
-        EXPECT_EQ(Entities[BallIndex].X, before[k.keeper].X + k.ballDX);
-        EXPECT_EQ(Entities[BallIndex].Y, before[k.keeper].Y);
-        EXPECT_EQ(Entities[BallIndex].VX, k.ballVX);
-        EXPECT_EQ(Entities[BallIndex].VY, 0.0);
+        EXPECT_EQ(m.Entities[BallIndex].X, before[k.keeper].X + k.ballDX);
+        EXPECT_EQ(m.Entities[BallIndex].Y, before[k.keeper].Y);
+        EXPECT_EQ(m.Entities[BallIndex].VX, k.ballVX);
+        EXPECT_EQ(m.Entities[BallIndex].VY, 0.0);
         for (int e = 1; e <= 22; ++e) {
-            const TEntity& p = Entities[e];
+            const TEntity& p = m.Entities[e];
             if (IsKeeper(e)) {
                 EXPECT_EQ(p.X, before[e].X);
                 EXPECT_EQ(p.Y, before[e].Y);
@@ -526,9 +531,9 @@ TEST(GoalKick, PlacesRightBoxAndRollsTheBallFromTheKeeper) {
     }
 }
 
-TEST(Corner, CornerSpotFollowsTheBallsRow) {
+TEST_F(Corner, CornerSpotFollowsTheBallsRow) {
     struct Case {
-        void (*setup)();
+        void (*setup)(Match&);
         int ballRow;
         int taker, ballX, ballY;
         double ballVX, ballVY;
@@ -542,27 +547,27 @@ TEST(Corner, CornerSpotFollowsTheBallsRow) {
         {SetupCorner2, 50, 21, 10, 140, 3.0, -3.0, 8, 143, 1.7, -1.7},
     };
     for (const Case& k : cases) {
-        MidMatchState();
-        Entities[BallIndex].Y = k.ballRow;
-        const auto before = Entities;
+        MidMatchState(m);
+        m.Entities[BallIndex].Y = k.ballRow;
+        const auto before = m.Entities;
 
-        k.setup();
+        k.setup(m);
 
         SCOPED_TRACE(::testing::Message() << "taker " << k.taker << " row " << k.ballRow);
-        const TEntity& ball = Entities[BallIndex];
+        const TEntity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, k.ballX);
         EXPECT_EQ(ball.Y, k.ballY);
         EXPECT_EQ(ball.VX, k.ballVX);
         EXPECT_EQ(ball.VY, k.ballVY);
-        const TEntity& t = Entities[k.taker];
+        const TEntity& t = m.Entities[k.taker];
         EXPECT_EQ(t.X, k.takerX);
         EXPECT_EQ(t.Y, k.takerY);
         EXPECT_EQ(t.VX, k.takerVX);
         EXPECT_EQ(t.VY, k.takerVY);
         for (int e = 1; e <= 22; ++e) {
-            EXPECT_EQ(Entities[e].HasBall, before[e].HasBall) << e;
+            EXPECT_EQ(m.Entities[e].HasBall, before[e].HasBall) << e;
             if (e != k.taker) {
-                EXPECT_TRUE(SameEntity(Entities[e], before[e])) << e;
+                EXPECT_TRUE(SameEntity(m.Entities[e], before[e])) << e;
             }
         }
     }
@@ -570,50 +575,59 @@ TEST(Corner, CornerSpotFollowsTheBallsRow) {
 
 // The dispatcher's choice, told apart by where each set-up puts the ball or the wall.
 TEST_F(FreeKick, SetupForEventPicksTheSetUpForTheEvent) {
-    static constexpr auto wall2 = [](int first, int column) {
-        return Entities[first].X == column && Entities[first + 1].X == column && Entities[first + 2].X == column;
+    static constexpr auto wall2 = [](const Match& m, int first, int column) {
+        return m.Entities[first].X == column && m.Entities[first + 1].X == column && m.Entities[first + 2].X == column;
     };
     struct Case {
         int event, phase, holder;
-        bool (*check)();
+        bool (*check)(const Match&);
     };
     const Case cases[] = {
-        {mePenaltyTo1, ppPenalty1, 5, [] { return Entities[BallIndex].X == 397 && Entities[5].X == 377; }},
-        {mePenaltyTo2, ppPenalty2, 15, [] { return Entities[BallIndex].X == 64 && Entities[15].X == 84; }},
-        {meFreeKickTo2, ppFreeKick2Near, 17, [] { return wall2(9, 121 - 1 - 30); }},
-        {meFreeKickTo2, ppFreeKick2, 17, [] { return Entities[BallIndex].X == 120 && !wall2(9, 90); }},
-        {meFreeKickTo2, ppFreeKick1Near, 17, [] { return Entities[BallIndex].X == 120 && !wall2(9, 90); }},
-        {meFreeKickTo1, ppFreeKick1Near, 6, [] { return wall2(20, 121 + 4 + 30); }},
-        {meFreeKickTo1, ppFreeKick1, 6, [] { return Entities[BallIndex].X == 125 && !wall2(20, 155); }},
-        {meGoalKickTo2, ppOpen, 0, [] { return Entities[BallIndex].X == 418 - 2 && Entities[BallIndex].VX == -1.0; }},
-        {meGoalKickTo1, ppOpen, 0, [] { return Entities[BallIndex].X == 44 + 6 && Entities[BallIndex].VX == 1.0; }},
-        {meCornerTo1, ppOpen, 0, [] { return Entities[BallIndex].X == 400 && Entities[2].X == 402; }},
-        {meCornerTo2, ppOpen, 0, [] { return Entities[BallIndex].X == 55 && Entities[21].X == 57; }},
+        {mePenaltyTo1, ppPenalty1, 5,
+         [](const Match& m) { return m.Entities[BallIndex].X == 397 && m.Entities[5].X == 377; }},
+        {mePenaltyTo2, ppPenalty2, 15,
+         [](const Match& m) { return m.Entities[BallIndex].X == 64 && m.Entities[15].X == 84; }},
+        {meFreeKickTo2, ppFreeKick2Near, 17, [](const Match& m) { return wall2(m, 9, 121 - 1 - 30); }},
+        {meFreeKickTo2, ppFreeKick2, 17,
+         [](const Match& m) { return m.Entities[BallIndex].X == 120 && !wall2(m, 9, 90); }},
+        {meFreeKickTo2, ppFreeKick1Near, 17,
+         [](const Match& m) { return m.Entities[BallIndex].X == 120 && !wall2(m, 9, 90); }},
+        {meFreeKickTo1, ppFreeKick1Near, 6, [](const Match& m) { return wall2(m, 20, 121 + 4 + 30); }},
+        {meFreeKickTo1, ppFreeKick1, 6,
+         [](const Match& m) { return m.Entities[BallIndex].X == 125 && !wall2(m, 20, 155); }},
+        {meGoalKickTo2, ppOpen, 0,
+         [](const Match& m) { return m.Entities[BallIndex].X == 418 - 2 && m.Entities[BallIndex].VX == -1.0; }},
+        {meGoalKickTo1, ppOpen, 0,
+         [](const Match& m) { return m.Entities[BallIndex].X == 44 + 6 && m.Entities[BallIndex].VX == 1.0; }},
+        {meCornerTo1, ppOpen, 0,
+         [](const Match& m) { return m.Entities[BallIndex].X == 400 && m.Entities[2].X == 402; }},
+        {meCornerTo2, ppOpen, 0,
+         [](const Match& m) { return m.Entities[BallIndex].X == 55 && m.Entities[21].X == 57; }},
     };
     for (const Case& k : cases) {
-        MidMatchState();
-        Entities[Keeper1].X = 44;
-        Entities[Keeper2].X = 418;
-        Entities[BallIndex].Y = 20;
+        MidMatchState(m);
+        m.Entities[Keeper1].X = 44;
+        m.Entities[Keeper2].X = 418;
+        m.Entities[BallIndex].Y = 20;
         if (k.holder != 0) {
-            Entities[k.holder].X = 121;
-            Entities[k.holder].Y = 39;
+            m.Entities[k.holder].X = 121;
+            m.Entities[k.holder].Y = 39;
         }
-        PlayPhase = k.phase;
-        BallHolder = k.holder;
-        SetRandomSeed(3);
-        EXPECT_TRUE(SetupForEvent(k.event)) << k.event;
-        EXPECT_TRUE(k.check()) << "event " << k.event << " phase " << k.phase;
-        EXPECT_EQ(PlayPhase, k.phase);
-        EXPECT_EQ(BallHolder, k.holder);
+        m.PlayPhase = k.phase;
+        m.BallHolder = k.holder;
+        SetRandomSeed(m.Rng, 3);
+        EXPECT_TRUE(SetupForEvent(m, k.event)) << k.event;
+        EXPECT_TRUE(k.check(m)) << "event " << k.event << " phase " << k.phase;
+        EXPECT_EQ(m.PlayPhase, k.phase);
+        EXPECT_EQ(m.BallHolder, k.holder);
     }
     for (int event : {meStart, mePlay, meGoal, meSubstitution, meExtraTime, meWalkOn, meWalkOff, meFinish, meEnded,
                       meWaitWalk, 1, 21}) {
-        MidMatchState();
-        BallHolder = 5;
-        const auto before = Entities;
-        EXPECT_FALSE(SetupForEvent(event)) << event;
-        EXPECT_TRUE(SameTable(before, Entities)) << event;
+        MidMatchState(m);
+        m.BallHolder = 5;
+        const auto before = m.Entities;
+        EXPECT_FALSE(SetupForEvent(m, event)) << event;
+        EXPECT_TRUE(SameTable(before, m.Entities)) << event;
     }
 }
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "Var_3D/match_state.h"
-#include "Var_3D/sprites.h"
+#include "../common/match_fixture.h"
+#include "engine/match.h"
+#include "render/sprites.h"
 
 using namespace kestrava;
 
@@ -19,18 +20,18 @@ int NonZeroCells(const TTemplate& t) {
     return n;
 }
 
-bool FrameIs(int entity, int frame, const TTemplate& t, bool mirrored) {
+bool FrameIs(Match& m, int entity, int frame, const TTemplate& t, bool mirrored) {
     for (int r = 1; r <= 13; ++r)
         for (int c = 1; c <= 13; ++c)
-            if (SpriteSheets[entity][frame][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
+            if (m.SpriteSheets[entity][frame][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
     return true;
 }
 
 // Row r (1..13) of a frame as a drawing: '.' for 0, else the code's digit.
-std::string Row(int entity, int frame, int r) {
+std::string Row(Match& m, int entity, int frame, int r) {
     std::string s;
     for (int c = 1; c <= 13; ++c) {
-        const int v = SpriteSheets[entity][frame][r][c];
+        const int v = m.SpriteSheets[entity][frame][r][c];
         s += v == 0 ? '.' : static_cast<char>('0' + v);
     }
     return s;
@@ -40,6 +41,8 @@ std::string Row(int entity, int frame, int r) {
 
 // The pixel counts a frame costs to draw: 47 for a keeper, 46 and 48 for the two running
 // poses, 12 for the ball; a mistyped cell shows here.
+using SpriteSheet = kestrava::testing::MatchTest;
+
 TEST(SpriteTemplates, CellCountsAndCodes) {
     EXPECT_EQ(NonZeroCells(TemplateKeeper), 47);
     EXPECT_EQ(NonZeroCells(TemplateRunA) + NonZeroCells(TemplateRunB), 94);
@@ -53,50 +56,50 @@ TEST(SpriteTemplates, CellCountsAndCodes) {
         for (auto v : row) EXPECT_TRUE(v == 0 || v == pcBall);
 }
 
-TEST(SpriteSheet, KeepersLookTheSameInEveryFrame) {
-    ClearMatchState();
-    BuildSpriteSheet(Keeper2, skKeeper, false, 1);
-    BuildSpriteSheet(Keeper1, skKeeper, true, 0);
+TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
+    ClearMatchState(m);
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, Keeper1, skKeeper, true, 0);
     for (int f = 1; f <= 6; ++f) {
-        EXPECT_TRUE(FrameIs(Keeper2, f, TemplateKeeper, false)) << f;
-        EXPECT_TRUE(FrameIs(Keeper1, f, TemplateKeeper, true)) << f;
-        EXPECT_EQ(Row(Keeper1, f, 3), ".......22111.") << f;
+        EXPECT_TRUE(FrameIs(m, Keeper2, f, TemplateKeeper, false)) << f;
+        EXPECT_TRUE(FrameIs(m, Keeper1, f, TemplateKeeper, true)) << f;
+        EXPECT_EQ(Row(m, Keeper1, f, 3), ".......22111.") << f;
     }
 }
 
-TEST(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
-    ClearMatchState();
-    BuildSpriteSheet(15, skOutfield, false, 0);
-    BuildSpriteSheet(4, skOutfield, true, 1);
-    BuildSpriteSheet(5, skOutfield, true, 7);  // anything but 1 starts on pose B
+TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
+    ClearMatchState(m);
+    BuildSpriteSheet(m, 15, skOutfield, false, 0);
+    BuildSpriteSheet(m, 4, skOutfield, true, 1);
+    BuildSpriteSheet(m, 5, skOutfield, true, 7);  // anything but 1 starts on pose B
     for (int f = 1; f <= 6; ++f) {
         const bool firstHalf = f <= 3;
-        EXPECT_TRUE(FrameIs(15, f, firstHalf ? TemplateRunB : TemplateRunA, false)) << f;
-        EXPECT_TRUE(FrameIs(4, f, firstHalf ? TemplateRunA : TemplateRunB, true)) << f;
-        EXPECT_TRUE(FrameIs(5, f, firstHalf ? TemplateRunB : TemplateRunA, true)) << f;
+        EXPECT_TRUE(FrameIs(m, 15, f, firstHalf ? TemplateRunB : TemplateRunA, false)) << f;
+        EXPECT_TRUE(FrameIs(m, 4, f, firstHalf ? TemplateRunA : TemplateRunB, true)) << f;
+        EXPECT_TRUE(FrameIs(m, 5, f, firstHalf ? TemplateRunB : TemplateRunA, true)) << f;
     }
     // Mirrored pose A's feet, and pose B's empty bottom row.
-    EXPECT_EQ(Row(4, 1, 13), ".......1...11");
-    EXPECT_EQ(Row(4, 4, 13), ".............");
+    EXPECT_EQ(Row(m, 4, 1, 13), ".......1...11");
+    EXPECT_EQ(Row(m, 4, 4, 13), ".............");
 }
 
-TEST(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
-    ClearMatchState();
-    BuildSpriteSheet(BallIndex, skOutfield, true, 1);  // an earlier, different sheet
-    BuildSpriteSheet(BallIndex, skBall, true, 0);
-    for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(BallIndex, f, TemplateBall, false)) << f;
+TEST_F(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
+    ClearMatchState(m);
+    BuildSpriteSheet(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
+    BuildSpriteSheet(m, BallIndex, skBall, true, 0);
+    for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, BallIndex, f, TemplateBall, false)) << f;
 
-    BuildSpriteSheet(9, skOutfield, true, 1);
-    BuildSpriteSheet(9, skKeeper, false, 1);
-    for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(9, f, TemplateKeeper, false)) << f;
+    BuildSpriteSheet(m, 9, skOutfield, true, 1);
+    BuildSpriteSheet(m, 9, skKeeper, false, 1);
+    for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, 9, f, TemplateKeeper, false)) << f;
 }
 
-TEST(SpriteSheet, OnlyEntitySheetsAreWritten) {
-    ClearMatchState();
-    const auto before = SpriteSheets;
-    BuildSpriteSheet(0, skKeeper, false, 1);
-    BuildSpriteSheet(24, skKeeper, false, 1);
-    BuildSpriteSheet(-5, skBall, false, 1);
-    BuildSpriteSheet(3, 4, false, 1);  // no such kind
-    EXPECT_TRUE(before == SpriteSheets);
+TEST_F(SpriteSheet, OnlyEntitySheetsAreWritten) {
+    ClearMatchState(m);
+    const auto before = m.SpriteSheets;
+    BuildSpriteSheet(m, 0, skKeeper, false, 1);
+    BuildSpriteSheet(m, 24, skKeeper, false, 1);
+    BuildSpriteSheet(m, -5, skBall, false, 1);
+    BuildSpriteSheet(m, 3, 4, false, 1);  // no such kind
+    EXPECT_TRUE(before == m.SpriteSheets);
 }

@@ -2,10 +2,8 @@
 // (only raised as events; the restart set-ups place the ball), then friction, the move and the
 // bounces off the goal lines and the row limits.
 #include <cmath>
-#include <string>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -17,64 +15,65 @@ namespace {
 bool InGoalMouth(int y) { return 45 < y && y < 67; }
 bool WideOfPosts(int y) { return y > 68 || y < 44; }
 
-bool TeamTouchedLast(int first, int last) {
+bool TeamTouchedLast(const Match& m, int first, int last) {
     for (int j = first; j <= last; ++j)
-        if (Entities[j].HasBall) return true;
+        if (m.Entities[j].HasBall) return true;
     return false;
 }
 
-void ScoreGoal(int team) {
-    if (MatchMinute > 90) CompetitionMode = cmCupExtra;
-    std::int32_t& goals = team == 1 ? Goals1 : Goals2;
+void ScoreGoal(Match& m, int team) {
+    if (m.MatchMinute > 90) m.CompetitionMode = cmCupExtra;
+    std::int32_t& goals = team == 1 ? m.Goals1 : m.Goals2;
     ++goals;
-    Screen().SetScoreCaption(team, std::to_string(goals));
+    (team == 1 ? m.ShownGoals1 : m.ShownGoals2) = goals;
+    if (m.OnScoreShown) m.OnScoreShown(team);
 
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
-    TEntity& ball = Entities[BallIndex];
-    ball.X = CentreColumn();
+    TEntity& ball = m.Entities[BallIndex];
+    ball.X = CentreColumn(m);
     ball.VX = -0.2 * ball.VX;
-    MatchEvent = meGoal;
+    m.MatchEvent = meGoal;
 
-    if (team == 1 && PlayPhase == ppPenalty1) {
-        PlayPhase = ppOpen;
-        ++PenaltyGoals1;
-    } else if (team == 2 && PlayPhase == ppPenalty2) {
-        PlayPhase = ppOpen;
-        ++PenaltyGoals2;
+    if (team == 1 && m.PlayPhase == ppPenalty1) {
+        m.PlayPhase = ppOpen;
+        ++m.PenaltyGoals1;
+    } else if (team == 2 && m.PlayPhase == ppPenalty2) {
+        m.PlayPhase = ppOpen;
+        ++m.PenaltyGoals2;
     }
 }
 
 }  // namespace
 
-void CheckBallOut() {
-    const TEntity& ball = Entities[BallIndex];  // each test sees the ball as it then stands
+void CheckBallOut(Match& m) {
+    const TEntity& ball = m.Entities[BallIndex];  // each test sees the ball as it then stands
 
     // The right side counts from the line itself, the left only from 3 columns beyond it.
-    if (InGoalMouth(ball.Y) && ball.X >= RightGoalLineX(ball.Y)) ScoreGoal(1);
+    if (InGoalMouth(ball.Y) && ball.X >= RightGoalLineX(ball.Y)) ScoreGoal(m, 1);
 
     if (WideOfPosts(ball.Y) && ball.X >= RightGoalLineX(ball.Y)) {
-        if (!TeamTouchedLast(1, 11)) {
-            MatchEvent = meCornerTo1;
-            ++Corners1;
+        if (!TeamTouchedLast(m, 1, 11)) {
+            m.MatchEvent = meCornerTo1;
+            ++m.Corners1;
         } else {
-            MatchEvent = meGoalKickTo2;
+            m.MatchEvent = meGoalKickTo2;
         }
     }
 
-    if (InGoalMouth(ball.Y) && ball.X < LeftGoalLineX(ball.Y) - 2) ScoreGoal(2);
+    if (InGoalMouth(ball.Y) && ball.X < LeftGoalLineX(ball.Y) - 2) ScoreGoal(m, 2);
 
     if (WideOfPosts(ball.Y) && ball.X < LeftGoalLineX(ball.Y) - 2) {
-        if (!TeamTouchedLast(12, 22)) {
-            MatchEvent = meCornerTo2;
-            ++Corners2;
+        if (!TeamTouchedLast(m, 12, 22)) {
+            m.MatchEvent = meCornerTo2;
+            ++m.Corners2;
         } else {
-            MatchEvent = meGoalKickTo1;
+            m.MatchEvent = meGoalKickTo1;
         }
     }
 }
 
-void StepBall() {
-    TEntity& ball = Entities[BallIndex];
+void StepBall(Match& m) {
+    TEntity& ball = m.Entities[BallIndex];
 
     // Friction: only the horizontal speed decides; a hard kick is cut to a fifth at once.
     const double friction = std::abs(ball.VX) < 10.0 ? 0.99 : 0.2;
@@ -92,11 +91,11 @@ void StepBall() {
     if (ball.X < LeftGoalLineX(row) - 4) {
         ball.VX = -ball.VX;
         ball.X += 2;
-        if (PlayPhase == ppPenalty2) PlayPhase = ppOpen;
+        if (m.PlayPhase == ppPenalty2) m.PlayPhase = ppOpen;
     } else if (ball.X > RightGoalLineX(row) + 3) {
         ball.VX = -ball.VX;
         ball.X -= 2;
-        if (PlayPhase == ppPenalty1) PlayPhase = ppOpen;
+        if (m.PlayPhase == ppPenalty1) m.PlayPhase = ppOpen;
     }
     BounceOffRowLimits(ball);
 }

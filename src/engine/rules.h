@@ -3,26 +3,28 @@
 // the rule files player_step.cpp, ball_control.cpp and ball_flight.cpp.
 #pragma once
 
+#include "match.h"
+
 namespace kestrava {
 
 // Advances entity 1..23 by one tick (the ball's step begins with CheckBallOut).
-void StepEntity(int index);
+void StepEntity(Match& m, int index);
 
 // Player `index` reached the ball: last touch and the kick (clearance, shot, free-kick
 // shot, dribble, pass or plain forward kick).
-void TakeBall(int index);
+void TakeBall(Match& m, int index);
 // Dribble when nobody presses the kicker; false (and nothing changed) when pressed.
-bool TryKick(int index);
+bool TryKick(Match& m, int index);
 // Forward pass to the nearest team-mate in the 45-degree wedge; nothing when none.
-void SearchPass(int index);
+void SearchPass(Match& m, int index);
 
 // Goals, corners and goal kicks, judged on the ball's position before it moves.
-void CheckBallOut();
+void CheckBallOut(Match& m);
 // The ball's step after CheckBallOut and the phase gate: friction, move, goal-line bounces
 // (which end a pending penalty at that end) and row bounces.
-void StepBall();
+void StepBall(Match& m);
 
 // Tactic-dependent reach of player `index` at its current column.
-int Reach(int index);
+int Reach(const Match& m, int index);
 
 }  // namespace kestrava

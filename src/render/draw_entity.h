@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/match.h"
+
 namespace kestrava {
 
 // 32-bit pixels 0xAARRGGBB, row-major; stride in pixels. Pixels outside are clipped.
@@ -18,11 +20,11 @@ struct TPixelBuffer {
 std::uint32_t SpriteColour(int entity, std::uint8_t code);
 
 // Draws entity 1..23 at its position, frame chosen by PlayPhase, BallHolder and AnimFrame.
-void DrawEntity(const TPixelBuffer& target, int index);
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index);
 
 // Draws every entity in the frame's order onto a buffer that already holds the pitch
 // picture; during a watched walk-on it leaves BallHolder on the last player drawn. With a
 // buffer without pixels it draws nothing and still makes those writes.
-void DrawEntities(const TPixelBuffer& target);
+void DrawEntities(Match& m, const TPixelBuffer& target);
 
 }  // namespace kestrava

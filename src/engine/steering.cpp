@@ -4,13 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
 
 namespace kestrava {
-
-int FieldWidth() { return Screen().FieldWidth(); }
-int FieldHeight() { return Screen().FieldHeight(); }
 
 std::int32_t Round(double v) {
     // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
@@ -31,16 +27,17 @@ double AxisSpeed(std::int32_t from, std::int32_t to) {
     return to > from ? speed : -speed;
 }
 
-void WalkStep(int index) {
-    TEntity& e = Entities[index];
-    SteerTowards(e.SavedX, e.SavedY, index, e.VX, e.VY);
+void WalkStep(Match& m, int index) {
+    TEntity& e = m.Entities[index];
+    SteerTowards(m, e.SavedX, e.SavedY, index, e.VX, e.VY);
     MoveBy(e);
-    if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2) WalkState[index] = wsIdle;
+    if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2)
+        m.WalkState[index] = wsIdle;
 }
 }  // namespace
 
-void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy) {
-    const TEntity& e = Entities[index];
+void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy) {
+    const TEntity& e = m.Entities[index];
     // Read the position first: the outputs may be this entity's own velocity fields.
     const std::int32_t x = e.X;
     const std::int32_t y = e.Y;
@@ -67,9 +64,9 @@ void BounceOffRowLimits(TEntity& e) {
     }
 }
 
-void TrackBallY(int index) {
-    TEntity& k = Entities[index];
-    const std::int32_t ballY = Entities[BallIndex].Y;
+void TrackBallY(Match& m, int index) {
+    TEntity& k = m.Entities[index];
+    const std::int32_t ballY = m.Entities[BallIndex].Y;
     if (k.Y > ballY)
         k.VY = -1.25;
     else if (k.Y == ballY)
@@ -84,7 +81,7 @@ void TrackBallY(int index) {
     if (k.Y > KeeperBottomRow) k.Y = KeeperBottomRow;
 }
 
-void WalkOnStep(int index) { WalkStep(index); }
-void WalkOffStep(int index) { WalkStep(index); }
+void WalkOnStep(Match& m, int index) { WalkStep(m, index); }
+void WalkOffStep(Match& m, int index) { WalkStep(m, index); }
 
 }  // namespace kestrava

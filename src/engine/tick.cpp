@@ -2,8 +2,8 @@
 // restart set-up for a pending set piece, as the dispatcher does (without its banner).
 #include "tick.h"
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/restarts.h"
+#include "match.h"
+#include "restarts.h"
 #include "rules.h"
 
 namespace kestrava {
@@ -14,14 +14,14 @@ namespace kestrava {
 const std::array<int, 23> StepOrder = {12, 1, 2,  13, 3,  14, 4,  15, 5,  16, 6, 17,
                                        18, 7, 19, 8,  20, 9,  21, 10, 22, 11, 23};
 
-void StepAll() {
-    for (const int index : StepOrder) StepEntity(index);
+void StepAll(Match& m) {
+    for (const int index : StepOrder) StepEntity(m, index);
 }
 
-int SimulateTick() {
-    StepAll();
-    const int pending = MatchEvent;
-    if (SetupForEvent(pending) || pending == meGoal || pending == meExtraTime) MatchEvent = mePlay;
+int SimulateTick(Match& m) {
+    StepAll(m);
+    const int pending = m.MatchEvent;
+    if (SetupForEvent(m, pending) || pending == meGoal || pending == meExtraTime) m.MatchEvent = mePlay;
     return pending;
 }
 

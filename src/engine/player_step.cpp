@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/random.h"
-#include "../Var_3D/screen_link.h"
+#include "match.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -40,104 +38,104 @@ void LimitSpeed(double& v) {
 }
 
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
-double RestartSpeed() { return 2 + RandomDifference(3, 3); }
+double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
 // Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
-int OpponentOnSamePixel(int index) {
-    const TEntity& p = Entities[index];
+int OpponentOnSamePixel(const Match& m, int index) {
+    const TEntity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 12 : 1;
     const int last = IsTeam1(index) ? 22 : 11;
     for (int j = last; j >= first; --j)
-        if (Entities[j].X == p.X && Entities[j].Y == p.Y) return j;
+        if (m.Entities[j].X == p.X && m.Entities[j].Y == p.Y) return j;
     return 0;
 }
 
-void FoulCheck(int index) {
-    const int victim = OpponentOnSamePixel(index);
-    const int r = Random(20);  // drawn in every step that gets here, opponent or not
+void FoulCheck(Match& m, int index) {
+    const int victim = OpponentOnSamePixel(m, index);
+    const int r = Random(m.Rng, 20);  // drawn in every step that gets here, opponent or not
     if (victim == 0 || r >= 5) return;
 
-    TEntity& fouled = Entities[victim];
+    TEntity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
     fouled.VY = -fouled.VY;
-    BallHolder = victim;  // the fouled player takes the kick
+    m.BallHolder = victim;  // the fouled player takes the kick
 
-    const TEntity& p = Entities[index];
+    const TEntity& p = m.Entities[index];
     const bool inAreaRows = PenaltyAreaTopRow < p.Y && p.Y < PenaltyAreaBottomRow;
     if (IsTeam1(index)) {
-        MatchEvent = meFreeKickTo2;
-        ++FreeKicks2;
-        PlayPhase = p.X < NearFreeKick2Column ? ppFreeKick2Near : ppFreeKick2;
+        m.MatchEvent = meFreeKickTo2;
+        ++m.FreeKicks2;
+        m.PlayPhase = p.X < NearFreeKick2Column ? ppFreeKick2Near : ppFreeKick2;
         if (p.X < PenaltyArea1Column && inAreaRows) {
-            ++Penalties2;
-            --FreeKicks2;
-            PlayPhase = ppPenalty2;
-            MatchEvent = mePenaltyTo2;
+            ++m.Penalties2;
+            --m.FreeKicks2;
+            m.PlayPhase = ppPenalty2;
+            m.MatchEvent = mePenaltyTo2;
         }
     } else {
-        MatchEvent = meFreeKickTo1;
-        ++FreeKicks1;
-        PlayPhase = p.X > NearFreeKick1Column ? ppFreeKick1Near : ppFreeKick1;
+        m.MatchEvent = meFreeKickTo1;
+        ++m.FreeKicks1;
+        m.PlayPhase = p.X > NearFreeKick1Column ? ppFreeKick1Near : ppFreeKick1;
         if (p.X > PenaltyArea2Column && inAreaRows) {
-            ++Penalties1;
-            --FreeKicks1;
-            PlayPhase = ppPenalty1;
-            MatchEvent = mePenaltyTo1;
+            ++m.Penalties1;
+            --m.FreeKicks1;
+            m.PlayPhase = ppPenalty1;
+            m.MatchEvent = mePenaltyTo1;
         }
     }
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
 // away. Keepers push but are never pushed.
-void PushTeamMate(int index) {
-    const TEntity& p = Entities[index];
+void PushTeamMate(Match& m, int index) {
+    const TEntity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 2 : 13;
     const int last = IsTeam1(index) ? 11 : 22;
     for (int j = last; j >= first; --j) {
         if (j == index) continue;
-        TEntity& m = Entities[j];
-        if (p.X - 3 < m.X && m.X < p.X + 3 && p.Y - 2 < m.Y && m.Y < p.Y + 2) {
-            m.VY = -m.VY;
+        TEntity& mate = m.Entities[j];
+        if (p.X - 3 < mate.X && mate.X < p.X + 3 && p.Y - 2 < mate.Y && mate.Y < p.Y + 2) {
+            mate.VY = -mate.VY;
             return;
         }
     }
 }
 
 // The substituted player walks to the exit point at the bottom of the picture.
-void SubWalkOutStep(int index) {
-    TEntity& p = Entities[index];
-    const int w = FieldWidth();
-    const int h = FieldHeight();
-    SteerTowards(w / 2, h - 10, index, p.VX, p.VY);
+void SubWalkOutStep(Match& m, int index) {
+    TEntity& p = m.Entities[index];
+    const int w = m.FieldWidth;
+    const int h = m.FieldHeight;
+    SteerTowards(m, w / 2, h - 10, index, p.VX, p.VY);
     MoveBy(p);
     // Arrived: columns 231..233 and rows 134..137 on the 465 x 145 picture.
-    if (w / 2 - 2 < p.X && p.X < w / 2 + 2 && h - 12 < p.Y && p.Y < h - 7) PlayPhase = ppSubWalkBack;
+    if (w / 2 - 2 < p.X && p.X < w / 2 + 2 && h - 12 < p.Y && p.Y < h - 7) m.PlayPhase = ppSubWalkBack;
 }
 
 // ... and back to the point saved when the substitution started. BallHolder keeps its index.
-void SubWalkBackStep(int index) {
-    TEntity& p = Entities[index];
-    SteerTowards(p.SavedX, p.SavedY, index, p.VX, p.VY);
+void SubWalkBackStep(Match& m, int index) {
+    TEntity& p = m.Entities[index];
+    SteerTowards(m, p.SavedX, p.SavedY, index, p.VX, p.VY);
     MoveBy(p);
     if (p.X == p.SavedX && p.Y == p.SavedY) {
-        PlayPhase = ppOpen;
-        p.VX = RestartSpeed();
-        p.VY = RestartSpeed();
-        Screen().SubstitutionWalkEnded();
+        m.PlayPhase = ppOpen;
+        p.VX = RestartSpeed(m);
+        p.VY = RestartSpeed(m);
+        if (m.OnSubstitutionWalkEnded) m.OnSubstitutionWalkEnded();
     }
 }
 
 // False when the phase holds this entity still for the whole tick. The substitution walk
 // is done here for its walker.
-bool PassesPhaseGate(int index) {
-    switch (PlayPhase) {
-    case ppPenalty2: return index == BallHolder || index == Keeper1 || index == BallIndex;
-    case ppPenalty1: return index == BallHolder || index == Keeper2 || index == BallIndex;
+bool PassesPhaseGate(Match& m, int index) {
+    switch (m.PlayPhase) {
+    case ppPenalty2: return index == m.BallHolder || index == Keeper1 || index == BallIndex;
+    case ppPenalty1: return index == m.BallHolder || index == Keeper2 || index == BallIndex;
     case ppSubWalkOut:
-        if (index == BallHolder) SubWalkOutStep(index);
+        if (index == m.BallHolder) SubWalkOutStep(m, index);
         return false;
     case ppSubWalkBack:
-        if (index == BallHolder) SubWalkBackStep(index);
+        if (index == m.BallHolder) SubWalkBackStep(m, index);
         return false;
     default: return true;
     }
@@ -145,11 +143,11 @@ bool PassesPhaseGate(int index) {
 
 }  // namespace
 
-int Reach(int index) {
+int Reach(const Match& m, int index) {
     const bool team1 = IsTeam1(index);
-    const bool leftHalf = Entities[index].X < CentreColumn();
+    const bool leftHalf = m.Entities[index].X < CentreColumn(m);
     const bool ownHalf = team1 == leftHalf;
-    switch (team1 ? Tactic1 : Tactic2) {
+    switch (team1 ? m.Tactic1 : m.Tactic2) {
     case tcStorm: return ownHalf ? 4 : 10;
     case tcAttack: return ownHalf ? 4 : 9;
     case tcDefence: return ownHalf ? 8 : 5;
@@ -158,15 +156,15 @@ int Reach(int index) {
     }
 }
 
-void StepEntity(int index) {
+void StepEntity(Match& m, int index) {
     if (index == BallIndex) {
-        CheckBallOut();  // judged where the previous tick left the ball
-        if (PassesPhaseGate(index)) StepBall();
+        CheckBallOut(m);  // judged where the previous tick left the ball
+        if (PassesPhaseGate(m, index)) StepBall(m);
         return;
     }
-    if (!PassesPhaseGate(index)) return;
+    if (!PassesPhaseGate(m, index)) return;
 
-    TEntity& e = Entities[index];
+    TEntity& e = m.Entities[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
@@ -188,22 +186,22 @@ void StepEntity(int index) {
     LimitSpeed(e.VY);
     if (e.ShotCooldown > 0) --e.ShotCooldown;
 
-    const TEntity& b = Entities[BallIndex];
+    const TEntity& b = m.Entities[BallIndex];
     const int dx = std::abs(e.X - b.X);
     const int dy = std::abs(e.Y - b.Y);
-    const int reach = Reach(index);
+    const int reach = Reach(m, index);
 
     // Chase: turn toward the ball horizontally, keeping the speed and VY.
     if (reach < dx && dx < ChaseLimit && reach < dy && dy < ChaseLimit)
         e.VX = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
 
-    FoulCheck(index);
-    PushTeamMate(index);
+    FoulCheck(m, index);
+    PushTeamMate(m, index);
 
-    if (dx < reach && dy < reach) TakeBall(index);
-    if (IsKeeper(index)) TrackBallY(index);
+    if (dx < reach && dy < reach) TakeBall(m, index);
+    if (IsKeeper(index)) TrackBallY(m, index);
 
-    if (std::abs(e.VY) < RestSpeed && index != BallHolder) e.VY = 1.0;
+    if (std::abs(e.VY) < RestSpeed && index != m.BallHolder) e.VY = 1.0;
 }
 
 }  // namespace kestrava

@@ -6,9 +6,9 @@
 // expression with two draws is split into statements, left draw first.
 #include "restarts.h"
 
-#include "match_state.h"
+#include "match.h"
 #include "random.h"
-#include "sprites.h"
+#include "render/sprites.h"
 
 namespace kestrava {
 
@@ -49,47 +49,47 @@ namespace {
 
 constexpr bool IsOutfield(int e) { return e >= 2 && e <= 22 && e != Keeper2; }
 
-void PlaceOutfield(const TFormation& formation) {
+void PlaceOutfield(Match& m, const TFormation& formation) {
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e)) continue;
-        Entities[e].X = formation[e].first;
-        Entities[e].Y = formation[e].second;
+        m.Entities[e].X = formation[e].first;
+        m.Entities[e].Y = formation[e].second;
     }
 }
 
-void PlaceKeeper1() {
-    Entities[Keeper1].X = Keeper1SpotX;
-    Entities[Keeper1].Y = Keeper1SpotY;
+void PlaceKeeper1(Match& m) {
+    m.Entities[Keeper1].X = Keeper1SpotX;
+    m.Entities[Keeper1].Y = Keeper1SpotY;
 }
 
-void PlaceKeeper2() {
-    Entities[Keeper2].X = Keeper2SpotX;
-    Entities[Keeper2].Y = Keeper2SpotY;
+void PlaceKeeper2(Match& m) {
+    m.Entities[Keeper2].X = Keeper2SpotX;
+    m.Entities[Keeper2].Y = Keeper2SpotY;
 }
 
-void PlaceBall(int x, int y) {
-    Entities[BallIndex].X = x;
-    Entities[BallIndex].Y = y;
+void PlaceBall(Match& m, int x, int y) {
+    m.Entities[BallIndex].X = x;
+    m.Entities[BallIndex].Y = y;
 }
 
 // Steps O2 to O4 of the kick-off, penalty and free-kick set-ups: reseed, jitter the
 // outfield by R(range) - R(range2) per axis and both keepers by R(5) - R(4), R(10) - R(9),
 // then take every saved point and clear every HasBall. The ball is not jittered.
-void ReseedJitterAndSave(int range, int range2) {
-    Reseed();
+void ReseedJitterAndSave(Match& m, int range, int range2) {
+    Reseed(m.Rng);
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e)) continue;
-        Entities[e].X += RandomDifference(range, range2);
-        Entities[e].Y += RandomDifference(range, range2);
+        m.Entities[e].X += RandomDifference(m.Rng, range, range2);
+        m.Entities[e].Y += RandomDifference(m.Rng, range, range2);
     }
     for (int k : {Keeper1, Keeper2}) {
-        Entities[k].X += RandomDifference(5, 4);
-        Entities[k].Y += RandomDifference(10, 9);
+        m.Entities[k].X += RandomDifference(m.Rng, 5, 4);
+        m.Entities[k].Y += RandomDifference(m.Rng, 10, 9);
     }
     for (int e = 1; e <= EntityCount; ++e) {
-        Entities[e].SavedX = Entities[e].X;
-        Entities[e].SavedY = Entities[e].Y;
-        Entities[e].HasBall = false;
+        m.Entities[e].SavedX = m.Entities[e].X;
+        m.Entities[e].SavedY = m.Entities[e].Y;
+        m.Entities[e].HasBall = false;
     }
 }
 
@@ -99,7 +99,7 @@ void ReseedJitterAndSave(int range, int range2) {
 // hundred). The set-up then finds no player 1..22 there and leaves the whole state untouched
 // (no placement, no draws): the banner still shows, the foul stays counted, and open play
 // goes on from where everybody stands.
-bool HasTaker() { return BallHolder >= 1 && BallHolder <= 22; }
+bool HasTaker(const Match& m) { return m.BallHolder >= 1 && m.BallHolder <= 22; }
 
 // Rows of the three wall players, in index order, for the ball's row.
 void WallRows(int by, int rows[3]) {
@@ -114,45 +114,45 @@ void WallRows(int by, int rows[3]) {
 
 // Free kicks. Team 2 kicks towards the left goal (ball one column in front of the taker),
 // team 1 towards the right goal (ball four columns ahead, where its feet point mirrored).
-void SetupFreeKick(bool team1Kicks, bool withWall) {
-    if (!HasTaker()) return;
-    const int t = BallHolder;
+void SetupFreeKick(Match& m, bool team1Kicks, bool withWall) {
+    if (!HasTaker(m)) return;
+    const int t = m.BallHolder;
 
     // F1: the taker's spot, kept off the very end of the pitch. Team 1's clamp goes to 400,
     // not to the 410 it tests against.
     if (team1Kicks) {
-        if (Entities[t].X > 410) Entities[t].X = 400;
+        if (m.Entities[t].X > 410) m.Entities[t].X = 400;
     } else {
-        if (Entities[t].X < 30) Entities[t].X = 30;
+        if (m.Entities[t].X < 30) m.Entities[t].X = 30;
     }
-    const int tx = Entities[t].X;
-    const int ty = Entities[t].Y;
+    const int tx = m.Entities[t].X;
+    const int ty = m.Entities[t].Y;
 
     // F2: common opening.
-    PlaceOutfield(FormationBase);
-    PlaceKeeper1();
-    PlaceKeeper2();
+    PlaceOutfield(m, FormationBase);
+    PlaceKeeper1(m);
+    PlaceKeeper2(m);
     const int bx = team1Kicks ? tx + 4 : tx - 1;
     const int by = ty;
-    PlaceBall(bx, by);
-    ReseedJitterAndSave(15, 15);
+    PlaceBall(m, bx, by);
+    ReseedJitterAndSave(m, 15, 15);
 
     // F3.
-    Entities[BallIndex].VX = 0.0;
-    Entities[BallIndex].VY = 0.0;
+    m.Entities[BallIndex].VX = 0.0;
+    m.Entities[BallIndex].VY = 0.0;
 
     // F4: the taker back on his spot (his saved point stays the jittered formation spot).
-    Entities[t].X = tx;
-    Entities[t].Y = ty;
-    const int extra = Random(2);
-    Entities[t].VX = team1Kicks ? 2.0 + extra : -2.0 - extra;
-    Entities[t].VY = 0.0;
+    m.Entities[t].X = tx;
+    m.Entities[t].Y = ty;
+    const int extra = Random(m.Rng, 2);
+    m.Entities[t].VX = team1Kicks ? 2.0 + extra : -2.0 - extra;
+    m.Entities[t].VY = 0.0;
 
     // F5: push-away; keepers are never pushed.
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e) || e == t) continue;
-        Entities[e].X = PushAwayFrom(Entities[e].X, tx);
-        Entities[e].Y = PushAwayFrom(Entities[e].Y, ty);
+        m.Entities[e].X = PushAwayFrom(m.Entities[e].X, tx);
+        m.Entities[e].Y = PushAwayFrom(m.Entities[e].Y, ty);
     }
 
     // F6: the wall of the defending side, after the push and not pushed itself.
@@ -166,35 +166,35 @@ void SetupFreeKick(bool team1Kicks, bool withWall) {
         int rows[3];
         WallRows(by, rows);
         for (int k = 0; k < 3; ++k) {
-            Entities[first + k].X = column;
-            Entities[first + k].Y = rows[k];
+            m.Entities[first + k].X = column;
+            m.Entities[first + k].Y = rows[k];
         }
     }
 }
 
 // Penalties: the taker 20 pixels behind the ball, facing the goal.
-void SetupPenalty(bool team1Kicks) {
-    if (!HasTaker()) return;
-    const int t = BallHolder;
+void SetupPenalty(Match& m, bool team1Kicks) {
+    if (!HasTaker(m)) return;
+    const int t = m.BallHolder;
     if (team1Kicks) {
-        PlaceOutfield(FormationRightBox);
-        PlaceKeeper1();  // keeper 12 stays in the row he was guarding
-        PlaceBall(397, 55);
-        ReseedJitterAndSave(10, 9);
-        Entities[t].X = 397 - 20;
+        PlaceOutfield(m, FormationRightBox);
+        PlaceKeeper1(m);  // keeper 12 stays in the row he was guarding
+        PlaceBall(m, 397, 55);
+        ReseedJitterAndSave(m, 10, 9);
+        m.Entities[t].X = 397 - 20;
     } else {
-        PlaceOutfield(FormationLeftBox);
-        PlaceKeeper2();  // keeper 1 stays in the row he was guarding
-        PlaceBall(64, 55);
-        ReseedJitterAndSave(15, 15);
-        Entities[t].X = 64 + 20;
+        PlaceOutfield(m, FormationLeftBox);
+        PlaceKeeper2(m);  // keeper 1 stays in the row he was guarding
+        PlaceBall(m, 64, 55);
+        ReseedJitterAndSave(m, 15, 15);
+        m.Entities[t].X = 64 + 20;
     }
-    Entities[t].Y = 55;
-    const int extra = Random(1);  // always 0, but drawn
-    Entities[t].VX = team1Kicks ? 2.0 + extra : -2.0 - extra;
-    Entities[t].VY = 0.0;
-    Entities[BallIndex].VX = 0.0;
-    Entities[BallIndex].VY = 0.0;
+    m.Entities[t].Y = 55;
+    const int extra = Random(m.Rng, 1);  // always 0, but drawn
+    m.Entities[t].VX = team1Kicks ? 2.0 + extra : -2.0 - extra;
+    m.Entities[t].VY = 0.0;
+    m.Entities[BallIndex].VX = 0.0;
+    m.Entities[BallIndex].VY = 0.0;
 }
 
 }  // namespace
@@ -205,83 +205,83 @@ int PushAwayFrom(int value, int takerValue) {
     return value;
 }
 
-void RandomizeVelocities() {
+void RandomizeVelocities(Match& m) {
     // VY (and the ball's VX) are drawn only while zero: a non-zero value is kept. Each
     // draw is zero with probability 1/3 (1/4 for the ball), so the redraws end at once.
     for (int e = 2; e <= 11; ++e) {
-        Entities[e].VX = Random(3) + 1;
-        if (Entities[e].VY == 0.0) Entities[e].VY = NonZeroDifference(3, 3, 1);
+        m.Entities[e].VX = Random(m.Rng, 3) + 1;
+        if (m.Entities[e].VY == 0.0) m.Entities[e].VY = NonZeroDifference(m.Rng, 3, 3, 1);
     }
     for (int e = 13; e <= 22; ++e) {
-        Entities[e].VX = -(Random(3) + 1);
-        if (Entities[e].VY == 0.0) Entities[e].VY = NonZeroDifference(3, 3, 1);
+        m.Entities[e].VX = -(Random(m.Rng, 3) + 1);
+        if (m.Entities[e].VY == 0.0) m.Entities[e].VY = NonZeroDifference(m.Rng, 3, 3, 1);
     }
-    TEntity& ball = Entities[BallIndex];
-    if (ball.VX == 0.0) ball.VX = NonZeroDifference(4, 4, 1);
-    ball.VY = RandomDifference(4, 4);
+    TEntity& ball = m.Entities[BallIndex];
+    if (ball.VX == 0.0) ball.VX = NonZeroDifference(m.Rng, 4, 4, 1);
+    ball.VY = RandomDifference(m.Rng, 4, 4);
 }
 
-void SetupKickoff() {
-    PlaceOutfield(FormationBase);
-    PlaceKeeper1();
-    PlaceKeeper2();
-    PlaceBall(280, 44);
-    ReseedJitterAndSave(10, 9);
-    RandomizeVelocities();
+void SetupKickoff(Match& m) {
+    PlaceOutfield(m, FormationBase);
+    PlaceKeeper1(m);
+    PlaceKeeper2(m);
+    PlaceBall(m, 280, 44);
+    ReseedJitterAndSave(m, 10, 9);
+    RandomizeVelocities(m);
 
     // Team 1 is drawn mirrored; every outfield player (and keeper 1, where it shows nothing)
     // starts on a random pose so the players do not run in step.
-    BuildSpriteSheet(Keeper1, skKeeper, true, Random(2));
-    for (int e = 2; e <= 11; ++e) BuildSpriteSheet(e, skOutfield, true, Random(2));
-    BuildSpriteSheet(Keeper2, skKeeper, false, 1);
-    BuildSpriteSheet(BallIndex, skBall, false, 1);
-    for (int e = 13; e <= 22; ++e) BuildSpriteSheet(e, skOutfield, false, Random(2));
+    BuildSpriteSheet(m, Keeper1, skKeeper, true, Random(m.Rng, 2));
+    for (int e = 2; e <= 11; ++e) BuildSpriteSheet(m, e, skOutfield, true, Random(m.Rng, 2));
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
+    for (int e = 13; e <= 22; ++e) BuildSpriteSheet(m, e, skOutfield, false, Random(m.Rng, 2));
 }
 
-void ResetMatch() {
-    Penalties1 = Penalties2 = 0;
-    PenaltyGoals1 = PenaltyGoals2 = 0;
-    Shots1 = Shots2 = 0;
-    Possession1 = Possession2 = 0;
-    Tactic1 = Tactic2 = tcDefence;
-    FreeKicks2 = FreeKicks1 = 0;
-    Corners1 = Corners2 = 0;
-    MatchEvent = meWalkOn;
-    MatchMinute = 0;
-    PlayPhase = ppOpen;
-    BallHolder = 0;
-    AnimFrame = 1;
-    SetupKickoff();
+void ResetMatch(Match& m) {
+    m.Penalties1 = m.Penalties2 = 0;
+    m.PenaltyGoals1 = m.PenaltyGoals2 = 0;
+    m.Shots1 = m.Shots2 = 0;
+    m.Possession1 = m.Possession2 = 0;
+    m.Tactic1 = m.Tactic2 = tcDefence;
+    m.FreeKicks2 = m.FreeKicks1 = 0;
+    m.Corners1 = m.Corners2 = 0;
+    m.MatchEvent = meWalkOn;
+    m.MatchMinute = 0;
+    m.PlayPhase = ppOpen;
+    m.BallHolder = 0;
+    m.AnimFrame = 1;
+    SetupKickoff(m);
 }
 
-void SetupPenalty1() { SetupPenalty(true); }
-void SetupPenalty2() { SetupPenalty(false); }
+void SetupPenalty1(Match& m) { SetupPenalty(m, true); }
+void SetupPenalty2(Match& m) { SetupPenalty(m, false); }
 
-void SetupFreeKick2Near() { SetupFreeKick(false, true); }
-void SetupFreeKick2() { SetupFreeKick(false, false); }
-void SetupFreeKick1Near() { SetupFreeKick(true, true); }
-void SetupFreeKick1() { SetupFreeKick(true, false); }
+void SetupFreeKick2Near(Match& m) { SetupFreeKick(m, false, true); }
+void SetupFreeKick2(Match& m) { SetupFreeKick(m, false, false); }
+void SetupFreeKick1Near(Match& m) { SetupFreeKick(m, true, true); }
+void SetupFreeKick1(Match& m) { SetupFreeKick(m, true, false); }
 
 // Goal kicks: no reseed, no jitter, saved points and HasBall untouched; both use the
 // right-box formation. The ball starts beside the keeper and rolls out at a pixel a tick.
-void SetupGoalKick2() {
-    PlaceOutfield(FormationRightBox);
-    PlaceBall(Entities[Keeper2].X - 2, Entities[Keeper2].Y);
-    Entities[BallIndex].VX = -1.0;
-    Entities[BallIndex].VY = 0.0;
+void SetupGoalKick2(Match& m) {
+    PlaceOutfield(m, FormationRightBox);
+    PlaceBall(m, m.Entities[Keeper2].X - 2, m.Entities[Keeper2].Y);
+    m.Entities[BallIndex].VX = -1.0;
+    m.Entities[BallIndex].VY = 0.0;
 }
 
-void SetupGoalKick1() {
-    PlaceOutfield(FormationRightBox);
-    PlaceBall(Entities[Keeper1].X + 6, Entities[Keeper1].Y);
-    Entities[BallIndex].VX = 1.0;
-    Entities[BallIndex].VY = 0.0;
+void SetupGoalKick1(Match& m) {
+    PlaceOutfield(m, FormationRightBox);
+    PlaceBall(m, m.Entities[Keeper1].X + 6, m.Entities[Keeper1].Y);
+    m.Entities[BallIndex].VX = 1.0;
+    m.Entities[BallIndex].VY = 0.0;
 }
 
 // Corners: only the ball and the taker move; the corner is picked by the ball's row.
-void SetupCorner1() {
-    TEntity& ball = Entities[BallIndex];
-    TEntity& taker = Entities[2];
+void SetupCorner1(Match& m) {
+    TEntity& ball = m.Entities[BallIndex];
+    TEntity& taker = m.Entities[2];
     if (ball.Y < 50) {
         ball.X = 400, ball.Y = 3, ball.VX = -3.0, ball.VY = 3.0;
         taker.X = 402, taker.Y = 1, taker.VX = -1.0, taker.VY = 1.7;
@@ -291,9 +291,9 @@ void SetupCorner1() {
     }
 }
 
-void SetupCorner2() {
-    TEntity& ball = Entities[BallIndex];
-    TEntity& taker = Entities[21];
+void SetupCorner2(Match& m) {
+    TEntity& ball = m.Entities[BallIndex];
+    TEntity& taker = m.Entities[21];
     if (ball.Y < 50) {
         ball.X = 55, ball.Y = 3, ball.VX = 3.0, ball.VY = 3.0;
         taker.X = 57, taker.Y = 0, taker.VX = 1.0, taker.VY = 1.0;
@@ -303,26 +303,26 @@ void SetupCorner2() {
     }
 }
 
-bool SetupForEvent(int matchEvent) {
+bool SetupForEvent(Match& m, int matchEvent) {
     switch (matchEvent) {
-    case mePenaltyTo1: SetupPenalty1(); return true;
-    case mePenaltyTo2: SetupPenalty2(); return true;
+    case mePenaltyTo1: SetupPenalty1(m); return true;
+    case mePenaltyTo2: SetupPenalty2(m); return true;
     case meFreeKickTo2:
-        if (PlayPhase == ppFreeKick2Near)
-            SetupFreeKick2Near();
+        if (m.PlayPhase == ppFreeKick2Near)
+            SetupFreeKick2Near(m);
         else
-            SetupFreeKick2();
+            SetupFreeKick2(m);
         return true;
     case meFreeKickTo1:
-        if (PlayPhase == ppFreeKick1Near)
-            SetupFreeKick1Near();
+        if (m.PlayPhase == ppFreeKick1Near)
+            SetupFreeKick1Near(m);
         else
-            SetupFreeKick1();
+            SetupFreeKick1(m);
         return true;
-    case meGoalKickTo2: SetupGoalKick2(); return true;
-    case meGoalKickTo1: SetupGoalKick1(); return true;
-    case meCornerTo1: SetupCorner1(); return true;
-    case meCornerTo2: SetupCorner2(); return true;
+    case meGoalKickTo2: SetupGoalKick2(m); return true;
+    case meGoalKickTo1: SetupGoalKick1(m); return true;
+    case meCornerTo1: SetupCorner1(m); return true;
+    case meCornerTo2: SetupCorner2(m); return true;
     default: return false;
     }
 }

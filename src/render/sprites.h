@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/match.h"
+
 namespace kestrava {
 
 // Pixel codes of templates and sheets.
@@ -26,7 +28,8 @@ extern const TTemplate TemplateRunA;
 extern const TTemplate TemplateRunB;
 extern const TTemplate TemplateBall;
 
-// Fills all six frames of entity `index` (1..23). StartPose 1 puts pose A into frames 1..3.
-void BuildSpriteSheet(int index, int Kind, bool Mirrored, int StartPose);
+// Fills all six frames of entity `index` (1..23) in the match's sheets. StartPose 1 puts pose
+// A into frames 1..3.
+void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose);
 
 }  // namespace kestrava

@@ -1,4 +1,5 @@
-// The match's one random generator. Nothing else in the program draws from it.
+// The match's one random generator; every Match holds its own (Match::Rng). Nothing else in
+// the program draws from it.
 //
 // Algorithm (so that another program can reproduce every draw):
 //   state     : one unsigned 64-bit integer s.
@@ -22,17 +23,25 @@
 
 namespace kestrava {
 
-void SetRandomSeed(std::uint64_t seed);  // reproducible draws from now on
-void UseClockSeed();                     // back to clock reseeding (the program's default)
+// The generator's whole state; a copy draws exactly what the original would.
+struct TRandom {
+    std::uint64_t State = 0;  // s
+    bool Seeded = false;      // false: clock mode
+    std::uint64_t SeedValue = 0;
+    std::uint64_t ReseedCount = 0;  // k
+};
 
-void Reseed();                        // called by the kick-off, penalty and free-kick set-ups
-std::int32_t Random(std::int32_t n);  // uniform 0..n-1
+void SetRandomSeed(TRandom& r, std::uint64_t seed);  // reproducible draws from now on
+void UseClockSeed(TRandom& r);                       // back to clock reseeding (the default)
+
+void Reseed(TRandom& r);                          // called by the kick-off, penalty and free-kick set-ups
+std::int32_t Random(TRandom& r, std::int32_t n);  // uniform 0..n-1
 // Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
-std::int32_t RandomDifference(std::int32_t a, std::int32_t b);
+std::int32_t RandomDifference(TRandom& r, std::int32_t a, std::int32_t b);
 // RandomDifference(a, b) drawn again while it is 0. A working generator gives 0 that many
 // times in a row (NonZeroDraws) with a chance far below one in 10^20 for the ranges the rules
 // use; only a broken one reaches that bound, and the result is then `fallback`.
 constexpr int NonZeroDraws = 64;
-std::int32_t NonZeroDifference(std::int32_t a, std::int32_t b, std::int32_t fallback);
+std::int32_t NonZeroDifference(TRandom& r, std::int32_t a, std::int32_t b, std::int32_t fallback);
 
 }  // namespace kestrava

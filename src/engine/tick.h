@@ -5,17 +5,19 @@
 
 #include <array>
 
+#include "match.h"
+
 namespace kestrava {
 
 // The fixed stepping order of the match loop, ball last.
 extern const std::array<int, 23> StepOrder;
 
 // Steps all 23 entities once in StepOrder.
-void StepAll();
+void StepAll(Match& m);
 
 // StepAll, then handles a pending event the way the dispatcher would without its banner:
 // set-piece set-ups, goals and extra time go back to open play (MatchEvent = mePlay).
 // Returns the event that was pending after the movement.
-int SimulateTick();
+int SimulateTick(Match& m);
 
 }  // namespace kestrava

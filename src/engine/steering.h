@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
-#include "../Var_3D/match_state.h"
+#include "match.h"
 
 namespace kestrava {
 
-// Size of the pitch picture, asked of the match screen at every use (465 x 145).
-int FieldWidth();
-int FieldHeight();
-inline int CentreColumn() { return FieldWidth() / 2; }  // 232: halfway line
-inline int MiddleRow() { return FieldHeight() / 2; }    // 72: kicks point toward it
+// From the size of the pitch picture the match holds (465 x 145).
+inline int CentreColumn(const Match& m) { return m.FieldWidth / 2; }  // 232: halfway line
+inline int MiddleRow(const Match& m) { return m.FieldHeight / 2; }    // 72: kicks point toward it
 
 constexpr int TopPlayRow = 0;  // rows an entity in play may occupy
 constexpr int BottomPlayRow = 125;
@@ -30,7 +28,7 @@ int SteerSpeed(int distance);
 
 // Writes into vx, vy the velocity (0, +-1..4 per axis) that takes entity `index` toward the
 // target, measured from that entity's position. The outputs need not be its own fields.
-void SteerTowards(std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy);
+void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy);
 
 // Columns of the slanted goal lines at a row (411 / 54 at row 5, 460 / 5 at row 140).
 std::int32_t LeftGoalLineX(double y);
@@ -44,10 +42,10 @@ void MoveBy(TEntity& e);
 void BounceOffRowLimits(TEntity& e);
 
 // Keeper (1 or 12): VY toward the ball's row at 1.25, snap when under 2 rows away, hold to 30..85.
-void TrackBallY(int index);
+void TrackBallY(Match& m, int index);
 
 // One walk step of player `index` toward (SavedX, SavedY); WalkState becomes wsIdle within a pixel.
-void WalkOnStep(int index);
-void WalkOffStep(int index);
+void WalkOnStep(Match& m, int index);
+void WalkOffStep(Match& m, int index);
 
 }  // namespace kestrava

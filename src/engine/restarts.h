@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "match.h"
+
 namespace kestrava {
 
 // Outfield formations, indexed by entity 2..22 (keepers' rows and [0], [1], [12] unused).
@@ -17,20 +19,20 @@ extern const TFormation FormationLeftBox;
 constexpr int Keeper1SpotX = 40, Keeper1SpotY = 55;
 constexpr int Keeper2SpotX = 415, Keeper2SpotY = 55;
 
-void ResetMatch();
-void SetupKickoff();
-void RandomizeVelocities();
+void ResetMatch(Match& m);
+void SetupKickoff(Match& m);
+void RandomizeVelocities(Match& m);
 
-void SetupPenalty1();
-void SetupPenalty2();
-void SetupFreeKick2Near();
-void SetupFreeKick2();
-void SetupFreeKick1Near();
-void SetupFreeKick1();
-void SetupGoalKick2();
-void SetupGoalKick1();
-void SetupCorner1();
-void SetupCorner2();
+void SetupPenalty1(Match& m);
+void SetupPenalty2(Match& m);
+void SetupFreeKick2Near(Match& m);
+void SetupFreeKick2(Match& m);
+void SetupFreeKick1Near(Match& m);
+void SetupFreeKick1(Match& m);
+void SetupGoalKick2(Match& m);
+void SetupGoalKick1(Match& m);
+void SetupCorner1(Match& m);
+void SetupCorner2(Match& m);
 
 // One axis of a free kick's push-away: a value within five pixels below the taker's value
 // moves 10 away downwards, one from the taker's value up to five above moves 10 upwards,
@@ -39,6 +41,6 @@ int PushAwayFrom(int value, int takerValue);
 
 // The set-up the dispatcher calls for a pending set-piece event (free kicks chosen by
 // PlayPhase); returns false and does nothing for any other code.
-bool SetupForEvent(int matchEvent);
+bool SetupForEvent(Match& m, int matchEvent);
 
 }  // namespace kestrava

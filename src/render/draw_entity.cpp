@@ -3,7 +3,7 @@
 // the frame's order, over a buffer that already holds the pitch picture).
 #include "draw_entity.h"
 
-#include "match_state.h"
+#include "engine/match.h"
 #include "sprites.h"
 
 namespace kestrava {
@@ -32,18 +32,18 @@ std::uint32_t SpriteColour(int entity, std::uint8_t code) {
     }
 }
 
-void DrawEntity(const TPixelBuffer& target, int index) {
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index) {
     if (index < 1 || index > EntityCount) return;
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
 
-    const int f = (OnlyHolderRuns(PlayPhase) && index != BallHolder) ? 1 : AnimFrame;
+    const int f = (OnlyHolderRuns(m.PlayPhase) && index != m.BallHolder) ? 1 : m.AnimFrame;
     // AnimFrame cycles 1..6; anything else (0 before the first ResetMatch) has no frame.
     if (f < 1 || f > 6) return;
 
-    const TSpriteFrame& frame = SpriteSheets[index][f];
+    const TSpriteFrame& frame = m.SpriteSheets[index][f];
     // 64-bit so that a position near the int limits cannot overflow before clipping.
-    const std::int64_t x0 = Entities[index].X;
-    const std::int64_t y0 = Entities[index].Y;
+    const std::int64_t x0 = m.Entities[index].X;
+    const std::int64_t y0 = m.Entities[index].Y;
     for (int r = 1; r <= 13; ++r) {
         const std::int64_t y = y0 + r - 1;
         if (y < 0 || y >= target.height) continue;
@@ -58,20 +58,20 @@ void DrawEntity(const TPixelBuffer& target, int index) {
     }
 }
 
-void DrawEntities(const TPixelBuffer& target) {
-    if (WatchMatch && PlayPhase == ppWalkOn) {
+void DrawEntities(Match& m, const TPixelBuffer& target) {
+    if (m.WatchMatch && m.PlayPhase == ppWalkOn) {
         // Walk-on: no ball. Each player is made the designated one while drawn if still
         // walking, so walkers run and arrivals stand; BallHolder keeps the last value set
         // (22 if player 22 is still walking, else 0) until the match loop clears it.
         for (int i = 1; i <= 22; ++i) {
-            BallHolder = WalkState[i] == wsWalkOn ? i : 0;
-            DrawEntity(target, i);
+            m.BallHolder = m.WalkState[i] == wsWalkOn ? i : 0;
+            DrawEntity(m, target, i);
         }
         return;
     }
     // Ball first so the players stand over it; higher indices over lower ones.
-    DrawEntity(target, BallIndex);
-    for (int i = 1; i <= 22; ++i) DrawEntity(target, i);
+    DrawEntity(m, target, BallIndex);
+    for (int i = 1; i <= 22; ++i) DrawEntity(m, target, i);
 }
 
 }  // namespace kestrava

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../Var_3D/match_state.h"
-#include "../Var_3D/random.h"
+#include "match.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -30,30 +29,30 @@ int VerticalKickSpeed(int rowsFromMiddle) {
     return 4;
 }
 
-void ClaimLastTouch(int index) {
+void ClaimLastTouch(Match& m, int index) {
     for (int j = 22; j >= 1; --j) {
-        if (Entities[j].HasBall) {
-            Entities[j].HasBall = false;
+        if (m.Entities[j].HasBall) {
+            m.Entities[j].HasBall = false;
             break;
         }
     }
-    Entities[index].HasBall = true;
+    m.Entities[index].HasBall = true;
 }
 
-void CountShot(int index) {
-    TEntity& k = Entities[index];
+void CountShot(Match& m, int index) {
+    TEntity& k = m.Entities[index];
     if (k.ShotCooldown != 0) return;  // shot taken, but not counted again so soon
     if (IsTeam1(index))
-        ++Shots1;
+        ++m.Shots1;
     else
-        ++Shots2;
+        ++m.Shots2;
     k.ShotCooldown = ShotCooldownTicks;
 }
 
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
-void PenaltyFixUp(TEntity& kicker) {
+void PenaltyFixUp(Match& m, TEntity& kicker) {
     // The draws are whole numbers: below 0.7 in size means 0.
-    if (std::abs(kicker.VY) < 0.7) kicker.VY = NonZeroDifference(3, 3, 1);
+    if (std::abs(kicker.VY) < 0.7) kicker.VY = NonZeroDifference(m.Rng, 3, 3, 1);
     if (std::abs(kicker.VY) < 1.0) kicker.VY *= 2.5;
 }
 
@@ -65,83 +64,83 @@ struct TShotZone {
 };
 
 // The kicker's shooting zone after its move; the target row is drawn only inside a zone.
-TShotZone FindShotZone(int index) {
-    const TEntity& k = Entities[index];
+TShotZone FindShotZone(Match& m, int index) {
+    const TEntity& k = m.Entities[index];
     const bool rowBand = 30 < k.Y && k.Y < 115;
     TShotZone z;
     if (IsTeam1(index)) {
         if (k.X > 390) {
-            z = {true, 430, 45 + Random(30), false};
+            z = {true, 430, 45 + Random(m.Rng, 30), false};
         } else if (k.X > 340) {
-            z = {true, rowBand ? 450 : 410, 40 + Random(35), PlayPhase == ppPenalty1};
+            z = {true, rowBand ? 450 : 410, 40 + Random(m.Rng, 35), m.PlayPhase == ppPenalty1};
         }
     } else {
         if (k.X < 50) {
-            z = {true, rowBand ? 15 : 30, 45 + Random(25), false};
+            z = {true, rowBand ? 15 : 30, 45 + Random(m.Rng, 25), false};
         } else if (k.X < 90) {
-            z = {true, rowBand ? 10 : 55, 45 + Random(25), PlayPhase == ppPenalty2};
+            z = {true, rowBand ? 10 : 55, 45 + Random(m.Rng, 25), m.PlayPhase == ppPenalty2};
         }
     }
     return z;
 }
 
-bool FreeKickPending() {
-    return PlayPhase == ppFreeKick2Near || PlayPhase == ppFreeKick2 || PlayPhase == ppFreeKick1Near ||
-           PlayPhase == ppFreeKick1;
+bool FreeKickPending(const Match& m) {
+    return m.PlayPhase == ppFreeKick2Near || m.PlayPhase == ppFreeKick2 || m.PlayPhase == ppFreeKick1Near ||
+           m.PlayPhase == ppFreeKick1;
 }
 
 }  // namespace
 
-void TakeBall(int index) {
-    TEntity& k = Entities[index];
-    TEntity& ball = Entities[BallIndex];
-    ClaimLastTouch(index);
+void TakeBall(Match& m, int index) {
+    TEntity& k = m.Entities[index];
+    TEntity& ball = m.Entities[BallIndex];
+    ClaimLastTouch(m, index);
 
     // Base kick: forward at no less than the ball's current speed, toward the middle row.
     const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
     ball.VX = IsTeam1(index) ? speed : -speed;
-    const int middle = MiddleRow();
+    const int middle = MiddleRow(m);
     const int vertical = VerticalKickSpeed(std::abs(ball.Y - middle));
     ball.VY = ball.Y < middle ? vertical : (ball.Y > middle ? -vertical : 0);
-    ball.VY += RandomDifference(4, 4);
+    ball.VY += RandomDifference(m.Rng, 4, 4);
 
     if (IsKeeper(index)) {
         // Clearance. A catch also ends a pending penalty or free kick.
         ball.VX *= 3;
         ball.VY *= 2;
-        BallHolder = 0;
-        PlayPhase = ppOpen;
+        m.BallHolder = 0;
+        m.PlayPhase = ppOpen;
         return;
     }
 
-    const TShotZone zone = FindShotZone(index);
+    const TShotZone zone = FindShotZone(m, index);
     if (zone.inZone) {
-        SteerTowards(zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
+        SteerTowards(m, zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
         ball.VX *= 1.2;
         ball.VY *= 1.2;
-        CountShot(index);
-        if (zone.penaltyFixUp) PenaltyFixUp(k);
+        CountShot(m, index);
+        if (zone.penaltyFixUp) PenaltyFixUp(m, k);
         return;
     }
 
-    if (FreeKickPending()) {
+    if (FreeKickPending(m)) {
         // Aimed from the kicker's own position, not the ball's.
         if (IsTeam1(index))
-            SteerTowards(410, 55, index, ball.VX, ball.VY);
+            SteerTowards(m, 410, 55, index, ball.VX, ball.VY);
         else
-            SteerTowards(30, 55, index, ball.VX, ball.VY);
+            SteerTowards(m, 30, 55, index, ball.VX, ball.VY);
         ball.VX *= 3;
         ball.VY *= 3;
-        PlayPhase = ppOpen;
+        m.PlayPhase = ppOpen;
         k.VY = 2.0;
         return;
     }
 
-    if (!TryKick(index)) SearchPass(index);
+    if (!TryKick(m, index)) SearchPass(m, index);
 }
 
-bool TryKick(int index) {
-    TEntity& k = Entities[index];
+bool TryKick(Match& m, int index) {
+    TEntity& k = m.Entities[index];
     const std::int32_t rv = Round(k.VX);
 
     // A team-1 player running right watches the opponents ahead; everyone else watches team 1.
@@ -150,11 +149,11 @@ bool TryKick(int index) {
     const int last = scanTeam2 ? 22 : 11;
     for (int j = first; j <= last; ++j) {
         if (j == index) continue;
-        if (std::abs(Entities[j].X - k.X) <= PressDistance && std::abs(Entities[j].Y - k.Y) <= PressDistance)
+        if (std::abs(m.Entities[j].X - k.X) <= PressDistance && std::abs(m.Entities[j].Y - k.Y) <= PressDistance)
             return false;
     }
 
-    TEntity& ball = Entities[BallIndex];
+    TEntity& ball = m.Entities[BallIndex];
     if (IsTeam1(index)) {
         if (rv < 0) k.VX = -k.VX;
         ball.X = k.X + 12;  // the sprite's right-hand column
@@ -168,9 +167,9 @@ bool TryKick(int index) {
     return true;
 }
 
-void SearchPass(int index) {
+void SearchPass(Match& m, int index) {
     if (IsKeeper(index)) return;  // keepers do not pass
-    const TEntity& k = Entities[index];
+    const TEntity& k = m.Entities[index];
     const bool team1 = IsTeam1(index);
     const int first = team1 ? 1 : 12;
     const int last = team1 ? 11 : 22;
@@ -182,7 +181,7 @@ void SearchPass(int index) {
     // same pass, without some thousands of tests per touch of the ball.
     int bestR = PassRange + 1, bestW = 0;
     for (int j = first; j <= last; ++j) {
-        const TEntity& mate = Entities[j];
+        const TEntity& mate = m.Entities[j];
         const std::int64_t r = team1 ? std::int64_t(mate.X) - k.X : std::int64_t(k.X) - mate.X;
         const std::int64_t dw = std::int64_t(mate.Y) - k.Y;
         if (r < 1 || r > PassRange || dw < -r || dw > r) continue;
@@ -193,8 +192,8 @@ void SearchPass(int index) {
     }
     if (bestR > PassRange) return;
     const int c = team1 ? k.X + bestR : k.X - bestR;
-    TEntity& ball = Entities[BallIndex];
-    SteerTowards(c, bestW, BallIndex, ball.VX, ball.VY);
+    TEntity& ball = m.Entities[BallIndex];
+    SteerTowards(m, c, bestW, BallIndex, ball.VX, ball.VY);
 }
 
 }  // namespace kestrava

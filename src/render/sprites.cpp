@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "match_state.h"
+#include "engine/match.h"
 
 namespace kestrava {
 
@@ -67,7 +67,7 @@ constexpr TTemplate TemplateRunA = Parse(kRunA);
 constexpr TTemplate TemplateRunB = Parse(kRunB);
 constexpr TTemplate TemplateBall = Parse(kBall);
 
-void BuildSpriteSheet(int index, int Kind, bool Mirrored, int StartPose) {
+void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
     // Only the 23 entities have sheets; any other index (or an unknown kind) writes nothing.
     if (index < 1 || index > EntityCount) return;
 
@@ -87,7 +87,7 @@ void BuildSpriteSheet(int index, int Kind, bool Mirrored, int StartPose) {
     default: return;
     }
 
-    TSpriteSheet& sheet = SpriteSheets[index];
+    TSpriteSheet& sheet = m.SpriteSheets[index];
     for (int f = 1; f <= 3; ++f) CopyFrame(sheet, f, *first, mirrored);
     for (int f = 4; f <= 6; ++f) CopyFrame(sheet, f, *second, mirrored);
 }

@@ -1,0 +1,101 @@
+// One match as one object: the entity table, every match value, the host values, the random
+// generator's state, the sprite sheets, the score shown and the pitch size the rules use.
+// The rules are free functions that take the match first (StepEntity(m, i), ResetMatch(m));
+// nothing of a match lives anywhere else, so two matches never share anything.
+//
+// A Match is plain data and copyable: a snapshot is a copy. The two notices below are the
+// only members that point outside; a copy calls the same receivers as its original.
+//
+// Standard library only: this header is part of the simulation and must never include Qt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "match_codes.h"
+#include "random.h"
+
+namespace kestrava {
+
+// Positions are pitch pixels (top-left pixel of the 13x13 sprite); velocities are pixels per
+// 50 ms tick.
+struct TEntity {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t SavedX = 0;  // position before the latest move, or a walk target
+    std::int32_t SavedY = 0;
+    bool HasBall = false;  // touched the ball last; at most one player holds it
+    double VX = 0.0;
+    double VY = 0.0;
+    std::int32_t ShotCooldown = 0;  // ticks during which a further shot is not counted
+};
+
+// Sprite sheets: entity 1..23, frame 1..6, row 1..13, column 1..13 (index 0 unused).
+using TSpriteFrame = std::array<std::array<std::uint8_t, 14>, 14>;
+using TSpriteSheet = std::array<TSpriteFrame, 7>;
+
+// The size of the pitch picture, from which the rules take the halfway line, the middle row
+// and the substitution's exit point.
+constexpr int PitchPictureWidth = 465;
+constexpr int PitchPictureHeight = 145;
+
+struct Match {
+    std::array<TEntity, EntityCount + 1> Entities{};  // [0] unused
+    std::array<TSpriteSheet, EntityCount + 1> SpriteSheets{};
+
+    // ---- Match values ----------------------------------------------------------------------
+    std::int32_t MatchEvent = 0;
+    std::int32_t MatchMinute = 0;
+    std::int32_t PlayPhase = 0;
+    std::int32_t BallHolder = 0;  // designated player 1..22, 0 = none
+    std::int32_t Penalties1 = 0, Penalties2 = 0;
+    std::int32_t PenaltyGoals1 = 0, PenaltyGoals2 = 0;
+    std::int32_t Shots1 = 0, Shots2 = 0;
+    std::int32_t Possession1 = 0, Possession2 = 0;  // clock minutes with a player of the team on the ball
+    std::int32_t Tactic1 = 0, Tactic2 = 0;
+    std::int32_t Corners1 = 0, Corners2 = 0;
+    std::int32_t FreeKicks1 = 0, FreeKicks2 = 0;  // not counting fouls that became penalties
+    std::int32_t SubOutIndex = 0;                 // list position 1..11; not reset by ResetMatch
+    std::int32_t AnimFrame = 0;                   // 1..6
+    std::array<std::int32_t, 23> WalkState{};     // players 1..22 ([0] unused); not reset
+    std::int32_t CompetitionMode = 0;
+    std::int32_t Goals1 = 0, Goals2 = 0;
+
+    // ---- Host values -----------------------------------------------------------------------
+    // Set by a host game before the match is shown; read back after it has closed.
+    std::int32_t Team1Id = 0, Team2Id = 0;
+    std::uint8_t RoundCode = 0;  // league matchday, or cup stage code
+    std::uint8_t UserClubId = 0;
+    bool WatchMatch = false;
+    std::int32_t FinalGoals1 = 0, FinalGoals2 = 0;
+
+    TRandom Rng;
+
+    // The score as shown to the viewer, set with each goal the rules count. The screen shows
+    // these two; the clock's draw decision and the hand-back go by the score shown.
+    std::int32_t ShownGoals1 = 0, ShownGoals2 = 0;
+
+    int FieldWidth = PitchPictureWidth;
+    int FieldHeight = PitchPictureHeight;
+
+    // Notices to whoever shows the match, called inside a tick. They must not capture this
+    // Match (a copy would then act on its original); empty ones are skipped.
+    std::function<void(int team)> OnScoreShown;     // ShownGoals of team 1 or 2 has changed
+    std::function<void()> OnSubstitutionWalkEnded;  // the substituted player is back in place
+};
+
+// Puts every match and host value back to its start value (all zero / false, nothing shown),
+// keeping the random generator, the pitch size and the notices. Every match the program plays
+// starts here (a headless batch plays many in one process), as do tests.
+void ClearMatchState(Match& m);
+
+// The user's club is team 2 when Team2Id equals UserClubId (the byte widened), else team 1.
+int UserTeam(const Match& m);
+// Entity that a substitution of list position 1..11 moves for the user's team.
+int SubstitutedEntity(const Match& m, int listPosition);
+
+// Goals shown for team 1 or 2.
+inline int DisplayedGoals(const Match& m, int team) { return team == 2 ? m.ShownGoals2 : m.ShownGoals1; }
+
+}  // namespace kestrava
