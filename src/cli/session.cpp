@@ -98,23 +98,24 @@ constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long a
 constexpr int kStripHeight = 24;
 
 QImage ComposeFrame() {
-    const QImage& pitch = Form10->pb->Image();
+    const QImage& pitch = matchScreen->pitchView->Image();
     QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
     frame.fill(Qt::black);
     QPainter p(&frame);
-    QFont font = ui::ScreenFont(15, true);
+    QFont font = widgets::ScreenFont(15, true);
     font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
     p.setFont(font);
     const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(ui::clYellow);
-    p.drawText(strip, Qt::AlignCenter, Form10->D1->Caption() + QStringLiteral(" - ") + Form10->D2->Caption());
+    p.setPen(widgets::clYellow);
+    p.drawText(strip, Qt::AlignCenter,
+               matchScreen->scoreTeam1->Caption() + QStringLiteral(" - ") + matchScreen->scoreTeam2->Caption());
     p.setPen(Qt::white);
-    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, Form10->LblTimer->Caption());
-    if (fmResults && fmResults->Showing()) {
-        const QString word = fmResults->Label1->Caption();
+    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, matchScreen->clock->Caption());
+    if (eventBanner && eventBanner->Showing()) {
+        const QString word = eventBanner->word->Caption();
         const QRect box(6, 3, 140, kStripHeight - 6);
         p.fillRect(box, Qt::white);
-        p.setPen(ui::clBlue);
+        p.setPen(widgets::clBlue);
         p.drawText(box, Qt::AlignCenter, word);
     }
     p.drawImage(0, kStripHeight, pitch);
@@ -132,7 +133,7 @@ bool CloseDue(int closeAt) {
 
 // What the host reads back after the screen has closed.
 void FillHostReport(TMatchReport* report) {
-    report->competitionHeader = Form10->Label8->Caption();
+    report->competitionHeader = matchScreen->competitionHeader->Caption();
     report->competition = CurrentMatch().CompetitionMode == cmLeague ? 0 : 1;
     report->roundCode = CurrentMatch().RoundCode;
     report->team1Id = CurrentMatch().Team1Id;
@@ -158,23 +159,28 @@ void FillReport(TMatchReport* report) {
     report->finalGoals1 = CurrentMatch().FinalGoals1;
     report->finalGoals2 = CurrentMatch().FinalGoals2;
     // The statistics screen's own figures, filled by its own show handler.
-    fmStat->Show();
-    report->time = fmStat->Label24->Caption();
-    const std::pair<ui::TLabel*, std::pair<ui::TLabel*, ui::TLabel*>> rows[] = {
-        {fmStat->Label5, {fmStat->Label6, fmStat->Label7}},    {fmStat->Label8, {fmStat->Label9, fmStat->Label10}},
-        {fmStat->Label11, {fmStat->Label12, fmStat->Label13}}, {fmStat->Label14, {fmStat->Label15, fmStat->Label16}},
-        {fmStat->Label17, {fmStat->Label18, fmStat->Label19}}, {fmStat->Label20, {fmStat->Label21, fmStat->Label22}},
-        {fmStat->Label25, {fmStat->Label26, fmStat->Label27}},
+    statisticsScreen->Show();
+    report->time = statisticsScreen->matchTime->Caption();
+    const std::pair<widgets::Label*, std::pair<widgets::Label*, widgets::Label*>> rows[] = {
+        {statisticsScreen->goalsTitle, {statisticsScreen->goalsTeam1, statisticsScreen->goalsTeam2}},
+        {statisticsScreen->penaltiesTitle, {statisticsScreen->penaltiesTeam1, statisticsScreen->penaltiesTeam2}},
+        {statisticsScreen->shotsTitle, {statisticsScreen->shotsTeam1, statisticsScreen->shotsTeam2}},
+        {statisticsScreen->freeKicksTitle, {statisticsScreen->freeKicksTeam1, statisticsScreen->freeKicksTeam2}},
+        {statisticsScreen->cornersTitle, {statisticsScreen->cornersTeam1, statisticsScreen->cornersTeam2}},
+        {statisticsScreen->possessionTitle, {statisticsScreen->possessionTeam1, statisticsScreen->possessionTeam2}},
+        {statisticsScreen->tacticsTitle, {statisticsScreen->tacticsTeam1, statisticsScreen->tacticsTeam2}},
     };
     report->figures.clear();
     for (const auto& [title, values] : rows)
         report->figures.push_back({title->Caption(), values.first->Caption(), values.second->Caption()});
-    report->figures.push_back({fmStat->Label23->Caption(), report->time, QString()});
-    report->header = {fmStat->Label1->Caption(), fmStat->Label2->Caption(), fmStat->Label3->Caption()};
-    fmStat->Close();
+    report->figures.push_back({statisticsScreen->matchTimeTitle->Caption(), report->time, QString()});
+    report->header = {statisticsScreen->teamsHeader->Caption(), statisticsScreen->team1Name->Caption(),
+                      statisticsScreen->team2Name->Caption()};
+    statisticsScreen->Close();
 
     report->numbers = {
-        {QStringLiteral("Голы"), {Form10->D1->Caption().toDouble(), Form10->D2->Caption().toDouble()}},
+        {QStringLiteral("Голы"),
+         {matchScreen->scoreTeam1->Caption().toDouble(), matchScreen->scoreTeam2->Caption().toDouble()}},
         {QStringLiteral("Пенальти"), {double(CurrentMatch().Penalties1), double(CurrentMatch().Penalties2)}},
         {QStringLiteral("Забитые пенальти"),
          {double(CurrentMatch().PenaltyGoals1), double(CurrentMatch().PenaltyGoals2)}},
@@ -182,18 +188,20 @@ void FillReport(TMatchReport* report) {
         {QStringLiteral("Штрафные"), {double(CurrentMatch().FreeKicks1), double(CurrentMatch().FreeKicks2)}},
         {QStringLiteral("Угловые"), {double(CurrentMatch().Corners1), double(CurrentMatch().Corners2)}},
         {QStringLiteral("Владение мячем (%)"),
-         {fmStat->Label21->Caption().toDouble(), fmStat->Label22->Caption().toDouble()}},
+         {statisticsScreen->possessionTeam1->Caption().toDouble(),
+          statisticsScreen->possessionTeam2->Caption().toDouble()}},
     };
 }
 
 }  // namespace
 
 void CloseMatchFromOutside() {
-    if (!Form10 || !Form10->Showing()) return;
-    Form10->Close();
+    if (!matchScreen || !matchScreen->Showing()) return;
+    matchScreen->Close();
     // The windows on top of it end their waits too, so the program unwinds at once.
-    for (ui::TForm* screen :
-         {static_cast<ui::TForm*>(fmResults), static_cast<ui::TForm*>(fmStat), static_cast<ui::TForm*>(fmChange)})
+    for (widgets::Window* screen :
+         {static_cast<widgets::Window*>(eventBanner), static_cast<widgets::Window*>(statisticsScreen),
+          static_cast<widgets::Window*>(substitutionScreen)})
         if (screen && screen->Showing()) screen->Close();
 }
 
@@ -203,26 +211,27 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         SetRandomSeed(CurrentMatch().Rng, *options.seed);
     else
         UseClockSeed(CurrentMatch().Rng);
-    ui::SetClockMode(options.headless ? ui::TClockMode::Drained : ui::TClockMode::Paced, options.speed);
-    ui::ResetTimeline();
-    ui::SetScreenZoom(ui::kMinZoom);  // a headless match is always drawn at its own size
+    widgets::SetClockMode(options.headless ? widgets::TimelineMode::Drained : widgets::TimelineMode::Paced,
+                          options.speed);
+    widgets::ResetTimeline();
+    widgets::SetScreenZoom(widgets::kMinZoom);  // a headless match is always drawn at its own size
 
     TTraceWriter trace;
     TGifWriter gif;
     THighlights highlights;
-    std::unique_ptr<ui::TTimer> recorder;
+    std::unique_ptr<widgets::Timer> recorder;
     long ticks = 0;
     bool closing = false;       // the run's closing rule has fired
     bool closedByRule = false;  // ... and has clicked the close picture
     std::function<void()> closeNow = [&] {
-        if (!Form10->Showing()) return;
+        if (!matchScreen->Showing()) return;
         // The close picture cannot be reached while a banner or a side screen is up: wait.
-        if (fmResults->Showing() || fmStat->Showing() || fmChange->Showing()) {
-            ui::RunAt(ui::Now() + 50, closeNow);
+        if (eventBanner->Showing() || statisticsScreen->Showing() || substitutionScreen->Showing()) {
+            widgets::RunAt(widgets::Now() + 50, closeNow);
             return;
         }
         closedByRule = true;
-        Form10->Image1Click();
+        matchScreen->CloseButtonClicked();
     };
     // Each output's message says which option it belongs to, since two may fail together.
     const auto failed = [error](const char* option, const QString& message) {
@@ -265,15 +274,15 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (!gif.IsOpen() && !highlights.IsOpen()) return;
         const QImage frame = ComposeFrame();
         if (gif.IsOpen()) gif.AddFrame(frame);
-        if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());
+        if (highlights.IsOpen()) highlights.AddFrame(frame, eventBanner && eventBanner->Showing());
     };
     int shotsSoFar = 0;
 
     const auto afterCreate = [&] {
-        if (!options.headless) ui::SetScreenZoom(WindowStartZoom(options.zoom));
-        Form10->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
+        if (!options.headless) widgets::SetScreenZoom(WindowStartZoom(options.zoom));
+        matchScreen->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
-        Form10->OnTickMoved = [&] {
+        matchScreen->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(ticks);
             // A headless run never waits in Qt's event loop, so it looks for a stop signal
@@ -282,7 +291,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // Closed after this tick has been handled, as a user clicking now would.
             if (options.headless && !closing && CloseDue(options.closeAt)) {
                 closing = true;
-                ui::RunAt(ui::Now(), closeNow);
+                widgets::RunAt(widgets::Now(), closeNow);
             }
             if (highlights.IsOpen()) {
                 // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
@@ -301,7 +310,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // M, taken with the other watching keys on every screen, flips it and keeps the
             // choice as the setting.
             if (!options.headless)
-                Form10->ToggleSound = [&sound] {
+                matchScreen->ToggleSound = [&sound] {
                     sound->SetEnabled(!sound->Enabled());
                     StoreSoundEnabled(sound->Enabled());
                     return sound->Enabled();
@@ -322,15 +331,16 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
             // the match tick stands still) are recorded at their full length too. Its frames
             // also measure the soundtrack, so the two always have the same length.
-            recorder = std::make_unique<ui::TTimer>(
+            recorder = std::make_unique<widgets::Timer>(
                 [&] {
                     sample();
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
-                    if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
+                    if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled())
+                        recorder->SetEnabled(false);
                 },
                 kFrameMs);
-            ui::RunAt(0, [&] {
+            widgets::RunAt(0, [&] {
                 sample();
                 recorder->SetEnabled(true);
             });
@@ -338,14 +348,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         // Once nothing is left to happen (the walk-off has ended and every timer has
         // stopped), do what the user would do: close the match screen with its close picture.
         // Only the drained timeline ever runs dry; a watched window waits for the user.
-        ui::SetIdleHandler([&] {
+        widgets::SetIdleHandler([&] {
             if (recorder) recorder->SetEnabled(false);
-            if (Form10->Showing()) Form10->Image1Click();
+            if (matchScreen->Showing()) matchScreen->CloseButtonClicked();
         });
     };
     const auto beforeDestroy = [&] {
-        ui::SetIdleHandler({});
-        Form10->ToggleSound = {};
+        widgets::SetIdleHandler({});
+        matchScreen->ToggleSound = {};
         if (recorder) recorder->SetEnabled(false);
         if (report) {
             report->ended = CurrentMatch().MatchEvent == meEnded;  // closing the screen leaves the code alone
