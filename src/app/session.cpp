@@ -16,6 +16,7 @@
 #include "app/gif_writer.h"
 #include "app/highlights.h"
 #include "app/result_provider.h"
+#include "app/session_parts.h"
 #include "app/sound_output.h"
 #include "app/soundtrack.h"
 #include "app/stop_signals.h"
@@ -34,159 +35,7 @@
 
 namespace kestrava::app {
 
-namespace {
-
-// ---- Tick log -----------------------------------------------------------------------------
-class TTraceWriter {
-public:
-    bool Open(const QString& path, QString* error) {
-        file_.setFileName(path);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
-            return false;
-        }
-        QString header = QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute");
-        for (int i = 1; i <= EntityCount; ++i) header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
-        file_.write(header.toUtf8() + '\n');
-        return true;
-    }
-    // Taken after the tick's movement and before its dispatch.
-    void Write(long tick) {
-        std::string line;
-        Append(line, tick);
-        for (long v : {long(CurrentMatch().MatchEvent), long(CurrentMatch().PlayPhase), long(CurrentMatch().BallHolder),
-                       long(CurrentMatch().MatchMinute)})
-            Append(line += ',', v);
-        for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = CurrentMatch().Entities[i];
-            Append(line += ',', long(e.X));
-            Append(line += ',', long(e.Y));
-            Append(line += ',', e.VX);
-            Append(line += ',', e.VY);
-            Append(line += ',', long(e.HasBall ? 1 : 0));
-        }
-        line += '\n';
-        file_.write(line.data(), qint64(line.size()));
-    }
-    bool IsOpen() const { return file_.isOpen(); }
-    bool Close(QString* error) {
-        // A full disk shows up on the last flush, so that is checked too.
-        const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-        file_.close();
-        if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
-        return ok;
-    }
-
-private:
-    // std::to_chars: the C locale whatever the process locale is (QApplication sets the
-    // user's, where printf would write "0,5"), and for a double the shortest text that
-    // reads back to the same bits, so the log keeps full precision.
-    template <class T>
-    static void Append(std::string& line, T value) {
-        char buf[32];
-        const auto result = std::to_chars(buf, buf + sizeof buf, value);
-        line.append(buf, result.ptr);
-    }
-
-    QFile file_;
-};
-
-// ---- Recording ----------------------------------------------------------------------------
-constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
-// Each recorded frame: a caption strip with the score, the clock and the banner word while a
-// banner is up, above the pitch as the match screen last drew it.
-constexpr int kStripHeight = 24;
-
-QImage ComposeFrame() {
-    const QImage& pitch = Form10->pb->Image();
-    QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    QFont font = ui::ScreenFont(15, true);
-    font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
-    p.setFont(font);
-    const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(ui::clYellow);
-    p.drawText(strip, Qt::AlignCenter, Form10->D1->Caption() + QStringLiteral(" - ") + Form10->D2->Caption());
-    p.setPen(Qt::white);
-    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, Form10->LblTimer->Caption());
-    if (fmResults && fmResults->Showing()) {
-        const QString word = fmResults->Label1->Caption();
-        const QRect box(6, 3, 140, kStripHeight - 6);
-        p.fillRect(box, Qt::white);
-        p.setPen(ui::clBlue);
-        p.drawText(box, Qt::AlignCenter, word);
-    }
-    p.drawImage(0, kStripHeight, pitch);
-    return frame;
-}
-
-// When a headless run closes the screen before the walk-off has ended: at once when the match
-// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
-// match's extra time, which has no finish of its own, at CupCloseMinute.
-bool CloseDue(int closeAt) {
-    if (!CurrentMatch().WatchMatch) return true;
-    if (closeAt > 0) return CurrentMatch().MatchMinute >= closeAt;
-    return CurrentMatch().CompetitionMode == cmCupExtra && CurrentMatch().MatchMinute >= CupCloseMinute;
-}
-
-// What the host reads back after the screen has closed.
-void FillHostReport(TMatchReport* report) {
-    report->competitionHeader = Form10->Label8->Caption();
-    report->competition = CurrentMatch().CompetitionMode == cmLeague ? 0 : 1;
-    report->roundCode = CurrentMatch().RoundCode;
-    report->team1Id = CurrentMatch().Team1Id;
-    report->team2Id = CurrentMatch().Team2Id;
-    report->userClubId = CurrentMatch().UserClubId;
-    report->userTeam = UserTeam(CurrentMatch());
-    report->watched = CurrentMatch().WatchMatch;
-    report->decidedGoals1 = CurrentMatch().Goals1;
-    report->decidedGoals2 = CurrentMatch().Goals2;
-    report->competitionMode = CurrentMatch().CompetitionMode;
-    report->providerRequests = ResultRequests();
-    // The closing asks the provider only for a league match closed before minute 90 and for
-    // a cup match not yet decided, so its requests tell the three endings apart.
-    report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
-                      : report->competition == 1    ? TMatchEnd::DecidedOnClosing
-                                                    : TMatchEnd::ClosedEarly;
-    report->minute = CurrentMatch().MatchMinute;
-    report->tactic1 = CurrentMatch().Tactic1;
-    report->tactic2 = CurrentMatch().Tactic2;
-}
-
-void FillReport(TMatchReport* report) {
-    report->finalGoals1 = CurrentMatch().FinalGoals1;
-    report->finalGoals2 = CurrentMatch().FinalGoals2;
-    // The statistics screen's own figures, filled by its own show handler.
-    fmStat->Show();
-    report->time = fmStat->Label24->Caption();
-    const std::pair<ui::TLabel*, std::pair<ui::TLabel*, ui::TLabel*>> rows[] = {
-        {fmStat->Label5, {fmStat->Label6, fmStat->Label7}},    {fmStat->Label8, {fmStat->Label9, fmStat->Label10}},
-        {fmStat->Label11, {fmStat->Label12, fmStat->Label13}}, {fmStat->Label14, {fmStat->Label15, fmStat->Label16}},
-        {fmStat->Label17, {fmStat->Label18, fmStat->Label19}}, {fmStat->Label20, {fmStat->Label21, fmStat->Label22}},
-        {fmStat->Label25, {fmStat->Label26, fmStat->Label27}},
-    };
-    report->figures.clear();
-    for (const auto& [title, values] : rows)
-        report->figures.push_back({title->Caption(), values.first->Caption(), values.second->Caption()});
-    report->figures.push_back({fmStat->Label23->Caption(), report->time, QString()});
-    report->header = {fmStat->Label1->Caption(), fmStat->Label2->Caption(), fmStat->Label3->Caption()};
-    fmStat->Close();
-
-    report->numbers = {
-        {QStringLiteral("Голы"), {Form10->D1->Caption().toDouble(), Form10->D2->Caption().toDouble()}},
-        {QStringLiteral("Пенальти"), {double(CurrentMatch().Penalties1), double(CurrentMatch().Penalties2)}},
-        {QStringLiteral("Забитые пенальти"),
-         {double(CurrentMatch().PenaltyGoals1), double(CurrentMatch().PenaltyGoals2)}},
-        {QStringLiteral("Удары по воротам"), {double(CurrentMatch().Shots1), double(CurrentMatch().Shots2)}},
-        {QStringLiteral("Штрафные"), {double(CurrentMatch().FreeKicks1), double(CurrentMatch().FreeKicks2)}},
-        {QStringLiteral("Угловые"), {double(CurrentMatch().Corners1), double(CurrentMatch().Corners2)}},
-        {QStringLiteral("Владение мячем (%)"),
-         {fmStat->Label21->Caption().toDouble(), fmStat->Label22->Caption().toDouble()}},
-    };
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CloseMatchFromOutside() {
     if (!Form10 || !Form10->Showing()) return;
@@ -198,6 +47,8 @@ void CloseMatchFromOutside() {
 }
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+    // A headless match needs no window; only a test that looks into the windows gets them.
+    if (options.headless && !options.onWindowsCreated) return RunHeadlessMatch(options, report, error);
     ClearMatchState(CurrentMatch());
     if (options.seed)
         SetRandomSeed(CurrentMatch().Rng, *options.seed);
@@ -244,7 +95,9 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     const auto sample = [&] {
         ++frames;
         if (!gif.IsOpen() && !highlights.IsOpen()) return;
-        const QImage frame = ComposeFrame();
+        const QImage frame =
+            ComposeFrame(Form10->pb->Image(), Form10->D1->Caption(), Form10->D2->Caption(), Form10->LblTimer->Caption(),
+                         fmResults && fmResults->Showing() ? fmResults->Label1->Caption() : QString());
         if (gif.IsOpen()) gif.AddFrame(frame);
         if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());
     };
@@ -256,12 +109,12 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (options.onWindowsCreated) options.onWindowsCreated();
         Form10->OnTickMoved = [&] {
             ++ticks;
-            if (!options.tracePath.isEmpty()) trace.Write(ticks);
+            if (!options.tracePath.isEmpty()) trace.Write(CurrentMatch(), ticks);
             // A headless run never waits in Qt's event loop, so it looks for a stop signal
             // here, once a tick, after the tick is logged.
             if (StopRequested()) CloseMatchFromOutside();
             // Closed after this tick has been handled, as a user clicking now would.
-            if (options.headless && !closing && CloseDue(options.closeAt)) {
+            if (options.headless && !closing && CloseDue(CurrentMatch(), options.closeAt)) {
                 closing = true;
                 ui::RunAt(ui::Now(), closeNow);
             }
@@ -313,6 +166,8 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
                 recorder->SetEnabled(true);
             });
         }
+        for (const auto& [at, listPosition] : options.substitutions)
+            ui::RunAt(at, [listPosition] { Form10->RaiseSubstitution(listPosition); });
         // Once nothing is left to happen (the walk-off has ended and every timer has
         // stopped), do what the user would do: close the match screen with its close picture.
         // Only the drained timeline ever runs dry; a watched window waits for the user.
@@ -329,8 +184,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             report->ticks = ticks;
             report->provider = options.provider;
             report->complete = !options.headless || report->ended || closedByRule;
-            FillHostReport(report);
-            FillReport(report);
+            FillReport(CurrentMatch(), Form10->Label8->Caption(), ResultRequests(), report);
         }
     };
 

@@ -6,8 +6,7 @@
 
 #include "app/current_match.h"
 #include "engine/match.h"
-#include "engine/steering.h"
-#include "uVisual2/match_screen.h"
+#include "uStatistics/match_figures.h"
 #include "uVisual2/pictures.h"
 #include "ui/colours.h"
 
@@ -52,34 +51,6 @@ ui::TLabel* MakeValue1(QWidget* parent, const char* name, int top) {
 ui::TLabel* MakeValue2(QWidget* parent, const char* name, int top) {
     return MakeLabel(parent, name, 488, top, 81, QStringLiteral("0"), clRed);
 }
-
-// Only a host could set a tactic outside 0..3 (the match reset sets 2 for both teams). Such a
-// code has no name; it is shown as the number itself, so the odd value is visible rather
-// than hidden behind an empty cell or a name it does not mean.
-QString TacticName(int tactic) {
-    switch (tactic) {
-    case tcStorm: return QStringLiteral("Штурм");
-    case tcAttack: return QStringLiteral("Атака");
-    case tcDefence: return QStringLiteral("Защита");
-    case tcFortress: return QStringLiteral("Крепость");
-    default: return QString::number(tactic);
-    }
-}
-
-// Minutes with a player of the side on the ball, as a share of the minutes played. Divided
-// first, then times 100, in floating point, halves to even: 1 of 8 minutes is 12.5 -> 12.
-// The two sides need not add up to 100 (a minute with nobody on the ball counts for neither).
-QString PossessionText(int possession, int minute) {
-    if (minute <= 0) return QStringLiteral("0");
-    return QString::number(Round(static_cast<double>(possession) / minute * 100.0));
-}
-
-QString PenaltyText(int awarded, int scored) {
-    return QString::number(awarded) + QStringLiteral(" (") + QString::number(scored) + QStringLiteral(")");
-}
-
-// The displayed score, as the match screen shows it.
-QString ScoreCaption(int team) { return QString::number(DisplayedGoals(CurrentMatch(), team)); }
 
 }  // namespace
 
@@ -140,21 +111,16 @@ void TfmStat::FormCreate() { SetColor(clBlack); }
 
 // The match is paused while this window is open, so the figures are read once, here.
 void TfmStat::FormShow() {
-    Label24->SetCaption(ClockText(CurrentMatch().MatchMinute));
-    Label6->SetCaption(ScoreCaption(1));
-    Label7->SetCaption(ScoreCaption(2));
-    Label9->SetCaption(PenaltyText(CurrentMatch().Penalties1, CurrentMatch().PenaltyGoals1));
-    Label10->SetCaption(PenaltyText(CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals2));
-    Label12->SetCaption(QString::number(CurrentMatch().Shots1));
-    Label13->SetCaption(QString::number(CurrentMatch().Shots2));
-    Label15->SetCaption(QString::number(CurrentMatch().FreeKicks1));
-    Label16->SetCaption(QString::number(CurrentMatch().FreeKicks2));
-    Label18->SetCaption(QString::number(CurrentMatch().Corners1));
-    Label19->SetCaption(QString::number(CurrentMatch().Corners2));
-    Label21->SetCaption(PossessionText(CurrentMatch().Possession1, CurrentMatch().MatchMinute));
-    Label22->SetCaption(PossessionText(CurrentMatch().Possession2, CurrentMatch().MatchMinute));
-    Label26->SetCaption(TacticName(CurrentMatch().Tactic1));
-    Label27->SetCaption(TacticName(CurrentMatch().Tactic2));
+    const TMatchFigures f = MatchFigures(CurrentMatch());
+    Label24->SetCaption(f.time);
+    const std::pair<ui::TLabel*, ui::TLabel*> values[] = {
+        {Label6, Label7},   {Label9, Label10},  {Label12, Label13}, {Label15, Label16},
+        {Label18, Label19}, {Label21, Label22}, {Label26, Label27},
+    };
+    for (std::size_t row = 0; row < std::size(values); ++row) {
+        values[row].first->SetCaption(f.rows[row].team1);
+        values[row].second->SetCaption(f.rows[row].team2);
+    }
 }
 
 void TfmStat::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }

@@ -10,10 +10,6 @@
 
 namespace kestrava {
 
-QString ClockText(int minute) {
-    return (minute < 10 ? QStringLiteral("0") : QString()) + QString::number(minute) + QStringLiteral(":00");
-}
-
 void TForm10::Timer2Timer() {
     CurrentMatch().MatchMinute = CurrentMatch().MatchMinute + 1;
     LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));

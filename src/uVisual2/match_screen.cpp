@@ -66,8 +66,8 @@ TForm10::TForm10(QWidget* parent)
 
     using ui::NewLabel;
     using ui::TAlignment;
-    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true, clBlue,
-                      TAlignment::Center, false);
+    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, DesignCompetitionHeader(), 17, true, clBlue, TAlignment::Center,
+                      false);
     Label9 = NewLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
     Label9->SetBackground(clBlack);
     LblTimer = NewLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
@@ -146,21 +146,7 @@ void TForm10::FormCreate() {
 }
 
 void TForm10::FormShow() {
-    if (CurrentMatch().CompetitionMode == cmCup) {
-        QString stage;
-        switch (CurrentMatch().RoundCode) {
-        case 6: stage = QStringLiteral("1/16 финала"); break;
-        case 11: stage = QStringLiteral("1/8 финала"); break;
-        case 16: stage = QStringLiteral("1/4 финала"); break;
-        case 21: stage = QStringLiteral("1/2 финала"); break;
-        case 26: stage = QStringLiteral("финал"); break;
-        default: break;
-        }
-        Label8->SetCaption(QStringLiteral("Кубок России :  ") + stage);
-    } else if (CurrentMatch().CompetitionMode == cmLeague) {
-        Label8->SetCaption(QStringLiteral("Чемпионат России :  ") + QString::number(CurrentMatch().RoundCode) +
-                           QStringLiteral(" тур"));
-    }  // any other mode keeps the header it has
+    Label8->SetCaption(CompetitionHeader(CurrentMatch(), Label8->Caption()));
 
     LblTimer->SetCaption(ClockText(0));
     Label6->SetVisible(true);

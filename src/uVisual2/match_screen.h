@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include "uStatistics/match_figures.h"
 #include "uVisual2/paint_box.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -129,9 +130,6 @@ private:
 };
 
 extern TForm10* Form10;
-
-// Clock text of a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
-QString ClockText(int minute);
 
 // Link styles of the two links: plain (bold, blue) or hot (bold, underlined, red).
 void SetLinkPlain(ui::TLabel* link);
