@@ -400,11 +400,8 @@ void RaiseSubstitution(Match& m, int listPosition) {
 
 bool SubstitutionWaiting(const Match& m) { return m.Flow.waitingSubOut != 0; }
 
-void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
-    if (m.Flow.closed) return;
+void HandBack(Match& m, const ResultProvider& provider) {
     if (m.CompetitionMode == cmCup || m.CompetitionMode == cmCupExtra) DecideCup(m, provider);
-    m.Time.SetEnabled(TickTimer, false);
-    m.Time.SetEnabled(ClockTimer, false);
     m.FinalGoals1 = DisplayedGoals(m, 1);
     m.FinalGoals2 = DisplayedGoals(m, 2);
     // A league match closed early: the provider stands in for the minutes not played.
@@ -415,6 +412,13 @@ void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
         m.FinalGoals1 = std::max(m.FinalGoals1, r1);
         m.FinalGoals2 = std::max(m.FinalGoals2, r2);
     }
+}
+
+void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
+    if (m.Flow.closed) return;
+    m.Time.SetEnabled(TickTimer, false);
+    m.Time.SetEnabled(ClockTimer, false);
+    HandBack(m, provider);
     m.Flow.closed = true;
     o.Closed();
 }

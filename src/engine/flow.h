@@ -100,6 +100,8 @@ bool SubstitutionWaiting(const Match& m);
 // closed before minute 90 asks the provider once for the minutes not played. Nothing when
 // already closed.
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider);
+// The hand-back's figures alone (CloseMatch without stopping anything): what a host reads back.
+void HandBack(Match& m, const ResultProvider& provider);
 // The user clicked the close picture: the click's sound, then CloseMatch.
 void ClickClose(Match& m, FlowObserver& o, const ResultProvider& provider);
 // Closes the banner if it is up and runs the rest of its event (its timer does this; a

@@ -11,6 +11,7 @@
 #include <QStyleHints>
 
 #include "app/current_match.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "uChange/change_screen.h"
 #include "uDolmar/main_menu.h"
@@ -35,8 +36,6 @@ namespace {
 // The layout is designed at 120 dpi; controls scale from it, the pictures do not.
 constexpr int MatchDesignDpi = 120;
 
-// The score captions always hold counts written by the program.
-int CaptionValue(const ui::TLabel* label) { return label->Caption().toInt(); }
 
 }  // namespace
 
@@ -257,44 +256,13 @@ void TForm10::Label6Click() {
 
 // ---- Result hand-back ----------------------------------------------------------------------
 
-// A cup match still open at closing is decided here: the host's provider is asked for a
-// result, each team raised to its displayed goals, until the two differ. A provider that
-// never breaks the tie (the built-in one answers 0:0) would keep this asking forever, so it
-// is asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one
-// goal. Team 1 is the side the host names first (the home side of the fixture); any fixed
-// side would do, and a fixed rule keeps the decision reproducible and leaves both teams at
-// or above their displayed goals, as a host expects.
-void TForm10::DecideCup() {
-    const int shown1 = CaptionValue(D1);
-    const int shown2 = CaptionValue(D2);
-    int r1 = 0;
-    int r2 = 0;
-    for (int request = 0; request < CupDecisionRequests && r1 == r2; ++request) {
-        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
-        r1 = std::max(r1, shown1);
-        r2 = std::max(r2, shown2);
-    }
-    if (r1 == r2) ++r1;
-    CurrentMatch().CompetitionMode = cmCupDecided;
-    CurrentMatch().Goals1 = r1;
-    CurrentMatch().Goals2 = r2;
-}
-
 void TForm10::FormClose() {
     SetPaused(false);
-    if (CurrentMatch().CompetitionMode == cmCup || CurrentMatch().CompetitionMode == cmCupExtra) DecideCup();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);
-    CurrentMatch().FinalGoals1 = CaptionValue(D1);
-    CurrentMatch().FinalGoals2 = CaptionValue(D2);
-    // A league match closed early: the host's provider stands in for the minutes not played.
-    if (CurrentMatch().MatchMinute < 90 && CurrentMatch().CompetitionMode == cmLeague) {
-        int r1 = 0;
-        int r2 = 0;
-        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
-        CurrentMatch().FinalGoals1 = std::max(CurrentMatch().FinalGoals1, r1);
-        CurrentMatch().FinalGoals2 = std::max(CurrentMatch().FinalGoals2, r2);
-    }
+    HandBack(CurrentMatch(), [](int team1Id, int team2Id, int& goals1, int& goals2) {
+        SimulateResult(team1Id, team2Id, goals1, goals2);
+    });
 }
 
 }  // namespace kestrava

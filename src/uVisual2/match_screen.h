@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include "engine/flow.h"  // the hand-back and its bound, CupDecisionRequests
 #include "uStatistics/match_figures.h"
 #include "uVisual2/paint_box.h"
 #include "ui/controls.h"
@@ -21,9 +22,6 @@
 #include "ui/timeline.h"
 
 namespace kestrava {
-
-// Most requests made to the result provider when a level cup match is decided on closing.
-constexpr int CupDecisionRequests = 100;
 
 class TForm10 : public ui::TForm {
     Q_OBJECT
@@ -115,7 +113,6 @@ private:
     void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
     void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
-    void DecideCup();
     void ShowSideScreen(ui::TForm& screen);
     // A mouse click on one of this screen's controls, unless it is the second click of a
     // double-click whose first one closed a side screen lying on top of it.
