@@ -1,32 +1,45 @@
-// Draws the three pictures built into Kestrava and writes them as PNG files: the pitch
-// (pitch.png, 465 x 145), the close button of the match screen (close.png, 54 x 35) and the
-// exit button of the statistics screen (exit.png, 80 x 50). The program itself reads none of
-// this: assets/assets.qrc compiles the PNGs in, so run this only to change a picture.
+// Draws the pictures of Kestrava and writes them as PNG files.
 //
-// Not part of the CMake build. From the repository root:
-//   g++ -std=c++20 -fPIC tools/make_assets.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_assets
-//   QT_QPA_PLATFORM=offscreen /tmp/make_assets assets [preview-dir]
-// With a preview folder it also writes each picture scaled up 3x there, for looking at.
+//   make_assets DIR [PREVIEW-DIR]
+//     The three pictures built into the program: the pitch (pitch.png, 465 x 145), the close
+//     button of the match screen (close.png, 54 x 35) and the exit button of the statistics
+//     screen (exit.png, 80 x 50). assets/assets.qrc compiles the PNGs in, so run this only to
+//     change a picture:  QT_QPA_PLATFORM=offscreen build/make_assets assets
+//     With a preview folder it also writes each picture scaled up 3x there, for looking at.
+//   make_assets --icons DIR
+//     The menu icon at every size of the hicolor theme, as DIR/NxN/kestrava.png. The build
+//     runs this; the installed icons come from it.
+//   make_assets --screenshot RECORDING.gif FRAME OUT.png
+//     One frame of a recorded match, enlarged 2x pixel for pixel: the build makes the
+//     AppStream screenshot this way from a real match.
 //
 // The pitch is drawn pixel by pixel with our own line and curve routines, so it holds exactly
 // three colours and every line is one pixel wide; the simulation's geometry (goal-line columns,
 // touchline rows, the halfway column) relies on those pixels. The buttons are painted with
-// QPainter and the DejaVu Sans Bold font.
+// QPainter and the DejaVu Sans Bold font. The icon takes its player and ball cell by cell from
+// the simulation's sprite templates and colours.
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include "render/draw_entity.h"
+#include "render/sprites.h"
 
 namespace {
 
@@ -331,6 +344,127 @@ QImage DrawExit() {
     return img;
 }
 
+// ---- Icon -------------------------------------------------------------------------------
+
+// A team-1 player in the first running pose with the ball at his feet: the run template in
+// columns 0..7 and the ball template moved so it sits just in front of the leading foot.
+constexpr int kFigureColumns = 12;
+constexpr int kFigureRows = 13;
+constexpr int kBallShift = 7;  // the ball template's columns 1..4 land on 8..11
+
+QRgb FigureCell(int row, int column) {
+    constexpr int kPlayer = 1, kBallEntity = 23;
+    const std::uint8_t kit = column < 8 ? kestrava::TemplateRunA[row][column] : 0;
+    if (kit != kestrava::pcTransparent) return kestrava::SpriteColour(kPlayer, kit);
+    const int ballColumn = column - kBallShift;
+    const std::uint8_t ball =
+        ballColumn >= 0 && ballColumn < 13 ? kestrava::TemplateBall[row][ballColumn] : kestrava::pcTransparent;
+    if (ball != kestrava::pcTransparent) return kestrava::SpriteColour(kBallEntity, ball);
+    return 0;  // fully transparent
+}
+
+// How each size is drawn. `cell` is the side of one sprite cell in pixels (a whole number,
+// so the figure keeps hard pixel edges); `line` the width of the pitch's white lines. The
+// centre circle appears from 48 pixels up, where it has room to read as a circle; below that
+// the tile is the grass, the touchline and the figure, each pixel placed by hand.
+struct TIconPlan {
+    int size;
+    int cell;
+    int line;
+    bool circle;
+};
+constexpr TIconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false}, {32, 2, 1, false},
+                                    {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
+
+QImage DrawIcon(const TIconPlan& plan) {
+    const int s = plan.size;
+    QImage img(s, s, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+
+    // The grass tile. Small sizes cut single corner pixels (a smoothed corner of one or two
+    // pixels only looks dirty); larger ones round the corners smoothly.
+    if (s < 32) {
+        p.fillRect(0, 0, s, s, QColor(kGrass));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(s - 1, 0), QPoint(0, s - 1), QPoint(s - 1, s - 1)})
+            img.setPixel(corner, qRgba(0, 0, 0, 0));
+    } else {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kGrass));
+        p.drawRoundedRect(QRectF(0, 0, s, s), s / 8.0, s / 8.0);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    // The figure stands on the touchline, both centred as one block; the touchline runs
+    // between the tile's rounded corners.
+    const int figureWidth = kFigureColumns * plan.cell, figureHeight = kFigureRows * plan.cell;
+    const int blockHeight = figureHeight + plan.line;
+    const int top = (s - blockHeight + 1) / 2;
+    const int left = (s - figureWidth) / 2;
+    const int ground = top + figureHeight;
+    const int inset = s < 32 ? 1 : s / 16;
+    p.fillRect(inset, ground, s - 2 * inset, plan.line, QColor(kWhite));
+
+    if (plan.circle) {
+        // The centre circle in the pitch picture's perspective (about twice as wide as tall),
+        // its centre at the player's waist, behind the figure.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(kWhite), plan.line));
+        p.setBrush(Qt::NoBrush);
+        const double half = plan.line / 2.0;
+        const double cx = s / 2.0, cy = top + figureHeight * 0.55;
+        const double rx = s / 2.0 - inset - half, ry = std::min(rx / 2.0, (ground - inset) - cy - half);
+        p.drawEllipse(QPointF(cx, cy), rx, ry);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    p.end();
+
+    for (int row = 0; row < kFigureRows; ++row)
+        for (int column = 0; column < kFigureColumns; ++column) {
+            const QRgb colour = FigureCell(row, column);
+            if (qAlpha(colour) == 0) continue;
+            for (int y = 0; y < plan.cell; ++y)
+                for (int x = 0; x < plan.cell; ++x)
+                    img.setPixel(left + column * plan.cell + x, top + row * plan.cell + y, colour | 0xFF000000u);
+        }
+    return img;
+}
+
+bool WriteIcons(const QString& dir) {
+    for (const TIconPlan& plan : kIconPlans) {
+        const QString folder = QStringLiteral("%1/%2x%2").arg(dir).arg(plan.size);
+        const QString path = folder + QStringLiteral("/kestrava.png");
+        if (!QDir().mkpath(folder) || !DrawIcon(plan).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Screenshot -------------------------------------------------------------------------
+
+// Reads the recording up to frame `frame` (0-based; the reader builds each whole picture
+// from the GIF's partial frames) and writes it enlarged 2x without smoothing.
+bool WriteScreenshot(const QString& gif, int frame, const QString& out) {
+    QImageReader reader(gif, "gif");
+    QImage image;
+    for (int i = 0; i <= frame; ++i) {
+        if (!reader.read(&image)) {
+            std::fprintf(stderr, "%s: no frame %d (%s)\n", qPrintable(gif), i, qPrintable(reader.errorString()));
+            return false;
+        }
+    }
+    const QImage big = image.convertToFormat(QImage::Format_RGB32)
+                           .scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (!big.save(out, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return false;
+    }
+    return true;
+}
+
 bool Save(const QImage& img, const QString& dir, const char* name, const QString& preview) {
     const QString path = dir + QLatin1Char('/') + QLatin1String(name);
     if (!img.save(path, "PNG")) {
@@ -350,6 +484,13 @@ bool Save(const QImage& img, const QString& dir, const char* name, const QString
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--icons") && args.size() == 3) return WriteIcons(args[2]) ? 0 : 1;
+    if (args.value(1) == QLatin1String("--screenshot") && args.size() == 5) {
+        bool ok = false;
+        const int frame = args[3].toInt(&ok);
+        return ok && frame >= 0 && WriteScreenshot(args[2], frame, args[4]) ? 0 : 1;
+    }
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
     const QString preview = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!QDir().mkpath(out) || (!preview.isEmpty() && !QDir().mkpath(preview))) return 1;

@@ -73,6 +73,7 @@ public:
         // Wide enough for the title "seed" and the last seed of the run.
         seedWidth_ =
             std::max(4, line.seed ? int(QString::number(*line.seed + std::uint64_t(line.matches - 1)).size()) : 0) + 2;
+        withResult_ = ResultMayDifferFromGoals(line);
     }
 
     TWrite Add(const TPlayedMatch& match) {
@@ -84,8 +85,8 @@ public:
             out_ << QString::fromUtf8(FormatJsonMatch(index, match));
         } else if (line_.matches > 1) {
             // The header takes the titles from the first match's statistics screen.
-            if (index == 0) out_ << FormatMatchLineHeader(match, seedWidth_);
-            out_ << FormatMatchLine(int(index + 1), match, seedWidth_);
+            if (index == 0) out_ << FormatMatchLineHeader(match, seedWidth_, withResult_);
+            out_ << FormatMatchLine(int(index + 1), match, seedWidth_, withResult_);
         } else {
             single_ = match;  // one match: its statistics follow at the end
         }
@@ -127,6 +128,7 @@ private:
     const TCommandLine& line_;
     QTextStream& out_;
     int seedWidth_ = 0;
+    bool withResult_ = false;
     TSummaryBuilder summary_;
     TPlayedMatch single_;
 };
@@ -134,14 +136,14 @@ private:
 // The exit of a run whose output could not take a match (or its end).
 int WriteFailure(const TOutput& output, TOutput::TWrite result, const QString& program, QTextStream& err) {
     if (result == TOutput::TWrite::ReaderGone) return kExitOk;
-    err << program << ": writing the results failed: " << output.Failure() << '\n' << Qt::flush;
+    PrintError(err, program, QStringLiteral("writing the results to standard output failed: ") + output.Failure());
     return kExitFailure;
 }
 
 // Checks a played match the way every path does, so that the messages are the same.
 bool CheckPlayed(const TPlayedMatch& match, bool ok, const QString& error, const QString& program, QTextStream& err) {
     if (!ok) {
-        err << program << ": " << error << '\n' << Qt::flush;
+        PrintError(err, program, error);
         return false;
     }
     if (!match.report.complete) {

@@ -5,12 +5,14 @@
 #include "app/result_json.h"
 
 #include <QCommandLineParser>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -18,9 +20,11 @@
 #include "app/result_json.h"
 #include "app/sound_output.h"
 #include "app/stop_signals.h"
+#include "app/version.h"
 
 #include "uVisual2/watching.h"
 #include "ui/form.h"
+#include "ui/settings.h"
 
 namespace kestrava::app {
 
@@ -31,6 +35,7 @@ namespace {
 // match time are the same in every match of a run).
 constexpr int kLineFigures = 6;
 constexpr int kNumberWidth = 6;  // the match number column of a per-match line
+constexpr int kResultWidth = 9;  // "result", and two-digit results either side
 
 const QString kDescription = QStringLiteral(
     "Kestrava: one simulated football match.\n"
@@ -58,7 +63,9 @@ const QString kDescription = QStringLiteral(
     "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
     "\n"
     "Exit codes: 0 done (also when the reader of the output stops reading, as | head\n"
-    "does), 1 an output could not be written or a match was lost, 2 a bad option or value.");
+    "does), 1 an output could not be written (a file, or standard output), a match was\n"
+    "lost or the window could not open, 2 a bad option or value. A headless run never\n"
+    "needs a display, whatever DISPLAY or QT_QPA_PLATFORM say.");
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
@@ -146,6 +153,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(kDescription);
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and the licence."));
     const QCommandLineOption seed(
         QStringLiteral("seed"),
         QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
@@ -161,7 +169,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("zoom"),
         QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
                        "block, for this run only. Without it the window uses the zoom last chosen with "
-                       "Ctrl+Plus / Ctrl+Minus (1 the first time). A headless run ignores it."),
+                       "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most half "
+                       "the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
         QStringLiteral("N"));
     const QCommandLineOption headless(
         QStringLiteral("headless"),
@@ -258,11 +267,20 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOptions({help,    seed,    speed,    zoom,       headless, matches,    json,  jsonLines,
                        jobs,    trace,   record,   highlights, sound,    soundtrack, cup,   round,
                        team1Id, team2Id, userClub, notWatched, closeAt,  provider,   worker});
+    parser.addOption(version);
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
     if (parser.isSet(help)) {
         line.action = TCommandLine::TAction::Help;
         line.message = parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = TCommandLine::TAction::Version;
+        line.message = QStringLiteral(
+                           "kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
+                           "MIT licence: free to use, change and share, with no warranty.\n")
+                           .arg(QLatin1String(kVersion));
         return line;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -353,10 +371,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             return Fail(line, QStringLiteral("Invalid value for --provider: '%1' (zero or random).").arg(name));
     }
     line.jsonLines = parser.isSet(jsonLines);
-    if (line.jsonLines && !line.headless)
-        return Fail(line, QStringLiteral("--jsonl needs --headless: the window prints nothing."));
     if (line.json && line.jsonLines)
         return Fail(line, QStringLiteral("--json and --jsonl are two forms of the same output: pick one."));
+    if (line.jsonLines && !line.headless)
+        return Fail(line, QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the "
+                                         "window prints its one result with --json when it closes)."));
     if (parser.isSet(jobs)) {
         const QString text = parser.value(jobs);
         bool ok = false;
@@ -459,16 +478,29 @@ QString FormatMatchText(const TPlayedMatch& match) {
     return text;
 }
 
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth) {
+bool ResultMayDifferFromGoals(const TCommandLine& line) {
+    return line.host.competitionMode == cmCup || line.closeAt > 0 || !line.host.watchMatch;
+}
+
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult) {
     QString text = Pad(QStringLiteral("#"), kNumberWidth) + Pad(QStringLiteral("seed"), seedWidth);
+    if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
     const auto& figures = first.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
         text += Pad(figures[i].title, LineColumnWidth(figures[i].title, i));
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth) {
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult) {
     QString text = Pad(QString::number(number), kNumberWidth) + Pad(SeedText(match.seed), seedWidth);
+    if (withResult) {
+        const TMatchReport& r = match.report;
+        const bool cup = r.competition == 1;
+        text += Pad(QStringLiteral("%1 - %2")
+                        .arg(cup ? r.decidedGoals1 : r.finalGoals1)
+                        .arg(cup ? r.decidedGoals2 : r.finalGoals2),
+                    kResultWidth);
+    }
     const auto& figures = match.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
         text += Pad(PairText(figures[i]), LineColumnWidth(figures[i].title, i));
@@ -560,12 +592,33 @@ QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
     return text + FormatJsonClosing(builder);
 }
 
+void PrintError(QTextStream& err, const QString& program, const QString& message) {
+    for (const QString& text : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        err << program << ": " << text << '\n';
+    err << Qt::flush;
+}
+
+QString OutputFailure(QTextStream& out) {
+    out.flush();
+    if (out.status() == QTextStream::Ok) return {};
+    const auto* file = qobject_cast<const QFileDevice*>(out.device());
+    if (file && file->errorString() == qt_error_string(EPIPE)) return {};
+    return file ? file->errorString() : QStringLiteral("the output refused the data");
+}
+
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const TCommandLine line = ParseCommandLine(arguments);
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName();
-    if (line.action == TCommandLine::TAction::Help) {
-        out << line.message << Qt::flush;
-        return kExitOk;
+    // What was printed to standard output must have arrived: a full disk is a failure.
+    const auto printed = [&](const char* what) {
+        const QString failure = OutputFailure(out);
+        if (failure.isEmpty()) return kExitOk;
+        PrintError(err, program, QStringLiteral("writing %1 to standard output failed: %2").arg(what, failure));
+        return kExitFailure;
+    };
+    if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
+        out << line.message;
+        return printed(line.action == TCommandLine::TAction::Help ? "the help" : "the version");
     }
     if (line.action == TCommandLine::TAction::Error) {
         err << program << ": " << line.message << '\n'
@@ -573,6 +626,13 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             << Qt::flush;
         return kExitUsage;
     }
+
+    // The settings' notices (a value ignored, a file that cannot be written) go where this
+    // run's messages go.
+    ui::SetSettingsNotices([&](const QString& text) { err << program << ": " << text << '\n' << Qt::flush; });
+    struct TNoticesBack {
+        ~TNoticesBack() { ui::SetSettingsNotices({}); }
+    } noticesBack;
 
     TSessionOptions options;
     options.headless = line.headless;
@@ -608,11 +668,11 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         match.seed = line.seed;
         options.seed = line.seed;
         if (!RunMatchSession(options, line.json ? &match.report : nullptr, &error)) {
-            err << program << ": " << error << '\n' << Qt::flush;
+            PrintError(err, program, error);
             return kExitFailure;
         }
-        if (line.json) out << QString::fromUtf8(FormatJson({match})) << Qt::flush;
-        return kExitOk;
+        if (line.json) out << QString::fromUtf8(FormatJson({match}));
+        return printed("the results");
     }
 
     return RunHeadless(line, options, arguments.mid(1), program, out, err);

@@ -30,9 +30,9 @@ constexpr int kMaxJobs = 256;
 constexpr const char* kWorkerOption = "--batch-worker";
 
 struct TCommandLine {
-    enum class TAction { Run, Help, Error };
+    enum class TAction { Run, Help, Version, Error };
     TAction action = TAction::Run;
-    QString message;  // the help text, or what is wrong (Help / Error)
+    QString message;  // the help or version text, or what is wrong (Help, Version / Error)
 
     std::optional<std::uint64_t> seed;  // of the first match; the next ones count up from it
     double speed = 1.0;                 // the window's pace; a headless run ignores it
@@ -105,8 +105,13 @@ private:
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
 // columns under their own titles. Several: a header, one line per match, and the summary.
 QString FormatMatchText(const TPlayedMatch& match);
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth);
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth);
+// `withResult` adds the result handed back to the host after the seed ("result"): a cup
+// match's decided result, or a league match's final score, which differ from the goals
+// shown when the match was decided or closed early.
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult = false);
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult = false);
+// True when a run of this line can hand back a result other than the goals shown.
+bool ResultMayDifferFromGoals(const TCommandLine& line);
 QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
 QString FormatSummaryText(const TSummaryBuilder& summary);
 // The same content as one JSON object: {"matches": [...], "summary": {...}}, one match per
@@ -116,6 +121,14 @@ QByteArray FormatJson(const std::vector<TPlayedMatch>& matches);
 QByteArray FormatJsonOpening();
 QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match);
 QByteArray FormatJsonClosing(const TSummaryBuilder& summary);
+
+// Writes a message to `err`, each of its lines after "program: ".
+void PrintError(QTextStream& err, const QString& program, const QString& message);
+
+// What went wrong when `out` could not take what was written to it (a full disk), or an
+// empty text when it took everything, or when its reader has stopped reading (a closed
+// pipe: the reader has what it wanted).
+QString OutputFailure(QTextStream& out);
 
 // Does everything the line asks for: help, an error, the window, or headless matches.
 // Results go to `out`, messages to `err`. Needs a QApplication. Returns the exit code.

@@ -59,19 +59,19 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& path, int width, int height, QString* error) {
-    // giflib creates a new file readable by its owner only (0600); create it first the usual
-    // way (0666 less the umask) so that a recorded clip can be shared like any other file.
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-            return false;
-        }
+    // giflib writes through our function into a QFile: the file is created the usual way
+    // (0666 less the umask, where giflib's own would be 0600), and a failed write or close
+    // comes back with the system's reason rather than giflib's "failed to close given file".
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+        return false;
     }
     int err = 0;
-    gif_ = EGifOpenFileName(QFile::encodeName(path).constData(), false, &err);
+    gif_ = EGifOpen(&file_, WriteToFile, &err);
     if (!gif_) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(err));
+        file_.close();
         return false;
     }
     width_ = width;
@@ -82,6 +82,7 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
         if (error) *error = QStringLiteral("cannot write %1: out of memory").arg(path);
         EGifCloseFile(gif_, &err);
         gif_ = nullptr;
+        file_.close();
         return false;
     }
     for (int i = 0; i < kColourTableSize; ++i) map->Colors[i] = GifColorType{0, 0, 0};
@@ -100,9 +101,10 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
                         EGifPutExtensionBlock(gif_, sizeof loop, loop) == GIF_OK &&
                         EGifPutExtensionTrailer(gif_) == GIF_OK;
     if (!ok || !okLoop) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(gif_->Error));
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, FailureText(GifErrorString(gif_->Error)));
         EGifCloseFile(gif_, &err);
         gif_ = nullptr;
+        file_.close();
         return false;
     }
     shown_.assign(size_t(width) * height, 0xFF);  // nothing shown yet: the first frame is whole
@@ -196,11 +198,27 @@ bool TGifWriter::Close(QString* error) {
     int err = 0;
     const bool closed = EGifCloseFile(gif_, &err) == GIF_OK;
     gif_ = nullptr;
-    if (failed_ || !closed) {
-        if (error) *error = QStringLiteral("writing the GIF failed: %1").arg(GifErrorString(err));
+    // A full disk shows up on the last flush at the latest.
+    const bool flushed = file_.flush() && file_.error() == QFileDevice::NoError;
+    const QString reason = FailureText(GifErrorString(err));
+    file_.close();
+    if (failed_ || !closed || !flushed) {
+        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), reason);
         return false;
     }
     return true;
+}
+
+int TGifWriter::WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* file = static_cast<QFile*>(gif->UserData);
+    return file->write(reinterpret_cast<const char*>(bytes), length) == length ? length : 0;
+}
+
+QString TGifWriter::FailureText(const char* gifReason) const {
+    // The file's own error, when it has one, says what went wrong (a full disk); giflib only
+    // knows that a write failed.
+    if (file_.error() != QFileDevice::NoError) return file_.errorString();
+    return QString::fromUtf8(gifReason ? gifReason : "unknown error");
 }
 
 }  // namespace kestrava::app

@@ -4,11 +4,13 @@
 // the previous one, so a 90-minute match stays a few megabytes.
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <vector>
 
 struct GifFileType;
+typedef unsigned char GifByteType;
 
 namespace kestrava::app {
 
@@ -29,7 +31,8 @@ public:
     void AddIndexedFrame(std::vector<unsigned char> indices, int delayCs = 5);
     // A frame as palette indices at the given size (cropped or padded with index 0).
     static std::vector<unsigned char> IndexFrame(const QImage& frame, int width, int height);
-    // Writes what is pending and closes the file; false with a message on failure.
+    // Writes what is pending and closes the file; false with a message naming the file on
+    // failure.
     bool Close(QString* error);
 
     bool IsOpen() const { return gif_ != nullptr; }
@@ -39,6 +42,10 @@ public:
 
 private:
     bool WritePending();
+    static int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length);
+    QString FailureText(const char* gifReason) const;
+
+    QFile file_;
 
     GifFileType* gif_ = nullptr;
     int width_ = 0, height_ = 0;

@@ -35,15 +35,22 @@ public:
     THeadlessDriver(const TSessionOptions& options, ResultProvider provider)
         : options_(options), provider_(std::move(provider)) {}
 
+    // Each output's message says which option it belongs to, since two may fail together.
     bool Open(QString* error) {
-        if (!options_.tracePath.isEmpty() && !trace_.Open(options_.tracePath, error)) return false;
+        error_ = error;
+        if (error_) error_->clear();
+        QString message;
+        if (!options_.tracePath.isEmpty() && !trace_.Open(options_.tracePath, &message))
+            return Failed("--trace", message);
         pitchPicture_ = PitchPicture();
         const int width = pitchPicture_.width();
         const int height = pitchPicture_.height() + kStripHeight;
-        if (!options_.recordPath.isEmpty() && !gif_.Open(options_.recordPath, width, height, error)) return false;
-        if (!options_.soundtrackPath.isEmpty() && !soundtrack_.Open(options_.soundtrackPath, error)) return false;
-        if (!options_.highlightsPath.isEmpty() && !highlights_.Open(options_.highlightsPath, width, height, error))
-            return false;
+        if (!options_.recordPath.isEmpty() && !gif_.Open(options_.recordPath, width, height, &message))
+            return Failed("--record", message);
+        if (!options_.soundtrackPath.isEmpty() && !soundtrack_.Open(options_.soundtrackPath, &message))
+            return Failed("--soundtrack", message);
+        if (!options_.highlightsPath.isEmpty() && !highlights_.Open(options_.highlightsPath, width, height, &message))
+            return Failed("--highlights", message);
         if (options_.sound) {
             sound_ = std::make_unique<TSoundOutput>(options_.onMessage);
             sound_->SetEnabled(true);
@@ -55,13 +62,19 @@ public:
 
     bool Records() const { return gif_.IsOpen() || highlights_.IsOpen() || soundtrack_.IsOpen(); }
 
-    bool Finish(QString* error) {
+    // Every output is finished, and every one that failed is told.
+    bool Finish() {
         sound_.reset();
         bool ok = true;
-        if (trace_.IsOpen()) ok = trace_.Close(error) && ok;
-        if (gif_.IsOpen()) ok = gif_.Close(error) && ok;
-        if (soundtrack_.IsOpen()) ok = soundtrack_.Close(frames_ * kFrameMs, error) && ok;
-        if (highlights_.IsOpen()) ok = highlights_.Close(error) && ok;
+        QString message;
+        const auto check = [&](bool closed, const char* option) {
+            if (!closed) Failed(option, message);
+            ok = ok && closed;
+        };
+        if (trace_.IsOpen()) check(trace_.Close(&message), "--trace");
+        if (gif_.IsOpen()) check(gif_.Close(&message), "--record");
+        if (soundtrack_.IsOpen()) check(soundtrack_.Close(frames_ * kFrameMs, &message), "--soundtrack");
+        if (highlights_.IsOpen()) check(highlights_.Close(&message), "--highlights");
         return ok;
     }
 
@@ -154,6 +167,14 @@ public:
     }
 
 private:
+    bool Failed(const char* option, const QString& message) {
+        if (error_) {
+            if (!error_->isEmpty()) *error_ += QLatin1Char('\n');
+            *error_ += QLatin1String(option) + QStringLiteral(": ") + message;
+        }
+        return false;
+    }
+
     void Sample(const Match& m) {
         ++frames_;
         if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
@@ -166,6 +187,7 @@ private:
 
     const TSessionOptions& options_;
     ResultProvider provider_;
+    QString* error_ = nullptr;
     TTraceWriter trace_;
     TGifWriter gif_;
     THighlights highlights_;
@@ -235,7 +257,7 @@ bool RunHeadlessMatch(const TSessionOptions& options, TMatchReport* report, QStr
         FillReport(m, header, m.Flow.providerRequests, report);
     }
     CurrentMatch() = m;  // the program's match: what a host reads back after the session
-    return driver.Finish(error);
+    return driver.Finish();
 }
 
 }  // namespace kestrava::app

@@ -75,20 +75,39 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         closedByRule = true;
         Form10->Image1Click();
     };
-    if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, error)) return false;
+    // Each output's message says which option it belongs to, since two may fail together.
+    const auto failed = [error](const char* option, const QString& message) {
+        if (!error) return;
+        if (!error->isEmpty()) *error += QLatin1Char('\n');
+        *error += QLatin1String(option) + QStringLiteral(": ") + message;
+    };
+    QString message;
+    if (error) error->clear();
+    if (!options.tracePath.isEmpty() && !trace.Open(options.tracePath, &message)) {
+        failed("--trace", message);
+        return false;
+    }
     if (!options.recordPath.isEmpty()) {
         const QImage pitch = PitchPicture();
-        if (!gif.Open(options.recordPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
+        if (!gif.Open(options.recordPath, pitch.width(), pitch.height() + kStripHeight, &message)) {
+            failed("--record", message);
+            return false;
+        }
     }
     TSoundtrackWriter soundtrack;
-    if (!options.soundtrackPath.isEmpty() && !soundtrack.Open(options.soundtrackPath, error)) return false;
+    if (!options.soundtrackPath.isEmpty() && !soundtrack.Open(options.soundtrackPath, &message)) {
+        failed("--soundtrack", message);
+        return false;
+    }
     std::unique_ptr<TSoundOutput> sound;
-    std::unique_ptr<TSoundKeyFilter> soundKeys;
     TEffectHook hostHook;
     long frames = 0;
     if (!options.highlightsPath.isEmpty()) {
         const QImage pitch = PitchPicture();
-        if (!highlights.Open(options.highlightsPath, pitch.width(), pitch.height() + kStripHeight, error)) return false;
+        if (!highlights.Open(options.highlightsPath, pitch.width(), pitch.height() + kStripHeight, &message)) {
+            failed("--highlights", message);
+            return false;
+        }
     }
     // Every sampled frame goes to the recording and through the highlights' ring.
     // It also counts the frames that measure the soundtrack.
@@ -132,11 +151,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (!options.headless || options.sound) {
             sound = std::make_unique<TSoundOutput>(options.onMessage);
             sound->SetEnabled(options.sound);
-            if (!options.headless) {
-                soundKeys = std::make_unique<TSoundKeyFilter>(*sound);
-                Form10->installEventFilter(soundKeys.get());
-                fmResults->installEventFilter(soundKeys.get());  // the banner has the keyboard while it is up
-            }
+            // M, taken with the other watching keys on every screen, flips it and keeps the
+            // choice as the setting.
+            if (!options.headless)
+                Form10->ToggleSound = [&sound] {
+                    sound->SetEnabled(!sound->Enabled());
+                    StoreSoundEnabled(sound->Enabled());
+                    return sound->Enabled();
+                };
         }
         if (sound || soundtrack.IsOpen()) {
             // Plugged in as a host would, in front of any hook already installed.
@@ -178,6 +200,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     };
     const auto beforeDestroy = [&] {
         ui::SetIdleHandler({});
+        Form10->ToggleSound = {};
         if (recorder) recorder->SetEnabled(false);
         if (report) {
             report->ended = CurrentMatch().MatchEvent == meEnded;  // closing the screen leaves the code alone
@@ -202,13 +225,17 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
 
     recorder.reset();
     if (sound || soundtrack.IsOpen()) SetEffectHook(hostHook);
-    soundKeys.reset();
     sound.reset();
+    // Every output is finished, and every one that failed is told.
     bool ok = true;
-    if (trace.IsOpen()) ok = trace.Close(error) && ok;
-    if (gif.IsOpen()) ok = gif.Close(error) && ok;
-    if (soundtrack.IsOpen()) ok = soundtrack.Close(frames * kFrameMs, error) && ok;
-    if (highlights.IsOpen()) ok = highlights.Close(error) && ok;
+    const auto check = [&](bool closed, const char* option) {
+        if (!closed) failed(option, message);
+        ok = ok && closed;
+    };
+    if (trace.IsOpen()) check(trace.Close(&message), "--trace");
+    if (gif.IsOpen()) check(gif.Close(&message), "--record");
+    if (soundtrack.IsOpen()) check(soundtrack.Close(frames * kFrameMs, &message), "--soundtrack");
+    if (highlights.IsOpen()) check(highlights.Close(&message), "--highlights");
     return ok;
 }
 

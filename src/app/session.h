@@ -108,8 +108,9 @@ struct TMatchReport {
 // when no match screen is showing.
 void CloseMatchFromOutside();
 
-// Plays one match. Needs a QApplication. Returns false with a message when an output file
-// cannot be written; the match itself has no failure path.
+// Plays one match. Needs a QApplication. Returns false when an output file cannot be
+// written, with one line per output that failed, each starting with its option ("--record:
+// writing m.gif failed: ..."); the match itself has no failure path.
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error);
 
 }  // namespace kestrava::app

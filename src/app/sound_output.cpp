@@ -1,15 +1,15 @@
-// The live audio output, the sound setting and the M key.
+// The live audio output and the sound setting (the M key is one of the watching keys, match_keys.cpp).
 #include "sound_output.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QKeyEvent>
 #include <QMediaDevices>
-#include <QSettings>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "ui/settings.h"
 
 namespace kestrava::app {
 
@@ -20,7 +20,6 @@ namespace {
 // a few of them rather than as short as possible.
 constexpr int kBufferMs = 100;
 
-QSettings ProgramSettings() { return QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")); }
 const QString kSoundKey = QStringLiteral("sound/enabled");
 
 // Qt's audio backend warns on standard error when it finds no sound server; the program says
@@ -38,9 +37,9 @@ private:
 
 }  // namespace
 
-bool StoredSoundEnabled() { return ProgramSettings().value(kSoundKey, false).toBool(); }
+bool StoredSoundEnabled() { return ui::ReadBoolSetting(kSoundKey, false); }
 
-void StoreSoundEnabled(bool enabled) { ProgramSettings().setValue(kSoundKey, enabled); }
+void StoreSoundEnabled(bool enabled) { ui::WriteSetting(kSoundKey, enabled); }
 
 // ---- Mixer to output ------------------------------------------------------------------------
 TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)
@@ -166,21 +165,6 @@ bool TSoundOutput::Playing() const { return sink_ && sink_->state() != QAudio::S
 
 void TSoundOutput::Play(const QString& name) {
     if (enabled_ && sink_) mixer_.Start(FindSoundCue(name));
-}
-
-// ---- The M key ------------------------------------------------------------------------------
-bool TSoundKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // The same key on a Russian layout gives the soft sign.
-        const bool m = key->key() == Qt::Key_M || key->key() == 0x042C;
-        if (m && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            output_.SetEnabled(!output_.Enabled());
-            StoreSoundEnabled(output_.Enabled());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace kestrava::app

@@ -1,6 +1,6 @@
 // Playing the sound set live through the machine's audio output (Qt Multimedia), the
-// sound-on setting kept between runs, and the M key that turns the sound on and off in the
-// match window.
+// sound-on setting kept between runs. (The M key that turns it on and off is one of the
+// watching keys: TForm10::WatchKey, through TForm10::ToggleSound.)
 //
 // The output opens once, when sound is first turned on, and then streams a mix of every cue
 // that is sounding (silence between cues), so a cue starts within one short buffer of its
@@ -76,20 +76,6 @@ private:
     QAudioSink* sink_ = nullptr;
     bool enabled_ = false;
     bool unavailable_ = false;
-};
-
-// Turns `output` on and off with the M key (the same key on a Russian layout too) pressed in
-// a window it is installed on (installEventFilter), and stores the new state as the setting.
-class TSoundKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    explicit TSoundKeyFilter(TSoundOutput& output, QObject* parent = nullptr) : QObject(parent), output_(output) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    TSoundOutput& output_;
 };
 
 }  // namespace kestrava::app

@@ -19,7 +19,7 @@ constexpr int BannerMs = 2000;
 
 // Codes that are set for the following tick and must survive an event raised in it.
 bool IsHeldCode(int code) {
-    return code == meWalkOn || code == meSubstitution || code == meFinish || code == meWalkOff;
+    return code == meWalkOn || code == meSubstitution || code == meExtraTime || code == meFinish || code == meWalkOff;
 }
 
 // From the finish on, the match is over for a substitution.
@@ -99,8 +99,9 @@ void ShowBanner(Match& m, FlowObserver& o, const char* word, bool stopClock, int
 void ResumeAfterBanner(Match& m, int nextEvent) {
     m.Time.SetEnabled(TickTimer, true);
     // With a held code still to come the clock is not ours to start: before the walk-on has
-    // ended the match has not begun, a substitution stops it anyway, and once the finish is
-    // raised the match is over and the clock stays at 90.
+    // ended the match has not begun, a substitution stops it anyway, extra time's banner
+    // starts it itself, and once the finish is raised the match is over and the clock stays
+    // at 90.
     if (nextEvent == mePlay) m.Time.SetEnabled(ClockTimer, true);
 }
 
@@ -161,6 +162,15 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
 // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
 // or a held code that this tick's step displaced).
 void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
+    // The finish of a cup match that a goal has levelled since the clock raised it: extra
+    // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
+    // 90, starts again after extra time's banner).
+    if (event == meFinish && m.CompetitionMode > cmLeague && DisplayedGoals(m, 1) == DisplayedGoals(m, 2)) {
+        m.MatchMinute = 91;
+        ShowClock(m, o, m.MatchMinute);
+        m.CompetitionMode = cmCupExtra;
+        event = meExtraTime;
+    }
     switch (event) {
     case meStart: ShowBanner(m, o, "Старт", false, event, nextEvent); break;
     case meGoal:
@@ -401,7 +411,11 @@ void RaiseSubstitution(Match& m, int listPosition) {
 bool SubstitutionWaiting(const Match& m) { return m.Flow.waitingSubOut != 0; }
 
 void HandBack(Match& m, const ResultProvider& provider) {
-    if (m.CompetitionMode == cmCup || m.CompetitionMode == cmCupExtra) DecideCup(m, provider);
+    // A cup result is never handed back as a draw: also not when the match closes after a
+    // goal levelled a match the clock had found decided at 90, before its finish was handled.
+    if (m.CompetitionMode == cmCup || m.CompetitionMode == cmCupExtra ||
+        (m.CompetitionMode == cmCupDecided && DisplayedGoals(m, 1) == DisplayedGoals(m, 2)))
+        DecideCup(m, provider);
     m.FinalGoals1 = DisplayedGoals(m, 1);
     m.FinalGoals2 = DisplayedGoals(m, 2);
     // A league match closed early: the provider stands in for the minutes not played.

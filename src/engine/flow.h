@@ -5,10 +5,12 @@
 // provider.
 //
 // One pending code is all the dispatcher has. The codes left for the NEXT tick (walk-on 77,
-// substitution 20, finish 100, walk-off 78) would be lost if that tick's step raised another
-// event, so such a code is held across the step: the other event is handled first and the
-// held code comes back on a following tick. While a code is held a banner does not start
-// the clock: the finish, once raised, is not followed by more minutes.
+// substitution 20, extra time 30, finish 100, walk-off 78) would be lost if that tick's step
+// raised another event, so such a code is held across the step: the other event is handled
+// first and the held code comes back on a following tick. While a code is held a banner does
+// not start the clock: the finish, once raised, is not followed by more minutes, and extra
+// time's own banner starts it. A cup match the clock found decided at 90 but levelled by a
+// goal handled before its finish goes into extra time, so a cup result is never a draw.
 //
 // A banner stops the tick (and for most words the clock) for its 2000 ms. What the
 // dispatcher does after it is kept as data (the event and the next event) and runs the
@@ -95,8 +97,8 @@ void RunUntilIdle(Match& m, FlowObserver& o);
 void RaiseSubstitution(Match& m, int listPosition);
 bool SubstitutionWaiting(const Match& m);
 
-// The hand-back as the match screen closes: a cup match still open is decided with the
-// provider's help, the timers stop, the final goals are the shown score, and a league match
+// The hand-back as the match screen closes: a cup match still open (or level although found
+// decided at 90) is decided with the provider's help, the timers stop, the final goals are the shown score, and a league match
 // closed before minute 90 asks the provider once for the minutes not played. Nothing when
 // already closed.
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider);

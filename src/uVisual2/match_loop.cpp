@@ -3,11 +3,16 @@
 // banner and restart set-up.
 //
 // One pending code is all the dispatcher has. The codes that the loop or the clock leave
-// for the NEXT tick (walk-on 77, substitution 20, finish 100, walk-off 78) would be lost if
-// that tick's ordinary step raised another event, and losing them freezes or never ends the
-// match. So such a code is held across the step: the other event is handled first, then the
-// held code is put back and handled on a following tick. While a code is held the banner
-// does not start the clock: the finish, once raised, is not followed by more minutes.
+// for the NEXT tick (walk-on 77, substitution 20, extra time 30, finish 100, walk-off 78)
+// would be lost if that tick's ordinary step raised another event: losing them freezes or
+// never ends the match, or (extra time) loses its banner. So such a code is held across the
+// step: the other event is handled first, then the held code is put back and handled on a
+// following tick. While a code is held the banner does not start the clock: the finish,
+// once raised, is not followed by more minutes, and extra time's own banner starts it.
+//
+// A cup match the clock found decided at 90 can be levelled by a goal handled before its
+// finish (the finish is held behind it). Level when its finish is handled, it goes into
+// extra time as a match level at 90 does, so a cup result is never a draw.
 //
 // The user raises one code too, the substitution, between two ticks. It never replaces a
 // code that is pending: behind the walk-on, extra time or another substitution it waits
@@ -32,7 +37,7 @@ namespace {
 
 // Codes that are set for the following tick and must survive an event raised in it.
 bool IsHeldCode(int code) {
-    return code == meWalkOn || code == meSubstitution || code == meFinish || code == meWalkOff;
+    return code == meWalkOn || code == meSubstitution || code == meExtraTime || code == meFinish || code == meWalkOff;
 }
 
 // From the finish on, the match is over for a substitution.
@@ -121,12 +126,22 @@ void TForm10::ShowBanner(const QString& text, bool stopClock) {
 void TForm10::ResumeAfterBanner(int nextEvent) {
     Timer1.SetEnabled(true);
     // With a held code still to come the clock is not ours to start: before the walk-on has
-    // ended the match has not begun, a substitution stops it anyway, and once the finish is
-    // raised the match is over and the clock stays at 90.
+    // ended the match has not begun, a substitution stops it anyway, extra time's banner
+    // starts it itself, and once the finish is raised the match is over and the clock stays
+    // at 90.
     if (nextEvent == mePlay) Timer2.SetEnabled(true);
 }
 
 void TForm10::DispatchEvent(int event, int nextEvent) {
+    // The finish of a cup match that a goal has levelled since the clock raised it: extra
+    // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
+    // 90, starts again after extra time's banner).
+    if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague && D1->Caption() == D2->Caption()) {
+        CurrentMatch().MatchMinute = 91;
+        LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
+        CurrentMatch().CompetitionMode = cmCupExtra;
+        event = meExtraTime;
+    }
     switch (event) {
     case meStart:
         ShowBanner(QStringLiteral("Старт"), false);

@@ -257,7 +257,7 @@ void TForm10::Label6Click() {
 // ---- Result hand-back ----------------------------------------------------------------------
 
 void TForm10::FormClose() {
-    SetPaused(false);
+    EndWatchingKeys();
     Timer1.SetEnabled(false);
     Timer2.SetEnabled(false);
     HandBack(CurrentMatch(), [](int team1Id, int team2Id, int& goals1, int& goals2) {

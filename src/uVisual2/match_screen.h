@@ -83,15 +83,27 @@ public:
     void Label6Click();
 
     // Watching from the keyboard (match_keys.cpp): Space pauses by holding the timeline,
-    // Plus/Minus step the pace, Ctrl+Plus/Minus the zoom, F11 full screen, Esc closes.
+    // Plus/Minus step the pace, Ctrl+Plus/Minus the zoom, F11 full screen, M the sound, Esc
+    // leaves full screen, closes a side screen, or asks for a second Esc to close the match.
+    // Every key works the same on every screen; pace and sound answer with a caption on the
+    // screen in front (the match screen or the side screen that covers it).
     ui::TLabel* LblSpeed = nullptr;  // "x4" in the top right corner for a second after a change
-    ui::TTimer SpeedTimer;           // hides LblSpeed; runs on through a pause
+    ui::TTimer SpeedTimer;           // hides the caption; runs on through a pause
+    ui::TTimer EscTimer;             // ends the two seconds in which a second Esc closes
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
     void StepSpeed(int direction);  // +1 faster, -1 slower, through kSpeedSteps
     void StepZoom(int direction);   // +1 / -1; the window keeps its centre; the zoom is saved
     void ToggleFullScreen();
     void EscapeKey();
+    bool EscapeArmed() const { return escArmed_; }  // one Esc seen, a second one closes
+    // Shows `text` for about a second in the caption of the screen in front.
+    void ShowCaption(const QString& text);
+    // The caption label of the screen in front (created on a side screen when first needed).
+    ui::TLabel* FrontCaption();
+    // Turns the sound on or off and answers whether it is on now (set by the session when the
+    // window has sound; without it M does nothing).
+    std::function<bool()> ToggleSound;
     // Handles one of the watching keys; false for any other key.
     bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
 
@@ -122,8 +134,14 @@ private:
     int waitingSubOut_ = 0;           // list position of a substitution waiting behind another code
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
     std::unique_ptr<QObject> keys_;   // the application-wide key filter
+    void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
+    void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
     bool paused_ = false;
-    int windowZoom_ = 1;  // the zoom to go back to when full screen ends
+    bool escArmed_ = false;
+    int windowZoom_ = 1;
+    ui::TLabel* statCaption_ = nullptr;  // the caption on the statistics screen
+    ui::TLabel* changeCaption_ =
+        nullptr;  // the caption on the substitution screen  // the zoom to go back to when full screen ends
 };
 
 extern TForm10* Form10;

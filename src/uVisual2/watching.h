@@ -2,6 +2,7 @@
 // keys (shown by --help and the README). The key handling itself is TForm10::WatchKey.
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace kestrava {
@@ -21,8 +22,15 @@ int SavedZoom();
 void SaveZoom(int zoom);
 
 // The zoom a window run starts at: `requested` (--zoom) when given (1..4), else the saved
-// zoom, made smaller when the match screen would not fit the screen at it. Needs Form10.
+// zoom, made smaller when the match screen would not fit the screen at it; with no saved
+// zoom, the first run's zoom (FirstZoom). Needs Form10. `screen` is the screen's size; the
+// one-argument form asks the primary screen.
 int WindowStartZoom(int requested);
+int WindowStartZoom(int requested, const QSize& screen);
+// The first run's zoom for a window of `base` size at zoom 1: the largest (1..4) at which the
+// window takes at most half the screen's height (and fits its width), at least 1. On
+// 1920 x 1080 the match screen opens at 1 (406 of 1080 lines), on 3840 x 2160 at 2 (812).
+int FirstZoom(const QSize& base, const QSize& screen);
 
 // The keys, one "key  what it does" line each.
 QString WatchKeysHelp();

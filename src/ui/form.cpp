@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace kestrava::ui {
 
@@ -42,6 +43,44 @@ int MulDiv(int n, int num, int den) {
 }
 
 int zoomLevel = kMinZoom;
+
+// True while the user works in another program: one of our windows is up, none has the
+// keyboard. (The first window of a run is shown as windows are: the user has just asked for it.)
+bool UserAway() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    if (QApplication::activeWindow()) return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<const TForm*>(w)) return true;
+    return false;
+}
+
+// Qt asks the window manager to activate every application-modal window it shows, and the
+// window manager then gives it the keyboard and raises it with the window it belongs to. So a
+// window shown modally while the user is away is shown as a plain window, and this filter
+// stands in for the modality: mouse buttons and the wheel on the program's other windows do
+// nothing while it is up (keys go where the user has the keyboard, as always).
+class TQuietModal : public QObject {
+public:
+    explicit TQuietModal(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TQuietModal() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                return window_.isVisible() && widget->window() != &window_;
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    QWidget& window_;
+};
 
 QRect ScreenArea() {
     QRect area(0, 0, 1024, 768);
@@ -113,17 +152,36 @@ void TForm::Show() {
     if (!isVisible() && windowModality() != Qt::NonModal) setWindowModality(Qt::NonModal);
     showing_ = true;
     FormShow();
-    if (showing_) show();  // FormShow may already have closed the window again
+    if (showing_) ShowWindow(UserAway());  // FormShow may already have closed the window again
 }
 
 void TForm::ShowModal() {
     // Qt takes the modality into account only when a window is shown.
     if (isVisible()) hide();
-    setWindowModality(Qt::ApplicationModal);
+    const bool away = UserAway();
+    setWindowModality(away ? Qt::NonModal : Qt::ApplicationModal);
     showing_ = true;
     FormShow();
-    if (showing_) show();
+    if (showing_) ShowWindow(away);
+    std::unique_ptr<TQuietModal> quiet;
+    if (away) quiet = std::make_unique<TQuietModal>(*this);
     RunUntil([this] { return !showing_; });
+}
+
+// While the user types in another program, a window of ours that comes up (a banner, a side
+// screen) must not take the keyboard from it, nor bring itself or the match screen to the
+// front: it is shown without activating, without its stay-on-top and (ShowModal) without
+// Qt's modality, which would ask the window manager to activate it. While one of ours has
+// the keyboard, windows are shown as always (activated, modal, a banner on top of the match).
+void TForm::ShowWindow(bool away) {
+    if (stayOnTop_) {
+        const Qt::WindowFlags flags = windowFlags();
+        const bool onTop = flags & Qt::WindowStaysOnTopHint;
+        if (onTop == away) setWindowFlags(away ? flags & ~Qt::WindowStaysOnTopHint : flags | Qt::WindowStaysOnTopHint);
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating, away);
+    shownAway_ = away;
+    show();
 }
 
 void TForm::Close() {
@@ -223,6 +281,7 @@ void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
     form.setWindowFlags(flags);
+    form.stayOnTop_ = stayOnTop;
     form.SetColor(colour);
 }
 

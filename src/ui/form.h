@@ -63,6 +63,9 @@ public:
     void ShowModal();  // shows, runs FormShow, returns after Close()
     void Close();      // runs FormClose, hides, ends a running ShowModal
     bool Showing() const { return showing_; }
+    // Whether the window was last shown while the user worked in another program (none of
+    // the program's windows had the keyboard): then it came up without taking the keyboard.
+    bool ShownAway() const { return shownAway_; }
 
     // Sets the client size from a design at `designDpi` to this screen (factor screen/design),
     // and centres the window on the primary screen.
@@ -109,8 +112,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    friend void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop);
+    void ShowWindow(bool away);  // show(), quietly while the user is away (UserAway in form.cpp)
     bool created_ = false;
     bool showing_ = false;
+    bool stayOnTop_ = false;  // asked for by MakeBorderless; dropped while the user is away
+    bool shownAway_ = false;
     int designDpi_ = 96;
     QSize baseSize_;
     bool fullScreen_ = false;

@@ -3,9 +3,13 @@
 # would: --zoom 2 opens a window twice the size; Space stops the picture (two screenshots a
 # second apart are equal) and Space again lets it go on (they differ); Ctrl+Minus makes the
 # window smaller and the zoom is remembered; F11 fills the screen and F11 again gives the
-# window back; Esc ends the program.
+# window back; one Esc asks for a second and two end the program.
 # Usage: watch_keys_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
+# A missing tool fails the test by name rather than leaving it out: scripts/setup installs them.
+for tool in xvfb-run xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
 program="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
 mkdir -p "$shots"
@@ -59,6 +63,10 @@ wait_size 603x406 "after full screen the window"
 xdotool key --window "$wid" plus plus
 sleep 0.2
 shot speed
+xdotool key --window "$wid" Escape  # one Esc asks for a second
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "one Esc ended the match"
+shot second_esc
 xdotool key --window "$wid" Escape 2>/dev/null || true  # the window is gone before the key is let go
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Esc did not end the program"

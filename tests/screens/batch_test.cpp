@@ -174,7 +174,7 @@ TEST(ProgramOutput, AFullDiskFailsWithAMessageAndAClosedPipeEndsQuietly) {
             const QString line = QStringLiteral("--headless --jobs %1 %2").arg(jobs, form);
             const TShellRun full = Shell(QStringLiteral("\"$P\" %1 > /dev/full").arg(line), dir);
             EXPECT_EQ(full.code, 1) << line.toStdString();
-            EXPECT_TRUE(full.err.contains("writing the results failed: No space left on device"))
+            EXPECT_TRUE(full.err.contains("writing the results to standard output failed: No space left on device"))
                 << line.toStdString() << ": " << full.err.toStdString();
         }
         // The reader takes three lines of a long batch and goes: no message, no failure.

@@ -6,11 +6,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include "../common/run_line.h"
 #include "app/cli.h"
+#include "app/session.h"
+#include "app/version.h"
 #include "engine/match.h"
 
 namespace kestrava::testing {
@@ -101,6 +105,23 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
     }
 }
 
+// The manual page is made from --help and --version, and the package checks compare the
+// version line with the package's version: both must print on stdout and need no display,
+// whatever else is on the line.
+TEST(CommandLine, VersionIsPrintedWithExitCodeZero) {
+    const QString first = QStringLiteral("kestrava %1\n").arg(QLatin1String(app::kVersion));
+    for (const QStringList& line :
+         {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"}, QStringList{"-version"}}) {
+        const TRun run = RunLine(line);
+        EXPECT_EQ(run.code, 0) << line.join(' ').toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << line.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith(first)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QLatin1String("MIT"))) << run.out.toStdString();
+        EXPECT_FALSE(app::NeedsDisplay(Parse(line)));
+    }
+    EXPECT_TRUE(RunLine({"--help"}).out.contains(QLatin1String("--version")));
+}
+
 TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
     const struct {
         QStringList options;
@@ -148,6 +169,9 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--headless", "--record="}, "--record needs a file name"},
         {{"--headless", "--trace", "same.out", "--record", "same.out"}, "name the same file"},
         {{"--headless", "--seed", "9223372036854775807", "--matches", "2"}, "the last seed would pass"},
+        {{"--json", "--jsonl"}, "--json and --jsonl are two forms of the same output: pick one"},
+        {{"--headless", "--json", "--jsonl"}, "pick one"},
+        {{"--jsonl"}, "--jsonl needs --headless"},
         {{"--bogus"}, "Unknown option 'bogus'"},
         {{"--headless", "extra"}, "Unexpected argument 'extra'"},
     };
@@ -161,6 +185,7 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
             << line.toStdString() << " said: " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("kestrava --help"))) << line.toStdString();
+        EXPECT_FALSE(run.err.contains(QLatin1String("prints nothing"))) << "the window prints its result with --json";
     }
     // The last seed of a batch may be the largest seed itself.
     EXPECT_EQ(Parse({"--headless", "--seed", "9223372036854775806", "--matches", "2"}).action,
@@ -176,6 +201,74 @@ TEST(CommandLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
         EXPECT_EQ(run.code, app::kExitFailure) << options.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write ") + missing)) << run.err.toStdString();
+    }
+}
+
+// Every output that fails is told, each naming its option and its file, with the system's
+// reason. /dev/full takes the file open and refuses the writes, as a full disk does.
+TEST(CommandLine, EveryOutputThatFailsIsToldByItsOptionAndFile) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+    QTemporaryDir dir;
+    // A second name for the full device, so that two outputs may fail in one run.
+    const QString full = QStringLiteral("/dev/full"), full2 = dir.filePath(QStringLiteral("full2"));
+    ASSERT_TRUE(QFile::link(full, full2));
+    const QString noSpace = QStringLiteral(": No space left on device");
+    const struct {
+        QStringList options;
+        QStringList says;
+    } cases[] = {
+        {{"--record", full}, {"kestrava: --record: writing " + full + " failed" + noSpace}},
+        {{"--highlights", full}, {"kestrava: --highlights: writing " + full + " failed" + noSpace}},
+        {{"--trace", full}, {"kestrava: --trace: writing " + full + " failed" + noSpace}},
+        {{"--trace", full, "--record", full2},
+         {"kestrava: --trace: writing " + full + " failed" + noSpace,
+          "kestrava: --record: writing " + full2 + " failed" + noSpace}},
+        {{"--record", full, "--highlights", full2},
+         {"kestrava: --record: writing " + full + " failed" + noSpace,
+          "kestrava: --highlights: writing " + full2 + " failed" + noSpace}},
+    };
+    for (const auto& c : cases) {
+        const QStringList options = QStringList{"--headless", "--seed", "7"} + c.options;
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const TRun run = RunLine(options);
+        EXPECT_EQ(run.code, app::kExitFailure);
+        EXPECT_EQ(run.err.split('\n', Qt::SkipEmptyParts), c.says);
+    }
+}
+
+// What goes to standard output must arrive there: a full disk fails the run with exit code 1
+// and a message, for the help, a headless result and a watched match's result alike.
+TEST(CommandLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
+    QTemporaryDir settings;  // a watched run reads the sound setting
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+    const struct {
+        QStringList options;
+        const char* says;
+    } cases[] = {
+        {{"--help"}, "kestrava: writing the help to standard output failed: No space left on device"},
+        {{"--headless", "--seed", "7", "--json"},
+         "kestrava: writing the results to standard output failed: No space left on device"},
+        {{"--headless", "--seed", "7", "--matches", "2", "--jobs", "1"},
+         "kestrava: writing the results to standard output failed: No space left on device"},
+        // Watched: the window is closed from outside a moment after it opened.
+        {{"--seed", "7", "--json"}, "kestrava: writing the results to standard output failed: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QFile full(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+        QTextStream out(&full);
+        QString errText;
+        QTextStream err(&errText);
+        QTimer close;
+        close.setSingleShot(true);
+        QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
+        close.start(300);
+        ClearMatchState(CurrentMatch());
+        const int code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + c.options, out, err);
+        EXPECT_EQ(code, app::kExitFailure);
+        EXPECT_EQ(errText.trimmed(), QLatin1String(c.says));
     }
 }
 
@@ -288,6 +381,49 @@ TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
         const QString numbers = lines[8 + i].mid(QString::fromUtf8(titles[i]).size()).simplified();
         EXPECT_EQ(numbers.split(QLatin1Char(' ')).size(), 6) << lines[8 + i].toStdString();
     }
+}
+
+// A batch whose results can differ from the goals shown (a cup match decided on closing, a
+// league match closed early with the provider's figures) shows on each line the result that
+// goes to the host, the same as the JSON's.
+TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
+    const struct {
+        QStringList options;
+        const char* key;
+    } cases[] = {
+        {{"--cup", "--close-at", "30"}, "decided_score"},
+        {{"--close-at", "30", "--provider", "random"}, "final_score"},
+    };
+    for (const auto& c : cases) {
+        const QStringList options =
+            QStringList{"--headless", "--seed", "11", "--matches", "6", "--jobs", "1"} + c.options;
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const TRun text = RunLine(options);
+        const TRun json = RunLine(options + QStringList{"--jsonl"});
+        ASSERT_EQ(text.code, 0) << text.err.toStdString();
+        ASSERT_EQ(json.code, 0) << json.err.toStdString();
+        const QStringList lines = text.out.split(QLatin1Char('\n'));
+        const QStringList results = json.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(results.size(), 6);
+        EXPECT_EQ(lines[0].simplified().split(' ').mid(0, 4), (QStringList{"#", "seed", "result", "Голы"}));
+        int differ = 0;
+        for (int k = 0; k < 6; ++k) {
+            const QJsonObject m = QJsonDocument::fromJson(results[k].toUtf8()).object();
+            const QJsonArray result = m[QLatin1String(c.key)].toArray();
+            const QJsonArray goals = m[QStringLiteral("goals")].toArray();
+            const QStringList cells = lines[1 + k].simplified().split(QLatin1Char(' '));
+            ASSERT_GE(cells.size(), 8);
+            EXPECT_EQ(cells.mid(2, 3),
+                      (QStringList{QString::number(result[0].toInt()), "-", QString::number(result[1].toInt())}));
+            EXPECT_EQ(cells.mid(5, 3),
+                      (QStringList{QString::number(goals[0].toInt()), "-", QString::number(goals[1].toInt())}));
+            differ += result != goals;
+        }
+        EXPECT_GT(differ, 0) << "the seeds should show a result other than the goals";
+    }
+    // A league run played to the end hands back the goals: no column for them.
+    const TRun league = RunLine({"--headless", "--seed", "11", "--matches", "2", "--jobs", "1"});
+    EXPECT_FALSE(league.out.section('\n', 0, 0).contains(QLatin1String("result")));
 }
 
 TEST(HeadlessMatch, ClockSeededBatchesShowNoSeed) {

@@ -329,6 +329,8 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
         CurrentMatch().MatchMinute = 90;
         CurrentMatch().CompetitionMode = mode;
         CurrentMatch().MatchEvent = meFinish;
+        Form10->D1->SetCaption(QStringLiteral("2"));  // a cup match level here goes into extra time (below)
+        Form10->D2->SetCaption(QStringLiteral("1"));
         Form10->Label4->SetVisible(true);
         Form10->Label6->SetVisible(true);
         TBannerLog log;
@@ -353,8 +355,53 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
     }
 }
 
-// A code left for the next tick (walk-on, substitution, finish, walk-off) is displaced when
-// that tick's own step raises an event. The event is handled, and the held code still is.
+// The clock found a cup match decided at 90 and raised the finish, but a goal handled before
+// it (the finish is held behind it) has levelled the score: the finish becomes extra time, as
+// for a match level at 90, and the clock goes on. A level league match still finishes.
+TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
+    for (int mode : {cmLeague, cmCupDecided, cmCup}) {
+        SCOPED_TRACE(mode);
+        SetRandomSeed(CurrentMatch().Rng, 5);
+        ResetMatch(CurrentMatch());
+        OpenPlay();
+        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
+        CurrentMatch().MatchMinute = 90;
+        Form10->LblTimer->SetCaption(QStringLiteral("90:00"));
+        CurrentMatch().CompetitionMode = mode;
+        CurrentMatch().MatchEvent = meFinish;
+        Form10->D1->SetCaption(QStringLiteral("1"));
+        Form10->D2->SetCaption(QStringLiteral("1"));
+        Form10->Label6->SetVisible(true);
+        Form10->Timer2.SetEnabled(false);  // the clock stopped itself when it raised the finish
+        TBannerLog log;
+        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
+        Form10->Timer1Timer();
+        if (mode == cmLeague) {
+            EXPECT_EQ(log.words, QStringList{"Финиш"});
+            EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+            EXPECT_FALSE(Form10->Timer2.Enabled());
+        } else {
+            EXPECT_EQ(log.words, QStringList{"Дополнительно"});
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
+            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("91:00"));
+            EXPECT_TRUE(Form10->Timer2.Enabled());
+            EXPECT_TRUE(Form10->Label6->Visible());
+            Form10->Timer2Timer();
+            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no finish after it
+        }
+        Form10->Timer1.SetEnabled(false);
+        Form10->Timer2.SetEnabled(false);
+        ui::ResetTimeline();
+    }
+}
+
+// A code left for the next tick (walk-on, substitution, extra time, finish, walk-off) is
+// displaced when that tick's own step raises an event. The event is handled, and the held
+// code still is.
 TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
     struct Case {
         int held;
@@ -363,6 +410,7 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
     const Case cases[] = {
         {meWalkOn, {"Угловой", "Старт"}},
         {meSubstitution, {"Угловой", "Замена"}},
+        {meExtraTime, {"Угловой", "Дополнительно"}},
         {meFinish, {"Угловой", "Финиш"}},
         {meWalkOff, {"Угловой"}},
     };
@@ -375,6 +423,12 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
             for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
         }
         if (c.held == meFinish || c.held == meWalkOff) CurrentMatch().MatchMinute = 90;
+        CurrentMatch().CompetitionMode = cmLeague;
+        if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
+            CurrentMatch().CompetitionMode = cmCupExtra;
+            CurrentMatch().MatchMinute = 91;
+            Form10->Timer2.SetEnabled(true);
+        }
         CurrentMatch().SubOutIndex = 6;
         CurrentMatch().MatchEvent = c.held;
         BallOutRight();
@@ -393,6 +447,12 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
         case meSubstitution:
             ui::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
             EXPECT_EQ(CurrentMatch().BallHolder, 17);  // the user's team is team 2 here
+            break;
+        case meExtraTime:
+            ui::RunUntil([] { return Form10->Timer2.Enabled(); });  // started by its banner
+            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
+            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
             break;
         case meFinish:
         case meWalkOff:
@@ -433,6 +493,7 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
             for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
         }
         if (c.pending == meFinish || c.pending == meWalkOff) CurrentMatch().MatchMinute = 90;
+        CurrentMatch().CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
         if (c.pending == meExtraTime) {
             CurrentMatch().CompetitionMode = cmCupExtra;
             CurrentMatch().MatchMinute = 91;

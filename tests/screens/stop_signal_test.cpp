@@ -6,10 +6,10 @@
 
 #include <gif_lib.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 
 #include "app/current_match.h"
@@ -20,8 +20,12 @@
 #include "ui/timeline.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 #endif
 
 namespace kestrava::testing {
@@ -80,41 +84,82 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
 }
 
 #ifdef Q_OS_UNIX
+// The tick log's minute column of one line (the fifth).
+int TraceMinute(const QByteArray& line) { return line.split(',').value(4).toInt(); }
+
 // The real program, stopped by a signal while its match runs: it ends as the signal ends a
-// program, after finishing its trace and its GIF.
+// program, after finishing its trace and its GIF. The moment is the program's own: its tick
+// log goes into a pipe that the test reads up to minute 20 and then leaves, so the program
+// cannot play on past what the pipe holds (a few match minutes) until the signal has been
+// sent, however fast the machine.
 TEST(StopSignalTest, TheProgramStoppedBySignalFinishesItsOutputs) {
     struct Case {
         const char* name;
         QStringList arguments;
         int signal;
-        int afterMs;
     };
     const Case cases[] = {
-        {"headless, Ctrl-C", {"--headless", "--seed", "7"}, SIGINT, 700},
-        {"window, SIGTERM", {"--seed", "7", "--speed", "16"}, SIGTERM, 2500},
-        {"window, Ctrl-C", {"--seed", "8", "--speed", "16"}, SIGINT, 2500},
+        {"headless, Ctrl-C", {"--headless", "--seed", "7"}, SIGINT},
+        {"window, SIGTERM", {"--seed", "7", "--speed", "16"}, SIGTERM},
+        {"window, Ctrl-C", {"--seed", "8", "--speed", "16"}, SIGINT},
     };
+    constexpr int kStopMinute = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString trace = dir.filePath(QStringLiteral("m.csv"));
         const QString gif = dir.filePath(QStringLiteral("m.gif"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(trace).constData(), 0600), 0);
+        // Opened for reading and writing, so that opening never waits for the program and the
+        // end of the program's writing shows as the program's end, not as an end of file.
+        const int fd = ::open(QFile::encodeName(trace).constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The window reads the settings (sound on or off): ours, never the user's.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(KESTRAVA_PROGRAM), c.arguments + QStringList{"--trace", trace, "--record", gif});
         ASSERT_TRUE(program.waitForStarted());
-        QThread::msleep(c.afterMs);
-        ASSERT_EQ(program.state(), QProcess::Running) << "the match ended before the signal";
+
+        QByteArray log;
+        const auto readSome = [&](int waitMs) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, waitMs) <= 0) return;
+            char buffer[65536];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) log.append(buffer, qsizetype(n));
+        };
+        const auto lastMinute = [&] {
+            const qsizetype end = log.lastIndexOf('\n');
+            if (end <= 0) return -1;
+            return TraceMinute(log.mid(log.lastIndexOf('\n', end - 1) + 1, end));
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (lastMinute() < kStopMinute && program.state() == QProcess::Running && waited.elapsed() < 60'000)
+            readSome(100);
+        ASSERT_GE(lastMinute(), kStopMinute) << "the match did not reach minute " << kStopMinute;
+        ASSERT_EQ(program.state(), QProcess::Running);
         ::kill(pid_t(program.processId()), c.signal);
-        ASSERT_TRUE(program.waitForFinished(30'000));
+        while (!program.waitForFinished(10) && waited.elapsed() < 90'000) readSome(10);
+        ASSERT_EQ(program.state(), QProcess::NotRunning);
+        for (int rounds = 0; rounds < 100; ++rounds) readSome(0);  // what it wrote last
+        ::close(fd);
+
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);  // ended by the signal
-        EXPECT_TRUE(program.readAllStandardError().isEmpty());
+        const QByteArray said = program.readAllStandardError();
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
         int images = 0;
         EXPECT_TRUE(WholeGif(gif, &images));
         EXPECT_GT(images, 10);
-        EXPECT_GT(WholeTraceLines(trace), 10);
+        // The log is whole, and its match was stopped on the way, not played out.
+        ASSERT_TRUE(log.endsWith('\n'));
+        const QList<QByteArray> lines = log.trimmed().split('\n');
+        EXPECT_GT(lines.size(), kStopMinute * 20);
+        EXPECT_LT(TraceMinute(lines.last()), 90);
+        EXPECT_GE(TraceMinute(lines.last()), kStopMinute);
     }
 }
 #endif

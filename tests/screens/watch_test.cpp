@@ -410,6 +410,7 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     Form10->Label4Click();
     EXPECT_FALSE(fmStat->Showing());
     EXPECT_TRUE(Form10->Showing());
+    EXPECT_FALSE(Form10->EscapeArmed());  // the repeats did not even ask for a second Esc
     // Keys sent by another program may carry no time: each press counts.
     ASSERT_TRUE(Form10->Paused());
     for (bool paused : {false, true}) {
@@ -420,6 +421,8 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     effects.clear();
     requests.clear();
     PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(Form10->Showing());  // one Esc asks for a second
+    PressKey(Qt::Key_Escape);
     EXPECT_FALSE(Form10->Showing());
     EXPECT_FALSE(Form10->Paused());  // closing ends the pause
     EXPECT_FALSE(ui::TimelineHeld());
@@ -428,6 +431,202 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     // Keys after the end do nothing.
     PressKey(Qt::Key_Space);
     EXPECT_FALSE(Form10->Paused());
+}
+
+// A key as the X server sends it: with its place on the keyboard (scan code) and, for the
+// presses a held key sends, the repeat mark.
+void SendPlaced(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, quint64 at,
+                bool autoRepeat = false, QWidget* to = nullptr) {
+    QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+    event.setTimestamp(at);
+    QApplication::sendEvent(to ? to : Form10, &event);
+}
+
+// Runs the timeline `ms` on from now.
+void Wait(ui::TMillis ms) {
+    bool done = false;
+    ui::RunAt(ui::Now() + ms, [&] { done = true; });
+    ui::RunUntil([&] { return done; });
+}
+
+// Plus is Shift and "=": people let Shift go before the key, so the release comes as "=".
+// Two such presses within a second are two presses (they were one: the release of "=" was
+// never matched with the press of "+", and the second "+" was taken for a repeat). A key held
+// down still acts once, marked as a repeat or not.
+TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
+    QTemporaryDir dir;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, dir.path());
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
+    Form10->Show();
+    Form10->Timer1.SetEnabled(false);
+    constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
+    ui::SetClockSpeed(1);
+    keyClock += 2000;
+    for (int i = 0; i < 2; ++i) {
+        SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock);
+        SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 90);
+        keyClock += 250;
+    }
+    EXPECT_EQ(ui::ClockSpeed(), 4);
+    EXPECT_TRUE(Form10->LblSpeed->Visible());
+    EXPECT_EQ(Form10->LblSpeed->Caption(), QStringLiteral("x4"));
+
+    // Ctrl+Plus, Ctrl+Minus, Ctrl+Plus within a second, Ctrl and Shift let go first.
+    ASSERT_EQ(ui::ScreenZoom(), 1);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kEqualsKey, keyClock);
+    SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 100);
+    EXPECT_EQ(ui::ScreenZoom(), 2);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier, 20, keyClock + 300);
+    SendPlaced(QEvent::KeyRelease, Qt::Key_Minus, Qt::NoModifier, 20, keyClock + 380);
+    EXPECT_EQ(ui::ScreenZoom(), 1);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kEqualsKey, keyClock + 600);
+    SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 700);
+    EXPECT_EQ(ui::ScreenZoom(), 2);
+    ui::SetScreenZoom(1);
+    keyClock += 2000;
+
+    // Held: the first press acts, marked repeats and an unmarked one (no release between) not.
+    ui::SetClockSpeed(1);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 500, true);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 530, true);
+    SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 560);
+    SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 600);
+    EXPECT_EQ(ui::ClockSpeed(), 2);
+    keyClock += 2000;
+    ui::SetClockSpeed(1);
+    Form10->Close();
+}
+
+// M works on the statistics and substitution screens as on the match screen, and M, Plus and
+// Minus answer there with a caption on that screen (the match screen's is hidden behind it).
+TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
+    ResetMatch(CurrentMatch());
+    CurrentMatch().WatchMatch = true;
+    bool sound = false;
+    Form10->ToggleSound = [&] { return sound = !sound; };
+    Form10->Show();
+    Form10->Timer1.SetEnabled(false);
+    PressKey(Qt::Key_M);
+    EXPECT_TRUE(sound);
+    EXPECT_TRUE(Form10->LblSpeed->Visible());
+    EXPECT_EQ(Form10->LblSpeed->Caption(), QStringLiteral("Звук вкл"));
+    ui::SetClockSpeed(1);
+    for (ui::TForm* side : std::initializer_list<ui::TForm*>{fmStat, fmChange}) {
+        SCOPED_TRACE(side->objectName().toStdString());
+        bool checked = false;
+        ui::RunAt(ui::Now(), [&] {
+            ASSERT_TRUE(side->Showing());
+            const bool before = sound;
+            PressKey(Qt::Key_M, Qt::NoModifier, side);
+            EXPECT_NE(sound, before);
+            ui::TLabel* caption = Form10->FrontCaption();
+            ASSERT_EQ(caption->parentWidget(), side);
+            EXPECT_TRUE(caption->Visible());
+            EXPECT_FALSE(Form10->LblSpeed->Visible());
+            EXPECT_EQ(caption->Caption(), sound ? QStringLiteral("Звук вкл") : QStringLiteral("Звук выкл"));
+            const double speed = ui::ClockSpeed();
+            PressKey(Qt::Key_Plus, Qt::NoModifier, side);
+            EXPECT_EQ(ui::ClockSpeed(), NextSpeed(speed, 1));
+            EXPECT_EQ(caption->Caption(), SpeedText(ui::ClockSpeed()));
+            EXPECT_TRUE(caption->Visible());
+            // Seen: the caption is drawn in the side screen's own picture.
+            const QImage shot = side->grab().toImage();
+            SaveArtifact(shot, side->objectName() + QStringLiteral("_caption.png"));
+            EXPECT_TRUE(caption->geometry().intersects(side->rect()));
+            PressKey(Qt::Key_Minus, Qt::NoModifier, side);
+            EXPECT_EQ(ui::ClockSpeed(), speed);
+            checked = true;
+            PressKey(Qt::Key_Escape, Qt::NoModifier, side);  // one Esc closes a side screen
+        });
+        if (side == fmStat) {
+            Form10->Label4Click();
+        } else {
+            CurrentMatch().PlayPhase = ppOpen;
+            Form10->Label6Click();
+        }
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(side->Showing());
+        EXPECT_TRUE(Form10->Showing());
+    }
+    Form10->ToggleSound = {};
+    ui::SetClockSpeed(1);
+    Form10->Close();
+}
+
+// One Esc does not end a running match: it asks, over the pitch, for a second within two
+// seconds. In full screen Esc leaves full screen. Once the match is over one Esc closes.
+TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
+    const auto show = [] {
+        ResetMatch(CurrentMatch());
+        CurrentMatch().WatchMatch = true;
+        Form10->Show();
+        Form10->Timer1.SetEnabled(false);
+    };
+    show();
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(Form10->Showing());
+    EXPECT_TRUE(Form10->EscapeArmed());
+    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
+    SaveArtifact(Form10->grab().toImage(), QStringLiteral("match_screen_second_esc.png"));
+    Wait(1900);
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(Form10->Showing());
+    EXPECT_FALSE(Form10->EscapeArmed());
+    EXPECT_TRUE(Form10->pb->Overlay().isEmpty());
+
+    // Two Esc more than two seconds apart: the prompt goes, the match goes on.
+    show();
+    PressKey(Qt::Key_Escape);
+    Wait(2001);
+    EXPECT_FALSE(Form10->EscapeArmed());
+    EXPECT_TRUE(Form10->pb->Overlay().isEmpty());
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(Form10->Showing());
+    EXPECT_TRUE(Form10->EscapeArmed());
+    Wait(2001);
+
+    // Paused: the prompt stands in for "Пауза" and gives it back.
+    PressKey(Qt::Key_Space);
+    PressKey(Qt::Key_Escape);
+    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
+    Wait(2001);
+    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Пауза"));
+    PressKey(Qt::Key_Space);
+
+    // Full screen: Esc gives the window back and asks nothing.
+    PressKey(Qt::Key_F11);
+    ASSERT_TRUE(Form10->FullScreen());
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(Form10->FullScreen());
+    EXPECT_FALSE(Form10->EscapeArmed());
+    EXPECT_TRUE(Form10->Showing());
+
+    // The match over (the walk-off done): one Esc closes.
+    CurrentMatch().MatchEvent = meEnded;
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(Form10->Showing());
+}
+
+// The first run (no zoom remembered) on a large screen opens at the largest zoom whose window
+// takes at most half the screen's height; a remembered zoom still wins.
+TEST_F(ZoomTest, TheFirstRunOnALargeScreenIsNotAPostageStamp) {
+    QTemporaryDir dir;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, dir.path());
+    ASSERT_EQ(Form10->BaseSize(), QSize(603, 406));
+    EXPECT_EQ(WindowStartZoom(0, QSize(3840, 2160)), 2);  // 812 of 2160 lines (3 would be 1218)
+    EXPECT_EQ(WindowStartZoom(0, QSize(1920, 1080)), 1);
+    EXPECT_EQ(WindowStartZoom(0, QSize(2560, 1440)), 1);  // 2 would be 812 of 1440
+    EXPECT_EQ(WindowStartZoom(0, QSize(5120, 2880)), 3);
+    EXPECT_EQ(WindowStartZoom(0, QSize(7680, 4320)), 4);  // 5 would fit half, 4 is the largest
+    EXPECT_EQ(WindowStartZoom(0, QSize(800, 600)), 1);
+    EXPECT_EQ(FirstZoom(QSize(603, 406), QSize(1000, 2160)), 1);  // a tall narrow screen: the width
+    SaveZoom(1);
+    EXPECT_EQ(WindowStartZoom(0, QSize(3840, 2160)), 1);  // the user's own choice is kept
+    EXPECT_EQ(WindowStartZoom(3, QSize(3840, 2160)), 3);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "ui/form.h"
 #include "ui/timeline.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +217,90 @@ TEST_F(FormTest, CreateRunsOnceAndAWindowClosedInFormShowStaysHidden) {
     form.Show();
     EXPECT_FALSE(form.Showing());
     EXPECT_FALSE(form.isVisible());
+}
+
+// Another program takes the keyboard: a plain window (no widget of ours) is activated, so
+// none of the program's widgets is active any more.
+void ActivateNone(QWindow& otherProgram) {
+    otherProgram.show();
+    otherProgram.requestActivate();
+    for (int i = 0; i < 10 && QApplication::activeWindow(); ++i) QCoreApplication::processEvents();
+}
+
+void Activate(QWidget& w) {
+    w.activateWindow();
+    for (int i = 0; i < 10 && QApplication::activeWindow() != &w; ++i) QCoreApplication::processEvents();
+}
+
+// While the user works in another program (none of the program's windows active), a window
+// that comes up (a banner) takes neither the keyboard nor the front: no activation, no
+// stay-on-top, no Qt modality (which asks the window manager to activate it); clicks on the
+// program's other windows are still held off while it is up. While one of ours is active,
+// windows come up as always.
+TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFront) {
+    TForm match;
+    MakeBorderless(match, Qt::black);
+    match.SetDesignClientSize(200, 100, 96);
+    TBanner banner;
+    MakeBorderless(banner, Qt::white, true);
+    banner.SetDesignClientSize(100, 20, 96);
+    match.Show();
+    Activate(match);
+    ASSERT_EQ(QApplication::activeWindow(), &match);
+
+    // Away: the banner is shown quietly and (modally) without Qt's modality.
+    QWindow otherProgram;
+    ActivateNone(otherProgram);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    int clicks = 0;
+    struct TClickCounter : QObject {
+        int& n;
+        explicit TClickCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++n;
+            return false;
+        }
+    } counter(clicks);
+    match.installEventFilter(&counter);
+    bool checked = false;
+    RunAt(100, [&] {
+        EXPECT_TRUE(banner.Showing());
+        EXPECT_TRUE(banner.ShownAway());
+        EXPECT_TRUE(banner.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_FALSE(banner.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(banner.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
+        // A click on the match window while the banner is up does nothing, as under modality.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), match.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&match, &press);
+        checked = true;
+    });
+    banner.ShowModal();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(banner.Showing());
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);  // nothing of ours took the keyboard
+
+    // Back in the program: modal and on top as always, and clicks after it reach the window.
+    Activate(match);
+    checked = false;
+    RunAt(Now() + 100, [&] {
+        EXPECT_FALSE(banner.ShownAway());
+        EXPECT_FALSE(banner.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_TRUE(banner.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(banner.windowModality(), Qt::ApplicationModal);
+        checked = true;
+    });
+    banner.ShowModal();
+    EXPECT_TRUE(checked);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), match.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&match, &press);
+    EXPECT_EQ(clicks, 1);
+    match.removeEventFilter(&counter);
+    match.Close();
 }
 
 TEST(DesignScale, ScalesLikeTheOldFrameworkAtNinetySixDpi) {

@@ -1,0 +1,206 @@
+// Cup matches through the real program flow, headless, over thousands of seeds: minute 90,
+// the finish and extra time. The rule: a cup match level when the clock reaches 90, or level
+// when its finish is handled (a goal handled before the finish, which waits behind it, can
+// level a match the clock found decided), goes into extra time and shows "Дополнительно"
+// exactly once, even when an event of the next tick comes first; any other cup match shows
+// "Финиш" once and ends with its walk-off. Either way the result handed back is never a draw.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/current_match.h"
+#include "app/session.h"
+#include "engine/match.h"
+#include "uResults/banner.h"
+#include "uVisual2/match_screen.h"
+#include "ui/timeline.h"
+
+namespace kestrava::testing {
+namespace {
+
+// A headless cup match costs a few milliseconds; ten times as much under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSweepSeeds = 300;
+#else
+constexpr int kSweepSeeds = 3000;
+#endif
+
+// Seeds (among 1..20,000) whose finish at 90 met a goal in the next tick that levelled the
+// score: before the fix they were handed back as 1:1 draws.
+constexpr std::array<std::uint64_t, 3> kLevelledFinishSeeds = {3189, 13402, 15156};
+// A seed level at 90 whose first tick of minute 91 raised an event: before the fix that
+// event took the place of extra time's code and "Дополнительно" was never shown.
+constexpr std::uint64_t kDisplacedExtraTimeSeed = 337;
+
+struct TCupRun {
+    app::TMatchReport report;
+    QStringList banners;  // every banner word, once per showing
+    bool reached90 = false;
+    bool levelAt90 = false;           // the score as the clock reached minute 90
+    bool extraTimeDisplaced = false;  // level at 90, and the next tick raised an event of its own
+    int finishesHandled = 0;          // ticks whose dispatch met the finish
+    bool levelAtFinish = false;       // the score then
+    int closingMinute = 0;
+};
+
+// Plays one headless cup match as `--cup --seed N` does. A probe on the timeline notes the
+// banners; an observer of every tick (after the movement, before the dispatch) notes the
+// score the clock saw at 90 and the score when the dispatcher meets the finish.
+TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
+    TCupRun run;
+    app::TSessionOptions options;
+    options.seed = seed;
+    options.headless = true;
+    options.closeAt = closeAt;
+    THostValues host;
+    host.competitionMode = cmCup;
+    options.host = host;
+    bool bannerUp = false;
+    ui::TTimer* watcher = nullptr;
+    ui::TTimer probe(
+        [&] {
+            const bool up = fmResults->Showing();
+            if (up && !bannerUp) run.banners << fmResults->Label1->Caption();
+            bannerUp = up;
+            // Once the walk-off has ended nothing else happens: let the timeline run dry.
+            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+        },
+        10);
+    watcher = &probe;
+    // The score only changes in a tick's movement and the clock runs between ticks, so the
+    // score after the previous tick's movement is the one the clock saw.
+    std::pair<int, int> scoreBefore{0, 0};
+    options.onWindowsCreated = [&] {
+        probe.SetEnabled(true);
+        ui::RunAt(0, [&] {
+            std::function<void()> session = Form10->OnTickMoved;
+            Form10->OnTickMoved = [&, session] {
+                if (session) session();
+                const std::pair<int, int> score{DisplayedGoals(CurrentMatch(), 1), DisplayedGoals(CurrentMatch(), 2)};
+                if (!run.reached90 && CurrentMatch().MatchMinute >= 90) {
+                    run.reached90 = true;
+                    run.levelAt90 = scoreBefore.first == scoreBefore.second;
+                    run.extraTimeDisplaced = run.levelAt90 && CurrentMatch().MatchEvent != meExtraTime;
+                }
+                if (CurrentMatch().MatchEvent == meFinish) {
+                    ++run.finishesHandled;
+                    run.levelAtFinish = score.first == score.second;
+                }
+                scoreBefore = score;
+            };
+        });
+    };
+    EXPECT_TRUE(app::RunMatchSession(options, &run.report, nullptr));
+    probe.SetEnabled(false);
+    run.closingMinute = run.report.minute;
+    return run;
+}
+
+// Everything the rule says about one match, as text; empty when all holds.
+std::string Broken(const TCupRun& run) {
+    std::string out;
+    const app::TMatchReport& r = run.report;
+    const int goals1 = int(r.numbers[0].second.first);
+    const int goals2 = int(r.numbers[0].second.second);
+    const bool extraTime = run.levelAt90 || (run.finishesHandled > 0 && run.levelAtFinish);
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) out += what + "; ";
+    };
+    expect(run.reached90, "never reached minute 90");
+    expect(r.decidedGoals1 != r.decidedGoals2,
+           "handed back as a draw " + std::to_string(r.decidedGoals1) + ":" + std::to_string(r.decidedGoals2));
+    expect(r.competitionMode == cmCupDecided, "not decided");
+    expect(r.decidedGoals1 >= goals1 && r.decidedGoals2 >= goals2, "decided below the goals shown");
+    expect(r.finalGoals1 == goals1 && r.finalGoals2 == goals2, "final score is not the goals shown");
+    expect(run.finishesHandled == (run.levelAt90 ? 0 : 1),
+           "finish met " + std::to_string(run.finishesHandled) + " times");
+    expect(run.banners.count(QStringLiteral("Дополнительно")) == (extraTime ? 1 : 0),
+           std::to_string(run.banners.count(QStringLiteral("Дополнительно"))) + " \"Дополнительно\" banners" +
+               (extraTime ? " for extra time" : " without extra time"));
+    expect(run.banners.count(QStringLiteral("Финиш")) == (extraTime ? 0 : 1),
+           std::to_string(run.banners.count(QStringLiteral("Финиш"))) + " \"Финиш\" banners");
+    if (extraTime) {
+        expect(r.endedBy == app::TMatchEnd::DecidedOnClosing && r.minute == app::CupCloseMinute && !r.ended,
+               "extra time not closed at " + std::to_string(app::CupCloseMinute));
+    } else {
+        expect(r.endedBy == app::TMatchEnd::Finished && r.ended && r.minute == 90, "not finished with the walk-off");
+        expect(r.decidedGoals1 == goals1 && r.decidedGoals2 == goals2, "decided result is not the score played");
+    }
+    return out;
+}
+
+// The sweep: seeds 1..kSweepSeeds and the seeds where each fault was seen.
+TEST(CupFlow, NoSeedHandsBackADrawAndEveryExtraTimeShowsItsBannerOnce) {
+    std::vector<std::uint64_t> seeds;
+    for (int s = 1; s <= kSweepSeeds; ++s) seeds.push_back(std::uint64_t(s));
+    for (std::uint64_t s : kLevelledFinishSeeds) seeds.push_back(s);
+    if (kDisplacedExtraTimeSeed > std::uint64_t(kSweepSeeds)) seeds.push_back(kDisplacedExtraTimeSeed);
+
+    int levelAt90 = 0, levelledFinishes = 0, displacedExtraTimes = 0, broken = 0;
+    for (std::uint64_t seed : seeds) {
+        const TCupRun run = PlayCup(seed);
+        levelAt90 += run.levelAt90;
+        levelledFinishes += !run.levelAt90 && run.finishesHandled > 0 && run.levelAtFinish;
+        displacedExtraTimes += run.extraTimeDisplaced;
+        const std::string fault = Broken(run);
+        if (!fault.empty() && ++broken <= 20) ADD_FAILURE() << "seed " << seed << ": " << fault;
+    }
+    EXPECT_EQ(broken, 0) << "of " << seeds.size() << " cup matches";
+    // The sweep met both faults' circumstances, and a good share of level matches.
+    EXPECT_GE(levelledFinishes, int(kLevelledFinishSeeds.size()));
+    EXPECT_GE(displacedExtraTimes, 1);
+    EXPECT_GT(levelAt90, int(seeds.size()) / 10);
+    RecordProperty("level_at_90", levelAt90);
+    RecordProperty("levelled_finishes", levelledFinishes);
+    RecordProperty("displaced_extra_times", displacedExtraTimes);
+}
+
+// The seeds of the report, one by one: the goal that levels the finish is shown, then extra
+// time; the match is decided when the screen closes at 120, never as a draw.
+TEST(CupFlow, AGoalThatLevelsTheFinishLeadsIntoExtraTime) {
+    for (std::uint64_t seed : kLevelledFinishSeeds) {
+        SCOPED_TRACE(seed);
+        const TCupRun run = PlayCup(seed);
+        EXPECT_FALSE(run.levelAt90);
+        EXPECT_TRUE(run.levelAtFinish);
+        EXPECT_EQ(Broken(run), "");
+        const qsizetype extra = run.banners.indexOf(QStringLiteral("Дополнительно"));
+        ASSERT_GE(extra, 1);
+        EXPECT_EQ(run.banners[extra - 1], QStringLiteral("Гол")) << run.banners.join(' ').toStdString();
+        EXPECT_EQ(run.report.endedBy, app::TMatchEnd::DecidedOnClosing);
+        EXPECT_NE(run.report.decidedGoals1, run.report.decidedGoals2);
+    }
+}
+
+TEST(CupFlow, AnEventInTheFirstTickOfExtraTimeComesFirstAndTheBannerStillShows) {
+    const TCupRun run = PlayCup(kDisplacedExtraTimeSeed);
+    EXPECT_TRUE(run.levelAt90);
+    EXPECT_TRUE(run.extraTimeDisplaced);
+    EXPECT_EQ(Broken(run), "");
+    EXPECT_EQ(run.banners.count(QStringLiteral("Дополнительно")), 1);
+}
+
+// Closed by the host between the clock's finish and its handling (at 90, while the levelling
+// goal's banner is up): the match is still decided on closing, not handed back as a draw.
+TEST(CupFlow, ClosedAtNinetyBehindALevellingGoalIsStillDecided) {
+    for (std::uint64_t seed : kLevelledFinishSeeds) {
+        SCOPED_TRACE(seed);
+        const TCupRun run = PlayCup(seed, 90);
+        EXPECT_EQ(run.closingMinute, 90);
+        EXPECT_EQ(run.report.endedBy, app::TMatchEnd::DecidedOnClosing);
+        EXPECT_EQ(run.report.competitionMode, cmCupDecided);
+        EXPECT_NE(run.report.decidedGoals1, run.report.decidedGoals2);
+        EXPECT_GE(run.report.decidedGoals1, run.report.finalGoals1);
+        EXPECT_GE(run.report.decidedGoals2, run.report.finalGoals2);
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::testing
