@@ -1,6 +1,7 @@
 // A headless match runs on the engine alone: it creates no widget, and it plays, logs,
 // records and reports exactly what the whole window program plays on the drained timeline
-// (league, cup, closing at a minute with our provider, unwatched, with a substitution).
+// (league, cup, closing at a minute with our provider, unwatched, with a substitution, and the
+// cup matches whose finish a goal levels).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,6 +42,8 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
     cup.team2Id = 5;
     cup.roundCode = 16;
     cup.competitionMode = cmCup;
+    THostValues plainCup;  // as --cup plays it
+    plainCup.competitionMode = cmCup;
     THostValues unwatched;
     unwatched.watchMatch = false;
     const TFlowCase cases[] = {
@@ -48,6 +51,11 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
         {"cup", 41, cup, 0, app::TProviderKind::Random, {}},
         {"close30", 120, std::nullopt, 30, app::TProviderKind::Random, {}},
         {"unwatched", 1, unwatched, 0, app::TProviderKind::Zero, {}},
+        // A goal levels the finish: extra time; the first tick of extra time raises an event;
+        // closed at 90 behind the levelling goal.
+        {"cup levelled finish", 3189, plainCup, 0, app::TProviderKind::Zero, {}},
+        {"cup displaced extra time", 337, plainCup, 0, app::TProviderKind::Random, {}},
+        {"cup closed at 90", 13402, plainCup, 90, app::TProviderKind::Zero, {}},
         {"substitution", 333, std::nullopt, 0, app::TProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
     };
     QTemporaryDir dir;

@@ -69,6 +69,7 @@ TEST(MatchFlowRules, HeldCodesSurviveAnEventRaisedInTheNextTick) {
     const Case cases[] = {
         {meWalkOn, {"Угловой", "Старт"}},
         {meSubstitution, {"Угловой", "Замена"}},
+        {meExtraTime, {"Угловой", "Дополнительно"}},
         {meFinish, {"Угловой", "Финиш"}},
         {meWalkOff, {"Угловой"}},
     };
@@ -76,6 +77,11 @@ TEST(MatchFlowRules, HeldCodesSurviveAnEventRaisedInTheNextTick) {
         SCOPED_TRACE(c.held);
         Match m = Prepared(c.held == meWalkOn);
         if (c.held == meFinish || c.held == meWalkOff) m.MatchMinute = 90;
+        if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
+            m.CompetitionMode = cmCupExtra;
+            m.MatchMinute = 91;
+            m.Time.SetEnabled(ClockTimer, true);
+        }
         m.SubOutIndex = 6;
         m.MatchEvent = c.held;
         BallOutRight(m);
@@ -97,6 +103,12 @@ TEST(MatchFlowRules, HeldCodesSurviveAnEventRaisedInTheNextTick) {
             RunUntil(m, o, [&] { return m.PlayPhase == ppSubWalkOut; });
             EXPECT_EQ(m.BallHolder, 17);  // the user's team is team 2 here
             break;
+        case meExtraTime:
+            RunUntil(m, o, [&] { return m.Time.Enabled(ClockTimer); });  // started by its banner
+            EXPECT_EQ(m.MatchEvent, mePlay);
+            EXPECT_EQ(m.MatchMinute, 91);
+            EXPECT_EQ(m.CompetitionMode, cmCupExtra);
+            break;
         default:
             RunUntil(m, o, [&] { return Ended(m); });
             EXPECT_TRUE(Ended(m));
@@ -106,6 +118,67 @@ TEST(MatchFlowRules, HeldCodesSurviveAnEventRaisedInTheNextTick) {
         }
         o.words.resize(std::min(o.words.size(), c.banners.size()));
         EXPECT_EQ(o.words, c.banners);
+    }
+}
+
+// A cup match the clock found decided at 90 (or still open) whose score a goal handled before
+// the finish has levelled: the finish becomes extra time, as for a match level at 90, and the
+// clock goes on. A level league match still finishes.
+TEST(MatchFlowRules, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
+    for (int mode : {cmLeague, cmCupDecided, cmCup}) {
+        SCOPED_TRACE(mode);
+        Match m = Prepared(false);
+        m.MatchMinute = 90;
+        m.CompetitionMode = mode;
+        m.MatchEvent = meFinish;
+        m.ShownGoals1 = 1;
+        m.ShownGoals2 = 1;
+        m.Flow.substitutionsLink = true;
+        m.Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
+        std::vector<int> clock;
+        struct TClock : TWords {
+            std::vector<int>* shown = nullptr;
+            void ClockShown(int minute) override { shown->push_back(minute); }
+        } co;
+        co.shown = &clock;
+        m.Time.SetEnabled(TickTimer, true);
+        RunNext(m, co);
+        RunUntil(m, co, [&] { return !m.Flow.bannerUp; });
+        if (mode == cmLeague) {
+            EXPECT_EQ(co.words, std::vector<std::string>{"Финиш"});
+            EXPECT_EQ(m.MatchEvent, meWalkOff);
+            EXPECT_EQ(m.MatchMinute, 90);
+            EXPECT_FALSE(m.Time.Enabled(ClockTimer));
+        } else {
+            EXPECT_EQ(co.words, std::vector<std::string>{"Дополнительно"});
+            EXPECT_EQ(m.MatchEvent, mePlay);
+            EXPECT_EQ(m.CompetitionMode, cmCupExtra);
+            EXPECT_EQ(m.MatchMinute, 91);
+            EXPECT_EQ(clock, std::vector<int>{91});
+            EXPECT_TRUE(m.Time.Enabled(ClockTimer));
+            EXPECT_TRUE(m.Flow.substitutionsLink);
+            RunUntil(m, co, [&] { return m.MatchMinute == 92; });
+            EXPECT_EQ(clock.back(), 92);
+            EXPECT_EQ(m.MatchEvent, mePlay);  // no finish after it
+        }
+    }
+}
+
+// Closed while level although the clock found it decided at 90: still decided, never a draw.
+TEST(MatchFlowRules, ACupMatchClosedLevelIsNeverHandedBackAsADraw) {
+    for (int mode : {cmCup, cmCupExtra, cmCupDecided}) {
+        SCOPED_TRACE(mode);
+        Match m = Prepared(false);
+        m.CompetitionMode = mode;
+        m.MatchMinute = 90;
+        m.ShownGoals1 = 2;
+        m.ShownGoals2 = 2;
+        FlowObserver o;
+        CloseMatch(m, o, [](int, int, int& g1, int& g2) { g1 = 1, g2 = 3; });
+        EXPECT_EQ(m.CompetitionMode, cmCupDecided);
+        EXPECT_EQ(m.Goals1, 2);
+        EXPECT_EQ(m.Goals2, 3);
+        EXPECT_EQ(m.Flow.providerRequests, 1);
     }
 }
 
