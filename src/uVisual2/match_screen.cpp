@@ -36,7 +36,6 @@ namespace {
 // The layout is designed at 120 dpi; controls scale from it, the pictures do not.
 constexpr int MatchDesignDpi = 120;
 
-
 }  // namespace
 
 void SetLinkPlain(ui::TLabel* link) {
