@@ -115,7 +115,8 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         ++frames;
         if (!gif.IsOpen() && !highlights.IsOpen()) return;
         const QImage frame =
-            ComposeFrame(Form10->pb->Image(), Form10->D1->Caption(), Form10->D2->Caption(), Form10->LblTimer->Caption(),
+            ComposeFrame(Form10->pb->Image(), QString::number(DisplayedGoals(CurrentMatch(), 1)),
+                         QString::number(DisplayedGoals(CurrentMatch(), 2)), Form10->LblTimer->Caption(),
                          fmResults && fmResults->Showing() ? fmResults->Label1->Caption() : QString());
         if (gif.IsOpen()) gif.AddFrame(frame);
         if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());

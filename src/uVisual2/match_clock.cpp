@@ -17,7 +17,7 @@ void TForm10::Timer2Timer() {
         if (CurrentMatch().CompetitionMode == cmLeague) {
             CurrentMatch().MatchEvent = meFinish;
             Timer2.SetEnabled(false);
-        } else if (D1->Caption() != D2->Caption()) {
+        } else if (DisplayedGoals(CurrentMatch(), 1) != DisplayedGoals(CurrentMatch(), 2)) {
             CurrentMatch().MatchEvent = meFinish;
             CurrentMatch().CompetitionMode = cmCupDecided;
             Timer2.SetEnabled(false);
@@ -34,12 +34,12 @@ void TForm10::Timer2Timer() {
         if (CurrentMatch().Entities[i].HasBall) CurrentMatch().Possession2 = CurrentMatch().Possession2 + 1;
 }
 
-void TForm10::CallOutScore(unsigned goals) {
-    if (goals <= 8) fmMainMenu->PlayEffect(QString::number(goals), true);
+void TForm10::CallOutScore(int goals) {
+    if (goals >= 0 && goals <= 8) fmMainMenu->PlayEffect(QString::number(goals), true);
 }
 
 void TForm10::Timer3Timer() {
-    CallOutScore(D2->Caption().toUInt());
+    CallOutScore(DisplayedGoals(CurrentMatch(), 2));
     Timer3.SetEnabled(false);
 }
 

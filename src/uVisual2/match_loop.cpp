@@ -136,7 +136,8 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
     // The finish of a cup match that a goal has levelled since the clock raised it: extra
     // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
     // 90, starts again after extra time's banner).
-    if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague && D1->Caption() == D2->Caption()) {
+    if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague &&
+        DisplayedGoals(CurrentMatch(), 1) == DisplayedGoals(CurrentMatch(), 2)) {
         CurrentMatch().MatchMinute = 91;
         LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
         CurrentMatch().CompetitionMode = cmCupExtra;
@@ -159,7 +160,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
         ShowBanner(QStringLiteral("Гол"), true);
         fmResults->ShowModal();
         ResumeAfterBanner(nextEvent);
-        CallOutScore(D1->Caption().toUInt());
+        CallOutScore(DisplayedGoals(CurrentMatch(), 1));
         Timer3.SetEnabled(true);
         CurrentMatch().MatchEvent = nextEvent;
         break;

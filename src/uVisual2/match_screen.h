@@ -55,7 +55,7 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
-    void CallOutScore(unsigned goals);
+    void CallOutScore(int goals);
     // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
     // or a held code that this tick's step displaced).
     void DispatchEvent(int event, int nextEvent);
