@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "cli/session.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Unit1/startup.h"
-#include "app/current_match.h"
-#include "app/session.h"
+#include "cli/session.h"
 #include "engine/match.h"
 #include "engine/random.h"
 #include "engine/restarts.h"
 #include "engine/tick.h"
-#include "uVisual2/match_screen.h"
-#include "ui/timeline.h"
+#include "screens/current_match.h"
+#include "screens/match_screen.h"
+#include "screens/startup_window.h"
+#include "widgets/timeline.h"
 
 namespace {
 

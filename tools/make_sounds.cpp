@@ -282,8 +282,8 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples)
 bool WriteSource(const std::string& path, const std::vector<TCue>& cues) {
     std::string text =
         "// Kestrava's sound set, generated at build time by tools/make_sounds.cpp. Do not edit.\n"
-        "#include <iterator>\n\n#include \"app/sound_set.h\"\n\nnamespace kestrava::app {\nnamespace {\n";
-    static_assert(kRate == 22050, "keep in step with kSoundRate in src/app/sound_set.h");
+        "#include <iterator>\n\n#include \"media/sound_set.h\"\n\nnamespace kestrava::app {\nnamespace {\n";
+    static_assert(kRate == 22050, "keep in step with kSoundRate in src/media/sound_set.h");
     for (size_t k = 0; k < cues.size(); ++k) {
         const std::vector<std::int16_t> samples = Finish(cues[k].samples);
         text += "const std::int16_t kCue" + std::to_string(k) + "[] = {";

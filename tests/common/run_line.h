@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "app/cli.h"
-#include "app/current_match.h"
+#include "cli/cli.h"
 #include "engine/match.h"
+#include "screens/current_match.h"
 
 namespace kestrava::testing {
 

@@ -15,12 +15,12 @@
 #include <csignal>
 
 #include "../common/run_line.h"
-#include "app/batch.h"
-#include "app/cli.h"
-#include "app/result_json.h"
-#include "app/session.h"
+#include "batch/batch.h"
+#include "cli/cli.h"
+#include "cli/result_json.h"
+#include "cli/session.h"
 #include "engine/match.h"
-#include "uDolmar/host_values.h"
+#include "host/host_values.h"
 
 namespace kestrava::testing {
 namespace {

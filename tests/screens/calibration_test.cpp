@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "app/current_match.h"
-#include "app/session.h"
+#include "cli/session.h"
 #include "engine/match.h"
 #include "engine/steering.h"
-#include "uDolmar/main_menu.h"
-#include "uVisual2/match_screen.h"
-#include "ui/timeline.h"
+#include "host/host_hooks.h"
+#include "screens/current_match.h"
+#include "screens/match_screen.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <QTimer>
 
 #include "../common/run_line.h"
-#include "app/cli.h"
-#include "app/session.h"
-#include "app/version.h"
+#include "cli/cli.h"
+#include "cli/session.h"
+#include "cli/version.h"
 #include "engine/match.h"
 
 namespace kestrava::testing {

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/current_match.h"
-#include "app/session.h"
+#include "cli/session.h"
 #include "engine/match.h"
-#include "uResults/banner.h"
-#include "uVisual2/match_screen.h"
-#include "ui/timeline.h"
+#include "screens/current_match.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

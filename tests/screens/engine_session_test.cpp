@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/session.h"
+#include "cli/session.h"
 #include "program_fixture.h"
-#include "uVisual2/match_screen.h"
+#include "screens/match_screen.h"
 
 namespace kestrava::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/restarts.h"
 #include "render/draw_entity.h"
 #include "render/sprites.h"
-#include "uVisual2/match_screen.h"
-#include "uVisual2/pictures.h"
+#include "screens/match_screen.h"
+#include "screens/pictures.h"
 
 namespace kestrava::testing {
 namespace {

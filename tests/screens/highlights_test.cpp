@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "app/cli.h"
-#include "app/current_match.h"
-#include "app/highlights.h"
-#include "app/session.h"
+#include "cli/cli.h"
+#include "cli/session.h"
 #include "engine/match.h"
-#include "ui/timeline.h"
+#include "media/highlights.h"
+#include "screens/current_match.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

@@ -13,17 +13,17 @@
 #include <cstdint>
 
 #include "../common/run_line.h"
-#include "app/cli.h"
-#include "app/current_match.h"
-#include "app/result_json.h"
-#include "app/result_provider.h"
-#include "app/session.h"
+#include "cli/cli.h"
+#include "cli/result_json.h"
+#include "cli/session.h"
 #include "engine/match.h"
 #include "engine/random.h"
-#include "uChange/change_screen.h"
-#include "uResults/banner.h"
-#include "uVisual2/match_screen.h"
-#include "ui/timeline.h"
+#include "host/result_provider.h"
+#include "screens/current_match.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "screens/substitution_screen.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 
 int main(int argc, char** argv) {
     QString config;

@@ -8,9 +8,9 @@
 #include "engine/restarts.h"
 #include "engine/steering.h"
 #include "engine/tick.h"
-#include "uChange/change_screen.h"
-#include "uResults/banner.h"
-#include "uVisual2/match_screen.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "screens/substitution_screen.h"
 
 namespace kestrava::testing {
 namespace {

@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "app/current_match.h"
-#include "uChange/change_screen.h"
-#include "uResults/banner.h"
-#include "uStatistics/stat_screen.h"
-#include "uVisual2/match_screen.h"
-#include "uVisual2/pictures.h"
+#include "screens/current_match.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "screens/pictures.h"
+#include "screens/statistics_screen.h"
+#include "screens/substitution_screen.h"
 
 namespace kestrava::testing {
 namespace {

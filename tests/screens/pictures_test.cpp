@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "engine/steering.h"
-#include "uVisual2/pictures.h"
+#include "screens/pictures.h"
 
 using namespace kestrava;
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "Unit1/startup.h"
-#include "app/current_match.h"
 #include "engine/match.h"
-#include "uDolmar/main_menu.h"
-#include "ui/timeline.h"
+#include "host/host_hooks.h"
+#include "screens/current_match.h"
+#include "screens/startup_window.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "app/cli.h"
-#include "app/current_match.h"
+#include "cli/cli.h"
 #include "engine/match.h"
-#include "uVisual2/pictures.h"
+#include "screens/current_match.h"
+#include "screens/pictures.h"
 
 namespace kestrava::testing {
 namespace {

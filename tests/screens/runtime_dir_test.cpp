@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/runtime_dir.h"
+#include "platform/runtime_dir.h"
 
 namespace kestrava::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "../common/run_line.h"
-#include "app/session.h"
-#include "app/sound_output.h"
-#include "ui/settings.h"
+#include "cli/session.h"
+#include "media/sound_output.h"
+#include "widgets/settings.h"
 
 namespace kestrava::testing {
 namespace {

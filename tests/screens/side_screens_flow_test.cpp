@@ -14,10 +14,10 @@
 
 #include "engine/random.h"
 #include "engine/steering.h"
-#include "uChange/change_screen.h"
-#include "uResults/banner.h"
-#include "uStatistics/stat_screen.h"
-#include "uVisual2/match_screen.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "screens/statistics_screen.h"
+#include "screens/substitution_screen.h"
 
 namespace kestrava::testing {
 namespace {

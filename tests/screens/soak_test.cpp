@@ -19,13 +19,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/current_match.h"
-#include "app/session.h"
+#include "cli/session.h"
 #include "engine/match.h"
 #include "engine/steering.h"
-#include "uResults/banner.h"
-#include "uVisual2/match_screen.h"
-#include "ui/timeline.h"
+#include "screens/current_match.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

@@ -22,20 +22,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/cli.h"
-#include "app/current_match.h"
-#include "app/session.h"
-#include "app/sound_mixer.h"
-#include "app/sound_output.h"
-#include "app/sound_set.h"
-#include "app/soundtrack.h"
+#include "cli/cli.h"
+#include "cli/session.h"
 #include "engine/match.h"
+#include "host/host_hooks.h"
+#include "media/sound_mixer.h"
+#include "media/sound_output.h"
+#include "media/sound_set.h"
+#include "media/soundtrack.h"
 #include "program_fixture.h"
-#include "uDolmar/main_menu.h"
-#include "uResults/banner.h"
-#include "uVisual2/match_screen.h"
-#include "ui/controls.h"
-#include "ui/timeline.h"
+#include "screens/current_match.h"
+#include "screens/event_banner.h"
+#include "screens/match_screen.h"
+#include "widgets/controls.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "app/current_match.h"
-#include "app/session.h"
-#include "app/stop_signals.h"
+#include "cli/session.h"
 #include "engine/match.h"
-#include "uDolmar/main_menu.h"
-#include "ui/timeline.h"
+#include "host/host_hooks.h"
+#include "platform/stop_signals.h"
+#include "screens/current_match.h"
+#include "widgets/timeline.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

@@ -11,14 +11,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/session.h"
+#include "cli/session.h"
 #include "engine/restarts.h"
-#include "uChange/change_screen.h"
-#include "uResults/banner.h"
-#include "uStatistics/stat_screen.h"
-#include "uVisual2/match_screen.h"
-#include "uVisual2/pictures.h"
-#include "uVisual2/watching.h"
+#include "screens/event_banner.h"
+#include "screens/match_keys.h"
+#include "screens/match_screen.h"
+#include "screens/pictures.h"
+#include "screens/statistics_screen.h"
+#include "screens/substitution_screen.h"
 
 namespace kestrava::testing {
 namespace {

@@ -1,0 +1,120 @@
+// Kestrava: the program's main block. Picks the window platform from the command line (a
+// headless run, a batch worker, the help text and a bad option never need a display),
+// creates the application and hands the arguments to the command line module, which plays
+// and prints.
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QIcon>
+#include <QTextStream>
+
+#include "cli/cli.h"
+#include "cli/session.h"
+#include "platform/runtime_dir.h"
+#include "platform/stop_signals.h"
+
+namespace {
+
+bool PlatformRequested() { return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"); }
+
+QByteArray CommandText(int argc, char** argv) {
+    QByteArray line = argv[0];
+    for (int i = 1; i < argc; ++i) line += ' ' + QByteArray(argv[i]);
+    return line;
+}
+
+// Suggests the same command line inside a virtual X server, or with no window.
+void PrintNoDisplay(int argc, char** argv, const QByteArray& problem) {
+    // Named as every other message names the program; the suggestions keep the path as typed.
+    QByteArray name = argv[0];
+    name = name.mid(name.lastIndexOf('/') + 1);
+    std::fprintf(stderr,
+                 "%s: %s. Kestrava shows its match in a window; without a display, run it\n"
+                 "inside a virtual X server:  xvfb-run -a %s\n"
+                 "or play with no window:     %s --headless\n",
+                 name.constData(), problem.constData(), CommandText(argc, argv).constData(), argv[0]);
+}
+
+// Qt has no way to report a window platform that cannot start (a DISPLAY whose server is
+// gone, a platform named in QT_QPA_PLATFORM that cannot load): it says so in a few lines and
+// aborts. While the application is being created, Qt's messages are held; a fatal one is
+// turned into the program's own message and exit code 1, the others are passed on once the
+// application exists.
+struct TStartupMessages {
+    static inline int argc = 0;
+    static inline char** argv = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+    static inline QList<std::pair<QtMsgType, QString>> held;
+
+    static void Hold(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtFatalMsg) {
+            held.append({type, text});
+            return;
+        }
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        QByteArray problem = "cannot open a window";
+        if (!platform.isEmpty())
+            problem += ": the window platform '" + platform + "' could not start";
+        else if (!display.isEmpty())
+            problem += ": the display '" + display + "' cannot be reached";
+        PrintNoDisplay(argc, argv, problem);
+        std::fflush(stderr);
+        kestrava::app::RemovePrivateRuntimeDir();
+        std::_Exit(kestrava::app::kExitFailure);
+    }
+    static void Release() {
+        qInstallMessageHandler(previous);
+        for (const auto& [type, text] : std::exchange(held, {})) qt_message_output(type, QMessageLogContext(), text);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kestrava::app;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const bool needsDisplay = NeedsDisplay(ParseCommandLine(arguments));
+    if (!needsDisplay) {
+        // Whatever the environment names: a headless run and every batch worker must never
+        // open a display, nor fail for the lack of one.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        PrintNoDisplay(argc, argv, "no display found");
+        return kExitFailure;
+    }
+    EnsurePrivateRuntimeDir();
+    // Qt reads options of its own from the line it is given (-platform, -display, ...), which
+    // would override the platform chosen above; the command line module refuses them anyway.
+    static int qtArgc = 1;
+    TStartupMessages::argc = argc;
+    TStartupMessages::argv = argv;
+    TStartupMessages::previous = qInstallMessageHandler(TStartupMessages::Hold);
+    QApplication app(qtArgc, argv);
+    TStartupMessages::Release();
+    if (needsDisplay && QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
+        PrintNoDisplay(argc, argv, "no display found");
+        return kExitFailure;
+    }
+    if (needsDisplay) {
+        // Ties the window to the installed menu entry (Wayland matches them by this name) and
+        // shows the installed icon on the window and in the task bar.
+        QGuiApplication::setDesktopFileName(QStringLiteral("kestrava"));
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrava")));
+    }
+    InstallStopSignals([] { CloseMatchFromOutside(); });
+    int status = kExitOk;
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        status = RunCommandLine(arguments, out, err);
+    }
+    if (StopRequested()) {
+        RemovePrivateRuntimeDir();
+        ExitForStopSignal();
+    }
+    return status;
+}

@@ -1,0 +1,73 @@
+// The paint box: a QImage frame buffer shown as it stands, enlarged by whole pixels.
+#include "pitch_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "widgets/controls.h"
+
+namespace kestrava {
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel
+    setMouseTracking(true);
+}
+
+void TPaintBox::SetPaintSize(int width, int height) {
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    image_.fill(Qt::black);
+    ApplyZoom();
+}
+
+void TPaintBox::SetPlace(const QPoint& atZoom1) {
+    place_ = atZoom1;
+    ApplyZoom();
+}
+
+void TPaintBox::ApplyZoom() {
+    const QRect r = ui::ZoomedRect(this, QRect(place_, image_.size()));
+    move(r.topLeft());
+    setFixedSize(r.size());
+}
+
+TPixelBuffer TPaintBox::Buffer() {
+    TPixelBuffer b;
+    if (image_.isNull()) return b;
+    // bits() detaches, so the buffer never writes into an image shared with a copy.
+    b.pixels = reinterpret_cast<std::uint32_t*>(image_.bits());
+    b.width = image_.width();
+    b.height = image_.height();
+    b.stride = static_cast<int>(image_.bytesPerLine() / 4);
+    return b;
+}
+
+void TPaintBox::SetOverlay(const QString& text, int fontHeight) {
+    if (text == overlay_ && fontHeight == overlayHeight_) return;
+    overlay_ = text;
+    overlayHeight_ = fontHeight;
+    update();
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    if (onPaint_) onPaint_();
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect(), image_);
+    if (overlay_.isEmpty()) return;
+    // White text with a black outline: readable on the grass and on the white lines alike.
+    const int z = ui::ZoomOf(this);
+    const QFont font = ui::ScreenFont(z * overlayHeight_, true);
+    QPainterPath path;
+    const QFontMetrics metrics(font);
+    const QPoint at((width() - metrics.horizontalAdvance(overlay_)) / 2,
+                    (height() - metrics.height()) / 2 + metrics.ascent());
+    path.addText(at, font, overlay_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.strokePath(path, QPen(Qt::black, 3 * z, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, Qt::white);
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace kestrava

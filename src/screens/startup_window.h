@@ -1,0 +1,42 @@
+// The start-up window and the program's main block: create the six windows in their fixed
+// order, show the start-up window (which plays the one match inside the modal match
+// screen), then destroy the windows again. The block can run any number of times in one
+// process (tests run the whole program flow repeatedly).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "widgets/window.h"
+
+namespace kestrava {
+
+// The start-up (main) window: on being shown it declares a watched league match, shows the
+// match screen modally and closes itself when the match screen has closed.
+class TForm1 : public ui::TForm {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+};
+
+extern TForm1* Form1;
+
+// Sets the application title and creates Form1, fmMainMenu, Form10, fmChange, fmStat and
+// fmResults in that order (each Create() runs its FormCreate). Replaces any earlier set.
+void CreateProgramWindows();
+// The windows in their order of creation (empty when none exist).
+const std::vector<ui::TForm*>& ProgramWindows();
+// Destroys the windows (last created first) and clears the instance pointers.
+void DestroyProgramWindows();
+
+// The whole program block: create the windows, show Form1 (the match runs inside it),
+// destroy the windows. Needs a QApplication; the clock mode is chosen by the caller.
+// `afterCreate` runs once the six windows exist, before Form1 is shown; `beforeDestroy`
+// after the match screen and Form1 have closed, while the windows still exist.
+void RunProgram(const std::function<void()>& afterCreate = {}, const std::function<void()>& beforeDestroy = {});
+
+}  // namespace kestrava
