@@ -27,11 +27,11 @@ using namespace kestrava;
 
 constexpr std::uint64_t kSeed = 7;
 
-// TForm10::DrawFrame on the real match screen (created, not shown), players spread over the
+// MatchScreen::DrawFrame on the real match screen (created, not shown), players spread over the
 // pitch by a few hundred ticks of seeded play.
 void BM_MatchScreenDrawFrame(benchmark::State& state) {
-    ui::SetClockMode(ui::TClockMode::Drained);
-    ui::ResetTimeline();
+    widgets::SetClockMode(widgets::TimelineMode::Drained);
+    widgets::ResetTimeline();
     ClearMatchState(CurrentMatch());
     CreateProgramWindows();
     SetRandomSeed(CurrentMatch().Rng, kSeed);
@@ -41,12 +41,12 @@ void BM_MatchScreenDrawFrame(benchmark::State& state) {
     for (int t = 0; t < 200; ++t) SimulateTick(CurrentMatch());
     for (auto _ : state) {
         CurrentMatch().AnimFrame = CurrentMatch().AnimFrame % 6 + 1;
-        Form10->DrawFrame();
-        benchmark::DoNotOptimize(Form10->pb->Image().constBits());
+        matchScreen->DrawFrame();
+        benchmark::DoNotOptimize(matchScreen->pitchView->Image().constBits());
     }
     state.SetItemsProcessed(state.iterations());
     DestroyProgramWindows();
-    ui::ResetTimeline();
+    widgets::ResetTimeline();
 }
 BENCHMARK(BM_MatchScreenDrawFrame);
 

@@ -308,7 +308,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(zoom)) {
         const QString text = parser.value(zoom);
         const int value = text.toInt();
-        if (!IsDigits(text) || value < ui::kMinZoom || value > ui::kMaxZoom)
+        if (!IsDigits(text) || value < widgets::kMinZoom || value > widgets::kMaxZoom)
             return Fail(line, QStringLiteral("Invalid value for --zoom: '%1' (a whole number from 1 to 4).").arg(text));
         line.zoom = value;
     }
@@ -629,9 +629,9 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
 
     // The settings' notices (a value ignored, a file that cannot be written) go where this
     // run's messages go.
-    ui::SetSettingsNotices([&](const QString& text) { err << program << ": " << text << '\n' << Qt::flush; });
+    widgets::SetSettingsNotices([&](const QString& text) { err << program << ": " << text << '\n' << Qt::flush; });
     struct TNoticesBack {
-        ~TNoticesBack() { ui::SetSettingsNotices({}); }
+        ~TNoticesBack() { widgets::SetSettingsNotices({}); }
     } noticesBack;
 
     TSessionOptions options;

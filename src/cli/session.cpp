@@ -38,11 +38,12 @@ namespace kestrava::app {
 namespace {}  // namespace
 
 void CloseMatchFromOutside() {
-    if (!Form10 || !Form10->Showing()) return;
-    Form10->Close();
+    if (!matchScreen || !matchScreen->Showing()) return;
+    matchScreen->Close();
     // The windows on top of it end their waits too, so the program unwinds at once.
-    for (ui::TForm* screen :
-         {static_cast<ui::TForm*>(fmResults), static_cast<ui::TForm*>(fmStat), static_cast<ui::TForm*>(fmChange)})
+    for (widgets::Window* screen :
+         {static_cast<widgets::Window*>(eventBanner), static_cast<widgets::Window*>(statisticsScreen),
+          static_cast<widgets::Window*>(substitutionScreen)})
         if (screen && screen->Showing()) screen->Close();
 }
 
@@ -54,26 +55,27 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         SetRandomSeed(CurrentMatch().Rng, *options.seed);
     else
         UseClockSeed(CurrentMatch().Rng);
-    ui::SetClockMode(options.headless ? ui::TClockMode::Drained : ui::TClockMode::Paced, options.speed);
-    ui::ResetTimeline();
-    ui::SetScreenZoom(ui::kMinZoom);  // a headless match is always drawn at its own size
+    widgets::SetClockMode(options.headless ? widgets::TimelineMode::Drained : widgets::TimelineMode::Paced,
+                          options.speed);
+    widgets::ResetTimeline();
+    widgets::SetScreenZoom(widgets::kMinZoom);  // a headless match is always drawn at its own size
 
     TTraceWriter trace;
     TGifWriter gif;
     THighlights highlights;
-    std::unique_ptr<ui::TTimer> recorder;
+    std::unique_ptr<widgets::Timer> recorder;
     long ticks = 0;
     bool closing = false;       // the run's closing rule has fired
     bool closedByRule = false;  // ... and has clicked the close picture
     std::function<void()> closeNow = [&] {
-        if (!Form10->Showing()) return;
+        if (!matchScreen->Showing()) return;
         // The close picture cannot be reached while a banner or a side screen is up: wait.
-        if (fmResults->Showing() || fmStat->Showing() || fmChange->Showing()) {
-            ui::RunAt(ui::Now() + 50, closeNow);
+        if (eventBanner->Showing() || statisticsScreen->Showing() || substitutionScreen->Showing()) {
+            widgets::RunAt(widgets::Now() + 50, closeNow);
             return;
         }
         closedByRule = true;
-        Form10->Image1Click();
+        matchScreen->CloseButtonClicked();
     };
     // Each output's message says which option it belongs to, since two may fail together.
     const auto failed = [error](const char* option, const QString& message) {
@@ -115,19 +117,19 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         ++frames;
         if (!gif.IsOpen() && !highlights.IsOpen()) return;
         const QImage frame =
-            ComposeFrame(Form10->pb->Image(), QString::number(DisplayedGoals(CurrentMatch(), 1)),
-                         QString::number(DisplayedGoals(CurrentMatch(), 2)), Form10->LblTimer->Caption(),
-                         fmResults && fmResults->Showing() ? fmResults->Label1->Caption() : QString());
+            ComposeFrame(matchScreen->pitchView->Image(), QString::number(DisplayedGoals(CurrentMatch(), 1)),
+                         QString::number(DisplayedGoals(CurrentMatch(), 2)), matchScreen->clock->Caption(),
+                         eventBanner && eventBanner->Showing() ? eventBanner->word->Caption() : QString());
         if (gif.IsOpen()) gif.AddFrame(frame);
-        if (highlights.IsOpen()) highlights.AddFrame(frame, fmResults && fmResults->Showing());
+        if (highlights.IsOpen()) highlights.AddFrame(frame, eventBanner && eventBanner->Showing());
     };
     int shotsSoFar = 0;
 
     const auto afterCreate = [&] {
-        if (!options.headless) ui::SetScreenZoom(WindowStartZoom(options.zoom));
-        Form10->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
+        if (!options.headless) widgets::SetScreenZoom(WindowStartZoom(options.zoom));
+        matchScreen->DrawsPixels = !options.headless || gif.IsOpen() || highlights.IsOpen() || options.drawUnseenFrames;
         if (options.onWindowsCreated) options.onWindowsCreated();
-        Form10->OnTickMoved = [&] {
+        matchScreen->OnTickMoved = [&] {
             ++ticks;
             if (!options.tracePath.isEmpty()) trace.Write(CurrentMatch(), ticks);
             // A headless run never waits in Qt's event loop, so it looks for a stop signal
@@ -136,7 +138,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // Closed after this tick has been handled, as a user clicking now would.
             if (options.headless && !closing && CloseDue(CurrentMatch(), options.closeAt)) {
                 closing = true;
-                ui::RunAt(ui::Now(), closeNow);
+                widgets::RunAt(widgets::Now(), closeNow);
             }
             if (highlights.IsOpen()) {
                 // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
@@ -155,7 +157,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // M, taken with the other watching keys on every screen, flips it and keeps the
             // choice as the setting.
             if (!options.headless)
-                Form10->ToggleSound = [&sound] {
+                matchScreen->ToggleSound = [&sound] {
                     sound->SetEnabled(!sound->Enabled());
                     StoreSoundEnabled(sound->Enabled());
                     return sound->Enabled();
@@ -176,39 +178,40 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             // The recorder samples the screen on its own 50 ms timer, so banners (during which
             // the match tick stands still) are recorded at their full length too. Its frames
             // also measure the soundtrack, so the two always have the same length.
-            recorder = std::make_unique<ui::TTimer>(
+            recorder = std::make_unique<widgets::Timer>(
                 [&] {
                     sample();
                     // The match has ended and its tick has stopped: nothing will change any more,
                     // and a running recorder would keep the timeline from ever running dry.
-                    if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) recorder->SetEnabled(false);
+                    if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled())
+                        recorder->SetEnabled(false);
                 },
                 kFrameMs);
-            ui::RunAt(0, [&] {
+            widgets::RunAt(0, [&] {
                 sample();
                 recorder->SetEnabled(true);
             });
         }
         for (const auto& [at, listPosition] : options.substitutions)
-            ui::RunAt(at, [listPosition] { Form10->RaiseSubstitution(listPosition); });
+            widgets::RunAt(at, [listPosition] { matchScreen->RaiseSubstitution(listPosition); });
         // Once nothing is left to happen (the walk-off has ended and every timer has
         // stopped), do what the user would do: close the match screen with its close picture.
         // Only the drained timeline ever runs dry; a watched window waits for the user.
-        ui::SetIdleHandler([&] {
+        widgets::SetIdleHandler([&] {
             if (recorder) recorder->SetEnabled(false);
-            if (Form10->Showing()) Form10->Image1Click();
+            if (matchScreen->Showing()) matchScreen->CloseButtonClicked();
         });
     };
     const auto beforeDestroy = [&] {
-        ui::SetIdleHandler({});
-        Form10->ToggleSound = {};
+        widgets::SetIdleHandler({});
+        matchScreen->ToggleSound = {};
         if (recorder) recorder->SetEnabled(false);
         if (report) {
             report->ended = CurrentMatch().MatchEvent == meEnded;  // closing the screen leaves the code alone
             report->ticks = ticks;
             report->provider = options.provider;
             report->complete = !options.headless || report->ended || closedByRule;
-            FillReport(CurrentMatch(), Form10->Label8->Caption(), ResultRequests(), report);
+            FillReport(CurrentMatch(), matchScreen->competitionHeader->Caption(), ResultRequests(), report);
         }
     };
 

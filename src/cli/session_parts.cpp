@@ -67,18 +67,18 @@ QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& s
     QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
     frame.fill(Qt::black);
     QPainter p(&frame);
-    QFont font = ui::ScreenFont(15, true);
+    QFont font = widgets::ScreenFont(15, true);
     font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
     p.setFont(font);
     const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(ui::clYellow);
+    p.setPen(widgets::clYellow);
     p.drawText(strip, Qt::AlignCenter, score1 + QStringLiteral(" - ") + score2);
     p.setPen(Qt::white);
     p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, clock);
     if (!bannerWord.isEmpty()) {
         const QRect box(6, 3, 140, kStripHeight - 6);
         p.fillRect(box, Qt::white);
-        p.setPen(ui::clBlue);
+        p.setPen(widgets::clBlue);
         p.drawText(box, Qt::AlignCenter, bannerWord);
     }
     p.drawImage(0, kStripHeight, pitch);

@@ -7,7 +7,7 @@
 
 namespace kestrava {
 
-TfmMainMenu* fmMainMenu = nullptr;
+HostHooks* hostHooks = nullptr;
 
 namespace {
 TEffectHook effectHook;
@@ -32,18 +32,18 @@ int ResultRequests() { return resultRequests; }
 
 void ResetResultRequests() { resultRequests = 0; }
 
-TfmMainMenu::TfmMainMenu(QWidget* parent) : ui::TForm(parent) {
-    setObjectName(QStringLiteral("fmMainMenu"));
-    ui::MakeBorderless(*this, palette().color(QPalette::Button));
+HostHooks::HostHooks(QWidget* parent) : widgets::Window(parent) {
+    setObjectName(QStringLiteral("hostHooks"));
+    widgets::MakeBorderless(*this, palette().color(QPalette::Button));
     setWindowTitle(QStringLiteral("Футбольный клуб \u00ABDolmar\u00BB"));
 }
 
-void TfmMainMenu::FormCreate() {
+void HostHooks::Created() {
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     SetDesignClientSize(208, 137, 96);
 }
 
-void TfmMainMenu::PlayEffect(const QString& name, bool flag) {
+void HostHooks::PlayEffect(const QString& name, bool flag) {
     if (effectHook) effectHook(name, flag);
 }
 

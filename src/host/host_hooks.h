@@ -32,18 +32,18 @@ int ResultRequests();
 void ResetResultRequests();
 
 // Never shown in this program: it exists as the owner of PlayEffect.
-class TfmMainMenu : public ui::TForm {
+class HostHooks : public widgets::Window {
     Q_OBJECT
 public:
-    explicit TfmMainMenu(QWidget* parent = nullptr);
+    explicit HostHooks(QWidget* parent = nullptr);
 
     // Forwards to the installed effect hook; does nothing without one.
     void PlayEffect(const QString& name, bool flag);
 
 protected:
-    void FormCreate() override;
+    void Created() override;
 };
 
-extern TfmMainMenu* fmMainMenu;
+extern HostHooks* hostHooks;
 
 }  // namespace kestrava

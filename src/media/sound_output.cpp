@@ -37,9 +37,9 @@ private:
 
 }  // namespace
 
-bool StoredSoundEnabled() { return ui::ReadBoolSetting(kSoundKey, false); }
+bool StoredSoundEnabled() { return widgets::ReadBoolSetting(kSoundKey, false); }
 
-void StoreSoundEnabled(bool enabled) { ui::WriteSetting(kSoundKey, enabled); }
+void StoreSoundEnabled(bool enabled) { widgets::WriteSetting(kSoundKey, enabled); }
 
 // ---- Mixer to output ------------------------------------------------------------------------
 TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)

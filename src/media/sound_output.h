@@ -1,6 +1,6 @@
 // Playing the sound set live through the machine's audio output (Qt Multimedia), the
 // sound-on setting kept between runs. (The M key that turns it on and off is one of the
-// watching keys: TForm10::WatchKey, through TForm10::ToggleSound.)
+// watching keys: MatchScreen::WatchKey, through MatchScreen::ToggleSound.)
 //
 // The output opens once, when sound is first turned on, and then streams a mix of every cue
 // that is sounding (silence between cues), so a cue starts within one short buffer of its

@@ -5,23 +5,23 @@
 
 namespace kestrava {
 
-TfmResults* fmResults = nullptr;
+EventBanner* eventBanner = nullptr;
 
 // The timer runs from creation on, as it was designed: its first tick finds the banner
 // hidden, stops the timer and closes a window that is not open, which changes nothing.
-TfmResults::TfmResults(QWidget* parent) : ui::TForm(parent), Timer1([this] { Timer1Timer(); }, 2000, true) {
-    setObjectName(QStringLiteral("fmResults"));
-    ui::MakeBorderless(*this, Qt::white, true);
+EventBanner::EventBanner(QWidget* parent) : widgets::Window(parent), closeTimer([this] { CloseTick(); }, 2000, true) {
+    setObjectName(QStringLiteral("eventBanner"));
+    widgets::MakeBorderless(*this, Qt::white, true);
     SetDesignClientSize(148, 22, 96);
 
-    Label1 = ui::NewLabel(this, "Label1", 0, 0, 148, 22, QStringLiteral("Label1"), 16, true, ui::clBlue,
-                          ui::TAlignment::Center, false);
+    word = widgets::NewLabel(this, "word", 0, 0, 148, 22, QStringLiteral("Label1"), 16, true, widgets::clBlue,
+                             widgets::TextAlignment::Center, false);
 }
 
-void TfmResults::FormShow() { Timer1.SetEnabled(true); }
+void EventBanner::Shown() { closeTimer.SetEnabled(true); }
 
-void TfmResults::Timer1Timer() {
-    Timer1.SetEnabled(false);
+void EventBanner::CloseTick() {
+    closeTimer.SetEnabled(false);
     Close();
 }
 

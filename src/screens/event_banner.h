@@ -1,6 +1,6 @@
-// The event banner TfmResults: a small borderless window that shows one event word
+// The event banner: a small borderless window that shows one event word
 // ("Гол", "Штрафной", ...) for two seconds and closes itself. The match loop writes the word
-// into Label1 and shows the banner modally; the modal call returns when the banner's own
+// into its label `word` and shows the banner modally; the modal call returns when the banner's own
 // timer has closed it.
 #pragma once
 
@@ -10,20 +10,20 @@
 
 namespace kestrava {
 
-class TfmResults : public ui::TForm {
+class EventBanner : public widgets::Window {
     Q_OBJECT
 public:
-    explicit TfmResults(QWidget* parent = nullptr);
+    explicit EventBanner(QWidget* parent = nullptr);
 
-    ui::TLabel* Label1 = nullptr;  // the event word, centred at the top
-    ui::TTimer Timer1;             // 2000 ms; enabled from creation on
+    widgets::Label* word = nullptr;  // the event word, centred at the top
+    widgets::Timer closeTimer;       // 2000 ms; enabled from creation on
 
-    void Timer1Timer();
+    void CloseTick();
 
 protected:
-    void FormShow() override;
+    void Shown() override;
 };
 
-extern TfmResults* fmResults;
+extern EventBanner* eventBanner;
 
 }  // namespace kestrava

@@ -1,6 +1,6 @@
-// The match clock (Timer2Timer: one match minute per second of running play, the finish at
+// The match clock (ClockTick: one match minute per second of running play, the finish at
 // 90 or extra time in a level cup match, the possession sample) and the score call-outs
-// after a goal (CallOutScore now for team 1, Timer3Timer 800 ms later for team 2).
+// after a goal (CallOutScore now for team 1, CallOutTick 800 ms later for team 2).
 #include <QString>
 
 #include "engine/match.h"
@@ -10,20 +10,20 @@
 
 namespace kestrava {
 
-void TForm10::Timer2Timer() {
+void MatchScreen::ClockTick() {
     CurrentMatch().MatchMinute = CurrentMatch().MatchMinute + 1;
-    LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
+    clock->SetCaption(ClockText(CurrentMatch().MatchMinute));
     if (CurrentMatch().MatchMinute == 90) {
         if (CurrentMatch().CompetitionMode == cmLeague) {
             CurrentMatch().MatchEvent = meFinish;
-            Timer2.SetEnabled(false);
+            clockTimer.SetEnabled(false);
         } else if (DisplayedGoals(CurrentMatch(), 1) != DisplayedGoals(CurrentMatch(), 2)) {
             CurrentMatch().MatchEvent = meFinish;
             CurrentMatch().CompetitionMode = cmCupDecided;
-            Timer2.SetEnabled(false);
+            clockTimer.SetEnabled(false);
         } else {
             CurrentMatch().MatchMinute = 91;
-            LblTimer->SetCaption(QStringLiteral("91:00"));
+            clock->SetCaption(QStringLiteral("91:00"));
             CurrentMatch().MatchEvent = meExtraTime;
             CurrentMatch().CompetitionMode = cmCupExtra;
         }
@@ -34,13 +34,13 @@ void TForm10::Timer2Timer() {
         if (CurrentMatch().Entities[i].HasBall) CurrentMatch().Possession2 = CurrentMatch().Possession2 + 1;
 }
 
-void TForm10::CallOutScore(int goals) {
-    if (goals >= 0 && goals <= 8) fmMainMenu->PlayEffect(QString::number(goals), true);
+void MatchScreen::CallOutScore(int goals) {
+    if (goals >= 0 && goals <= 8) hostHooks->PlayEffect(QString::number(goals), true);
 }
 
-void TForm10::Timer3Timer() {
+void MatchScreen::CallOutTick() {
     CallOutScore(DisplayedGoals(CurrentMatch(), 2));
-    Timer3.SetEnabled(false);
+    callOutTimer.SetEnabled(false);
 }
 
 }  // namespace kestrava

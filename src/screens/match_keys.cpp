@@ -54,7 +54,7 @@ QSize ScreenSize() {
 // another program or a test) are followed by their key.
 class TKeyFilter : public QObject {
 public:
-    explicit TKeyFilter(TForm10& form) : form_(form) {}
+    explicit TKeyFilter(MatchScreen& form) : form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -100,7 +100,7 @@ private:
     static qint64 Place(const QKeyEvent& key) {
         return key.nativeScanCode() != 0 ? qint64(key.nativeScanCode()) : -qint64(key.key()) - 1;
     }
-    TForm10& form_;
+    MatchScreen& form_;
     std::map<qint64, quint64> down_;      // keys pressed and not yet released, with their last press
     std::map<qint64, quint64> released_;  // when each key was last released
 };
@@ -123,27 +123,27 @@ QString SpeedText(double speed) { return QStringLiteral("x") + QString::number(s
 
 namespace {
 // The remembered zoom, 0 when there is none (or nonsense).
-int StoredZoom() { return ui::ReadIntSetting(kZoomKey, ui::kMinZoom, ui::kMaxZoom, 0); }
+int StoredZoom() { return widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, 0); }
 }  // namespace
 
-int SavedZoom() { return std::max(ui::kMinZoom, StoredZoom()); }
+int SavedZoom() { return std::max(widgets::kMinZoom, StoredZoom()); }
 
-void SaveZoom(int zoom) { ui::WriteSetting(kZoomKey, zoom); }
+void SaveZoom(int zoom) { widgets::WriteSetting(kZoomKey, zoom); }
 
 int FirstZoom(const QSize& base, const QSize& screen) {
-    if (base.isEmpty()) return ui::kMinZoom;
+    if (base.isEmpty()) return widgets::kMinZoom;
     const int halfHeight = std::max(1, screen.height() / 2 / base.height());
-    return std::min(halfHeight, ui::LargestZoomFitting(base, screen, ui::kMaxZoom));
+    return std::min(halfHeight, widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom));
 }
 
 int WindowStartZoom(int requested) { return WindowStartZoom(requested, ScreenSize()); }
 
 int WindowStartZoom(int requested, const QSize& screen) {
-    if (requested >= ui::kMinZoom && requested <= ui::kMaxZoom) return requested;
-    const QSize base = Form10 ? Form10->BaseSize() : QSize();
-    const int fits = Form10 ? ui::LargestZoomFitting(base, screen, ui::kMaxZoom) : ui::kMaxZoom;
+    if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return requested;
+    const QSize base = matchScreen ? matchScreen->BaseSize() : QSize();
+    const int fits = matchScreen ? widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom) : widgets::kMaxZoom;
     const int saved = StoredZoom();
-    if (saved == 0) return Form10 ? FirstZoom(base, screen) : ui::kMinZoom;
+    if (saved == 0) return matchScreen ? FirstZoom(base, screen) : widgets::kMinZoom;
     return std::min(saved, fits);
 }
 
@@ -160,14 +160,14 @@ QString WatchKeysHelp() {
         "  Every key works on every screen; pace and sound show a caption for a second.\n");
 }
 
-void TForm10::CreateWatchControls() {
-    LblSpeed =
-        ui::NewLabel(this, "LblSpeed", 662, 12, 80, 20, SpeedText(1), 17, true, ui::clWhite, ui::TAlignment::Right);
-    LblSpeed->SetVisible(false);
-    SpeedTimer.SetRunsWhileHeld(true);
-    SpeedTimer.SetOnTimer([this] {
-        SpeedTimer.SetEnabled(false);
-        for (ui::TLabel* caption : {LblSpeed, statCaption_, changeCaption_})
+void MatchScreen::CreateWatchControls() {
+    speedBadge = widgets::NewLabel(this, "speedBadge", 662, 12, 80, 20, SpeedText(1), 17, true, widgets::clWhite,
+                                   widgets::TextAlignment::Right);
+    speedBadge->SetVisible(false);
+    speedBadgeTimer.SetRunsWhileHeld(true);
+    speedBadgeTimer.SetOnTimer([this] {
+        speedBadgeTimer.SetEnabled(false);
+        for (widgets::Label* caption : {speedBadge, statCaption_, changeCaption_})
             if (caption) caption->SetVisible(false);
     });
     EscTimer.SetRunsWhileHeld(true);
@@ -186,34 +186,34 @@ namespace {
 // `wallMs` of the wall clock as an interval on the timeline (which runs `speed` times faster
 // when paced).
 int WallInterval(int wallMs) {
-    const bool paced = ui::ClockMode() == ui::TClockMode::Paced;
-    return std::max(1, int(std::lround(wallMs * (paced ? ui::ClockSpeed() : 1.0))));
+    const bool paced = widgets::ClockMode() == widgets::TimelineMode::Paced;
+    return std::max(1, int(std::lround(wallMs * (paced ? widgets::ClockSpeed() : 1.0))));
 }
 }  // namespace
 
-void TForm10::UpdateOverlay() {
+void MatchScreen::UpdateOverlay() {
     QString text;
     if (escArmed_)
         text = QStringLiteral("Esc ещё раз — закрыть");
     else if (paused_)
         text = QStringLiteral("Пауза");
-    pb->SetOverlay(text, ui::Scaled(escArmed_ ? 17 : 23, MatchDesignDpi));
+    pitchView->SetOverlay(text, widgets::Scaled(escArmed_ ? 17 : 23, MatchDesignDpi));
 }
 
-void TForm10::EndWatchingKeys() {
+void MatchScreen::EndWatchingKeys() {
     escArmed_ = false;
     EscTimer.SetEnabled(false);
     SetPaused(false);
     UpdateOverlay();
 }
 
-void TForm10::SetPaused(bool paused) {
+void MatchScreen::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused)
-        ui::HoldTimeline();
+        widgets::HoldTimeline();
     else
-        ui::ReleaseTimeline();
+        widgets::ReleaseTimeline();
     UpdateOverlay();
 }
 
@@ -222,61 +222,61 @@ void TForm10::SetPaused(bool paused) {
 // screen gets the caption of its own (white, as on the match screen: both are black): in the
 // statistics screen's top right corner, below the substitution screen's right-hand list.
 // The caption goes where the keyboard is.
-ui::TLabel* TForm10::FrontCaption() {
-    if (fmChange && fmChange->Showing()) {
+widgets::Label* MatchScreen::FrontCaption() {
+    if (substitutionScreen && substitutionScreen->Showing()) {
         if (!changeCaption_)
-            changeCaption_ = ui::NewLabel(fmChange, "LblCaption", 144, 89, 129, 15, QString(), 12, true, ui::clWhite,
-                                          ui::TAlignment::Right, false);
+            changeCaption_ = widgets::NewLabel(substitutionScreen, "LblCaption", 144, 89, 129, 15, QString(), 12, true,
+                                               widgets::clWhite, widgets::TextAlignment::Right, false);
         return changeCaption_;
     }
-    if (fmStat && fmStat->Showing()) {
+    if (statisticsScreen && statisticsScreen->Showing()) {
         if (!statCaption_)
-            statCaption_ = ui::NewLabel(fmStat, "LblCaption", 497, 8, 108, 20, QString(), 16, true, ui::clWhite,
-                                        ui::TAlignment::Right, false);
+            statCaption_ = widgets::NewLabel(statisticsScreen, "LblCaption", 497, 8, 108, 20, QString(), 16, true,
+                                             widgets::clWhite, widgets::TextAlignment::Right, false);
         return statCaption_;
     }
-    return LblSpeed;
+    return speedBadge;
 }
 
-void TForm10::ShowCaption(const QString& text) {
-    for (ui::TLabel* caption : {LblSpeed, statCaption_, changeCaption_})
+void MatchScreen::ShowCaption(const QString& text) {
+    for (widgets::Label* caption : {speedBadge, statCaption_, changeCaption_})
         if (caption) caption->SetVisible(false);
-    ui::TLabel* caption = FrontCaption();
+    widgets::Label* caption = FrontCaption();
     caption->SetCaption(text);
     caption->SetVisible(true);
     caption->raise();
     // About a second of the wall clock at the pace (virtual time runs `speed` times faster).
-    SpeedTimer.SetEnabled(false);
-    SpeedTimer.SetInterval(WallInterval(kSpeedShownMs));
-    SpeedTimer.SetEnabled(true);
+    speedBadgeTimer.SetEnabled(false);
+    speedBadgeTimer.SetInterval(WallInterval(kSpeedShownMs));
+    speedBadgeTimer.SetEnabled(true);
 }
 
-void TForm10::StepSpeed(int direction) {
-    const double speed = NextSpeed(ui::ClockSpeed(), direction);
-    ui::SetClockSpeed(speed);
+void MatchScreen::StepSpeed(int direction) {
+    const double speed = NextSpeed(widgets::ClockSpeed(), direction);
+    widgets::SetClockSpeed(speed);
     ShowCaption(SpeedText(speed));
 }
 
-void TForm10::StepZoom(int direction) {
+void MatchScreen::StepZoom(int direction) {
     if (FullScreen()) return;  // full screen has its own zoom: the largest that fits
-    const int fits = ui::LargestZoomFitting(BaseSize(), ScreenSize(), ui::kMaxZoom);
-    const int zoom = ui::ScreenZoom();
-    int next = std::clamp(zoom + (direction > 0 ? 1 : -1), ui::kMinZoom, ui::kMaxZoom);
+    const int fits = widgets::LargestZoomFitting(BaseSize(), ScreenSize(), widgets::kMaxZoom);
+    const int zoom = widgets::ScreenZoom();
+    int next = std::clamp(zoom + (direction > 0 ? 1 : -1), widgets::kMinZoom, widgets::kMaxZoom);
     if (next > zoom && next > fits) return;  // a window larger than the screen helps nobody
     if (next == zoom) return;
-    ui::SetScreenZoom(next);
+    widgets::SetScreenZoom(next);
     windowZoom_ = next;
     SaveZoom(next);
 }
 
-void TForm10::ToggleFullScreen() {
+void MatchScreen::ToggleFullScreen() {
     if (!FullScreen()) {
-        windowZoom_ = ui::ScreenZoom();
+        windowZoom_ = widgets::ScreenZoom();
         SetFullScreen(true);
-        ui::SetScreenZoom(ui::LargestZoomFitting(BaseSize(), ScreenSize(), ui::kMaxFullScreenZoom));
+        widgets::SetScreenZoom(widgets::LargestZoomFitting(BaseSize(), ScreenSize(), widgets::kMaxFullScreenZoom));
     } else {
         SetFullScreen(false);
-        ui::SetScreenZoom(windowZoom_);
+        widgets::SetScreenZoom(windowZoom_);
     }
 }
 
@@ -287,11 +287,11 @@ void TForm10::ToggleFullScreen() {
 // over (the walk-off done) there is nothing left to lose and one Esc closes. During a banner
 // the match screen closes too, and the banner with it, so the program ends at once rather
 // than two seconds later.
-void TForm10::EscapeKey() {
-    if (fmStat && fmStat->Showing()) {
-        fmStat->Image1Click();
-    } else if (fmChange && fmChange->Showing()) {
-        fmChange->Button2Click();
+void MatchScreen::EscapeKey() {
+    if (statisticsScreen && statisticsScreen->Showing()) {
+        statisticsScreen->ExitButtonClicked();
+    } else if (substitutionScreen && substitutionScreen->Showing()) {
+        substitutionScreen->ExitClicked();
     } else if (FullScreen()) {
         ToggleFullScreen();
     } else if (CurrentMatch().MatchEvent != meEnded && !escArmed_) {
@@ -301,12 +301,12 @@ void TForm10::EscapeKey() {
         EscTimer.SetInterval(WallInterval(kEscWaitMs));
         EscTimer.SetEnabled(true);
     } else {
-        Image1Click();  // closing ends the wait for a second Esc (EndWatchingKeys)
-        if (!Showing() && fmResults && fmResults->Showing()) fmResults->Close();
+        CloseButtonClicked();  // closing ends the wait for a second Esc (EndWatchingKeys)
+        if (!Showing() && eventBanner && eventBanner->Showing()) eventBanner->Close();
     }
 }
 
-bool TForm10::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
+bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool plus = key == Qt::Key_Plus || key == Qt::Key_Equal;  // "=" is "+" without Shift
     const bool minus = key == Qt::Key_Minus;

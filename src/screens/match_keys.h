@@ -1,5 +1,5 @@
 // Watching a match from the keyboard: the pace steps, the remembered zoom and the table of
-// keys (shown by --help and the README). The key handling itself is TForm10::WatchKey.
+// keys (shown by --help and the README). The key handling itself is MatchScreen::WatchKey.
 #pragma once
 
 #include <QSize>
@@ -23,7 +23,7 @@ void SaveZoom(int zoom);
 
 // The zoom a window run starts at: `requested` (--zoom) when given (1..4), else the saved
 // zoom, made smaller when the match screen would not fit the screen at it; with no saved
-// zoom, the first run's zoom (FirstZoom). Needs Form10. `screen` is the screen's size; the
+// zoom, the first run's zoom (FirstZoom). Needs matchScreen. `screen` is the screen's size; the
 // one-argument form asks the primary screen.
 int WindowStartZoom(int requested);
 int WindowStartZoom(int requested, const QSize& screen);

@@ -1,4 +1,4 @@
-// The match tick (Timer1Timer): draw the frame, advance the running animation, move the
+// The match tick (Tick): draw the frame, advance the running animation, move the
 // entities (walk-on, walk-off or play), then handle the one pending MatchEvent with its
 // banner and restart set-up.
 //
@@ -48,7 +48,7 @@ bool FinishRaised() {
 
 // One step of the walk-on or walk-off for all 22 players; shows how many are still walking
 // and tells whether the last of them has arrived while the loop waits for the walk.
-bool StepWalk(int walkState, ui::TLabel& counter) {
+bool StepWalk(int walkState, widgets::Label& counter) {
     int walking = 0;
     for (int i = 1; i <= 22; ++i) {
         if (walkState == wsWalkOn)
@@ -64,7 +64,7 @@ bool StepWalk(int walkState, ui::TLabel& counter) {
 
 }  // namespace
 
-void TForm10::RaiseSubstitution(int listPosition) {
+void MatchScreen::RaiseSubstitution(int listPosition) {
     if (FinishRaised()) {
         waitingSubOut_ = 0;
     } else if (CurrentMatch().MatchEvent == mePlay && waitingSubOut_ == 0) {
@@ -75,7 +75,7 @@ void TForm10::RaiseSubstitution(int listPosition) {
     }
 }
 
-void TForm10::Timer1Timer() {
+void MatchScreen::Tick() {
     // A substitution that waited behind another code goes ahead once play is open again, as
     // if it had been confirmed just now.
     if (waitingSubOut_ != 0 && CurrentMatch().MatchEvent == mePlay && CurrentMatch().PlayPhase == ppOpen) {
@@ -93,14 +93,14 @@ void TForm10::Timer1Timer() {
 
     // 3. Movement.
     if (CurrentMatch().WatchMatch && CurrentMatch().PlayPhase == ppWalkOn) {
-        if (StepWalk(wsWalkOn, *Label9)) {
+        if (StepWalk(wsWalkOn, *walkCounter)) {
             CurrentMatch().MatchEvent = meStart;
             CurrentMatch().PlayPhase = ppOpen;
             CurrentMatch().BallHolder = 0;
             RandomizeVelocities(CurrentMatch());
         }
     } else if (CurrentMatch().WatchMatch && CurrentMatch().PlayPhase == ppWalkOff) {
-        if (StepWalk(wsWalkOff, *Label9)) {
+        if (StepWalk(wsWalkOff, *walkCounter)) {
             CurrentMatch().MatchEvent = meEnded;
             CurrentMatch().PlayPhase = ppOpen;
             CurrentMatch().BallHolder = 0;
@@ -117,51 +117,51 @@ void TForm10::Timer1Timer() {
     DispatchEvent(event, replaced ? held : mePlay);
 }
 
-void TForm10::ShowBanner(const QString& text, bool stopClock) {
-    fmResults->Label1->SetCaption(text);
-    Timer1.SetEnabled(false);
-    if (stopClock) Timer2.SetEnabled(false);
+void MatchScreen::ShowBanner(const QString& text, bool stopClock) {
+    eventBanner->word->SetCaption(text);
+    tickTimer.SetEnabled(false);
+    if (stopClock) clockTimer.SetEnabled(false);
 }
 
-void TForm10::ResumeAfterBanner(int nextEvent) {
-    Timer1.SetEnabled(true);
+void MatchScreen::ResumeAfterBanner(int nextEvent) {
+    tickTimer.SetEnabled(true);
     // With a held code still to come the clock is not ours to start: before the walk-on has
     // ended the match has not begun, a substitution stops it anyway, extra time's banner
     // starts it itself, and once the finish is raised the match is over and the clock stays
     // at 90.
-    if (nextEvent == mePlay) Timer2.SetEnabled(true);
+    if (nextEvent == mePlay) clockTimer.SetEnabled(true);
 }
 
-void TForm10::DispatchEvent(int event, int nextEvent) {
+void MatchScreen::DispatchEvent(int event, int nextEvent) {
     // The finish of a cup match that a goal has levelled since the clock raised it: extra
     // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
     // 90, starts again after extra time's banner).
     if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague &&
         DisplayedGoals(CurrentMatch(), 1) == DisplayedGoals(CurrentMatch(), 2)) {
         CurrentMatch().MatchMinute = 91;
-        LblTimer->SetCaption(ClockText(CurrentMatch().MatchMinute));
+        clock->SetCaption(ClockText(CurrentMatch().MatchMinute));
         CurrentMatch().CompetitionMode = cmCupExtra;
         event = meExtraTime;
     }
     switch (event) {
     case meStart:
         ShowBanner(QStringLiteral("Старт"), false);
-        fmResults->ShowModal();
-        Timer1.SetEnabled(true);
+        eventBanner->ShowModal();
+        tickTimer.SetEnabled(true);
         CurrentMatch().MatchEvent = nextEvent;
-        Timer2.SetEnabled(true);
+        clockTimer.SetEnabled(true);
         CurrentMatch().MatchMinute = 0;
-        Label4->SetVisible(true);
-        Label6->SetVisible(waitingSubOut_ == 0);  // one substitution at a time
+        statisticsLink->SetVisible(true);
+        substitutionsLink->SetVisible(waitingSubOut_ == 0);  // one substitution at a time
         break;
 
     case meGoal:
-        fmMainMenu->PlayEffect(QStringLiteral("Goal"), true);
+        hostHooks->PlayEffect(QStringLiteral("Goal"), true);
         ShowBanner(QStringLiteral("Гол"), true);
-        fmResults->ShowModal();
+        eventBanner->ShowModal();
         ResumeAfterBanner(nextEvent);
         CallOutScore(DisplayedGoals(CurrentMatch(), 1));
-        Timer3.SetEnabled(true);
+        callOutTimer.SetEnabled(true);
         CurrentMatch().MatchEvent = nextEvent;
         break;
 
@@ -182,7 +182,7 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
                               : QStringLiteral("От ворот"),
                    true);
         SetupForEvent(CurrentMatch(), event);
-        fmResults->ShowModal();
+        eventBanner->ShowModal();
         ResumeAfterBanner(nextEvent);
         CurrentMatch().MatchEvent = nextEvent;
         break;
@@ -190,20 +190,20 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
 
     case meSubstitution:
         ShowBanner(QStringLiteral("Замена"), true);
-        fmResults->ShowModal();
+        eventBanner->ShowModal();
         CurrentMatch().PlayPhase = ppSubWalkOut;
         CurrentMatch().BallHolder = SubstitutedEntity(CurrentMatch(), CurrentMatch().SubOutIndex);
         CurrentMatch().Entities[CurrentMatch().BallHolder].SavedX =
             CurrentMatch().Entities[CurrentMatch().BallHolder].X;  // the point he walks back to
         CurrentMatch().Entities[CurrentMatch().BallHolder].SavedY =
             CurrentMatch().Entities[CurrentMatch().BallHolder].Y;
-        Timer1.SetEnabled(true);  // the clock waits until he is back
+        tickTimer.SetEnabled(true);  // the clock waits until he is back
         CurrentMatch().MatchEvent = nextEvent;
         break;
 
     case meExtraTime:
         ShowBanner(QStringLiteral("Дополнительно"), true);
-        fmResults->ShowModal();
+        eventBanner->ShowModal();
         ResumeAfterBanner(nextEvent);
         CurrentMatch().MatchEvent = nextEvent;
         break;
@@ -233,16 +233,16 @@ void TForm10::DispatchEvent(int event, int nextEvent) {
     case meFinish:
         waitingSubOut_ = 0;                          // too late for it now
         ShowBanner(QStringLiteral("Финиш"), false);  // the clock has stopped itself
-        fmResults->ShowModal();
-        Label6->SetVisible(false);
-        Timer1.SetEnabled(true);
+        eventBanner->ShowModal();
+        substitutionsLink->SetVisible(false);
+        tickTimer.SetEnabled(true);
         CurrentMatch().MatchEvent = meWalkOff;
         if (CurrentMatch().CompetitionMode > cmLeague) CurrentMatch().CompetitionMode = cmCupDecided;
         break;
 
     case meEnded:
-        Timer1.SetEnabled(false);
-        Label6->SetVisible(false);
+        tickTimer.SetEnabled(false);
+        substitutionsLink->SetVisible(false);
         if (CurrentMatch().CompetitionMode > cmLeague) CurrentMatch().CompetitionMode = cmCupDecided;
         break;
 

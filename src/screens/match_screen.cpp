@@ -22,14 +22,14 @@
 
 namespace kestrava {
 
-TForm10* Form10 = nullptr;
+MatchScreen* matchScreen = nullptr;
 
-using ui::clBlack;
-using ui::clBlue;
-using ui::clNavy;
-using ui::clRed;
-using ui::clWhite;
-using ui::clYellow;
+using widgets::clBlack;
+using widgets::clBlue;
+using widgets::clNavy;
+using widgets::clRed;
+using widgets::clWhite;
+using widgets::clYellow;
 
 namespace {
 
@@ -38,180 +38,183 @@ constexpr int MatchDesignDpi = 120;
 
 }  // namespace
 
-void SetLinkPlain(ui::TLabel* link) {
+void SetLinkPlain(widgets::Label* link) {
     link->SetFontStyle(true, false);
     link->SetFontColor(clBlue);
 }
 
-void SetLinkHot(ui::TLabel* link) {
+void SetLinkHot(widgets::Label* link) {
     link->SetFontStyle(true, true);
     link->SetFontColor(clRed);
 }
 
 // ---- Layout ------------------------------------------------------------------------------
 
-TForm10::TForm10(QWidget* parent)
-    : ui::TForm(parent),
-      Timer1([this] { Timer1Timer(); }, 50, false),
-      Timer2([this] { Timer2Timer(); }),  // interval left at the default
-      Timer3([this] { Timer3Timer(); }, 800, false) {
-    setObjectName(QStringLiteral("Form10"));
+MatchScreen::MatchScreen(QWidget* parent)
+    : widgets::Window(parent),
+      tickTimer([this] { Tick(); }, 50, false),
+      clockTimer([this] { ClockTick(); }),  // interval left at the default
+      callOutTimer([this] { CallOutTick(); }, 800, false) {
+    setObjectName(QStringLiteral("matchScreen"));
     setWindowTitle(QStringLiteral("Игра"));
-    // Button face at design; FormCreate turns it black.
-    ui::MakeBorderless(*this, palette().color(QPalette::Button));
+    // Button face at design; Created turns it black.
+    widgets::MakeBorderless(*this, palette().color(QPalette::Button));
     SetDesignClientSize(754, 508, MatchDesignDpi);
-    OnMouseMove = [this] { FormMouseMove(); };
+    OnMouseMove = [this] { BackgroundHovered(); };
 
-    using ui::NewLabel;
-    using ui::TAlignment;
-    Label8 = NewLabel(this, "Label8", 197, 50, 365, 20, DesignCompetitionHeader(), 17, true, clBlue, TAlignment::Center,
-                      false);
-    Label9 = NewLabel(this, "Label9", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
-    Label9->SetBackground(clBlack);
-    LblTimer = NewLabel(this, "LblTimer", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
-    Label1 = NewLabel(this, "Label1", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
-                      TAlignment::Right);
-    Label2 = NewLabel(this, "Label2", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
-    D1 = NewLabel(this, "D1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
-    Label3 = NewLabel(this, "Label3", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
-    D2 = NewLabel(this, "D2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+    using widgets::NewLabel;
+    using widgets::TextAlignment;
+    competitionHeader = NewLabel(this, "competitionHeader", 197, 50, 365, 20, DesignCompetitionHeader(), 17, true,
+                                 clBlue, TextAlignment::Center, false);
+    walkCounter = NewLabel(this, "walkCounter", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
+    walkCounter->SetBackground(clBlack);
+    clock = NewLabel(this, "clock", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
+    team1Name = NewLabel(this, "team1Name", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
+                         TextAlignment::Right);
+    team2Name = NewLabel(this, "team2Name", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
+    scoreTeam1 = NewLabel(this, "scoreTeam1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
+    scoreDash = NewLabel(this, "scoreDash", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
+    scoreTeam2 = NewLabel(this, "scoreTeam2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
 
     // The paint box takes the pitch picture's size at creation; its design size is unused.
-    pb = new TPaintBox(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->SetPlace(QPoint(ui::Scaled(144, MatchDesignDpi), ui::Scaled(184, MatchDesignDpi)));
-    pb->SetOnPaint([this] { pbPaint(); });
+    pitchView = new PitchView(this);
+    pitchView->setObjectName(QStringLiteral("pitchView"));
+    pitchView->SetPlace(QPoint(widgets::Scaled(144, MatchDesignDpi), widgets::Scaled(184, MatchDesignDpi)));
+    pitchView->SetOnPaint([this] { PitchViewPainting(); });
 
-    imgFld = new ui::TImage(this);
-    imgFld->setObjectName(QStringLiteral("imgFld"));
-    imgFld->SetPosition(152, 192);
-    imgFld->SetPicture(PitchPicture());
-    imgFld->SetVisible(false);
+    pitchPicture = new widgets::PictureBox(this);
+    pitchPicture->setObjectName(QStringLiteral("pitchPicture"));
+    pitchPicture->SetPosition(152, 192);
+    pitchPicture->SetPicture(PitchPicture());
+    pitchPicture->SetVisible(false);
 
-    Label4 =
-        NewLabel(this, "Label4", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue, TAlignment::Right);
-    Label6 = NewLabel(this, "Label6", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue, TAlignment::Right);
-    for (ui::TLabel* link : {Label4, Label6}) {
+    statisticsLink = NewLabel(this, "statisticsLink", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
+                              TextAlignment::Right);
+    substitutionsLink = NewLabel(this, "substitutionsLink", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
+                                 TextAlignment::Right);
+    for (widgets::Label* link : {statisticsLink, substitutionsLink}) {
         link->SetHandCursor(true);
         link->SetVisible(false);
     }
-    Label4->OnClick = [this] { UserClick(&TForm10::Label4Click); };
-    Label4->OnMouseMove = [this] { Label4MouseMove(); };
-    Label6->OnClick = [this] { UserClick(&TForm10::Label6Click); };
-    Label6->OnMouseMove = [this] { Label6MouseMove(); };
+    statisticsLink->OnClick = [this] { UserClick(&MatchScreen::StatisticsLinkClicked); };
+    statisticsLink->OnMouseMove = [this] { StatisticsLinkHovered(); };
+    substitutionsLink->OnClick = [this] { UserClick(&MatchScreen::SubstitutionsLinkClicked); };
+    substitutionsLink->OnMouseMove = [this] { SubstitutionsLinkHovered(); };
 
-    Label7 = NewLabel(this, "Label7", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
-    Label5 = NewLabel(this, "Label5", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
-    Label7->OnMouseMove = [this] { Label7MouseMove(); };
-    Label5->OnMouseMove = [this] { Label5MouseMove(); };
+    creditAuthor =
+        NewLabel(this, "creditAuthor", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
+    creditAddress =
+        NewLabel(this, "creditAddress", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
+    creditAuthor->OnMouseMove = [this] { CreditAuthorHovered(); };
+    creditAddress->OnMouseMove = [this] { CreditAddressHovered(); };
 
-    Image1 = new ui::TImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetPosition(684, 462);
-    Image1->SetPicture(ClosePicture());
-    Image1->SetHandCursor(true);
-    Image1->OnClick = [this] { UserClick(&TForm10::Image1Click); };
-    Image1->OnMouseMove = [this] { Image1MouseMove(); };
+    closeButton = new widgets::PictureBox(this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->SetPosition(684, 462);
+    closeButton->SetPicture(ClosePicture());
+    closeButton->SetHandCursor(true);
+    closeButton->OnClick = [this] { UserClick(&MatchScreen::CloseButtonClicked); };
+    closeButton->OnMouseMove = [this] { CloseButtonHovered(); };
 
     // The match's notices, answered while this screen exists.
     CurrentMatch().OnScoreShown = [this](int team) {
-        (team == 2 ? D2 : D1)->SetCaption(QString::number(DisplayedGoals(CurrentMatch(), team)));
+        (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(QString::number(DisplayedGoals(CurrentMatch(), team)));
     };
     CurrentMatch().OnSubstitutionWalkEnded = [this] {
-        Label6->SetVisible(waitingSubOut_ == 0);  // the next one is already on its way
-        Timer2.SetEnabled(true);
+        substitutionsLink->SetVisible(waitingSubOut_ == 0);  // the next one is already on its way
+        clockTimer.SetEnabled(true);
     };
     CreateWatchControls();
 }
 
-TForm10::~TForm10() {
+MatchScreen::~MatchScreen() {
     CurrentMatch().OnScoreShown = nullptr;
     CurrentMatch().OnSubstitutionWalkEnded = nullptr;
 }
 
 // ---- Creation and showing ------------------------------------------------------------------
 
-void TForm10::FormCreate() {
+void MatchScreen::Created() {
     SetColor(clBlack);
     CurrentMatch().Goals1 = 0;
     CurrentMatch().Goals2 = 0;
     CurrentMatch().ShownGoals1 = CurrentMatch().Goals1;
     CurrentMatch().ShownGoals2 = CurrentMatch().Goals2;
-    D1->SetCaption(QString::number(CurrentMatch().Goals1));
-    D2->SetCaption(QString::number(CurrentMatch().Goals2));
+    scoreTeam1->SetCaption(QString::number(CurrentMatch().Goals1));
+    scoreTeam2->SetCaption(QString::number(CurrentMatch().Goals2));
     CurrentMatch().CompetitionMode = cmLeague;
-    pb->SetPaintSize(imgFld->Picture().width(), imgFld->Picture().height());
+    pitchView->SetPaintSize(pitchPicture->Picture().width(), pitchPicture->Picture().height());
 }
 
-void TForm10::FormShow() {
-    Label8->SetCaption(CompetitionHeader(CurrentMatch(), Label8->Caption()));
+void MatchScreen::Shown() {
+    competitionHeader->SetCaption(CompetitionHeader(CurrentMatch(), competitionHeader->Caption()));
 
-    LblTimer->SetCaption(ClockText(0));
-    Label6->SetVisible(true);
-    Label4->SetVisible(true);
-    Timer1.SetEnabled(true);
+    clock->SetCaption(ClockText(0));
+    substitutionsLink->SetVisible(true);
+    statisticsLink->SetVisible(true);
+    tickTimer.SetEnabled(true);
     if (!CurrentMatch().WatchMatch) {
-        LblTimer->SetCaption(ClockText(90));
-        Timer2.SetEnabled(false);
-        Label6->SetVisible(false);
-        Label4->SetVisible(false);
+        clock->SetCaption(ClockText(90));
+        clockTimer.SetEnabled(false);
+        substitutionsLink->SetVisible(false);
+        statisticsLink->SetVisible(false);
     }
     DrawFrame();
 }
 
-void TForm10::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
+void MatchScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-void TForm10::RenderFrame() {
+void MatchScreen::RenderFrame() {
     if (!DrawsPixels) {
         // The same pass over the entities with nowhere to draw: the walk-on still makes each
         // player the designated one in turn, so the match goes on exactly as when watched.
         DrawEntities(CurrentMatch(), TPixelBuffer{});
         return;
     }
-    QImage& frame = pb->Image();
+    QImage& frame = pitchView->Image();
     {
         QPainter painter(&frame);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, imgFld->Picture());
+        painter.drawImage(0, 0, pitchPicture->Picture());
     }
-    DrawEntities(CurrentMatch(), pb->Buffer());
+    DrawEntities(CurrentMatch(), pitchView->Buffer());
 }
 
-void TForm10::DrawFrame() {
+void MatchScreen::DrawFrame() {
     RenderFrame();
-    if (DrawsPixels) pb->update();
+    if (DrawsPixels) pitchView->update();
 }
 
 // The paint box redraws the entities where they stand (after a restart set-up that is the
 // new placement), but does not ask for another paint as DrawFrame does: that would repaint
 // forever.
-void TForm10::pbPaint() { RenderFrame(); }
+void MatchScreen::PitchViewPainting() { RenderFrame(); }
 
 // ---- Links ---------------------------------------------------------------------------------
 
-void TForm10::Label4MouseMove() {
-    SetLinkHot(Label4);
-    SetLinkPlain(Label6);
+void MatchScreen::StatisticsLinkHovered() {
+    SetLinkHot(statisticsLink);
+    SetLinkPlain(substitutionsLink);
 }
 
-void TForm10::Label6MouseMove() {
-    SetLinkHot(Label6);
-    SetLinkPlain(Label4);
+void MatchScreen::SubstitutionsLinkHovered() {
+    SetLinkHot(substitutionsLink);
+    SetLinkPlain(statisticsLink);
 }
 
-void TForm10::FormMouseMove() {
-    SetLinkPlain(Label4);
-    SetLinkPlain(Label6);
+void MatchScreen::BackgroundHovered() {
+    SetLinkPlain(statisticsLink);
+    SetLinkPlain(substitutionsLink);
 }
 
-void TForm10::Label7MouseMove() { FormMouseMove(); }
-void TForm10::Label5MouseMove() { FormMouseMove(); }
-void TForm10::Image1MouseMove() { FormMouseMove(); }
+void MatchScreen::CreditAuthorHovered() { BackgroundHovered(); }
+void MatchScreen::CreditAddressHovered() { BackgroundHovered(); }
+void MatchScreen::CloseButtonHovered() { BackgroundHovered(); }
 
-void TForm10::Image1Click() {
-    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+void MatchScreen::CloseButtonClicked() {
+    hostHooks->PlayEffect(QStringLiteral("Click"), true);
     Close();
 }
 
@@ -219,7 +222,7 @@ void TForm10::Image1Click() {
 // second click of a double-click on "Выход" lands here once the side screen has gone. Within
 // the desktop's double-click time of a side screen closing, a click on this screen is that
 // second click, not a decision to end the match, and is ignored.
-void TForm10::UserClick(void (TForm10::*handler)()) {
+void MatchScreen::UserClick(void (MatchScreen::*handler)()) {
     if (sideScreenClosed_.isValid() &&
         sideScreenClosed_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return;
@@ -231,34 +234,34 @@ void TForm10::UserClick(void (TForm10::*handler)()) {
 // seconds) stands while it is open and goes on exactly as it was when it closes: a visit
 // during the walk-on cannot start the clock early, a banner is never cut short, and the
 // match is the same match whether or not the screen was looked at.
-void TForm10::ShowSideScreen(ui::TForm& screen) {
+void MatchScreen::ShowSideScreen(widgets::Window& screen) {
     {
-        ui::TTimelineHold hold;
+        widgets::TimelineHold hold;
         screen.ShowModal();
     }
     sideScreenClosed_.start();
 }
 
-void TForm10::Label4Click() {
-    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
-    ShowSideScreen(*fmStat);
+void MatchScreen::StatisticsLinkClicked() {
+    hostHooks->PlayEffect(QStringLiteral("Click"), true);
+    ShowSideScreen(*statisticsScreen);
     // Only the colour: an underline from hovering stays until the next hover reset.
-    Label4->SetFontColor(clBlue);
+    statisticsLink->SetFontColor(clBlue);
 }
 
-void TForm10::Label6Click() {
-    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);
+void MatchScreen::SubstitutionsLinkClicked() {
+    hostHooks->PlayEffect(QStringLiteral("Click"), true);
     if (CurrentMatch().PlayPhase != ppOpen) return;  // substitutions only in open play
-    ShowSideScreen(*fmChange);
-    Label6->SetFontColor(clBlue);
+    ShowSideScreen(*substitutionScreen);
+    substitutionsLink->SetFontColor(clBlue);
 }
 
 // ---- Result hand-back ----------------------------------------------------------------------
 
-void TForm10::FormClose() {
+void MatchScreen::Closing() {
     EndWatchingKeys();
-    Timer1.SetEnabled(false);
-    Timer2.SetEnabled(false);
+    tickTimer.SetEnabled(false);
+    clockTimer.SetEnabled(false);
     HandBack(CurrentMatch(), [](int team1Id, int team2Id, int& goals1, int& goals2) {
         SimulateResult(team1Id, team2Id, goals1, goals2);
     });

@@ -9,29 +9,29 @@
 
 namespace kestrava {
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+PitchView::PitchView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel
     setMouseTracking(true);
 }
 
-void TPaintBox::SetPaintSize(int width, int height) {
+void PitchView::SetPaintSize(int width, int height) {
     image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(Qt::black);
     ApplyZoom();
 }
 
-void TPaintBox::SetPlace(const QPoint& atZoom1) {
+void PitchView::SetPlace(const QPoint& atZoom1) {
     place_ = atZoom1;
     ApplyZoom();
 }
 
-void TPaintBox::ApplyZoom() {
-    const QRect r = ui::ZoomedRect(this, QRect(place_, image_.size()));
+void PitchView::ApplyZoom() {
+    const QRect r = widgets::ZoomedRect(this, QRect(place_, image_.size()));
     move(r.topLeft());
     setFixedSize(r.size());
 }
 
-TPixelBuffer TPaintBox::Buffer() {
+TPixelBuffer PitchView::Buffer() {
     TPixelBuffer b;
     if (image_.isNull()) return b;
     // bits() detaches, so the buffer never writes into an image shared with a copy.
@@ -42,22 +42,22 @@ TPixelBuffer TPaintBox::Buffer() {
     return b;
 }
 
-void TPaintBox::SetOverlay(const QString& text, int fontHeight) {
+void PitchView::SetOverlay(const QString& text, int fontHeight) {
     if (text == overlay_ && fontHeight == overlayHeight_) return;
     overlay_ = text;
     overlayHeight_ = fontHeight;
     update();
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void PitchView::paintEvent(QPaintEvent*) {
     if (onPaint_) onPaint_();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(rect(), image_);
     if (overlay_.isEmpty()) return;
     // White text with a black outline: readable on the grass and on the white lines alike.
-    const int z = ui::ZoomOf(this);
-    const QFont font = ui::ScreenFont(z * overlayHeight_, true);
+    const int z = widgets::ZoomOf(this);
+    const QFont font = widgets::ScreenFont(z * overlayHeight_, true);
     QPainterPath path;
     const QFontMetrics metrics(font);
     const QPoint at((width() - metrics.horizontalAdvance(overlay_)) / 2,
@@ -68,6 +68,6 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     p.fillPath(path, Qt::white);
 }
 
-void TPaintBox::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void PitchView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace kestrava

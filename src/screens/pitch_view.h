@@ -16,10 +16,10 @@
 
 namespace kestrava {
 
-class TPaintBox : public QWidget, public ui::TZoomable {
+class PitchView : public QWidget, public widgets::Zoomable {
     Q_OBJECT
 public:
-    explicit TPaintBox(QWidget* parent = nullptr);
+    explicit PitchView(QWidget* parent = nullptr);
 
     // Resizes the buffer (cleared to black) and the widget (the buffer's size times the zoom).
     void SetPaintSize(int width, int height);

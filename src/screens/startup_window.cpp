@@ -16,10 +16,10 @@
 
 namespace kestrava {
 
-TForm1* Form1 = nullptr;
+StartupWindow* startupWindow = nullptr;
 
 namespace {
-std::vector<ui::TForm*> windows;
+std::vector<widgets::Window*> windows;
 
 template <class T>
 T* CreateWindow(T*& instance) {
@@ -30,21 +30,21 @@ T* CreateWindow(T*& instance) {
 }
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : ui::TForm(parent) {
-    setObjectName(QStringLiteral("Form1"));
+StartupWindow::StartupWindow(QWidget* parent) : widgets::Window(parent) {
+    setObjectName(QStringLiteral("startupWindow"));
     setWindowTitle(QStringLiteral("Kestrava"));
 }
 
-void TForm1::FormCreate() {
-    setFont(ui::ScreenFont(11));
+void StartupWindow::Created() {
+    setFont(widgets::ScreenFont(11));
     SetColor(QApplication::palette().color(QPalette::Button));  // button face
     // The size is the outer size of a framed window; the frame is the window manager's.
     resize(363, 122);
     CentreOnScreen();
 }
 
-void TForm1::FormShow() {
-    // ResetMatch runs while WatchMatch is still false; the match screen's FormShow reads
+void StartupWindow::Shown() {
+    // ResetMatch runs while WatchMatch is still false; the match screen's Shown reads
     // CompetitionMode and WatchMatch, so both are set before it is shown.
     ResetMatch(CurrentMatch());
     CurrentMatch().CompetitionMode = cmLeague;
@@ -52,40 +52,40 @@ void TForm1::FormShow() {
     // A host (the command line) fills in its own ids, competition, round, user's club and
     // watching here, where a host game sets them: after the reset, before the screen shows.
     ApplyHostValues();
-    Form10->ShowModal();
+    matchScreen->ShowModal();
     Close();
 }
 
 void CreateProgramWindows() {
     DestroyProgramWindows();
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrava"));
-    CreateWindow(Form1);
-    CreateWindow(fmMainMenu);
-    CreateWindow(Form10);
-    CreateWindow(fmChange);
-    CreateWindow(fmStat);
-    CreateWindow(fmResults);
+    CreateWindow(startupWindow);
+    CreateWindow(hostHooks);
+    CreateWindow(matchScreen);
+    CreateWindow(substitutionScreen);
+    CreateWindow(statisticsScreen);
+    CreateWindow(eventBanner);
 }
 
-const std::vector<ui::TForm*>& ProgramWindows() { return windows; }
+const std::vector<widgets::Window*>& ProgramWindows() { return windows; }
 
 void DestroyProgramWindows() {
     while (!windows.empty()) {
         delete windows.back();
         windows.pop_back();
     }
-    Form1 = nullptr;
-    fmMainMenu = nullptr;
-    Form10 = nullptr;
-    fmChange = nullptr;
-    fmStat = nullptr;
-    fmResults = nullptr;
+    startupWindow = nullptr;
+    hostHooks = nullptr;
+    matchScreen = nullptr;
+    substitutionScreen = nullptr;
+    statisticsScreen = nullptr;
+    eventBanner = nullptr;
 }
 
 void RunProgram(const std::function<void()>& afterCreate, const std::function<void()>& beforeDestroy) {
     CreateProgramWindows();
     if (afterCreate) afterCreate();
-    Form1->Show();
+    startupWindow->Show();
     if (beforeDestroy) beforeDestroy();
     DestroyProgramWindows();
 }

@@ -13,30 +13,30 @@ namespace kestrava {
 
 // The start-up (main) window: on being shown it declares a watched league match, shows the
 // match screen modally and closes itself when the match screen has closed.
-class TForm1 : public ui::TForm {
+class StartupWindow : public widgets::Window {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit StartupWindow(QWidget* parent = nullptr);
 
 protected:
-    void FormCreate() override;
-    void FormShow() override;
+    void Created() override;
+    void Shown() override;
 };
 
-extern TForm1* Form1;
+extern StartupWindow* startupWindow;
 
-// Sets the application title and creates Form1, fmMainMenu, Form10, fmChange, fmStat and
-// fmResults in that order (each Create() runs its FormCreate). Replaces any earlier set.
+// Sets the application title and creates startupWindow, hostHooks, matchScreen, substitutionScreen, statisticsScreen and
+// eventBanner in that order (each Create() runs its Created). Replaces any earlier set.
 void CreateProgramWindows();
 // The windows in their order of creation (empty when none exist).
-const std::vector<ui::TForm*>& ProgramWindows();
+const std::vector<widgets::Window*>& ProgramWindows();
 // Destroys the windows (last created first) and clears the instance pointers.
 void DestroyProgramWindows();
 
-// The whole program block: create the windows, show Form1 (the match runs inside it),
+// The whole program block: create the windows, show startupWindow (the match runs inside it),
 // destroy the windows. Needs a QApplication; the clock mode is chosen by the caller.
-// `afterCreate` runs once the six windows exist, before Form1 is shown; `beforeDestroy`
-// after the match screen and Form1 have closed, while the windows still exist.
+// `afterCreate` runs once the six windows exist, before startupWindow is shown; `beforeDestroy`
+// after the match screen and startupWindow have closed, while the windows still exist.
 void RunProgram(const std::function<void()>& afterCreate = {}, const std::function<void()>& beforeDestroy = {});
 
 }  // namespace kestrava

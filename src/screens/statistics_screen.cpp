@@ -12,12 +12,12 @@
 
 namespace kestrava {
 
-TfmStat* fmStat = nullptr;
+StatisticsScreen* statisticsScreen = nullptr;
 
-using ui::clBlack;
-using ui::clBlue;
-using ui::clRed;
-using ui::clWhite;
+using widgets::clBlack;
+using widgets::clBlue;
+using widgets::clRed;
+using widgets::clWhite;
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr int StatDesignDpi = 96;
 constexpr int RowHeight = 24;
 constexpr int FontHeight = 19;
 
-ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption,
-                      const QColor& colour, ui::TAlignment alignment = ui::TAlignment::Left) {
-    ui::TLabel* label =
-        ui::NewLabel(parent, name, left, top, width, RowHeight, caption, FontHeight, true, colour, alignment, false);
+widgets::Label* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption,
+                          const QColor& colour, widgets::TextAlignment alignment = widgets::TextAlignment::Left) {
+    widgets::Label* label = widgets::NewLabel(parent, name, left, top, width, RowHeight, caption, FontHeight, true,
+                                              colour, alignment, false);
     // The design widths were measured for the old bitmap sans; the sans we draw with is up to
     // a fifth wider in bold, which cut the row titles off mid-word. A left-aligned label whose
     // design text does not fit grows to the right to take it (the titles then still end well
@@ -40,82 +40,86 @@ ui::TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int 
 }
 
 // Row titles: white, from left 53.
-ui::TLabel* MakeTitle(QWidget* parent, const char* name, int top, int width, const QString& caption) {
+widgets::Label* MakeTitle(QWidget* parent, const char* name, int top, int width, const QString& caption) {
     return MakeLabel(parent, name, 53, top, width, caption, clWhite);
 }
 
 // The two value labels of a figure row: team 1 blue at 297, team 2 red at 488.
-ui::TLabel* MakeValue1(QWidget* parent, const char* name, int top) {
+widgets::Label* MakeValue1(QWidget* parent, const char* name, int top) {
     return MakeLabel(parent, name, 297, top, 85, QStringLiteral("0"), clBlue);
 }
-ui::TLabel* MakeValue2(QWidget* parent, const char* name, int top) {
+widgets::Label* MakeValue2(QWidget* parent, const char* name, int top) {
     return MakeLabel(parent, name, 488, top, 81, QStringLiteral("0"), clRed);
 }
 
 }  // namespace
 
-TfmStat::TfmStat(QWidget* parent) : ui::TForm(parent) {
-    setObjectName(QStringLiteral("fmStat"));
+StatisticsScreen::StatisticsScreen(QWidget* parent) : widgets::Window(parent) {
+    setObjectName(QStringLiteral("statisticsScreen"));
     setWindowTitle(QStringLiteral("Статистика"));
-    // Button face at design; FormCreate turns it black.
-    ui::MakeBorderless(*this, palette().color(QPalette::Button));
+    // Button face at design; Created turns it black.
+    widgets::MakeBorderless(*this, palette().color(QPalette::Button));
     SetDesignClientSize(613, 413, StatDesignDpi);
     SetDesignFont(11);
 
-    using ui::TAlignment;
-    Label1 = MakeLabel(this, "Label1", 53, 57, 90, QStringLiteral("Команды"), clWhite);
-    Label2 = MakeLabel(this, "Label2", 211, 57, 185, QStringLiteral("1-я команда"), clBlue, TAlignment::Center);
-    Label3 = MakeLabel(this, "Label3", 406, 57, 178, QStringLiteral("2-я команда"), clRed, TAlignment::Center);
+    using widgets::TextAlignment;
+    teamsHeader = MakeLabel(this, "teamsHeader", 53, 57, 90, QStringLiteral("Команды"), clWhite);
+    team1Name =
+        MakeLabel(this, "team1Name", 211, 57, 185, QStringLiteral("1-я команда"), clBlue, TextAlignment::Center);
+    team2Name = MakeLabel(this, "team2Name", 406, 57, 178, QStringLiteral("2-я команда"), clRed, TextAlignment::Center);
 
-    Label5 = MakeTitle(this, "Label5", 89, 50, QStringLiteral("Голы"));
-    Label6 = MakeValue1(this, "Label6", 89);
-    Label7 = MakeValue2(this, "Label7", 89);
+    goalsTitle = MakeTitle(this, "goalsTitle", 89, 50, QStringLiteral("Голы"));
+    goalsTeam1 = MakeValue1(this, "goalsTeam1", 89);
+    goalsTeam2 = MakeValue2(this, "goalsTeam2", 89);
 
-    Label8 = MakeTitle(this, "Label8", 121, 96, QStringLiteral("Пенальти"));
-    Label9 = MakeValue1(this, "Label9", 121);
-    Label10 = MakeValue2(this, "Label10", 121);
+    penaltiesTitle = MakeTitle(this, "penaltiesTitle", 121, 96, QStringLiteral("Пенальти"));
+    penaltiesTeam1 = MakeValue1(this, "penaltiesTeam1", 121);
+    penaltiesTeam2 = MakeValue2(this, "penaltiesTeam2", 121);
 
-    Label11 = MakeTitle(this, "Label11", 153, 184, QStringLiteral("Удары по воротам"));
-    Label12 = MakeValue1(this, "Label12", 153);
-    Label13 = MakeValue2(this, "Label13", 153);
+    shotsTitle = MakeTitle(this, "shotsTitle", 153, 184, QStringLiteral("Удары по воротам"));
+    shotsTeam1 = MakeValue1(this, "shotsTeam1", 153);
+    shotsTeam2 = MakeValue2(this, "shotsTeam2", 153);
 
-    Label14 = MakeTitle(this, "Label14", 185, 103, QStringLiteral("Штрафные"));
-    Label15 = MakeValue1(this, "Label15", 185);
-    Label16 = MakeValue2(this, "Label16", 185);
+    freeKicksTitle = MakeTitle(this, "freeKicksTitle", 185, 103, QStringLiteral("Штрафные"));
+    freeKicksTeam1 = MakeValue1(this, "freeKicksTeam1", 185);
+    freeKicksTeam2 = MakeValue2(this, "freeKicksTeam2", 185);
 
-    Label17 = MakeTitle(this, "Label17", 217, 85, QStringLiteral("Угловые"));
-    Label18 = MakeValue1(this, "Label18", 217);
-    Label19 = MakeValue2(this, "Label19", 217);
+    cornersTitle = MakeTitle(this, "cornersTitle", 217, 85, QStringLiteral("Угловые"));
+    cornersTeam1 = MakeValue1(this, "cornersTeam1", 217);
+    cornersTeam2 = MakeValue2(this, "cornersTeam2", 217);
 
-    Label20 = MakeTitle(this, "Label20", 249, 201, QStringLiteral("Владение мячем (%)"));
-    Label21 = MakeValue1(this, "Label21", 249);
-    Label22 = MakeValue2(this, "Label22", 249);
+    possessionTitle = MakeTitle(this, "possessionTitle", 249, 201, QStringLiteral("Владение мячем (%)"));
+    possessionTeam1 = MakeValue1(this, "possessionTeam1", 249);
+    possessionTeam2 = MakeValue2(this, "possessionTeam2", 249);
 
-    Label25 = MakeTitle(this, "Label25", 281, 79, QStringLiteral("Тактика"));
-    Label26 = MakeLabel(this, "Label26", 250, 281, 120, QStringLiteral("Атака"), clBlue, TAlignment::Center);
-    Label27 = MakeLabel(this, "Label27", 443, 281, 112, QStringLiteral("Защита"), clRed, TAlignment::Center);
+    tacticsTitle = MakeTitle(this, "tacticsTitle", 281, 79, QStringLiteral("Тактика"));
+    tacticsTeam1 =
+        MakeLabel(this, "tacticsTeam1", 250, 281, 120, QStringLiteral("Атака"), clBlue, TextAlignment::Center);
+    tacticsTeam2 =
+        MakeLabel(this, "tacticsTeam2", 443, 281, 112, QStringLiteral("Защита"), clRed, TextAlignment::Center);
 
-    Label23 = MakeTitle(this, "Label23", 313, 185, QStringLiteral("Время матча (мин)"));
-    Label24 = MakeLabel(this, "Label24", 379, 313, 0, QStringLiteral("00:00"), clWhite);
-    Label24->SetAutoSize(true);
+    matchTimeTitle = MakeTitle(this, "matchTimeTitle", 313, 185, QStringLiteral("Время матча (мин)"));
+    matchTime = MakeLabel(this, "matchTime", 379, 313, 0, QStringLiteral("00:00"), clWhite);
+    matchTime->SetAutoSize(true);
 
-    Image1 = new ui::TImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetPosition(532, 362);
-    Image1->SetPicture(ExitPicture());
-    Image1->SetHandCursor(true);
-    Image1->OnClick = [this] { Image1Click(); };
+    exitButton = new widgets::PictureBox(this);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    exitButton->SetPosition(532, 362);
+    exitButton->SetPicture(ExitPicture());
+    exitButton->SetHandCursor(true);
+    exitButton->OnClick = [this] { ExitButtonClicked(); };
 }
 
-void TfmStat::FormCreate() { SetColor(clBlack); }
+void StatisticsScreen::Created() { SetColor(clBlack); }
 
 // The match is paused while this window is open, so the figures are read once, here.
-void TfmStat::FormShow() {
+void StatisticsScreen::Shown() {
     const TMatchFigures f = MatchFigures(CurrentMatch());
-    Label24->SetCaption(f.time);
-    const std::pair<ui::TLabel*, ui::TLabel*> values[] = {
-        {Label6, Label7},   {Label9, Label10},  {Label12, Label13}, {Label15, Label16},
-        {Label18, Label19}, {Label21, Label22}, {Label26, Label27},
+    matchTime->SetCaption(f.time);
+    const std::pair<widgets::Label*, widgets::Label*> values[] = {
+        {goalsTeam1, goalsTeam2},         {penaltiesTeam1, penaltiesTeam2}, {shotsTeam1, shotsTeam2},
+        {freeKicksTeam1, freeKicksTeam2}, {cornersTeam1, cornersTeam2},     {possessionTeam1, possessionTeam2},
+        {tacticsTeam1, tacticsTeam2},
     };
     for (std::size_t row = 0; row < std::size(values); ++row) {
         values[row].first->SetCaption(f.rows[row].team1);
@@ -123,9 +127,9 @@ void TfmStat::FormShow() {
     }
 }
 
-void TfmStat::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
+void StatisticsScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // No sound here, unlike the match screen's links.
-void TfmStat::Image1Click() { Close(); }
+void StatisticsScreen::ExitButtonClicked() { Close(); }
 
 }  // namespace kestrava

@@ -12,18 +12,18 @@
 
 namespace kestrava {
 
-TfmChange* fmChange = nullptr;
+SubstitutionScreen* substitutionScreen = nullptr;
 
-using ui::clBlack;
-using ui::clBlue;
+using widgets::clBlack;
+using widgets::clBlue;
 
 namespace {
 
 constexpr int ChangeDesignDpi = 96;
 
-ui::TListBox* MakeList(QWidget* parent, const char* name, int left, int top, int width, int height, int first,
-                       int last) {
-    auto* list = new ui::TListBox(parent);
+widgets::ListBox* MakeList(QWidget* parent, const char* name, int left, int top, int width, int height, int first,
+                           int last) {
+    auto* list = new widgets::ListBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->SetBounds(left, top, width, height);
     list->SetFontHeight(11);  // the window font
@@ -32,73 +32,74 @@ ui::TListBox* MakeList(QWidget* parent, const char* name, int left, int top, int
     return list;
 }
 
-ui::TLabel* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& caption) {
-    ui::TLabel* label = ui::NewLabel(parent, name, left, top, 0, 16, caption, 13, true, clBlue);  // sized to its text
+widgets::Label* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& caption) {
+    widgets::Label* label =
+        widgets::NewLabel(parent, name, left, top, 0, 16, caption, 13, true, clBlue);  // sized to its text
     label->SetHandCursor(true);
     return label;
 }
 
 // Text buttons keep their colour; only the underline marks the one under the mouse.
-void SetButtonPlain(ui::TLabel* button) { button->SetFontStyle(true, false); }
-void SetButtonHot(ui::TLabel* button) { button->SetFontStyle(true, true); }
+void SetButtonPlain(widgets::Label* button) { button->SetFontStyle(true, false); }
+void SetButtonHot(widgets::Label* button) { button->SetFontStyle(true, true); }
 
 void PlayClick() {
-    fmMainMenu->PlayEffect(QStringLiteral("Click"), true);  // created before every screen
+    hostHooks->PlayEffect(QStringLiteral("Click"), true);  // created before every screen
 }
 
 // The match screen's "Замены" link goes back to bold without underline (its colour is the
 // match screen's business), and is hidden when a substitution is under way.
 void ResetChangesLink(bool hide) {
-    if (!Form10) return;
-    Form10->Label6->SetFontStyle(true, false);
-    if (hide) Form10->Label6->SetVisible(false);
+    if (!matchScreen) return;
+    matchScreen->substitutionsLink->SetFontStyle(true, false);
+    if (hide) matchScreen->substitutionsLink->SetVisible(false);
 }
 
 }  // namespace
 
-TfmChange::TfmChange(QWidget* parent) : ui::TForm(parent) {
-    setObjectName(QStringLiteral("fmChange"));
+SubstitutionScreen::SubstitutionScreen(QWidget* parent) : widgets::Window(parent) {
+    setObjectName(QStringLiteral("substitutionScreen"));
     setWindowTitle(QStringLiteral("Замена игроков"));
-    // Button face at design; FormCreate turns it black.
-    ui::MakeBorderless(*this, palette().color(QPalette::Button), true);
+    // Button face at design; Created turns it black.
+    widgets::MakeBorderless(*this, palette().color(QPalette::Button), true);
     SetDesignClientSize(280, 164, ChangeDesignDpi);
     SetDesignFont(11);
-    OnMouseMove = [this] { FormMouseMove(); };
+    OnMouseMove = [this] { BackgroundHovered(); };
 
-    lb1 = MakeList(this, "lb1", 8, 8, 129, 147, 1, 11);
-    lb2 = MakeList(this, "lb2", 144, 8, 129, 81, 12, 15);
-    setTabOrder(lb1, lb2);
-    lb1->OnMouseMove = [this] { lb1MouseMove(); };
-    lb2->OnMouseMove = [this] { lb2MouseMove(); };
+    fieldPlayers = MakeList(this, "fieldPlayers", 8, 8, 129, 147, 1, 11);
+    bench = MakeList(this, "bench", 144, 8, 129, 81, 12, 15);
+    setTabOrder(fieldPlayers, bench);
+    fieldPlayers->OnMouseMove = [this] { FieldPlayersHovered(); };
+    bench->OnMouseMove = [this] { BenchHovered(); };
 
-    Label1 = MakeButton(this, "Label1", 172, 104, QStringLiteral("Заменить"));
-    Label2 = MakeButton(this, "Label2", 186, 128, QStringLiteral("Выход"));
-    Label1->OnClick = [this] { Button1Click(); };
-    Label1->OnMouseMove = [this] { Label1MouseMove(); };
-    Label2->OnClick = [this] { Button2Click(); };
-    Label2->OnMouseMove = [this] { Label2MouseMove(); };
+    substituteButton = MakeButton(this, "substituteButton", 172, 104, QStringLiteral("Заменить"));
+    exitButton = MakeButton(this, "exitButton", 186, 128, QStringLiteral("Выход"));
+    substituteButton->OnClick = [this] { SubstituteClicked(); };
+    substituteButton->OnMouseMove = [this] { SubstituteButtonHovered(); };
+    exitButton->OnClick = [this] { ExitClicked(); };
+    exitButton->OnMouseMove = [this] { ExitButtonHovered(); };
 }
 
-void TfmChange::FormCreate() { SetColor(clBlack); }
+void SubstitutionScreen::Created() { SetColor(clBlack); }
 
 // Each opening starts from the first rows; names swapped earlier stay where they are.
-void TfmChange::FormShow() {
-    lb1->SetItemIndex(0);
-    if (lb2->Count() > 0) lb2->SetItemIndex(0);
+void SubstitutionScreen::Shown() {
+    fieldPlayers->SetItemIndex(0);
+    if (bench->Count() > 0) bench->SetItemIndex(0);
 }
 
-void TfmChange::FormClose() {
-    SetButtonPlain(Label1);
-    SetButtonPlain(Label2);
+void SubstitutionScreen::Closing() {
+    SetButtonPlain(substituteButton);
+    SetButtonPlain(exitButton);
 }
 
-void TfmChange::FormPaint(QPainter& painter) { ui::PaintNavyFrame(painter, ContentRect(), Zoom()); }
+void SubstitutionScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
-void TfmChange::Button1Click() {
+void SubstitutionScreen::SubstituteClicked() {
     PlayClick();
     // Only a host could empty the bench: with nobody to bring on, the link is hidden and no
     // event is raised.
-    if (lb2->Count() == 0) {
+    if (bench->Count() == 0) {
         ResetChangesLink(true);
         Close();
         return;
@@ -107,17 +108,17 @@ void TfmChange::Button1Click() {
     // player going off and one coming on there is no substitution to make (SubOutIndex 0
     // would send the match loop a player outside 1..11): the click is ignored and the window
     // stays open for the user to choose.
-    const int out = lb1->ItemIndex();
-    const int in = lb2->ItemIndex();
+    const int out = fieldPlayers->ItemIndex();
+    const int in = bench->ItemIndex();
     if (out < 0 || in < 0) return;
 
-    const QString leaving = lb1->ItemText(out);
-    lb1->SetItemText(out, lb2->ItemText(in));
-    lb2->SetItemText(in, leaving);
+    const QString leaving = fieldPlayers->ItemText(out);
+    fieldPlayers->SetItemText(out, bench->ItemText(in));
+    bench->SetItemText(in, leaving);
     // List positions count from 1. The match screen raises the event, unless the match has a
     // code pending that must not be lost.
-    if (Form10) {
-        Form10->RaiseSubstitution(out + 1);
+    if (matchScreen) {
+        matchScreen->RaiseSubstitution(out + 1);
     } else {
         CurrentMatch().SubOutIndex = out + 1;
         CurrentMatch().MatchEvent = meSubstitution;
@@ -127,28 +128,28 @@ void TfmChange::Button1Click() {
     Close();
 }
 
-void TfmChange::Button2Click() {
+void SubstitutionScreen::ExitClicked() {
     PlayClick();
     ResetChangesLink(false);
     Close();
 }
 
-void TfmChange::Label1MouseMove() {
-    SetButtonHot(Label1);
-    SetButtonPlain(Label2);
+void SubstitutionScreen::SubstituteButtonHovered() {
+    SetButtonHot(substituteButton);
+    SetButtonPlain(exitButton);
 }
 
-void TfmChange::Label2MouseMove() {
-    SetButtonHot(Label2);
-    SetButtonPlain(Label1);
+void SubstitutionScreen::ExitButtonHovered() {
+    SetButtonHot(exitButton);
+    SetButtonPlain(substituteButton);
 }
 
-void TfmChange::FormMouseMove() {
-    SetButtonPlain(Label1);
-    SetButtonPlain(Label2);
+void SubstitutionScreen::BackgroundHovered() {
+    SetButtonPlain(substituteButton);
+    SetButtonPlain(exitButton);
 }
 
-void TfmChange::lb1MouseMove() { FormMouseMove(); }
-void TfmChange::lb2MouseMove() { FormMouseMove(); }
+void SubstitutionScreen::FieldPlayersHovered() { BackgroundHovered(); }
+void SubstitutionScreen::BenchHovered() { BackgroundHovered(); }
 
 }  // namespace kestrava

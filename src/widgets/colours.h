@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 inline const QColor clBlack(0, 0, 0);
 inline const QColor clWhite(255, 255, 255);
@@ -12,4 +12,4 @@ inline const QColor clRed(255, 0, 0);
 inline const QColor clYellow(255, 255, 0);
 inline const QColor clNavy(0, 0, 128);
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

@@ -3,7 +3,7 @@
 // given in design pixels and scaled to the screen with Scaled() (window.h).
 //
 // Every control keeps its design layout and lays itself out again at its form's zoom
-// (TZoomable): places, sizes and font heights are multiplied by the zoom after scaling,
+// (Zoomable): places, sizes and font heights are multiplied by the zoom after scaling,
 // pictures are drawn z x z pixels per source pixel without smoothing.
 //
 // Design resolution: pass it to the constructor, or leave it 0 to use the DesignDpi() of the
@@ -28,12 +28,12 @@
 
 class QMouseEvent;
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
-enum class TAlignment { Left, Center, Right };
+enum class TextAlignment { Left, Center, Right };
 
 // Handlers shared by the controls. Assign them directly: `label->OnClick = [this] { ... };`
-class TControlEvents {
+class ControlEvents {
 public:
     std::function<void()> OnClick;
     std::function<void()> OnMouseMove;
@@ -64,10 +64,10 @@ QFont ScreenFont(int pixelHeight, bool bold = false, bool underline = false);
 // at the top, aligned left, centred or right, shown as plain text. It uses its form's font
 // until a font is set. Auto-size (the default) fits the label to its text after every
 // caption or font change; a right-aligned label keeps its right edge.
-class TLabel : public QLabel, public TControlEvents, public TZoomable {
+class Label : public QLabel, public ControlEvents, public Zoomable {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* parent, int designDpi = 0);
+    explicit Label(QWidget* parent, int designDpi = 0);
 
     void SetBounds(int left, int top, int width, int height);  // design pixels
 
@@ -83,8 +83,8 @@ public:
     void SetFontColor(const QColor& colour);
     QColor FontColor() const;
 
-    void SetAlignment(TAlignment alignment);
-    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment);
+    TextAlignment Alignment() const { return alignment_; }
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
 
@@ -112,7 +112,7 @@ private:
     void AdjustSize();
 
     int designDpi_;
-    TAlignment alignment_ = TAlignment::Left;
+    TextAlignment alignment_ = TextAlignment::Left;
     bool autoSize_ = true;
     bool growToText_ = false;
     QRect design_;  // design bounds, when set
@@ -123,15 +123,15 @@ private:
 // A label laid out in one call, in design pixels: bounds, caption, font (height, bold,
 // colour) and alignment. Auto-size is switched on last, so a label fitted to its text keeps
 // the edge its design bounds anchor (the right edge when right-aligned).
-TLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption,
-                 int fontHeight, bool bold, const QColor& colour, TAlignment alignment = TAlignment::Left,
-                 bool autoSize = true);
+Label* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption,
+                int fontHeight, bool bold, const QColor& colour, TextAlignment alignment = TextAlignment::Left,
+                bool autoSize = true);
 
 // A picture at the size of its bitmap, centred, never scaled; only its position is scaled.
-class TImage : public QLabel, public TControlEvents, public TZoomable {
+class PictureBox : public QLabel, public ControlEvents, public Zoomable {
     Q_OBJECT
 public:
-    explicit TImage(QWidget* parent, int designDpi = 0);
+    explicit PictureBox(QWidget* parent, int designDpi = 0);
 
     void SetPosition(int left, int top);     // design pixels
     void SetPicture(const QImage& picture);  // resizes the control to the picture
@@ -159,10 +159,10 @@ private:
 
 // A single-selection list, in its form's font until SetFontHeight. Rows are 0-based here
 // (ItemIndex -1: nothing selected).
-class TListBox : public QListWidget, public TControlEvents, public TZoomable {
+class ListBox : public QListWidget, public ControlEvents, public Zoomable {
     Q_OBJECT
 public:
-    explicit TListBox(QWidget* parent, int designDpi = 0);
+    explicit ListBox(QWidget* parent, int designDpi = 0);
 
     void SetBounds(int left, int top, int width, int height);  // design pixels
     void SetFontHeight(int height);                            // design pixels
@@ -194,4 +194,4 @@ private:
     int rowHeight_ = 0;        // scaled and zoomed
 };
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 namespace {
 
@@ -97,4 +97,4 @@ void SetSettingsNotices(std::function<void(const QString&)> notice) { Notice() =
 
 void ResetSettingsNotices() { Told().clear(); }
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

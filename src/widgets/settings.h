@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 // "true" or "false" (as written; upper case allowed); absent: the default, silently.
 bool ReadBoolSetting(const QString& key, bool fallback);
@@ -23,4 +23,4 @@ void SetSettingsNotices(std::function<void(const QString&)> notice);
 // Forgets what has been told (tests).
 void ResetSettingsNotices();
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

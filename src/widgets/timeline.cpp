@@ -15,28 +15,28 @@
 #include <utility>
 #include <vector>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 struct TimelineAccess {
-    static std::uint64_t& Seq(TTimer& t) { return t.generation_; }
-    static TMillis& Due(TTimer& t) { return t.due_; }
-    static bool& Enabled(TTimer& t) { return t.enabled_; }
-    static int Interval(const TTimer& t) { return t.interval_; }
-    static bool Holdable(const TTimer& t) { return !t.runsWhileHeld_; }
-    static const std::function<void()>& Handler(const TTimer& t) { return t.onTimer_; }
+    static std::uint64_t& Seq(Timer& t) { return t.generation_; }
+    static Millis& Due(Timer& t) { return t.due_; }
+    static bool& Enabled(Timer& t) { return t.enabled_; }
+    static int Interval(const Timer& t) { return t.interval_; }
+    static bool Holdable(const Timer& t) { return !t.runsWhileHeld_; }
+    static const std::function<void()>& Handler(const Timer& t) { return t.onTimer_; }
 };
 
 namespace {
 
 struct TKey {
-    TMillis due;
+    Millis due;
     std::uint64_t seq;
     bool operator<(const TKey& o) const { return due != o.due ? due < o.due : seq < o.seq; }
 };
 
 // Either a timer (action empty) or a one-shot action (timer null).
 struct TEntry {
-    TTimer* timer = nullptr;
+    Timer* timer = nullptr;
     std::function<void()> action;
 };
 
@@ -44,16 +44,16 @@ using A = TimelineAccess;
 
 class TTimeline {
 public:
-    TClockMode mode = TClockMode::Drained;
+    TimelineMode mode = TimelineMode::Drained;
     double speed = 1.0;
-    TMillis now = 0;
+    Millis now = 0;
     std::uint64_t nextSeq = 1;
     std::map<TKey, TEntry> queue;
     std::function<void()> idle;
 
     // Paced mode: virtual time = base + wall milliseconds since `wall` started x speed.
     QElapsedTimer wall;
-    TMillis base = 0;
+    Millis base = 0;
     QPointer<QTimer> wake;
     // True while a timeline event's handler runs: Now() is then the event's nominal time,
     // so a handler running a little late in paced mode schedules exactly as when drained.
@@ -65,17 +65,17 @@ public:
     // Holds in place, the time the first of them began, and the timers standing meanwhile
     // (keyed as they were, so their order and distances survive the hold).
     int holds = 0;
-    TMillis holdStart = 0;
+    Millis holdStart = 0;
     std::map<TKey, TEntry> parked;
 
-    bool Paced() const { return mode == TClockMode::Paced && QCoreApplication::instance() != nullptr; }
+    bool Paced() const { return mode == TimelineMode::Paced && QCoreApplication::instance() != nullptr; }
 
     double WallVirtual() const {
         return static_cast<double>(base) + static_cast<double>(wall.nsecsElapsed()) / 1e6 * speed;
     }
 
-    TMillis CurrentTime() {
-        if (Paced() && !inHandler) now = std::max(now, static_cast<TMillis>(std::floor(WallVirtual())));
+    Millis CurrentTime() {
+        if (Paced() && !inHandler) now = std::max(now, static_cast<Millis>(std::floor(WallVirtual())));
         return now;
     }
 
@@ -84,7 +84,7 @@ public:
         wall.start();
     }
 
-    void Schedule(TTimer& t) {
+    void Schedule(Timer& t) {
         if (A::Interval(t) <= 0) return;  // never ticks (and must not spin at one instant)
         A::Seq(t) = nextSeq++;
         if (holds > 0 && A::Holdable(t)) {
@@ -98,7 +98,7 @@ public:
         Rearm();
     }
 
-    void Unschedule(TTimer& t) {
+    void Unschedule(Timer& t) {
         const TKey key{A::Due(t), A::Seq(t)};
         auto it = queue.find(key);
         if (it != queue.end() && it->second.timer == &t) {
@@ -125,7 +125,7 @@ public:
 
     void Release() {
         if (holds == 0 || --holds > 0) return;
-        const TMillis shift = CurrentTime() - holdStart;
+        const Millis shift = CurrentTime() - holdStart;
         for (auto& [key, entry] : parked) {
             A::Due(*entry.timer) = key.due + shift;
             queue.emplace(TKey{key.due + shift, key.seq}, std::move(entry));
@@ -134,7 +134,7 @@ public:
         Rearm();
     }
 
-    void Add(TMillis when, std::function<void()> action) {
+    void Add(Millis when, std::function<void()> action) {
         TKey key{std::max(when, CurrentTime()), nextSeq++};
         queue.emplace(key, TEntry{nullptr, std::move(action)});
         Rearm();
@@ -151,7 +151,7 @@ public:
         now = std::max(now, key.due);
         std::function<void()> run;
         if (entry.timer) {
-            TTimer& t = *entry.timer;
+            Timer& t = *entry.timer;
             A::Due(t) = key.due + A::Interval(t);
             (holds > 0 && A::Holdable(t) ? parked : queue).emplace(TKey{A::Due(t), key.seq}, TEntry{&t, {}});
             run = A::Handler(t);  // a copy: the handler may replace or destroy its own timer
@@ -230,18 +230,18 @@ TTimeline& Line() {
 
 }  // namespace
 
-void SetClockMode(TClockMode mode, double speed) {
+void SetClockMode(TimelineMode mode, double speed) {
     TTimeline& l = Line();
     l.CurrentTime();  // fold the wall time run so far into Now() before the pace changes
     l.mode = mode;
     l.speed = speed > 0 ? speed : 1.0;
-    if (mode == TClockMode::Paced) l.StartPacing();
+    if (mode == TimelineMode::Paced) l.StartPacing();
     l.Rearm();
 }
 
-TClockMode ClockMode() { return Line().mode; }
+TimelineMode ClockMode() { return Line().mode; }
 
-TMillis Now() { return Line().CurrentTime(); }
+Millis Now() { return Line().CurrentTime(); }
 
 void ResetTimeline() {
     TTimeline& l = Line();
@@ -254,7 +254,7 @@ void ResetTimeline() {
     l.now = 0;
     l.nextSeq = 1;
     l.inHandler = false;
-    if (l.mode == TClockMode::Paced) l.StartPacing();
+    if (l.mode == TimelineMode::Paced) l.StartPacing();
     l.Rearm();
 }
 
@@ -265,7 +265,7 @@ bool TimelineHeld() { return Line().holds > 0; }
 void SetClockSpeed(double speed) { SetClockMode(Line().mode, speed); }
 double ClockSpeed() { return Line().speed; }
 
-void RunAt(TMillis when, std::function<void()> action) { Line().Add(when, std::move(action)); }
+void RunAt(Millis when, std::function<void()> action) { Line().Add(when, std::move(action)); }
 
 void SetIdleHandler(std::function<void()> handler) { Line().idle = std::move(handler); }
 
@@ -277,27 +277,27 @@ void RunUntil(const std::function<bool()>& done) {
         l.RunDrained(done);
 }
 
-// ---- TTimer ------------------------------------------------------------------------------
+// ---- Timer ------------------------------------------------------------------------------
 
-TTimer::TTimer(std::function<void()> onTimer, int intervalMs, bool enabled)
+Timer::Timer(std::function<void()> onTimer, int intervalMs, bool enabled)
     : onTimer_(std::move(onTimer)), interval_(intervalMs) {
     SetEnabled(enabled);
 }
 
-TTimer::~TTimer() {
+Timer::~Timer() {
     if (enabled_) Line().Unschedule(*this);
 }
 
-void TTimer::SetOnTimer(std::function<void()> onTimer) { onTimer_ = std::move(onTimer); }
+void Timer::SetOnTimer(std::function<void()> onTimer) { onTimer_ = std::move(onTimer); }
 
-void TTimer::SetInterval(int ms) {
+void Timer::SetInterval(int ms) {
     if (ms == interval_) return;
     if (enabled_) Line().Unschedule(*this);
     interval_ = ms;
     if (enabled_) Line().Schedule(*this);
 }
 
-void TTimer::SetEnabled(bool enabled) {
+void Timer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (enabled)
@@ -306,4 +306,4 @@ void TTimer::SetEnabled(bool enabled) {
         Line().Unschedule(*this);
 }
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

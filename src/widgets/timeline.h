@@ -7,22 +7,22 @@
 #include <cstdint>
 #include <functional>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
-using TMillis = std::int64_t;
+using Millis = std::int64_t;
 
-enum class TClockMode {
+enum class TimelineMode {
     Drained,  // no waiting: the next due event runs at once (tests, headless runs)
     Paced,    // events run when the wall clock reaches them (the program's window)
 };
 
 // Chooses how the timeline runs. `speed` (paced only) makes virtual time run that many
 // times faster than the wall clock. Call before any window is shown.
-void SetClockMode(TClockMode mode, double speed = 1.0);
-TClockMode ClockMode();
+void SetClockMode(TimelineMode mode, double speed = 1.0);
+TimelineMode ClockMode();
 
 // Virtual time in milliseconds since the timeline started (or was last reset).
-TMillis Now();
+Millis Now();
 
 // Forgets every scheduled event and timer and sets the time back to 0 (between test cases).
 // Timers that were scheduled are left disabled (Enabled() false), so enabling them again
@@ -32,7 +32,7 @@ void ResetTimeline();
 
 // A one-shot action at a virtual time (at Now() if `when` lies in the past). Tests and
 // headless runs use it to click a link at a given moment. Ties as for timers.
-void RunAt(TMillis when, std::function<void()> action);
+void RunAt(Millis when, std::function<void()> action);
 
 // Drained mode: called when a modal window is open and nothing at all is scheduled, so a
 // headless run can decide what the user would do (close the window). If it schedules
@@ -50,12 +50,12 @@ void ReleaseTimeline();  // a release without a hold is ignored
 bool TimelineHeld();
 
 // A hold for the lifetime of a scope.
-class TTimelineHold {
+class TimelineHold {
 public:
-    TTimelineHold() { HoldTimeline(); }
-    ~TTimelineHold() { ReleaseTimeline(); }
-    TTimelineHold(const TTimelineHold&) = delete;
-    TTimelineHold& operator=(const TTimelineHold&) = delete;
+    TimelineHold() { HoldTimeline(); }
+    ~TimelineHold() { ReleaseTimeline(); }
+    TimelineHold(const TimelineHold&) = delete;
+    TimelineHold& operator=(const TimelineHold&) = delete;
 };
 
 // The pace of the paced clock (virtual ms per wall ms), changeable while it runs; drained
@@ -76,13 +76,13 @@ void RunUntil(const std::function<bool()>& done);
 // keep coming while a modal window is open, and stay on their nominal times (due + interval,
 // no drift). A handler may enable, disable or destroy any timer, itself included.
 // An interval of 0 or less never ticks, although the timer still reports Enabled().
-class TTimer {
+class Timer {
 public:
-    TTimer() = default;
-    explicit TTimer(std::function<void()> onTimer, int intervalMs = 1000, bool enabled = false);
-    ~TTimer();
-    TTimer(const TTimer&) = delete;
-    TTimer& operator=(const TTimer&) = delete;
+    Timer() = default;
+    explicit Timer(std::function<void()> onTimer, int intervalMs = 1000, bool enabled = false);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
     void SetOnTimer(std::function<void()> onTimer);
     void SetInterval(int ms);
@@ -101,7 +101,7 @@ private:
     bool enabled_ = false;
     bool runsWhileHeld_ = false;
     std::uint64_t generation_ = 0;  // enable sequence of the current arming: breaks ties of due
-    TMillis due_ = 0;               // next tick while enabled and scheduled
+    Millis due_ = 0;                // next tick while enabled and scheduled
 };
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

@@ -1,4 +1,4 @@
-// TForm: create/show/close/paint handlers and modal showing on the timeline; design-dpi
+// Window: create/show/close/paint handlers and modal showing on the timeline; design-dpi
 // scaling and the helpers of borderless screens.
 #include "widgets/window.h"
 
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 namespace {
 
@@ -50,7 +50,7 @@ bool UserAway() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     if (QApplication::activeWindow()) return false;
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<const TForm*>(w)) return true;
+        if (w->isVisible() && qobject_cast<const Window*>(w)) return true;
     return false;
 }
 
@@ -95,7 +95,7 @@ void SetScreenZoom(int zoom) {
     zoomLevel = std::clamp(zoom, kMinZoom, kMaxFullScreenZoom);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TForm*>(w)) form->ApplyZoom();
+        if (auto* form = qobject_cast<Window*>(w)) form->ApplyZoom();
 }
 
 int ScreenZoom() { return zoomLevel; }
@@ -106,16 +106,16 @@ int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom) {
     return std::clamp(z, kMinZoom, std::max(kMinZoom, maxZoom));
 }
 
-const TForm* FormOf(const QWidget* control) {
+const Window* WindowOf(const QWidget* control) {
     for (const QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto form = qobject_cast<const TForm*>(w)) return form;
+        if (auto form = qobject_cast<const Window*>(w)) return form;
     return nullptr;
 }
 
-int ZoomOf(const QWidget* control) { return FormOf(control) ? ScreenZoom() : kMinZoom; }
+int ZoomOf(const QWidget* control) { return WindowOf(control) ? ScreenZoom() : kMinZoom; }
 
 QRect ZoomedRect(const QWidget* control, const QRect& atZoom1) {
-    const TForm* form = FormOf(control);
+    const Window* form = WindowOf(control);
     if (!form) return atZoom1;
     if (control->parentWidget() == form) return form->ZoomRect(atZoom1);
     const int z = ScreenZoom();
@@ -135,33 +135,33 @@ QRect ScaledRect(int left, int top, int width, int height, int designDpi) {
     return QRect(l, t, Scaled(left + width, designDpi) - l, Scaled(top + height, designDpi) - t);
 }
 
-// ---- TForm -------------------------------------------------------------------------------
+// ---- Window -------------------------------------------------------------------------------
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {
+Window::Window(QWidget* parent) : QWidget(parent) {
     colour_ = palette().color(QPalette::Window);
     setMouseTracking(true);
 }
 
-void TForm::Create() {
+void Window::Create() {
     if (created_) return;
     created_ = true;
-    FormCreate();
+    Created();
 }
 
-void TForm::Show() {
+void Window::Show() {
     if (!isVisible() && windowModality() != Qt::NonModal) setWindowModality(Qt::NonModal);
     showing_ = true;
-    FormShow();
-    if (showing_) ShowWindow(UserAway());  // FormShow may already have closed the window again
+    Shown();
+    if (showing_) ShowWindow(UserAway());  // Shown may already have closed the window again
 }
 
-void TForm::ShowModal() {
+void Window::ShowModal() {
     // Qt takes the modality into account only when a window is shown.
     if (isVisible()) hide();
     const bool away = UserAway();
     setWindowModality(away ? Qt::NonModal : Qt::ApplicationModal);
     showing_ = true;
-    FormShow();
+    Shown();
     if (showing_) ShowWindow(away);
     std::unique_ptr<TQuietModal> quiet;
     if (away) quiet = std::make_unique<TQuietModal>(*this);
@@ -173,7 +173,7 @@ void TForm::ShowModal() {
 // front: it is shown without activating, without its stay-on-top and (ShowModal) without
 // Qt's modality, which would ask the window manager to activate it. While one of ours has
 // the keyboard, windows are shown as always (activated, modal, a banner on top of the match).
-void TForm::ShowWindow(bool away) {
+void Window::ShowWindow(bool away) {
     if (stayOnTop_) {
         const Qt::WindowFlags flags = windowFlags();
         const bool onTop = flags & Qt::WindowStaysOnTopHint;
@@ -184,32 +184,32 @@ void TForm::ShowWindow(bool away) {
     show();
 }
 
-void TForm::Close() {
-    FormClose();
+void Window::Close() {
+    Closing();
     showing_ = false;
     hide();
 }
 
-void TForm::SetDesignClientSize(int width, int height, int designDpi) {
+void Window::SetDesignClientSize(int width, int height, int designDpi) {
     designDpi_ = designDpi;
     baseSize_ = QSize(Scaled(width, designDpi), Scaled(height, designDpi));
     if (!fullScreen_) resize(baseSize_ * Zoom());
     CentreOnScreen();
 }
 
-QRect TForm::ContentRect() const {
+QRect Window::ContentRect() const {
     if (baseSize_.isEmpty()) return rect();
     const QSize size = baseSize_ * Zoom();
     if (!fullScreen_) return QRect(QPoint(0, 0), size);
     return QRect((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
 }
 
-QRect TForm::ZoomRect(const QRect& atZoom1) const {
+QRect Window::ZoomRect(const QRect& atZoom1) const {
     const int z = Zoom();
     return QRect(ContentRect().topLeft() + atZoom1.topLeft() * z, atZoom1.size() * z);
 }
 
-void TForm::SetFullScreen(bool fullScreen) {
+void Window::SetFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_) return;
     fullScreen_ = fullScreen;
     if (fullScreen)
@@ -219,12 +219,12 @@ void TForm::SetFullScreen(bool fullScreen) {
     ApplyZoom();
 }
 
-void TForm::SetDesignFont(int height) {
+void Window::SetDesignFont(int height) {
     fontHeight_ = height;
     setFont(ScreenFont(Zoom() * Scaled(height, designDpi_)));
 }
 
-void TForm::ApplyZoom() {
+void Window::ApplyZoom() {
     if (fontHeight_ > 0) SetDesignFont(fontHeight_);
     if (fullScreen_) {
         // Also without a window manager that honours the full-screen state.
@@ -234,18 +234,18 @@ void TForm::ApplyZoom() {
         CentreOnScreen();
     }
     for (QWidget* child : findChildren<QWidget*>())
-        if (auto* zoomable = dynamic_cast<TZoomable*>(child)) zoomable->ApplyZoom();
+        if (auto* zoomable = dynamic_cast<Zoomable*>(child)) zoomable->ApplyZoom();
     update();
 }
 
-void TForm::CentreOnScreen() {
+void Window::CentreOnScreen() {
     if (fullScreen_) return;
     const QRect area = ScreenArea();
     QSize size = frameGeometry().size();
     move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
-void TForm::SetColor(const QColor& colour) {
+void Window::SetColor(const QColor& colour) {
     colour_ = colour;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
@@ -253,31 +253,31 @@ void TForm::SetColor(const QColor& colour) {
     update();
 }
 
-void TForm::MouseMove() {
+void Window::MouseMove() {
     if (auto handler = OnMouseMove) handler();
 }
 
-void TForm::paintEvent(QPaintEvent*) {
+void Window::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), colour_);
-    FormPaint(painter);
+    Painting(painter);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void Window::closeEvent(QCloseEvent* event) {
     // Qt's own close (window manager, QWidget::close) takes the program's way out: Close()
     // hides the window and ends a modal wait; Qt must not hide it a second time.
     event->ignore();
     Close();
 }
 
-void TForm::mouseMoveEvent(QMouseEvent* event) {
+void Window::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     MouseMove();
 }
 
 // ---- Borderless screens ------------------------------------------------------------------
 
-void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop) {
+void MakeBorderless(Window& form, const QColor& colour, bool stayOnTop) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
     form.setWindowFlags(flags);
@@ -294,4 +294,4 @@ void PaintNavyFrame(QPainter& painter, const QRect& area, int thickness) {
     painter.fillRect(area.right() - t + 1, area.top(), t, area.height(), clNavy);
 }
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

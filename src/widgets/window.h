@@ -1,10 +1,10 @@
 // The base of every screen: a QWidget with the handlers the screens are written against
 // (create, show, close, paint) and modal showing that runs on our timeline.
 //
-//   FormCreate  - once, from Create(), after the constructor has built the controls
-//   FormShow    - every time the window is shown (Show() or ShowModal())
-//   FormClose   - from Close(), before the window is hidden
-//   FormPaint   - from paintEvent, after the controls' background
+//   Created  - once, from Create(), after the constructor has built the controls
+//   Shown    - every time the window is shown (Show() or ShowModal())
+//   Closing  - from Close(), before the window is hidden
+//   Painting - from paintEvent, after the controls' background
 //
 // ShowModal() returns when the window has been closed by Close() (by a click or by one of
 // its own timers), in both clock modes. Nested modal windows are fine: the timeline keeps
@@ -13,12 +13,12 @@
 // window still showing.
 //
 // Close() only hides the window; it never quits the application. As the screens expect, it
-// runs FormClose even when the window is already hidden.
+// runs Closing even when the window is already hidden.
 //
 // Zoom: every form shows its design at a whole-pixel zoom (1 to 4, the same for all forms),
 // on top of the design scaling: controls at z times their place and size, fonts z times
 // their height, pictures z x z pixels per source pixel. A form in full screen keeps its
-// content at that size, centred on its background. Controls that implement TZoomable are
+// content at that size, centred on its background. Controls that implement Zoomable are
 // laid out again whenever the zoom changes.
 //
 // Also here: the helpers every borderless screen shares (MakeBorderless, PaintNavyFrame).
@@ -32,7 +32,7 @@
 
 class QPainter;
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 
 constexpr int kMinZoom = 1;
 constexpr int kMaxZoom = 4;
@@ -47,21 +47,21 @@ int ScreenZoom();
 int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom);
 
 // A control that lays itself out again when its form's zoom changes.
-class TZoomable {
+class Zoomable {
 public:
-    virtual ~TZoomable() = default;
+    virtual ~Zoomable() = default;
     virtual void ApplyZoom() = 0;
 };
 
-class TForm : public QWidget {
+class Window : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    explicit Window(QWidget* parent = nullptr);
 
-    void Create();     // runs FormCreate once
-    void Show();       // shows without waiting; runs FormShow
-    void ShowModal();  // shows, runs FormShow, returns after Close()
-    void Close();      // runs FormClose, hides, ends a running ShowModal
+    void Create();     // runs Created once
+    void Show();       // shows without waiting; runs Shown
+    void ShowModal();  // shows, runs Shown, returns after Close()
+    void Close();      // runs Closing, hides, ends a running ShowModal
     bool Showing() const { return showing_; }
     // Whether the window was last shown while the user worked in another program (none of
     // the program's windows had the keyboard): then it came up without taking the keyboard.
@@ -92,7 +92,7 @@ public:
     // The window's font in design pixels, scaled and zoomed with the form.
     void SetDesignFont(int height);
 
-    // Background colour, painted by paintEvent before FormPaint.
+    // Background colour, painted by paintEvent before Painting.
     void SetColor(const QColor& colour);
     QColor Color() const { return colour_; }
 
@@ -102,17 +102,17 @@ public:
     void MouseMove();
 
 protected:
-    virtual void FormCreate() {}
-    virtual void FormShow() {}
-    virtual void FormClose() {}
-    virtual void FormPaint(QPainter&) {}
+    virtual void Created() {}
+    virtual void Shown() {}
+    virtual void Closing() {}
+    virtual void Painting(QPainter&) {}
 
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // a window-manager close goes through Close()
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    friend void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop);
+    friend void MakeBorderless(Window& form, const QColor& colour, bool stayOnTop);
     void ShowWindow(bool away);  // show(), quietly while the user is away (UserAway in window.cpp)
     bool created_ = false;
     bool showing_ = false;
@@ -127,16 +127,16 @@ private:
 
 // Makes `form` a borderless window (no caption bar, no border icons), optionally always on
 // top, with a solid background colour. Call before the form is first shown.
-void MakeBorderless(TForm& form, const QColor& colour, bool stayOnTop = false);
+void MakeBorderless(Window& form, const QColor& colour, bool stayOnTop = false);
 
 // The one-pixel frame along the outer edge of `area` (`thickness` pixels wide at a zoom),
-// for FormPaint.
+// for Painting.
 void PaintNavyFrame(QPainter& painter, const QRect& area, int thickness = 1);
 
 // The form a control sits on (null when none), and a zoom-1 rectangle of the control placed
 // on it: the zoom of its form, shifted into the form's content when the control is the
 // form's own child.
-const TForm* FormOf(const QWidget* control);
+const Window* WindowOf(const QWidget* control);
 QRect ZoomedRect(const QWidget* control, const QRect& atZoom1);
 int ZoomOf(const QWidget* control);
 
@@ -149,4 +149,4 @@ int Scaled(int designPixels, int designDpi);
 // the screens were laid out to scale, so neighbours that touch at design still touch.
 QRect ScaledRect(int left, int top, int width, int height, int designDpi);
 
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

@@ -124,9 +124,9 @@ TPlayedMatch PlayWatched(int seed) {
     options.onWindowsCreated = [&] {
         // The session installs its own tick observer after this hook; ours is chained to it
         // before the first tick.
-        ui::RunAt(0, [&] {
-            std::function<void()> session = Form10->OnTickMoved;
-            Form10->OnTickMoved = [session, &watcher] {
+        widgets::RunAt(0, [&] {
+            std::function<void()> session = matchScreen->OnTickMoved;
+            matchScreen->OnTickMoved = [session, &watcher] {
                 if (session) session();
                 watcher.TickMoved();
             };

@@ -63,14 +63,14 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     host.competitionMode = cmCup;
     options.host = host;
     bool bannerUp = false;
-    ui::TTimer* watcher = nullptr;
-    ui::TTimer probe(
+    widgets::Timer* watcher = nullptr;
+    widgets::Timer probe(
         [&] {
-            const bool up = fmResults->Showing();
-            if (up && !bannerUp) run.banners << fmResults->Label1->Caption();
+            const bool up = eventBanner->Showing();
+            if (up && !bannerUp) run.banners << eventBanner->word->Caption();
             bannerUp = up;
             // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -79,9 +79,9 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     std::pair<int, int> scoreBefore{0, 0};
     options.onWindowsCreated = [&] {
         probe.SetEnabled(true);
-        ui::RunAt(0, [&] {
-            std::function<void()> session = Form10->OnTickMoved;
-            Form10->OnTickMoved = [&, session] {
+        widgets::RunAt(0, [&] {
+            std::function<void()> session = matchScreen->OnTickMoved;
+            matchScreen->OnTickMoved = [&, session] {
                 if (session) session();
                 const std::pair<int, int> score{DisplayedGoals(CurrentMatch(), 1), DisplayedGoals(CurrentMatch(), 2)};
                 if (!run.reached90 && CurrentMatch().MatchMinute >= 90) {

@@ -133,7 +133,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
     bool windowSeen = false;
     SetEffectHook([&](const QString&, bool) {
         ++effects;
-        windowSeen |= Form10 != nullptr || QApplication::allWidgets().size() != widgetsBefore;
+        windowSeen |= matchScreen != nullptr || QApplication::allWidgets().size() != widgetsBefore;
     });
     app::TMatchReport report;
     QString error;

@@ -10,44 +10,44 @@ namespace {
 using BannerTest = ProgramTest;
 
 TEST_F(BannerTest, LayoutIsAWhiteStripWithACentredBlueWord) {
-    EXPECT_EQ(fmResults->size(), QSize(ui::Scaled(148, 96), ui::Scaled(22, 96)));
-    EXPECT_EQ(fmResults->Color(), QColor(Qt::white));
-    EXPECT_TRUE(fmResults->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(fmResults->windowFlags() & Qt::WindowStaysOnTopHint);
-    ui::TLabel* l = fmResults->Label1;
-    EXPECT_EQ(l->geometry(), fmResults->rect());
+    EXPECT_EQ(eventBanner->size(), QSize(widgets::Scaled(148, 96), widgets::Scaled(22, 96)));
+    EXPECT_EQ(eventBanner->Color(), QColor(Qt::white));
+    EXPECT_TRUE(eventBanner->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(eventBanner->windowFlags() & Qt::WindowStaysOnTopHint);
+    widgets::Label* l = eventBanner->word;
+    EXPECT_EQ(l->geometry(), eventBanner->rect());
     EXPECT_FALSE(l->AutoSize());
-    EXPECT_EQ(l->Alignment(), ui::TAlignment::Center);
+    EXPECT_EQ(l->Alignment(), widgets::TextAlignment::Center);
     EXPECT_TRUE(l->Bold());
     EXPECT_EQ(l->FontColor(), QColor(0, 0, 255));
-    EXPECT_EQ(l->font().pixelSize(), ui::Scaled(16, 96));
-    EXPECT_EQ(fmResults->Timer1.Interval(), 2000);
-    EXPECT_TRUE(fmResults->Timer1.Enabled());  // from creation on
+    EXPECT_EQ(l->font().pixelSize(), widgets::Scaled(16, 96));
+    EXPECT_EQ(eventBanner->closeTimer.Interval(), 2000);
+    EXPECT_TRUE(eventBanner->closeTimer.Enabled());  // from creation on
 }
 
 TEST_F(BannerTest, FirstTickAfterCreationOnlyStopsTheTimer) {
-    ui::RunUntil([] { return !fmResults->Timer1.Enabled(); });
-    EXPECT_EQ(ui::Now(), 2000);
-    EXPECT_FALSE(fmResults->Showing());
-    EXPECT_FALSE(fmResults->isVisible());
-    EXPECT_EQ(fmResults->Label1->Caption(), QStringLiteral("Label1"));
+    widgets::RunUntil([] { return !eventBanner->closeTimer.Enabled(); });
+    EXPECT_EQ(widgets::Now(), 2000);
+    EXPECT_FALSE(eventBanner->Showing());
+    EXPECT_FALSE(eventBanner->isVisible());
+    EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Label1"));
 }
 
 TEST_F(BannerTest, ShownBannerClosesItselfTwoSecondsLater) {
-    ui::RunUntil([] { return !fmResults->Timer1.Enabled(); });
-    ui::RunAt(2700, [] {});
-    ui::RunUntil([] { return ui::Now() >= 2700; });
+    widgets::RunUntil([] { return !eventBanner->closeTimer.Enabled(); });
+    widgets::RunAt(2700, [] {});
+    widgets::RunUntil([] { return widgets::Now() >= 2700; });
 
-    fmResults->Label1->SetCaption(QStringLiteral("Угловой"));
+    eventBanner->word->SetCaption(QStringLiteral("Угловой"));
     bool upBeforeTheEnd = false;
-    ui::RunAt(2700 + 1999, [&] { upBeforeTheEnd = fmResults->Showing() && fmResults->isVisible(); });
-    fmResults->ShowModal();
+    widgets::RunAt(2700 + 1999, [&] { upBeforeTheEnd = eventBanner->Showing() && eventBanner->isVisible(); });
+    eventBanner->ShowModal();
     EXPECT_TRUE(upBeforeTheEnd);
-    EXPECT_EQ(ui::Now(), 2700 + 2000);
-    EXPECT_FALSE(fmResults->Showing());
-    EXPECT_FALSE(fmResults->isVisible());
-    EXPECT_FALSE(fmResults->Timer1.Enabled());
-    EXPECT_EQ(fmResults->Label1->Caption(), QStringLiteral("Угловой"));
+    EXPECT_EQ(widgets::Now(), 2700 + 2000);
+    EXPECT_FALSE(eventBanner->Showing());
+    EXPECT_FALSE(eventBanner->isVisible());
+    EXPECT_FALSE(eventBanner->closeTimer.Enabled());
+    EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Угловой"));
 }
 
 }  // namespace

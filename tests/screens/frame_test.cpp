@@ -33,8 +33,8 @@ TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
     const QImage pitch = PitchPicture().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = SpriteColour(BallIndex, pcBall);
     BallOnlyAt(280, 44);
-    Form10->DrawFrame();
-    const QImage& frame = Form10->pb->Image();
+    matchScreen->DrawFrame();
+    const QImage& frame = matchScreen->pitchView->Image();
     ASSERT_EQ(frame.size(), QSize(465, 145));
     ASSERT_EQ(frame.format(), QImage::Format_RGB32);
     for (int y = 53; y <= 56; ++y)
@@ -49,19 +49,19 @@ TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
 
     // The next frame starts from the pitch again: no trail where the ball was.
     CurrentMatch().Entities[BallIndex].X = 100;
-    Form10->DrawFrame();
+    matchScreen->DrawFrame();
     for (int x = 281; x <= 284; ++x) EXPECT_EQ(Pixel(frame, x, 54), Pixel(pitch, x, 54)) << x;
     EXPECT_EQ(Pixel(frame, 102, 54), grey);
 }
 
 TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyStand) {
     BallOnlyAt(200, 60);
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
-    EXPECT_EQ(Pixel(Form10->pb->Image(), 202, 70), SpriteColour(BallIndex, pcBall));
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
+    EXPECT_EQ(Pixel(matchScreen->pitchView->Image(), 202, 70), SpriteColour(BallIndex, pcBall));
     // A set-up moved the ball while the tick stood still; a repaint of the pitch shows it.
     CurrentMatch().Entities[BallIndex].X = 300;
-    const QImage shot = Form10->pb->grab().toImage();
+    const QImage shot = matchScreen->pitchView->grab().toImage();
     EXPECT_EQ(Pixel(shot, 302, 70), SpriteColour(BallIndex, pcBall));
     EXPECT_EQ(Pixel(shot, 202, 70), Pixel(PitchPicture(), 202, 70));
 }
@@ -71,10 +71,10 @@ TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyS
 TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
-    const QImage shot = Form10->grab().toImage();
-    ASSERT_EQ(shot.size(), Form10->size());
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
+    const QImage shot = matchScreen->grab().toImage();
+    ASSERT_EQ(shot.size(), matchScreen->size());
     const QRgb navy = qRgb(0, 0, 128);
     for (auto [x, y] : {std::pair{0, 0},
                         {shot.width() - 1, 0},
@@ -84,8 +84,8 @@ TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
         EXPECT_EQ(Pixel(shot, x, y), navy) << x << "," << y;
     EXPECT_EQ(Pixel(shot, 1, 1), qRgb(0, 0, 0));
     // The pitch area of the window is the paint box's image.
-    const QPoint at = Form10->pb->pos();
-    const QImage& frame = Form10->pb->Image();
+    const QPoint at = matchScreen->pitchView->pos();
+    const QImage& frame = matchScreen->pitchView->Image();
     for (auto [x, y] : {std::pair{0, 0}, {232, 30}, {54, 3}, {400, 140}})
         EXPECT_EQ(Pixel(shot, at.x() + x, at.y() + y), Pixel(frame, x, y)) << x << "," << y;
 

@@ -140,9 +140,9 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     options.recordPath = dir.filePath(QStringLiteral("full.gif"));
     std::vector<long> shotFrames;  // recorder frames are 50 ms apart from time 0
     int shots = 0;
-    ui::TTimer probe(
+    widgets::Timer probe(
         [&] {
-            if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shots) shotFrames.push_back(long(ui::Now() / 50));
+            if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shots) shotFrames.push_back(long(widgets::Now() / 50));
             shots = CurrentMatch().Shots1 + CurrentMatch().Shots2;
             if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
         },

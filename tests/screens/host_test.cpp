@@ -51,18 +51,18 @@ THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
     options.closeAt = closeAt;
     options.provider = provider;
     bool bannerUp = false;
-    ui::TTimer* watcher = nullptr;
-    ui::TTimer probe(
+    widgets::Timer* watcher = nullptr;
+    widgets::Timer probe(
         [&] {
-            const bool up = fmResults->Showing();
-            if (up && !bannerUp) run.banners << fmResults->Label1->Caption();
+            const bool up = eventBanner->Showing();
+            if (up && !bannerUp) run.banners << eventBanner->word->Caption();
             bannerUp = up;
-            if (Form10->Showing()) {
-                run.clockAtClose = Form10->LblTimer->Caption();
-                run.linksAtClose = Form10->Label4->Visible() || Form10->Label6->Visible();
+            if (matchScreen->Showing()) {
+                run.clockAtClose = matchScreen->clock->Caption();
+                run.linksAtClose = matchScreen->statisticsLink->Visible() || matchScreen->substitutionsLink->Visible();
             }
             // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -253,18 +253,18 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
         int walker = 0;
         bool reachedTouchline = false;
         bool clicked = false;
-        ui::TTimer probe(
+        widgets::Timer probe(
             [&] {
                 // At minute 10 in open play the user opens "Замены", picks pitch row 3 and
                 // substitutes (the screen is modal: its buttons are pressed inside it).
                 if (!clicked && CurrentMatch().MatchMinute >= 10 && CurrentMatch().PlayPhase == ppOpen &&
-                    !fmResults->Showing() && Form10->Label6->Visible()) {
+                    !eventBanner->Showing() && matchScreen->substitutionsLink->Visible()) {
                     clicked = true;
-                    ui::RunAt(ui::Now(), [] {
-                        fmChange->lb1->SetItemIndex(2);
-                        fmChange->Button1Click();
+                    widgets::RunAt(widgets::Now(), [] {
+                        substitutionScreen->fieldPlayers->SetItemIndex(2);
+                        substitutionScreen->SubstituteClicked();
                     });
-                    Form10->Label6Click();
+                    matchScreen->SubstitutionsLinkClicked();
                 }
                 if (CurrentMatch().PlayPhase == ppSubWalkOut) walker = CurrentMatch().BallHolder;
                 if (CurrentMatch().PlayPhase == ppSubWalkBack && CurrentMatch().BallHolder == walker &&

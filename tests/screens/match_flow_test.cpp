@@ -73,16 +73,16 @@ TWatched WatchMatch(std::uint64_t seed) {
     options.headless = true;
     // A probe on the same timeline notes each banner once, while it is up.
     bool bannerUp = false;
-    ui::TTimer* watcher = nullptr;
-    ui::TTimer probe(
+    widgets::Timer* watcher = nullptr;
+    widgets::Timer probe(
         [&] {
-            const bool up = fmResults && fmResults->Showing();
+            const bool up = eventBanner && eventBanner->Showing();
             if (up && !bannerUp) {
-                w.banners << fmResults->Label1->Caption();
-                if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << Form10->LblTimer->Caption();
+                w.banners << eventBanner->word->Caption();
+                if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << matchScreen->clock->Caption();
             }
             bannerUp = up;
-            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) watcher->SetEnabled(false);
+            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -154,11 +154,11 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         options.headless = true;
         int event = 0, penalties = 0, bannersChecked = 0;
         std::array<TEntity, EntityCount + 1> standing{};
-        ui::TTimer probe(
+        widgets::Timer probe(
             [&] {
-                if (event == 0 || !fmResults->Showing()) return;
+                if (event == 0 || !eventBanner->Showing()) return;
                 ++bannersChecked;
-                EXPECT_EQ(fmResults->Label1->Caption(), QStringLiteral("Пенальти"));
+                EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Пенальти"));
                 EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
                 EXPECT_EQ(CurrentMatch().Penalties1 + CurrentMatch().Penalties2, penalties);
                 for (int i = 1; i <= EntityCount; ++i) {
@@ -170,9 +170,9 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
             10);
         options.onWindowsCreated = [&] {
             probe.SetEnabled(true);
-            ui::RunAt(0, [&] {
-                std::function<void()> session = Form10->OnTickMoved;
-                Form10->OnTickMoved = [&, session] {
+            widgets::RunAt(0, [&] {
+                std::function<void()> session = matchScreen->OnTickMoved;
+                matchScreen->OnTickMoved = [&, session] {
                     if (session) session();
                     const bool foul =
                         CurrentMatch().MatchEvent >= meFreeKickTo2 && CurrentMatch().MatchEvent <= mePenaltyTo1;

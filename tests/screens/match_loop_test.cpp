@@ -21,15 +21,15 @@ public:
     TBannerLog()
         : probe_(
               [this] {
-                  const bool up = fmResults->Showing();
-                  if (up && !up_) words << fmResults->Label1->Caption();
+                  const bool up = eventBanner->Showing();
+                  if (up && !up_) words << eventBanner->word->Caption();
                   up_ = up;
               },
               10, true) {}
     QStringList words;
 
 private:
-    ui::TTimer probe_;
+    widgets::Timer probe_;
     bool up_ = false;
 };
 
@@ -42,9 +42,9 @@ protected:
         CurrentMatch().WatchMatch = true;
     }
     void TearDown() override {
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
-        Form10->Timer3.SetEnabled(false);
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
+        matchScreen->callOutTimer.SetEnabled(false);
         ProgramTest::TearDown();
     }
     // Open play with every entity where it stands and nothing pending.
@@ -70,7 +70,7 @@ protected:
         CurrentMatch().OnScoreShown(1);
         CurrentMatch().OnScoreShown(2);
     }
-    static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled(); }
+    static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled(); }
 };
 
 TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
@@ -86,7 +86,7 @@ TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
     ResetMatch(CurrentMatch());
     const auto ballBefore = CurrentMatch().Entities[BallIndex];
 
-    Form10->Timer1Timer();
+    matchScreen->Tick();
     EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
     EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOn);
     EXPECT_EQ(CurrentMatch().AnimFrame, 2);
@@ -100,28 +100,28 @@ TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
     }
     EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
     EXPECT_NE(CurrentMatch().Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
-    for (int t = 0; t < 6; ++t) Form10->Timer1Timer();
+    for (int t = 0; t < 6; ++t) matchScreen->Tick();
     EXPECT_EQ(CurrentMatch().AnimFrame, 2);  // six ticks later the cycle is where it was
 }
 
 TEST_F(MatchLoopTest, LastArrivalStartsTheMatchWithOneStartBannerAndTheClockAtZero) {
     TBannerLog log;
-    Form10->Timer1Timer();  // the walk-on begins
+    matchScreen->Tick();  // the walk-on begins
     int ticks = 0;
     while (CurrentMatch().MatchEvent == meWaitWalk && ticks++ < 500) {
         EXPECT_TRUE(log.words.isEmpty());
-        Form10->Timer1Timer();
+        matchScreen->Tick();
     }
     EXPECT_EQ(log.words, QStringList{"Старт"});
-    EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
     EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
     EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
     EXPECT_EQ(CurrentMatch().BallHolder, 0);
     EXPECT_EQ(CurrentMatch().MatchMinute, 0);
-    EXPECT_TRUE(Form10->Timer1.Enabled());
-    EXPECT_TRUE(Form10->Timer2.Enabled());
-    EXPECT_TRUE(Form10->Label4->Visible());
-    EXPECT_TRUE(Form10->Label6->Visible());
+    EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+    EXPECT_TRUE(matchScreen->statisticsLink->Visible());
+    EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
     for (int i = 2; i <= 22; ++i)
         if (i != Keeper2) {
             EXPECT_NE(CurrentMatch().Entities[i].VY, 0.0) << i;  // fresh velocities
@@ -144,19 +144,19 @@ TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
         OpenPlay();
         ShowScore(c.d1, c.d2);
         effects.clear();
-        std::vector<ui::TMillis> when;
+        std::vector<widgets::Millis> when;
         SetEffectHook([&](const QString& name, bool) {
             effects << name;
-            when.push_back(ui::Now());
+            when.push_back(widgets::Now());
         });
         TBannerLog log;
-        const ui::TMillis start = ui::Now();
-        Form10->DispatchEvent(meGoal, mePlay);
+        const widgets::Millis start = widgets::Now();
+        matchScreen->DispatchEvent(meGoal, mePlay);
         EXPECT_EQ(log.words, QStringList{"Гол"});
-        EXPECT_TRUE(Form10->Timer3.Enabled());
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
-        ui::RunUntil([] { return !Form10->Timer3.Enabled(); });
+        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
+        widgets::RunUntil([] { return !matchScreen->callOutTimer.Enabled(); });
         EXPECT_EQ(effects, c.effects);
         EXPECT_EQ(when.front(), start);  // "Goal" before the banner
         if (c.effects.size() == 3) {
@@ -207,7 +207,7 @@ TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
         SetRandomSeed(CurrentMatch().Rng, 99);
 
         TBannerLog log;
-        Form10->DispatchEvent(c.event, mePlay);
+        matchScreen->DispatchEvent(c.event, mePlay);
         EXPECT_EQ(log.words, QStringList{c.word});
         for (int i = 1; i <= EntityCount; ++i) {
             EXPECT_EQ(CurrentMatch().Entities[i].X, expected[i].X) << i;
@@ -215,10 +215,10 @@ TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
         }
         EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
         EXPECT_EQ(CurrentMatch().PlayPhase, c.phase);  // the set-ups leave the phase to the steps
-        EXPECT_TRUE(Form10->Timer1.Enabled());
-        EXPECT_TRUE(Form10->Timer2.Enabled());
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
     }
 }
 
@@ -234,26 +234,26 @@ TEST_F(MatchLoopTest, SubstitutionWalksTheUsersPlayerAndKeepsTheClockStopped) {
         CurrentMatch().SubOutIndex = 4;
         CurrentMatch().Entities[c.entity].X = 150;
         CurrentMatch().Entities[c.entity].Y = 70;
-        Form10->Timer2.SetEnabled(true);
+        matchScreen->clockTimer.SetEnabled(true);
         TBannerLog log;
-        Form10->DispatchEvent(meSubstitution, mePlay);
+        matchScreen->DispatchEvent(meSubstitution, mePlay);
         EXPECT_EQ(log.words, QStringList{"Замена"});
         EXPECT_EQ(CurrentMatch().PlayPhase, ppSubWalkOut);
         EXPECT_EQ(CurrentMatch().BallHolder, c.entity);
         EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedX, 150);
         EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedY, 70);
-        EXPECT_TRUE(Form10->Timer1.Enabled());
-        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
         EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
         // He walks out and back; then the link returns and the clock runs again.
-        Form10->Label6->SetVisible(false);
-        ui::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
+        matchScreen->substitutionsLink->SetVisible(false);
+        widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
         EXPECT_EQ(CurrentMatch().Entities[c.entity].X, 150);
         EXPECT_EQ(CurrentMatch().Entities[c.entity].Y, 70);
-        EXPECT_TRUE(Form10->Label6->Visible());
-        EXPECT_TRUE(Form10->Timer2.Enabled());
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
+        EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
+        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
     }
 }
 
@@ -277,35 +277,35 @@ TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
         CurrentMatch().CompetitionMode = c.mode;
         ShowScore(c.d1, c.d2);
         CurrentMatch().MatchMinute = 89;
-        Form10->Timer2.SetEnabled(true);
-        Form10->Timer2Timer();
+        matchScreen->clockTimer.SetEnabled(true);
+        matchScreen->ClockTick();
         EXPECT_EQ(CurrentMatch().MatchEvent, c.event);
         EXPECT_EQ(CurrentMatch().CompetitionMode, c.modeAfter);
         EXPECT_EQ(CurrentMatch().MatchMinute, c.minuteAfter);
-        EXPECT_EQ(Form10->LblTimer->Caption(), QString(c.text));
-        EXPECT_EQ(Form10->Timer2.Enabled(), c.running);
+        EXPECT_EQ(matchScreen->clock->Caption(), QString(c.text));
+        EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.running);
         if (c.running) {
             CurrentMatch().MatchEvent = mePlay;
-            Form10->Timer2Timer();
-            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
+            matchScreen->ClockTick();
+            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
             EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no second finish
         }
-        Form10->Timer2.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
     }
     CurrentMatch().MatchMinute = 8;
-    Form10->Timer2Timer();
-    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("09:00"));
-    Form10->Timer2Timer();
-    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("10:00"));
+    matchScreen->ClockTick();
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("09:00"));
+    matchScreen->ClockTick();
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("10:00"));
 }
 
 TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
     OpenPlay();
     for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
-    Form10->Timer2Timer();
+    matchScreen->ClockTick();
     EXPECT_EQ(CurrentMatch().Possession1 + CurrentMatch().Possession2, 0);
     CurrentMatch().Entities[14].HasBall = true;
-    Form10->Timer2Timer();
+    matchScreen->ClockTick();
     EXPECT_EQ(CurrentMatch().Possession1, 0);
     EXPECT_EQ(CurrentMatch().Possession2, 1);
 }
@@ -313,13 +313,13 @@ TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
 TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
     for (int code : {mePlay, meWaitWalk}) {
         CurrentMatch().MatchEvent = code;
-        Form10->Timer1.SetEnabled(true);
-        Form10->Timer2.SetEnabled(false);
+        matchScreen->tickTimer.SetEnabled(true);
+        matchScreen->clockTimer.SetEnabled(false);
         TBannerLog log;
-        Form10->DispatchEvent(code, mePlay);
+        matchScreen->DispatchEvent(code, mePlay);
         EXPECT_EQ(CurrentMatch().MatchEvent, code);
-        EXPECT_TRUE(Form10->Timer1.Enabled());
-        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
         EXPECT_TRUE(log.words.isEmpty());
     }
 }
@@ -335,24 +335,24 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
         CurrentMatch().CompetitionMode = mode;
         CurrentMatch().MatchEvent = meFinish;
         ShowScore("2", "1");  // a cup match level here goes into extra time (below)
-        Form10->Label4->SetVisible(true);
-        Form10->Label6->SetVisible(true);
+        matchScreen->statisticsLink->SetVisible(true);
+        matchScreen->substitutionsLink->SetVisible(true);
         TBannerLog log;
         // Keep the ball out of every goal so that this tick raises nothing.
         CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};
-        Form10->Timer1Timer();
+        matchScreen->Tick();
         EXPECT_EQ(log.words, QStringList{"Финиш"});
-        EXPECT_FALSE(Form10->Label6->Visible());
-        EXPECT_TRUE(Form10->Label4->Visible());
+        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
+        EXPECT_TRUE(matchScreen->statisticsLink->Visible());
         EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
-        EXPECT_FALSE(Form10->Timer2.Enabled());
-        Form10->Timer1Timer();
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        matchScreen->Tick();
         EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
         EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOff);
-        ui::RunUntil(Ended);
+        widgets::RunUntil(Ended);
         ASSERT_TRUE(Ended());
-        EXPECT_EQ(Form10->Label9->Caption(), QStringLiteral("0"));
-        EXPECT_FALSE(Form10->Label6->Visible());
+        EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
+        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
         EXPECT_EQ(CurrentMatch().CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
         EXPECT_EQ(CurrentMatch().MatchMinute, 90);
         for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY) << i;
@@ -370,35 +370,35 @@ TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
         OpenPlay();
         for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
         CurrentMatch().MatchMinute = 90;
-        Form10->LblTimer->SetCaption(QStringLiteral("90:00"));
+        matchScreen->clock->SetCaption(QStringLiteral("90:00"));
         CurrentMatch().CompetitionMode = mode;
         CurrentMatch().MatchEvent = meFinish;
         ShowScore("1", "1");
-        Form10->Label6->SetVisible(true);
-        Form10->Timer2.SetEnabled(false);  // the clock stopped itself when it raised the finish
+        matchScreen->substitutionsLink->SetVisible(true);
+        matchScreen->clockTimer.SetEnabled(false);  // the clock stopped itself when it raised the finish
         TBannerLog log;
         CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
-        Form10->Timer1Timer();
+        matchScreen->Tick();
         if (mode == cmLeague) {
             EXPECT_EQ(log.words, QStringList{"Финиш"});
             EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
             EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-            EXPECT_FALSE(Form10->Timer2.Enabled());
+            EXPECT_FALSE(matchScreen->clockTimer.Enabled());
         } else {
             EXPECT_EQ(log.words, QStringList{"Дополнительно"});
             EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
             EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
             EXPECT_EQ(CurrentMatch().MatchMinute, 91);
-            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("91:00"));
-            EXPECT_TRUE(Form10->Timer2.Enabled());
-            EXPECT_TRUE(Form10->Label6->Visible());
-            Form10->Timer2Timer();
-            EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("92:00"));
+            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("91:00"));
+            EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+            EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
+            matchScreen->ClockTick();
+            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
             EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no finish after it
         }
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
-        ui::ResetTimeline();
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
+        widgets::ResetTimeline();
     }
 }
 
@@ -430,44 +430,44 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
         if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
             CurrentMatch().CompetitionMode = cmCupExtra;
             CurrentMatch().MatchMinute = 91;
-            Form10->Timer2.SetEnabled(true);
+            matchScreen->clockTimer.SetEnabled(true);
         }
         CurrentMatch().SubOutIndex = 6;
         CurrentMatch().MatchEvent = c.held;
         BallOutRight();
         TBannerLog log;
-        Form10->Timer1Timer();
+        matchScreen->Tick();
         EXPECT_EQ(log.words, QStringList{"Угловой"});
         EXPECT_EQ(CurrentMatch().MatchEvent, c.held);
-        EXPECT_FALSE(Form10->Timer2.Enabled());  // not started by the corner's banner
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());  // not started by the corner's banner
 
         switch (c.held) {
         case meWalkOn:
-            ui::RunUntil([] { return Form10->Timer2.Enabled(); });
+            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });
             EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
             EXPECT_EQ(CurrentMatch().MatchMinute, 0);
             break;
         case meSubstitution:
-            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
+            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
             EXPECT_EQ(CurrentMatch().BallHolder, 17);  // the user's team is team 2 here
             break;
         case meExtraTime:
-            ui::RunUntil([] { return Form10->Timer2.Enabled(); });  // started by its banner
+            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });  // started by its banner
             EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
             EXPECT_EQ(CurrentMatch().MatchMinute, 91);
             EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
             break;
         case meFinish:
         case meWalkOff:
-            ui::RunUntil(Ended);
+            widgets::RunUntil(Ended);
             EXPECT_TRUE(Ended());
             EXPECT_EQ(CurrentMatch().MatchMinute, 90);  // the clock never ran again
             EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
             break;
         }
         EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
     }
 }
 
@@ -503,24 +503,24 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
         }
         CurrentMatch().SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
         CurrentMatch().MatchEvent = c.pending;
-        fmChange->lb1->SetItemIndex(5);
-        fmChange->lb2->SetItemIndex(0);
-        fmChange->Button1Click();
+        substitutionScreen->fieldPlayers->SetItemIndex(5);
+        substitutionScreen->bench->SetItemIndex(0);
+        substitutionScreen->SubstituteClicked();
         EXPECT_EQ(CurrentMatch().MatchEvent, c.pending);
         EXPECT_EQ(CurrentMatch().SubOutIndex, c.pending == meSubstitution ? 3 : 0);
 
         TBannerLog log;
         int firstWalker = 0;
-        Form10->OnTickMoved = [&] {
+        matchScreen->OnTickMoved = [&] {
             if (CurrentMatch().PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = CurrentMatch().BallHolder;
         };
         const auto done = [&] {
             return Ended() || (c.walker != 0 && CurrentMatch().PlayPhase == ppSubWalkOut &&
-                               CurrentMatch().BallHolder == c.walker && !fmResults->Showing());
+                               CurrentMatch().BallHolder == c.walker && !eventBanner->Showing());
         };
-        Form10->Timer1.SetEnabled(true);
-        ui::RunAt(ui::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
-        ui::RunUntil([&] { return done() || ui::Now() >= 10 * 60 * 1000; });
+        matchScreen->tickTimer.SetEnabled(true);
+        widgets::RunAt(widgets::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
+        widgets::RunUntil([&] { return done() || widgets::Now() >= 10 * 60 * 1000; });
         ASSERT_TRUE(done());
         EXPECT_EQ(log.words, c.banners);
         if (c.pending == meSubstitution) {
@@ -528,13 +528,13 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
         }
         if (c.walker == 0) {
             EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-            EXPECT_FALSE(Form10->SubstitutionWaiting());
+            EXPECT_FALSE(matchScreen->SubstitutionWaiting());
         }
-        Form10->OnTickMoved = {};
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
-        Form10->Timer3.SetEnabled(false);
-        ui::ResetTimeline();
+        matchScreen->OnTickMoved = {};
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
+        matchScreen->callOutTimer.SetEnabled(false);
+        widgets::ResetTimeline();
     }
 }
 

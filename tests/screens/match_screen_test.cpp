@@ -19,7 +19,7 @@ namespace {
 
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kYellow(255, 255, 0), kWhite(255, 255, 255), kNavy(0, 0, 128);
 
-int S(int designPixels) { return ui::Scaled(designPixels, 120); }
+int S(int designPixels) { return widgets::Scaled(designPixels, 120); }
 
 using MatchScreenTest = ProgramTest;
 
@@ -33,33 +33,33 @@ void ShowScore(int goals1, int goals2) {
 
 // Every control where the 120-dpi design puts it, scaled; the pictures at their own size.
 TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
-    TForm10& f = *Form10;
+    MatchScreen& f = *matchScreen;
     EXPECT_EQ(f.size(), QSize(S(754), S(508)));
     EXPECT_EQ(f.Color(), QColor(Qt::black));
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
 
     struct Row {
-        ui::TLabel* label;
+        widgets::Label* label;
         int left, top, right;  // right edge only for right-aligned labels (else -1)
         int font;
         bool bold;
         QColor colour;
-        ui::TAlignment align;
+        widgets::TextAlignment align;
         QString text;
     };
-    using A = ui::TAlignment;
+    using A = widgets::TextAlignment;
     const Row rows[] = {
-        {f.Label9, 49, 39, -1, 23, true, kWhite, A::Left, "Label9"},
-        {f.LblTimer, 644, 87, -1, 17, true, kWhite, A::Left, "00:00"},
-        {f.Label1, -1, 117, 224 + 116, 17, true, kWhite, A::Right, "1-я команда"},
-        {f.Label2, 425, 117, -1, 17, true, kWhite, A::Left, "2-я команда"},
-        {f.D1, 354, 113, -1, 23, true, kYellow, A::Left, "0"},
-        {f.Label3, 375, 101, -1, 38, false, kYellow, A::Left, "-"},
-        {f.D2, 394, 113, -1, 23, true, kYellow, A::Left, "0"},
-        {f.Label4, -1, 402, 61 + 111, 17, true, kBlue, A::Right, "Статистика"},
-        {f.Label6, -1, 422, 80 + 73, 17, true, kBlue, A::Right, "Замены"},
-        {f.Label7, 283, 401, -1, 17, true, kNavy, A::Left, QString()},
-        {f.Label5, 254, 421, -1, 17, true, kNavy, A::Left, QString()},
+        {f.walkCounter, 49, 39, -1, 23, true, kWhite, A::Left, "Label9"},
+        {f.clock, 644, 87, -1, 17, true, kWhite, A::Left, "00:00"},
+        {f.team1Name, -1, 117, 224 + 116, 17, true, kWhite, A::Right, "1-я команда"},
+        {f.team2Name, 425, 117, -1, 17, true, kWhite, A::Left, "2-я команда"},
+        {f.scoreTeam1, 354, 113, -1, 23, true, kYellow, A::Left, "0"},
+        {f.scoreDash, 375, 101, -1, 38, false, kYellow, A::Left, "-"},
+        {f.scoreTeam2, 394, 113, -1, 23, true, kYellow, A::Left, "0"},
+        {f.statisticsLink, -1, 402, 61 + 111, 17, true, kBlue, A::Right, "Статистика"},
+        {f.substitutionsLink, -1, 422, 80 + 73, 17, true, kBlue, A::Right, "Замены"},
+        {f.creditAuthor, 283, 401, -1, 17, true, kNavy, A::Left, QString()},
+        {f.creditAddress, 254, 421, -1, 17, true, kNavy, A::Left, QString()},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());
@@ -82,26 +82,26 @@ TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
         }
     }
     // The header keeps its design box and centres its text.
-    EXPECT_EQ(f.Label8->geometry(), ui::ScaledRect(197, 50, 365, 20, 120));
-    EXPECT_FALSE(f.Label8->AutoSize());
-    EXPECT_EQ(f.Label8->Alignment(), A::Center);
-    EXPECT_EQ(f.Label8->FontColor(), kBlue);
-    EXPECT_EQ(f.Label8->Caption(), QStringLiteral("Чемпионат России :  0 тур"));
-    EXPECT_FALSE(f.Label4->Visible());
-    EXPECT_FALSE(f.Label6->Visible());
+    EXPECT_EQ(f.competitionHeader->geometry(), widgets::ScaledRect(197, 50, 365, 20, 120));
+    EXPECT_FALSE(f.competitionHeader->AutoSize());
+    EXPECT_EQ(f.competitionHeader->Alignment(), A::Center);
+    EXPECT_EQ(f.competitionHeader->FontColor(), kBlue);
+    EXPECT_EQ(f.competitionHeader->Caption(), QStringLiteral("Чемпионат России :  0 тур"));
+    EXPECT_FALSE(f.statisticsLink->Visible());
+    EXPECT_FALSE(f.substitutionsLink->Visible());
 
-    EXPECT_EQ(f.pb->geometry(), QRect(S(144), S(184), 465, 145));
-    EXPECT_EQ(f.imgFld->geometry(), QRect(S(152), S(192), 465, 145));
-    EXPECT_FALSE(f.imgFld->Visible());
-    EXPECT_EQ(f.Image1->geometry(), QRect(S(684), S(462), 54, 35));
-    EXPECT_TRUE(f.Image1->Visible());
+    EXPECT_EQ(f.pitchView->geometry(), QRect(S(144), S(184), 465, 145));
+    EXPECT_EQ(f.pitchPicture->geometry(), QRect(S(152), S(192), 465, 145));
+    EXPECT_FALSE(f.pitchPicture->Visible());
+    EXPECT_EQ(f.closeButton->geometry(), QRect(S(684), S(462), 54, 35));
+    EXPECT_TRUE(f.closeButton->Visible());
 
-    EXPECT_EQ(f.Timer1.Interval(), 50);
-    EXPECT_EQ(f.Timer2.Interval(), 1000);
-    EXPECT_EQ(f.Timer3.Interval(), 800);
-    EXPECT_FALSE(f.Timer1.Enabled());
-    EXPECT_FALSE(f.Timer2.Enabled());
-    EXPECT_FALSE(f.Timer3.Enabled());
+    EXPECT_EQ(f.tickTimer.Interval(), 50);
+    EXPECT_EQ(f.clockTimer.Interval(), 1000);
+    EXPECT_EQ(f.callOutTimer.Interval(), 800);
+    EXPECT_FALSE(f.tickTimer.Enabled());
+    EXPECT_FALSE(f.clockTimer.Enabled());
+    EXPECT_FALSE(f.callOutTimer.Enabled());
 }
 
 TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
@@ -129,9 +129,9 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " round " << c.round);
         CurrentMatch().CompetitionMode = c.mode;
         CurrentMatch().RoundCode = static_cast<std::uint8_t>(c.round);
-        Form10->Show();
-        EXPECT_EQ(Form10->Label8->Caption(), QString::fromUtf8(c.header));
-        Form10->hide();
+        matchScreen->Show();
+        EXPECT_EQ(matchScreen->competitionHeader->Caption(), QString::fromUtf8(c.header));
+        matchScreen->hide();
     }
 }
 
@@ -139,59 +139,59 @@ TEST_F(MatchScreenTest, ShowingStartsTheTickAndShowsLinksOnlyWhenWatched) {
     for (bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "not watched");
         CurrentMatch().WatchMatch = watched;
-        Form10->LblTimer->SetCaption(QStringLiteral("45:00"));
-        Form10->Timer2.SetEnabled(true);
-        Form10->Show();
-        EXPECT_EQ(Form10->LblTimer->Caption(), watched ? QStringLiteral("00:00") : QStringLiteral("90:00"));
-        EXPECT_EQ(Form10->Label4->Visible(), watched);
-        EXPECT_EQ(Form10->Label6->Visible(), watched);
-        EXPECT_TRUE(Form10->Timer1.Enabled());
+        matchScreen->clock->SetCaption(QStringLiteral("45:00"));
+        matchScreen->clockTimer.SetEnabled(true);
+        matchScreen->Show();
+        EXPECT_EQ(matchScreen->clock->Caption(), watched ? QStringLiteral("00:00") : QStringLiteral("90:00"));
+        EXPECT_EQ(matchScreen->statisticsLink->Visible(), watched);
+        EXPECT_EQ(matchScreen->substitutionsLink->Visible(), watched);
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
         // Showing never starts the clock; the not-watched variant stops it.
-        EXPECT_EQ(Form10->Timer2.Enabled(), watched);
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
-        Form10->hide();
+        EXPECT_EQ(matchScreen->clockTimer.Enabled(), watched);
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
+        matchScreen->hide();
     }
 }
 
-bool IsHot(const ui::TLabel* l) { return l->Underline() && l->Bold() && l->FontColor() == kRed; }
-bool IsPlain(const ui::TLabel* l) { return !l->Underline() && l->Bold() && l->FontColor() == kBlue; }
+bool IsHot(const widgets::Label* l) { return l->Underline() && l->Bold() && l->FontColor() == kRed; }
+bool IsPlain(const widgets::Label* l) { return !l->Underline() && l->Bold() && l->FontColor() == kBlue; }
 
 TEST_F(MatchScreenTest, HoverMakesOneLinkHotAndOnlySomeControlsResetThem) {
-    TForm10& f = *Form10;
+    MatchScreen& f = *matchScreen;
     struct Step {
         std::function<void()> move;
         const char* over;
         bool statHot, subsHot;
     };
     const Step steps[] = {
-        {[&] { f.Label4->MouseMove(); }, "Статистика", true, false},
-        {[&] { f.Label1->MouseMove(); }, "Label1", true, false},
-        {[&] { f.D1->MouseMove(); }, "D1", true, false},
-        {[&] { f.Label7->MouseMove(); }, "credit line 1", false, false},
-        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
-        {[&] { f.Label8->MouseMove(); }, "header", false, true},
-        {[&] { f.Label4->MouseMove(); }, "Статистика", true, false},
+        {[&] { f.statisticsLink->MouseMove(); }, "Статистика", true, false},
+        {[&] { f.team1Name->MouseMove(); }, "team 1 name", true, false},
+        {[&] { f.scoreTeam1->MouseMove(); }, "score of team 1", true, false},
+        {[&] { f.creditAuthor->MouseMove(); }, "credit line 1", false, false},
+        {[&] { f.substitutionsLink->MouseMove(); }, "Замены", false, true},
+        {[&] { f.competitionHeader->MouseMove(); }, "header", false, true},
+        {[&] { f.statisticsLink->MouseMove(); }, "Статистика", true, false},
         {[&] { f.MouseMove(); }, "background", false, false},
-        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
-        {[&] { f.Label5->MouseMove(); }, "credit line 2", false, false},
-        {[&] { f.Label6->MouseMove(); }, "Замены", false, true},
-        {[&] { f.Image1->MouseMove(); }, "close picture", false, false},
+        {[&] { f.substitutionsLink->MouseMove(); }, "Замены", false, true},
+        {[&] { f.creditAddress->MouseMove(); }, "credit line 2", false, false},
+        {[&] { f.substitutionsLink->MouseMove(); }, "Замены", false, true},
+        {[&] { f.closeButton->MouseMove(); }, "close picture", false, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.over);
         s.move();
-        EXPECT_EQ(IsHot(f.Label4), s.statHot);
-        EXPECT_EQ(IsPlain(f.Label4), !s.statHot);
-        EXPECT_EQ(IsHot(f.Label6), s.subsHot);
-        EXPECT_EQ(IsPlain(f.Label6), !s.subsHot);
+        EXPECT_EQ(IsHot(f.statisticsLink), s.statHot);
+        EXPECT_EQ(IsPlain(f.statisticsLink), !s.statHot);
+        EXPECT_EQ(IsHot(f.substitutionsLink), s.subsHot);
+        EXPECT_EQ(IsPlain(f.substitutionsLink), !s.subsHot);
     }
 }
 
 // Real mouse-move events, delivered as Qt delivers them: the pitch and the team captions
 // keep them, the background resets both links.
 TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
-    TForm10& f = *Form10;
+    MatchScreen& f = *matchScreen;
     auto moveOver = [](QWidget* w) {
         QPoint p(2, 2);
         QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -199,16 +199,16 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
     };
     CurrentMatch().WatchMatch = true;
     f.Show();
-    moveOver(f.Label4);
-    EXPECT_TRUE(IsHot(f.Label4));
-    moveOver(f.pb);
-    moveOver(f.Label2);
-    moveOver(f.LblTimer);
-    EXPECT_TRUE(IsHot(f.Label4));
+    moveOver(f.statisticsLink);
+    EXPECT_TRUE(IsHot(f.statisticsLink));
+    moveOver(f.pitchView);
+    moveOver(f.team2Name);
+    moveOver(f.clock);
+    EXPECT_TRUE(IsHot(f.statisticsLink));
     moveOver(&f);
-    EXPECT_TRUE(IsPlain(f.Label4));
-    EXPECT_TRUE(IsPlain(f.Label6));
-    f.Timer1.SetEnabled(false);
+    EXPECT_TRUE(IsPlain(f.statisticsLink));
+    EXPECT_TRUE(IsPlain(f.substitutionsLink));
+    f.tickTimer.SetEnabled(false);
 }
 
 // A side screen holds the timeline: no timer is switched, nothing ticks while it is open
@@ -235,61 +235,61 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
-        ui::ResetTimeline();
+        widgets::ResetTimeline();
         CurrentMatch().MatchMinute = c.minute;
         CurrentMatch().CompetitionMode = c.mode;
         CurrentMatch().MatchEvent = c.event;
         CurrentMatch().PlayPhase = ppOpen;
         // The timers log their ticks instead of playing.
-        std::vector<std::pair<ui::TMillis, int>> ticks;  // (time, which timer)
-        Form10->Timer1.SetOnTimer([&] { ticks.push_back({ui::Now(), 1}); });
-        Form10->Timer2.SetOnTimer([&] { ticks.push_back({ui::Now(), 2}); });
-        fmResults->Timer1.SetOnTimer([&] { ticks.push_back({ui::Now(), 3}); });
-        Form10->Timer1.SetEnabled(c.event != meEnded);
-        Form10->Timer2.SetEnabled(c.clock);
-        fmResults->Timer1.SetEnabled(true);
-        ui::TLabel* link = c.stats ? Form10->Label4 : Form10->Label6;
+        std::vector<std::pair<widgets::Millis, int>> ticks;  // (time, which timer)
+        matchScreen->tickTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 1}); });
+        matchScreen->clockTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 2}); });
+        eventBanner->closeTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 3}); });
+        matchScreen->tickTimer.SetEnabled(c.event != meEnded);
+        matchScreen->clockTimer.SetEnabled(c.clock);
+        eventBanner->closeTimer.SetEnabled(true);
+        widgets::Label* link = c.stats ? matchScreen->statisticsLink : matchScreen->substitutionsLink;
         SetLinkHot(link);
-        ui::TForm* screen = c.stats ? static_cast<ui::TForm*>(fmStat) : fmChange;
+        widgets::Window* screen = c.stats ? static_cast<widgets::Window*>(statisticsScreen) : substitutionScreen;
         bool seenOpen = false;
         effects.clear();
-        ui::RunAt(20, [&] {
-            ui::RunAt(5020, [&] {
+        widgets::RunAt(20, [&] {
+            widgets::RunAt(5020, [&] {
                 seenOpen = true;
                 EXPECT_TRUE(screen->Showing());
-                EXPECT_TRUE(ui::TimelineHeld());
-                EXPECT_EQ(Form10->Timer1.Enabled(), c.event != meEnded);
-                EXPECT_EQ(Form10->Timer2.Enabled(), c.clock);
-                EXPECT_TRUE(fmResults->Timer1.Enabled());
+                EXPECT_TRUE(widgets::TimelineHeld());
+                EXPECT_EQ(matchScreen->tickTimer.Enabled(), c.event != meEnded);
+                EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.clock);
+                EXPECT_TRUE(eventBanner->closeTimer.Enabled());
                 EXPECT_TRUE(ticks.empty());  // nothing ran behind the screen
                 screen->Close();
             });
             link->Click();
-            EXPECT_FALSE(ui::TimelineHeld());
-            EXPECT_EQ(ui::Now(), 5020);
+            EXPECT_FALSE(widgets::TimelineHeld());
+            EXPECT_EQ(widgets::Now(), 5020);
             // Everything stands where it was: the first tick 50 ms after the start, not after
             // the screen closed plus a fresh interval.
             bool stop = false;
-            ui::RunAt(6020, [&] { stop = true; });
-            ui::RunUntil([&] { return stop; });
+            widgets::RunAt(6020, [&] { stop = true; });
+            widgets::RunUntil([&] { return stop; });
         });
         bool outer = false;
-        ui::RunAt(6021, [&] { outer = true; });
-        ui::RunUntil([&] { return outer; });
+        widgets::RunAt(6021, [&] { outer = true; });
+        widgets::RunUntil([&] { return outer; });
         EXPECT_TRUE(seenOpen);
         EXPECT_EQ(effects, QStringList{"Click"});
         if (c.event == meEnded) {
             EXPECT_TRUE(ticks.empty());  // the ended match's tick stays stopped
         } else {
             ASSERT_FALSE(ticks.empty());
-            EXPECT_EQ(ticks.front(), (std::pair<ui::TMillis, int>{5050, 1}));
+            EXPECT_EQ(ticks.front(), (std::pair<widgets::Millis, int>{5050, 1}));
         }
-        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), std::pair<ui::TMillis, int>{6000, 2}), c.clock ? 1 : 0);
+        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), std::pair<widgets::Millis, int>{6000, 2}), c.clock ? 1 : 0);
         // Back to blue; the underline from hovering stays.
         EXPECT_EQ(link->FontColor(), kBlue);
         EXPECT_TRUE(link->Underline());
-        Form10->Timer1.SetEnabled(false);
-        Form10->Timer2.SetEnabled(false);
+        matchScreen->tickTimer.SetEnabled(false);
+        matchScreen->clockTimer.SetEnabled(false);
     }
     hints->setMouseDoubleClickInterval(doubleClick);
 }
@@ -298,17 +298,17 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
     for (int phase : {ppPenalty1, ppFreeKick2Near, ppFreeKick1, ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
         SCOPED_TRACE(phase);
         CurrentMatch().PlayPhase = phase;
-        Form10->Timer1.SetEnabled(true);
-        Form10->Timer2.SetEnabled(false);
+        matchScreen->tickTimer.SetEnabled(true);
+        matchScreen->clockTimer.SetEnabled(false);
         effects.clear();
         bool opened = false;
-        ui::SetIdleHandler([&] { opened = true; });
-        Form10->Label6Click();
+        widgets::SetIdleHandler([&] { opened = true; });
+        matchScreen->SubstitutionsLinkClicked();
         EXPECT_EQ(effects, QStringList{"Click"});
         EXPECT_FALSE(opened);
-        EXPECT_FALSE(fmChange->Showing());
-        EXPECT_TRUE(Form10->Timer1.Enabled());
-        EXPECT_FALSE(Form10->Timer2.Enabled());
+        EXPECT_FALSE(substitutionScreen->Showing());
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
     }
 }
 
@@ -316,13 +316,13 @@ TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
     // Not watched: the tick runs but nothing moves and no banner comes up.
     CurrentMatch().WatchMatch = false;
     CurrentMatch().MatchEvent = meWalkOn;
-    ui::RunAt(120, [] { Form10->Image1->Click(); });
-    Form10->ShowModal();
-    EXPECT_EQ(ui::Now(), 120);
-    EXPECT_FALSE(Form10->Showing());
+    widgets::RunAt(120, [] { matchScreen->closeButton->Click(); });
+    matchScreen->ShowModal();
+    EXPECT_EQ(widgets::Now(), 120);
+    EXPECT_FALSE(matchScreen->Showing());
     EXPECT_EQ(effects, QStringList{"Click"});
-    EXPECT_FALSE(Form10->Timer1.Enabled());
-    EXPECT_FALSE(Form10->Timer2.Enabled());
+    EXPECT_FALSE(matchScreen->tickTimer.Enabled());
+    EXPECT_FALSE(matchScreen->clockTimer.Enabled());
 }
 
 TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
@@ -358,10 +358,10 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
         ShowScore(c.shown1, c.shown2);
         answers = c.answers;
         requests.clear();
-        Form10->Timer1.SetEnabled(true);
-        Form10->Timer2.SetEnabled(true);
-        Form10->Timer3.SetEnabled(true);
-        Form10->Close();
+        matchScreen->tickTimer.SetEnabled(true);
+        matchScreen->clockTimer.SetEnabled(true);
+        matchScreen->callOutTimer.SetEnabled(true);
+        matchScreen->Close();
         EXPECT_EQ(CurrentMatch().FinalGoals1, c.final1);
         EXPECT_EQ(CurrentMatch().FinalGoals2, c.final2);
         EXPECT_EQ(CurrentMatch().CompetitionMode, c.mode2);
@@ -369,26 +369,26 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
         EXPECT_EQ(CurrentMatch().Goals2, c.goals2 < 0 ? 78 : c.goals2);
         EXPECT_EQ(requests.size(), c.requests);
         for (auto ids : requests) EXPECT_EQ(ids, (std::pair{4, 9}));
-        EXPECT_FALSE(Form10->Timer1.Enabled());
-        EXPECT_FALSE(Form10->Timer2.Enabled());
-        EXPECT_TRUE(Form10->Timer3.Enabled());  // closing leaves the call-out timer alone
-        Form10->Timer3.SetEnabled(false);
+        EXPECT_FALSE(matchScreen->tickTimer.Enabled());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());  // closing leaves the call-out timer alone
+        matchScreen->callOutTimer.SetEnabled(false);
     }
 }
 
 // The screen answers the match's notices while it exists, and its pitch picture is the pitch
 // the rules measure.
 TEST_F(MatchScreenTest, MatchNoticesReachTheMatchScreen) {
-    EXPECT_EQ(Form10->imgFld->Picture().width(), CurrentMatch().FieldWidth);
-    EXPECT_EQ(Form10->imgFld->Picture().height(), CurrentMatch().FieldHeight);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().width(), CurrentMatch().FieldWidth);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().height(), CurrentMatch().FieldHeight);
     ShowScore(3, 11);
-    EXPECT_EQ(Form10->D1->Caption(), QStringLiteral("3"));
-    EXPECT_EQ(Form10->D2->Caption(), QStringLiteral("11"));
+    EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("11"));
 
-    Form10->Label6->SetVisible(false);
+    matchScreen->substitutionsLink->SetVisible(false);
     CurrentMatch().OnSubstitutionWalkEnded();
-    EXPECT_TRUE(Form10->Label6->Visible());
-    EXPECT_TRUE(Form10->Timer2.Enabled());
+    EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
+    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
 
     DestroyProgramWindows();
     EXPECT_FALSE(CurrentMatch().OnScoreShown);

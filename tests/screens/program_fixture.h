@@ -32,9 +32,9 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearMatchState(CurrentMatch());
-        ui::SetClockMode(ui::TClockMode::Drained);
-        ui::ResetTimeline();
-        ui::SetIdleHandler({});
+        widgets::SetClockMode(widgets::TimelineMode::Drained);
+        widgets::ResetTimeline();
+        widgets::SetIdleHandler({});
         SetEffectHook([this](const QString& name, bool flag) {
             effects.push_back(name);
             flags.push_back(flag);
@@ -53,8 +53,8 @@ protected:
         DestroyProgramWindows();
         SetEffectHook({});
         SetResultProvider({});
-        ui::SetIdleHandler({});
-        ui::ResetTimeline();
+        widgets::SetIdleHandler({});
+        widgets::ResetTimeline();
     }
 
     bool createWindows = true;

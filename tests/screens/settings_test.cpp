@@ -21,12 +21,12 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::ResetSettingsNotices();
-        ui::SetSettingsNotices([this](const QString& text) { notices << text; });
+        widgets::ResetSettingsNotices();
+        widgets::SetSettingsNotices([this](const QString& text) { notices << text; });
     }
     void TearDown() override {
-        ui::SetSettingsNotices({});
-        ui::ResetSettingsNotices();
+        widgets::SetSettingsNotices({});
+        widgets::ResetSettingsNotices();
     }
     // A fresh folder holding a settings file with `text` (a fresh path each time, so no
     // cached copy of an earlier file is read).
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, TheSoundChoiceIsTrueOrFalseAndAnythingElseIsOffWithANotice)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         notices.clear();
-        ui::ResetSettingsNotices();
+        widgets::ResetSettingsNotices();
         UseFile(QByteArray("[sound]\n") + c.line + '\n');
         EXPECT_EQ(app::StoredSoundEnabled(), c.on);
         EXPECT_EQ(app::StoredSoundEnabled(), c.on);  // read again: told once
@@ -83,9 +83,9 @@ TEST_F(SettingsTest, NumbersAreWholeAndInRangeOrTheDefaultWithANotice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         notices.clear();
-        ui::ResetSettingsNotices();
+        widgets::ResetSettingsNotices();
         UseFile(QByteArray("[view]\nzoom=\"") + c.text + "\"\n");
-        EXPECT_EQ(ui::ReadIntSetting(QStringLiteral("view/zoom"), 1, 4, 2), c.value);
+        EXPECT_EQ(widgets::ReadIntSetting(QStringLiteral("view/zoom"), 1, 4, 2), c.value);
         EXPECT_EQ(notices.size(), c.value == 2 ? 1 : 0);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
     file.close();
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, blocked);
-    EXPECT_FALSE(ui::WriteSetting(QStringLiteral("sound/enabled"), true));
+    EXPECT_FALSE(widgets::WriteSetting(QStringLiteral("sound/enabled"), true));
     app::StoreSoundEnabled(false);
     ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("cannot save the settings to ") + blocked))
@@ -107,8 +107,8 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
 
     // Through the command line: a watched run with --sound stores the choice, and the notice
     // goes to the run's error output, once, after the program's name.
-    ui::SetSettingsNotices({});
-    ui::ResetSettingsNotices();
+    widgets::SetSettingsNotices({});
+    widgets::ResetSettingsNotices();
     QTimer close;
     close.setSingleShot(true);
     QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });

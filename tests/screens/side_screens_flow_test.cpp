@@ -28,60 +28,60 @@ using SideScreensFlowTest = ProgramTest;
 // until it returns true. Closes the match screen once the match has ended.
 void PlayMatch(const std::function<bool()>& action) {
     bool done = false, busy = false;
-    ui::TTimer probe;
+    widgets::Timer probe;
     probe.SetInterval(10);
     probe.SetOnTimer([&] {
         if (busy) return;  // the action's own modal screen keeps the probe ticking
-        if (!done && !fmResults->Showing()) {
+        if (!done && !eventBanner->Showing()) {
             busy = true;
             done = action();
             busy = false;
         }
         if (done) probe.SetEnabled(false);
     });
-    ui::RunAt(0, [&] { probe.SetEnabled(true); });
-    ui::SetIdleHandler([] { Form10->Image1Click(); });
-    Form1->Show();
+    widgets::RunAt(0, [&] { probe.SetEnabled(true); });
+    widgets::SetIdleHandler([] { matchScreen->CloseButtonClicked(); });
+    startupWindow->Show();
 }
 
 TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
     SetRandomSeed(CurrentMatch().Rng, 8);
     long ticks = 0;
-    Form10->OnTickMoved = [&] { ++ticks; };
+    matchScreen->OnTickMoved = [&] { ++ticks; };
     bool checked = false;
     PlayMatch([&] {
         if (CurrentMatch().MatchMinute < 30 || CurrentMatch().PlayPhase != ppOpen) return false;
         const long ticksBefore = ticks;
         const int minute = CurrentMatch().MatchMinute;
         const auto entities = CurrentMatch().Entities;
-        ui::RunAt(ui::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
+        widgets::RunAt(widgets::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
             checked = true;
-            EXPECT_TRUE(fmStat->Showing());
+            EXPECT_TRUE(statisticsScreen->Showing());
             EXPECT_EQ(ticks, ticksBefore);  // nothing ran behind the screen
             EXPECT_EQ(CurrentMatch().MatchMinute, minute);
             EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, entities[BallIndex].X);
-            EXPECT_EQ(fmStat->Label6->Caption(), Form10->D1->Caption());
-            EXPECT_EQ(fmStat->Label7->Caption(), Form10->D2->Caption());
-            EXPECT_EQ(fmStat->Label9->Caption(),
+            EXPECT_EQ(statisticsScreen->goalsTeam1->Caption(), matchScreen->scoreTeam1->Caption());
+            EXPECT_EQ(statisticsScreen->goalsTeam2->Caption(), matchScreen->scoreTeam2->Caption());
+            EXPECT_EQ(statisticsScreen->penaltiesTeam1->Caption(),
                       QStringLiteral("%1 (%2)").arg(CurrentMatch().Penalties1).arg(CurrentMatch().PenaltyGoals1));
-            EXPECT_EQ(fmStat->Label12->Caption(), QString::number(CurrentMatch().Shots1));
-            EXPECT_EQ(fmStat->Label16->Caption(), QString::number(CurrentMatch().FreeKicks2));
-            EXPECT_EQ(fmStat->Label19->Caption(), QString::number(CurrentMatch().Corners2));
+            EXPECT_EQ(statisticsScreen->shotsTeam1->Caption(), QString::number(CurrentMatch().Shots1));
+            EXPECT_EQ(statisticsScreen->freeKicksTeam2->Caption(), QString::number(CurrentMatch().FreeKicks2));
+            EXPECT_EQ(statisticsScreen->cornersTeam2->Caption(), QString::number(CurrentMatch().Corners2));
             EXPECT_EQ(
-                fmStat->Label21->Caption(),
+                statisticsScreen->possessionTeam1->Caption(),
                 QString::number(int(std::nearbyint(100.0 * CurrentMatch().Possession1 / CurrentMatch().MatchMinute))));
-            EXPECT_EQ(fmStat->Label24->Caption(), ClockText(minute));
-            EXPECT_EQ(fmStat->Label26->Caption(), QStringLiteral("Защита"));
-            fmStat->Image1Click();
+            EXPECT_EQ(statisticsScreen->matchTime->Caption(), ClockText(minute));
+            EXPECT_EQ(statisticsScreen->tacticsTeam1->Caption(), QStringLiteral("Защита"));
+            statisticsScreen->ExitButtonClicked();
         });
-        Form10->Label4Click();
-        EXPECT_TRUE(Form10->Timer1.Enabled());  // and the match goes on
-        EXPECT_TRUE(Form10->Timer2.Enabled());
+        matchScreen->StatisticsLinkClicked();
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());  // and the match goes on
+        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
         return true;
     });
     EXPECT_TRUE(checked);
     EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
-    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("90:00"));
 }
 
 TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands) {
@@ -90,12 +90,12 @@ TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands
     std::array<TEntity, EntityCount + 1> standing{};
     int walkTicks = 0;
     bool reachedExit = false, back = false;
-    Form10->OnTickMoved = [&] {
+    matchScreen->OnTickMoved = [&] {
         if (CurrentMatch().PlayPhase != ppSubWalkOut && CurrentMatch().PlayPhase != ppSubWalkBack) return;
         ++walkTicks;
         EXPECT_EQ(CurrentMatch().BallHolder, walker);
-        EXPECT_FALSE(Form10->Timer2.Enabled());
-        EXPECT_FALSE(Form10->Label6->Visible());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
         for (int i = 1; i <= EntityCount; ++i) {
             if (i == walker) continue;
             EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
@@ -106,28 +106,28 @@ TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands
     int savedX = 0, savedY = 0;
     PlayMatch([&] {
         if (CurrentMatch().MatchMinute < 20 || CurrentMatch().PlayPhase != ppOpen) return false;
-        ui::RunAt(ui::Now(), [&] {
-            fmChange->lb1->SetItemIndex(2);
-            fmChange->lb2->SetItemIndex(1);
-            fmChange->Label1->Click();
+        widgets::RunAt(widgets::Now(), [&] {
+            substitutionScreen->fieldPlayers->SetItemIndex(2);
+            substitutionScreen->bench->SetItemIndex(1);
+            substitutionScreen->substituteButton->Click();
         });
-        Form10->Label6Click();
+        matchScreen->SubstitutionsLinkClicked();
         EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
         EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
-        EXPECT_FALSE(Form10->Label6->Visible());
-        EXPECT_EQ(fmChange->lb1->ItemText(2), QStringLiteral("Игрок 13"));
+        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
+        EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(2), QStringLiteral("Игрок 13"));
         // The next tick announces it and sends him off; note where everybody stands then.
-        ui::RunAt(ui::Now() + 1, [&] {
-            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut && !fmResults->Showing(); });
+        widgets::RunAt(widgets::Now() + 1, [&] {
+            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut && !eventBanner->Showing(); });
             standing = CurrentMatch().Entities;
             savedX = CurrentMatch().Entities[walker].SavedX;
             savedY = CurrentMatch().Entities[walker].SavedY;
-            ui::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
+            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
             back = true;
             EXPECT_EQ(CurrentMatch().Entities[walker].X, savedX);
             EXPECT_EQ(CurrentMatch().Entities[walker].Y, savedY);
-            EXPECT_TRUE(Form10->Label6->Visible());
-            EXPECT_TRUE(Form10->Timer2.Enabled());
+            EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
+            EXPECT_TRUE(matchScreen->clockTimer.Enabled());
             EXPECT_EQ(CurrentMatch().BallHolder, walker);
         });
         return true;
@@ -142,19 +142,19 @@ TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
     SetRandomSeed(CurrentMatch().Rng, 10);
     bool checked = false;
     PlayMatch([&] {
-        ui::RunAt(ui::Now(), [&] {
+        widgets::RunAt(widgets::Now(), [&] {
             checked = true;
-            EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("00:00"));
-            EXPECT_EQ(fmStat->Label6->Caption(), QStringLiteral("0"));
-            EXPECT_EQ(fmStat->Label9->Caption(), QStringLiteral("0 (0)"));
-            EXPECT_EQ(fmStat->Label10->Caption(), QStringLiteral("0 (0)"));
-            EXPECT_EQ(fmStat->Label21->Caption(), QStringLiteral("0"));
-            EXPECT_EQ(fmStat->Label22->Caption(), QStringLiteral("0"));
-            EXPECT_EQ(fmStat->Label26->Caption(), QStringLiteral("Защита"));
-            EXPECT_EQ(fmStat->Label27->Caption(), QStringLiteral("Защита"));
-            fmStat->Image1Click();
+            EXPECT_EQ(statisticsScreen->matchTime->Caption(), QStringLiteral("00:00"));
+            EXPECT_EQ(statisticsScreen->goalsTeam1->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(statisticsScreen->penaltiesTeam1->Caption(), QStringLiteral("0 (0)"));
+            EXPECT_EQ(statisticsScreen->penaltiesTeam2->Caption(), QStringLiteral("0 (0)"));
+            EXPECT_EQ(statisticsScreen->possessionTeam1->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(statisticsScreen->possessionTeam2->Caption(), QStringLiteral("0"));
+            EXPECT_EQ(statisticsScreen->tacticsTeam1->Caption(), QStringLiteral("Защита"));
+            EXPECT_EQ(statisticsScreen->tacticsTeam2->Caption(), QStringLiteral("Защита"));
+            statisticsScreen->ExitButtonClicked();
         });
-        Form10->Label4Click();
+        matchScreen->StatisticsLinkClicked();
         return true;
     });
     EXPECT_TRUE(checked);
@@ -168,10 +168,10 @@ TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
     PlayMatch([&] {
         if (CurrentMatch().MatchEvent != meWaitWalk || CurrentMatch().PlayPhase != ppWalkOff) return false;
         opened = true;
-        ui::RunAt(ui::Now() + 3000, [] { fmStat->Image1Click(); });
-        Form10->Label4Click();
-        EXPECT_TRUE(Form10->Timer1.Enabled());
-        EXPECT_FALSE(Form10->Timer2.Enabled());
+        widgets::RunAt(widgets::Now() + 3000, [] { statisticsScreen->ExitButtonClicked(); });
+        matchScreen->StatisticsLinkClicked();
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
         return true;
     });
     EXPECT_TRUE(opened);
@@ -185,26 +185,26 @@ TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
 TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
     SetRandomSeed(CurrentMatch().Rng, 13);
     bool confirmed = false;
-    const ui::TMillis bound = 30 * 60 * 1000;  // far beyond any match: closes a runaway one
-    ui::RunAt(bound, [] {
-        if (Form10->Showing()) Form10->Image1Click();
+    const widgets::Millis bound = 30 * 60 * 1000;  // far beyond any match: closes a runaway one
+    widgets::RunAt(bound, [] {
+        if (matchScreen->Showing()) matchScreen->CloseButtonClicked();
     });
     PlayMatch([&] {
         if (CurrentMatch().MatchEvent != meFinish) return false;
-        ui::RunAt(ui::Now() + 500, [&] {
+        widgets::RunAt(widgets::Now() + 500, [&] {
             confirmed = true;
-            fmChange->lb1->SetItemIndex(4);
-            fmChange->lb2->SetItemIndex(0);
-            fmChange->Button1Click();
+            substitutionScreen->fieldPlayers->SetItemIndex(4);
+            substitutionScreen->bench->SetItemIndex(0);
+            substitutionScreen->SubstituteClicked();
         });
-        Form10->Label6Click();
+        matchScreen->SubstitutionsLinkClicked();
         EXPECT_EQ(CurrentMatch().MatchEvent, meFinish);
         return true;
     });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
     EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-    EXPECT_EQ(Form10->LblTimer->Caption(), QStringLiteral("90:00"));
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("90:00"));
 }
 
 // A left click as the mouse gives it: press and release in the middle of the control.
@@ -228,13 +228,13 @@ TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
     bool checked = false;
     PlayMatch([&] {
         if (CurrentMatch().MatchMinute < 10 || CurrentMatch().PlayPhase != ppOpen) return false;
-        ui::RunAt(ui::Now() + 100, [] { ClickAt(fmStat->Image1); });
-        Form10->Label4Click();  // returns once the first click has closed the statistics screen
-        ClickAt(Form10->Image1);
-        EXPECT_TRUE(Form10->Showing());
+        widgets::RunAt(widgets::Now() + 100, [] { ClickAt(statisticsScreen->exitButton); });
+        matchScreen->StatisticsLinkClicked();  // returns once the first click has closed the statistics screen
+        ClickAt(matchScreen->closeButton);
+        EXPECT_TRUE(matchScreen->Showing());
         QThread::msleep(200);
-        ClickAt(Form10->Image1);
-        EXPECT_FALSE(Form10->Showing());
+        ClickAt(matchScreen->closeButton);
+        EXPECT_FALSE(matchScreen->Showing());
         checked = true;
         return true;
     });

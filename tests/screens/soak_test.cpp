@@ -82,10 +82,10 @@ private:
         std::ostringstream out;
         out << BrokenMatchInvariants(CurrentMatch());
         // ... and the screen shows the score the match shows.
-        if (Form10->D1->Caption().toInt() != CurrentMatch().ShownGoals1 ||
-            Form10->D2->Caption().toInt() != CurrentMatch().ShownGoals2)
-            out << "screen shows " << Form10->D1->Caption().toStdString() << ":" << Form10->D2->Caption().toStdString()
-                << "; ";
+        if (matchScreen->scoreTeam1->Caption().toInt() != CurrentMatch().ShownGoals1 ||
+            matchScreen->scoreTeam2->Caption().toInt() != CurrentMatch().ShownGoals2)
+            out << "screen shows " << matchScreen->scoreTeam1->Caption().toStdString() << ":"
+                << matchScreen->scoreTeam2->Caption().toStdString() << "; ";
 
         // A player that took an ordinary step stands on a play row. The walks (on, off and a
         // substitution) go below the picture by design and are left out.
@@ -135,11 +135,11 @@ void PlayCheckedMatch(int seed, long* ticks) {
     options.headless = true;
     // Banners are modal: a probe on the same timeline takes the set-up's placement while
     // one is up, and stops once the match has ended so that the timeline runs dry.
-    ui::TTimer* self = nullptr;
-    ui::TTimer probe(
+    widgets::Timer* self = nullptr;
+    widgets::Timer probe(
         [&] {
-            if (fmResults && fmResults->Showing()) checker.BannerUp();
-            if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) self->SetEnabled(false);
+            if (eventBanner && eventBanner->Showing()) checker.BannerUp();
+            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) self->SetEnabled(false);
         },
         10);
     self = &probe;
@@ -147,10 +147,10 @@ void PlayCheckedMatch(int seed, long* ticks) {
         probe.SetEnabled(true);
         // The session installs its own tick observer after this hook returns; ours is
         // chained to it once the timeline starts, before the first tick.
-        ui::RunAt(0, [&] {
+        widgets::RunAt(0, [&] {
             checker.Start();
-            std::function<void()> session = Form10->OnTickMoved;
-            Form10->OnTickMoved = [session, &checker] {
+            std::function<void()> session = matchScreen->OnTickMoved;
+            matchScreen->OnTickMoved = [session, &checker] {
                 if (session) session();
                 checker.TickMoved();
             };

@@ -251,31 +251,31 @@ bool ReadGif(const QString& path, TGifTimeline* out) {
 // went, and the score when it went; the moment the match screen closed.
 struct TBanner {
     QString text;
-    ui::TMillis shown = -1, hidden = -1;
+    widgets::Millis shown = -1, hidden = -1;
     int goals1 = 0, goals2 = 0;
 };
 
 class TScreenWatch : public QObject {
 public:
     std::vector<TBanner> banners;
-    ui::TMillis closed = -1;
+    widgets::Millis closed = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == fmResults && event->type() == QEvent::Show)
-            banners.push_back({fmResults->Label1->Caption(), ui::Now()});
-        if (watched == fmResults && event->type() == QEvent::Hide && !banners.empty()) {
-            banners.back().hidden = ui::Now();
-            banners.back().goals1 = Form10->D1->Caption().toInt();
-            banners.back().goals2 = Form10->D2->Caption().toInt();
+        if (watched == eventBanner && event->type() == QEvent::Show)
+            banners.push_back({eventBanner->word->Caption(), widgets::Now()});
+        if (watched == eventBanner && event->type() == QEvent::Hide && !banners.empty()) {
+            banners.back().hidden = widgets::Now();
+            banners.back().goals1 = matchScreen->scoreTeam1->Caption().toInt();
+            banners.back().goals2 = matchScreen->scoreTeam2->Caption().toInt();
         }
-        if (watched == Form10 && event->type() == QEvent::Hide && closed < 0) closed = ui::Now();
+        if (watched == matchScreen && event->type() == QEvent::Hide && closed < 0) closed = widgets::Now();
         return false;
     }
 };
 
 struct TEffectCall {
-    ui::TMillis at;
+    widgets::Millis at;
     QString name;
     bool operator==(const TEffectCall&) const = default;
 };
@@ -317,8 +317,8 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     TScreenWatch watch;
     std::vector<TEffectCall> calls;
     // A host's own hook: the soundtrack must go in front of it, not replace it.
-    SetEffectHook([&](const QString& name, bool) { calls.push_back({ui::Now(), name}); });
-    constexpr ui::TMillis kRefusedClick = 700;  // the substitutions link during the walk-on
+    SetEffectHook([&](const QString& name, bool) { calls.push_back({widgets::Now(), name}); });
+    constexpr widgets::Millis kRefusedClick = 700;  // the substitutions link during the walk-on
 
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
@@ -326,9 +326,9 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     options.soundtrackPath = wavPath;
     options.recordPath = gifPath;
     options.onWindowsCreated = [&] {
-        fmResults->installEventFilter(&watch);
-        Form10->installEventFilter(&watch);
-        ui::RunAt(kRefusedClick, [] { Form10->Label6Click(); });
+        eventBanner->installEventFilter(&watch);
+        matchScreen->installEventFilter(&watch);
+        widgets::RunAt(kRefusedClick, [] { matchScreen->SubstitutionsLinkClicked(); });
     };
     app::TMatchReport report;
     QString error;
@@ -460,21 +460,21 @@ TEST_F(SoundSettingsTest, TheMKeyInTheWindowTurnsSoundOnAndOffAndTheMatchGoesOn)
         QApplication::sendEvent(target, &press);
         seen.push_back(app::StoredSoundEnabled());
     };
-    std::unique_ptr<ui::TTimer> whileBanner;
+    std::unique_ptr<widgets::Timer> whileBanner;
     options.onWindowsCreated = [&] {
-        ui::RunAt(1000, [&] { pressM(Form10); });
-        ui::RunAt(2000, [&] { pressM(Form10); });
-        ui::RunAt(3000, [&] { pressM(Form10); });
+        widgets::RunAt(1000, [&] { pressM(matchScreen); });
+        widgets::RunAt(2000, [&] { pressM(matchScreen); });
+        widgets::RunAt(3000, [&] { pressM(matchScreen); });
         // Then once while the first banner (the start, once the walk-on is over) is up.
-        whileBanner = std::make_unique<ui::TTimer>(
+        whileBanner = std::make_unique<widgets::Timer>(
             [&] {
-                if (!fmResults->Showing()) return;
-                pressM(fmResults);
+                if (!eventBanner->Showing()) return;
+                pressM(eventBanner);
                 whileBanner->SetEnabled(false);
             },
             100);
-        ui::RunAt(3100, [&] { whileBanner->SetEnabled(true); });
-        ui::RunAt(20000, [] { Form10->Image1Click(); });
+        widgets::RunAt(3100, [&] { whileBanner->SetEnabled(true); });
+        widgets::RunAt(20000, [] { matchScreen->CloseButtonClicked(); });
     };
     app::TMatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
@@ -487,18 +487,18 @@ TEST_F(SoundSettingsTest, TheMKeyInTheWindowTurnsSoundOnAndOffAndTheMatchGoesOn)
 TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
     // A whole match with sound on, headless and in a paced window, against the same seed
     // played silent: the same result and figures, and the missing output reported once.
-    std::unique_ptr<ui::TTimer> closer;
+    std::unique_ptr<widgets::Timer> closer;
     const auto run = [&closer](app::TSessionOptions options, QStringList* messages) {
         options.seed = 5;
         options.onMessage = [messages](const QString& m) { *messages << m; };
         if (!options.headless)
             options.onWindowsCreated = [&closer] {
                 // What the user does when the walk-off is over: close the window.
-                closer = std::make_unique<ui::TTimer>(
+                closer = std::make_unique<widgets::Timer>(
                     [&closer] {
                         if (CurrentMatch().MatchEvent != meEnded) return;
                         closer->SetEnabled(false);
-                        Form10->Image1Click();
+                        matchScreen->CloseButtonClicked();
                     },
                     500, true);
             };

@@ -1,5 +1,5 @@
 // The program block and the start-up window: window order, title, the one match shown
-// modally from Form1, and the host hooks' built-in behaviour.
+// modally from startupWindow, and the host hooks' built-in behaviour.
 #include "program_fixture.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ namespace {
 TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {
     SetEffectHook({});
     SetResultProvider({});
-    TfmMainMenu menu;
+    HostHooks menu;
     menu.PlayEffect(QStringLiteral("Goal"), true);  // nothing to observe, must simply return
     for (auto [id1, id2] : {std::pair{0, 0}, std::pair{3, 7}, std::pair{5, 5}}) {
         int g1 = -1, g2 = -1;
@@ -28,17 +28,18 @@ TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {
 }
 
 TEST_F(ProgramTest, WindowsAreCreatedInOrderWithTheTitle) {
-    const QStringList expected{"Form1", "fmMainMenu", "Form10", "fmChange", "fmStat", "fmResults"};
+    const QStringList expected{"startupWindow",      "hostHooks",        "matchScreen",
+                               "substitutionScreen", "statisticsScreen", "eventBanner"};
     QStringList names;
-    for (ui::TForm* w : ProgramWindows()) names << w->objectName();
+    for (widgets::Window* w : ProgramWindows()) names << w->objectName();
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(ProgramWindows()[0], Form1);
-    EXPECT_EQ(ProgramWindows()[2], Form10);
-    EXPECT_EQ(ProgramWindows()[5], fmResults);
+    EXPECT_EQ(ProgramWindows()[0], startupWindow);
+    EXPECT_EQ(ProgramWindows()[2], matchScreen);
+    EXPECT_EQ(ProgramWindows()[5], eventBanner);
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Kestrava"));
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Kestrava"));
-    EXPECT_EQ(Form10->windowTitle(), QStringLiteral("Игра"));
-    for (ui::TForm* w : ProgramWindows()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(startupWindow->windowTitle(), QStringLiteral("Kestrava"));
+    EXPECT_EQ(matchScreen->windowTitle(), QStringLiteral("Игра"));
+    for (widgets::Window* w : ProgramWindows()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
 TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
@@ -50,23 +51,23 @@ TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
     EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
     EXPECT_EQ(CurrentMatch().Goals1, 0);
     EXPECT_EQ(CurrentMatch().Goals2, 0);
-    EXPECT_EQ(Form10->D1->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(Form10->D2->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(Form10->pb->Image().size(), QSize(465, 145));
-    EXPECT_EQ(Form10->pb->size(), QSize(465, 145));
+    EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(matchScreen->pitchView->Image().size(), QSize(465, 145));
+    EXPECT_EQ(matchScreen->pitchView->size(), QSize(465, 145));
 }
 
-// The whole flow: Form1's FormShow resets the match, declares a watched league match and
-// waits in the modal match screen; closing it closes Form1 and the block returns.
+// The whole flow: startupWindow's Shown resets the match, declares a watched league match and
+// waits in the modal match screen; closing it closes startupWindow and the block returns.
 TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     DestroyProgramWindows();
     createWindows = false;
     CurrentMatch().CompetitionMode = cmCup;  // a leftover the start-up must override
     bool checkedStart = false;
-    ui::RunAt(0, [&] {
+    widgets::RunAt(0, [&] {
         checkedStart = true;
-        EXPECT_TRUE(Form1->Showing());
-        EXPECT_TRUE(Form10->Showing());
+        EXPECT_TRUE(startupWindow->Showing());
+        EXPECT_TRUE(matchScreen->Showing());
         EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOn);
         EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
         EXPECT_TRUE(CurrentMatch().WatchMatch);
@@ -78,26 +79,26 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
                       CurrentMatch().Possession1, CurrentMatch().Possession2, CurrentMatch().Corners1,
                       CurrentMatch().Corners2, CurrentMatch().FreeKicks1, CurrentMatch().FreeKicks2})
             EXPECT_EQ(c, 0);
-        EXPECT_TRUE(Form10->Timer1.Enabled());
+        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
     });
     // The user closes the match screen mid-walk-on.
-    ui::RunAt(1000, [] { Form10->Image1Click(); });
+    widgets::RunAt(1000, [] { matchScreen->CloseButtonClicked(); });
     RunProgram();
     EXPECT_TRUE(checkedStart);
-    EXPECT_EQ(ui::Now(), 1000);
+    EXPECT_EQ(widgets::Now(), 1000);
     EXPECT_EQ(effects, QStringList{"Click"});
     EXPECT_EQ(flags, std::vector<bool>{true});
     EXPECT_EQ(requests.size(), 1u);  // a league match closed before minute 90
     EXPECT_TRUE(ProgramWindows().empty());
-    EXPECT_EQ(Form10, nullptr);
+    EXPECT_EQ(matchScreen, nullptr);
 }
 
 TEST_F(ProgramTest, TheProgramBlockCanRunAgainInTheSameProcess) {
     DestroyProgramWindows();
     for (int run = 0; run < 2; ++run) {
-        ui::ResetTimeline();
+        widgets::ResetTimeline();
         answers = {{0, run + 1}};
-        ui::RunAt(500, [] { Form10->Image1Click(); });
+        widgets::RunAt(500, [] { matchScreen->CloseButtonClicked(); });
         RunProgram();
         EXPECT_EQ(CurrentMatch().FinalGoals1, 0);
         EXPECT_EQ(CurrentMatch().FinalGoals2, run + 1);

@@ -15,12 +15,12 @@ namespace {
 
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kWhite(255, 255, 255);
 
-int S(int designPixels) { return ui::Scaled(designPixels, 96); }
+int S(int designPixels) { return widgets::Scaled(designPixels, 96); }
 
 using StatScreenTest = ProgramTest;
 
 TEST_F(StatScreenTest, LayoutIsTheDesignAt96Dpi) {
-    TfmStat& f = *fmStat;
+    StatisticsScreen& f = *statisticsScreen;
     EXPECT_EQ(f.size(), QSize(S(613), S(413)));
     EXPECT_EQ(f.Color(), QColor(Qt::black));
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
@@ -28,43 +28,43 @@ TEST_F(StatScreenTest, LayoutIsTheDesignAt96Dpi) {
     EXPECT_EQ(f.font().pixelSize(), S(11));
 
     struct Row {
-        ui::TLabel* label;
+        widgets::Label* label;
         int left, top, width;
         QColor colour;
-        ui::TAlignment align;
+        widgets::TextAlignment align;
         QString text;
     };
-    using A = ui::TAlignment;
+    using A = widgets::TextAlignment;
     const Row rows[] = {
-        {f.Label1, 53, 57, 90, kWhite, A::Left, "Команды"},
-        {f.Label2, 211, 57, 185, kBlue, A::Center, "1-я команда"},
-        {f.Label3, 406, 57, 178, kRed, A::Center, "2-я команда"},
-        {f.Label5, 53, 89, 50, kWhite, A::Left, "Голы"},
-        {f.Label6, 297, 89, 85, kBlue, A::Left, "0"},
-        {f.Label7, 488, 89, 81, kRed, A::Left, "0"},
-        {f.Label8, 53, 121, 96, kWhite, A::Left, "Пенальти"},
-        {f.Label9, 297, 121, 85, kBlue, A::Left, "0"},
-        {f.Label10, 488, 121, 81, kRed, A::Left, "0"},
-        {f.Label11, 53, 153, 184, kWhite, A::Left, "Удары по воротам"},
-        {f.Label12, 297, 153, 85, kBlue, A::Left, "0"},
-        {f.Label13, 488, 153, 81, kRed, A::Left, "0"},
-        {f.Label14, 53, 185, 103, kWhite, A::Left, "Штрафные"},
-        {f.Label15, 297, 185, 85, kBlue, A::Left, "0"},
-        {f.Label16, 488, 185, 81, kRed, A::Left, "0"},
-        {f.Label17, 53, 217, 85, kWhite, A::Left, "Угловые"},
-        {f.Label18, 297, 217, 85, kBlue, A::Left, "0"},
-        {f.Label19, 488, 217, 81, kRed, A::Left, "0"},
-        {f.Label20, 53, 249, 201, kWhite, A::Left, "Владение мячем (%)"},
-        {f.Label21, 297, 249, 85, kBlue, A::Left, "0"},
-        {f.Label22, 488, 249, 81, kRed, A::Left, "0"},
-        {f.Label25, 53, 281, 79, kWhite, A::Left, "Тактика"},
-        {f.Label26, 250, 281, 120, kBlue, A::Center, "Атака"},
-        {f.Label27, 443, 281, 112, kRed, A::Center, "Защита"},
-        {f.Label23, 53, 313, 185, kWhite, A::Left, "Время матча (мин)"},
+        {f.teamsHeader, 53, 57, 90, kWhite, A::Left, "Команды"},
+        {f.team1Name, 211, 57, 185, kBlue, A::Center, "1-я команда"},
+        {f.team2Name, 406, 57, 178, kRed, A::Center, "2-я команда"},
+        {f.goalsTitle, 53, 89, 50, kWhite, A::Left, "Голы"},
+        {f.goalsTeam1, 297, 89, 85, kBlue, A::Left, "0"},
+        {f.goalsTeam2, 488, 89, 81, kRed, A::Left, "0"},
+        {f.penaltiesTitle, 53, 121, 96, kWhite, A::Left, "Пенальти"},
+        {f.penaltiesTeam1, 297, 121, 85, kBlue, A::Left, "0"},
+        {f.penaltiesTeam2, 488, 121, 81, kRed, A::Left, "0"},
+        {f.shotsTitle, 53, 153, 184, kWhite, A::Left, "Удары по воротам"},
+        {f.shotsTeam1, 297, 153, 85, kBlue, A::Left, "0"},
+        {f.shotsTeam2, 488, 153, 81, kRed, A::Left, "0"},
+        {f.freeKicksTitle, 53, 185, 103, kWhite, A::Left, "Штрафные"},
+        {f.freeKicksTeam1, 297, 185, 85, kBlue, A::Left, "0"},
+        {f.freeKicksTeam2, 488, 185, 81, kRed, A::Left, "0"},
+        {f.cornersTitle, 53, 217, 85, kWhite, A::Left, "Угловые"},
+        {f.cornersTeam1, 297, 217, 85, kBlue, A::Left, "0"},
+        {f.cornersTeam2, 488, 217, 81, kRed, A::Left, "0"},
+        {f.possessionTitle, 53, 249, 201, kWhite, A::Left, "Владение мячем (%)"},
+        {f.possessionTeam1, 297, 249, 85, kBlue, A::Left, "0"},
+        {f.possessionTeam2, 488, 249, 81, kRed, A::Left, "0"},
+        {f.tacticsTitle, 53, 281, 79, kWhite, A::Left, "Тактика"},
+        {f.tacticsTeam1, 250, 281, 120, kBlue, A::Center, "Атака"},
+        {f.tacticsTeam2, 443, 281, 112, kRed, A::Center, "Защита"},
+        {f.matchTimeTitle, 53, 313, 185, kWhite, A::Left, "Время матча (мин)"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());
-        const QRect design = ui::ScaledRect(r.left, r.top, r.width, 24, 96);
+        const QRect design = widgets::ScaledRect(r.left, r.top, r.width, 24, 96);
         const QRect g = r.label->geometry();
         if (r.align == A::Center) {
             EXPECT_EQ(g, design);
@@ -89,15 +89,15 @@ TEST_F(StatScreenTest, LayoutIsTheDesignAt96Dpi) {
         EXPECT_EQ(r.label->Caption(), r.text);
     }
     // The match time alone is sized to its text.
-    EXPECT_TRUE(f.Label24->AutoSize());
-    EXPECT_EQ(f.Label24->pos(), QPoint(S(379), S(313)));
-    EXPECT_EQ(f.Label24->width(), f.Label24->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
-    EXPECT_EQ(f.Label24->FontColor(), kWhite);
-    EXPECT_EQ(f.Label24->Caption(), QStringLiteral("00:00"));
+    EXPECT_TRUE(f.matchTime->AutoSize());
+    EXPECT_EQ(f.matchTime->pos(), QPoint(S(379), S(313)));
+    EXPECT_EQ(f.matchTime->width(), f.matchTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    EXPECT_EQ(f.matchTime->FontColor(), kWhite);
+    EXPECT_EQ(f.matchTime->Caption(), QStringLiteral("00:00"));
 
-    EXPECT_EQ(f.Image1->geometry(), QRect(S(532), S(362), 80, 50));
-    EXPECT_EQ(f.Image1->Picture(), ExitPicture());
-    EXPECT_EQ(f.Image1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(f.exitButton->geometry(), QRect(S(532), S(362), 80, 50));
+    EXPECT_EQ(f.exitButton->Picture(), ExitPicture());
+    EXPECT_EQ(f.exitButton->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // Every figure the screen fills in, for a few match states.
@@ -139,26 +139,26 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
         CurrentMatch().ShownGoals1 = 3;
         CurrentMatch().ShownGoals2 = 10;
 
-        fmStat->Show();
-        const TfmStat& f = *fmStat;
-        EXPECT_EQ(f.Label24->Caption(), c.time);
-        EXPECT_EQ(f.Label6->Caption(), QStringLiteral("3"));
-        EXPECT_EQ(f.Label7->Caption(), QStringLiteral("10"));
-        EXPECT_EQ(f.Label9->Caption(), c.penalties1);
-        EXPECT_EQ(f.Label10->Caption(), c.penalties2);
-        EXPECT_EQ(f.Label12->Caption(), QStringLiteral("11"));
-        EXPECT_EQ(f.Label13->Caption(), QStringLiteral("4"));
-        EXPECT_EQ(f.Label15->Caption(), QStringLiteral("6"));
-        EXPECT_EQ(f.Label16->Caption(), QStringLiteral("13"));
-        EXPECT_EQ(f.Label18->Caption(), QStringLiteral("2"));
-        EXPECT_EQ(f.Label19->Caption(), QStringLiteral("0"));
-        EXPECT_EQ(f.Label21->Caption(), c.possession1);
-        EXPECT_EQ(f.Label22->Caption(), c.possession2);
-        EXPECT_EQ(f.Label26->Caption(), c.tacticText1);
-        EXPECT_EQ(f.Label27->Caption(), c.tacticText2);
+        statisticsScreen->Show();
+        const StatisticsScreen& f = *statisticsScreen;
+        EXPECT_EQ(f.matchTime->Caption(), c.time);
+        EXPECT_EQ(f.goalsTeam1->Caption(), QStringLiteral("3"));
+        EXPECT_EQ(f.goalsTeam2->Caption(), QStringLiteral("10"));
+        EXPECT_EQ(f.penaltiesTeam1->Caption(), c.penalties1);
+        EXPECT_EQ(f.penaltiesTeam2->Caption(), c.penalties2);
+        EXPECT_EQ(f.shotsTeam1->Caption(), QStringLiteral("11"));
+        EXPECT_EQ(f.shotsTeam2->Caption(), QStringLiteral("4"));
+        EXPECT_EQ(f.freeKicksTeam1->Caption(), QStringLiteral("6"));
+        EXPECT_EQ(f.freeKicksTeam2->Caption(), QStringLiteral("13"));
+        EXPECT_EQ(f.cornersTeam1->Caption(), QStringLiteral("2"));
+        EXPECT_EQ(f.cornersTeam2->Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.possessionTeam1->Caption(), c.possession1);
+        EXPECT_EQ(f.possessionTeam2->Caption(), c.possession2);
+        EXPECT_EQ(f.tacticsTeam1->Caption(), c.tacticText1);
+        EXPECT_EQ(f.tacticsTeam2->Caption(), c.tacticText2);
         // The match time label follows its text.
-        EXPECT_EQ(f.Label24->width(), f.Label24->fontMetrics().horizontalAdvance(c.time));
-        fmStat->Close();
+        EXPECT_EQ(f.matchTime->width(), f.matchTime->fontMetrics().horizontalAdvance(c.time));
+        statisticsScreen->Close();
     }
 }
 
@@ -166,30 +166,31 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
 TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
     effects.clear();
 
     bool seen = false;
-    ui::RunAt(ui::Now(), [&] {
-        const TfmStat& f = *fmStat;
+    widgets::RunAt(widgets::Now(), [&] {
+        const StatisticsScreen& f = *statisticsScreen;
         seen = f.Showing();
-        EXPECT_FALSE(Form10->Timer1.Enabled());  // the match is paused meanwhile
-        EXPECT_EQ(f.Label24->Caption(), QStringLiteral("00:00"));
-        for (const ui::TLabel* l : {f.Label6, f.Label7, f.Label12, f.Label13, f.Label15, f.Label16, f.Label18,
-                                    f.Label19, f.Label21, f.Label22})
+        EXPECT_FALSE(matchScreen->tickTimer.Enabled());  // the match is paused meanwhile
+        EXPECT_EQ(f.matchTime->Caption(), QStringLiteral("00:00"));
+        for (const widgets::Label* l :
+             {f.goalsTeam1, f.goalsTeam2, f.shotsTeam1, f.shotsTeam2, f.freeKicksTeam1, f.freeKicksTeam2,
+              f.cornersTeam1, f.cornersTeam2, f.possessionTeam1, f.possessionTeam2})
             EXPECT_EQ(l->Caption(), QStringLiteral("0")) << l->objectName().toStdString();
-        EXPECT_EQ(f.Label9->Caption(), QStringLiteral("0 (0)"));
-        EXPECT_EQ(f.Label10->Caption(), QStringLiteral("0 (0)"));
-        EXPECT_EQ(f.Label26->Caption(), QStringLiteral("Защита"));
-        EXPECT_EQ(f.Label27->Caption(), QStringLiteral("Защита"));
-        fmStat->Image1->Click();
+        EXPECT_EQ(f.penaltiesTeam1->Caption(), QStringLiteral("0 (0)"));
+        EXPECT_EQ(f.penaltiesTeam2->Caption(), QStringLiteral("0 (0)"));
+        EXPECT_EQ(f.tacticsTeam1->Caption(), QStringLiteral("Защита"));
+        EXPECT_EQ(f.tacticsTeam2->Caption(), QStringLiteral("Защита"));
+        statisticsScreen->exitButton->Click();
     });
-    Form10->Label4->Click();
+    matchScreen->statisticsLink->Click();
 
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(fmStat->Showing());
-    EXPECT_FALSE(fmStat->isVisible());
+    EXPECT_FALSE(statisticsScreen->Showing());
+    EXPECT_FALSE(statisticsScreen->isVisible());
     // The picture closes without a sound: the only click heard is the link's.
     EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
 }
@@ -198,19 +199,19 @@ TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
 TEST_F(StatScreenTest, ReopeningReadsTheFiguresAgain) {
     CurrentMatch().MatchMinute = 4;
     CurrentMatch().Shots2 = 1;
-    fmStat->Show();
-    fmStat->Image1Click();
-    EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("04:00"));
+    statisticsScreen->Show();
+    statisticsScreen->ExitButtonClicked();
+    EXPECT_EQ(statisticsScreen->matchTime->Caption(), QStringLiteral("04:00"));
 
     CurrentMatch().MatchMinute = 12;
     CurrentMatch().Shots2 = 2;
     CurrentMatch().ShownGoals2 = 1;
-    fmStat->Show();
-    EXPECT_EQ(fmStat->Label24->Caption(), QStringLiteral("12:00"));
-    EXPECT_EQ(fmStat->Label13->Caption(), QStringLiteral("2"));
-    EXPECT_EQ(fmStat->Label7->Caption(), QStringLiteral("1"));
-    fmStat->Image1Click();
-    EXPECT_FALSE(fmStat->Showing());
+    statisticsScreen->Show();
+    EXPECT_EQ(statisticsScreen->matchTime->Caption(), QStringLiteral("12:00"));
+    EXPECT_EQ(statisticsScreen->shotsTeam2->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(statisticsScreen->goalsTeam2->Caption(), QStringLiteral("1"));
+    statisticsScreen->ExitButtonClicked();
+    EXPECT_FALSE(statisticsScreen->Showing());
 }
 
 // The whole window mid-match: navy frame along the edge, black inside, every text inside its
@@ -231,10 +232,10 @@ TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
     CurrentMatch().Tactic1 = tcFortress;
     CurrentMatch().ShownGoals1 = 2;
     CurrentMatch().ShownGoals2 = 1;
-    fmStat->Show();
+    statisticsScreen->Show();
 
-    const QImage shot = fmStat->grab().toImage();
-    ASSERT_EQ(shot.size(), fmStat->size());
+    const QImage shot = statisticsScreen->grab().toImage();
+    ASSERT_EQ(shot.size(), statisticsScreen->size());
     const QRgb navy = qRgb(0, 0, 128);
     for (auto [x, y] : {std::pair{0, 0},
                         {shot.width() - 1, 0},
@@ -244,7 +245,7 @@ TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
         EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, navy & 0xFFFFFFu) << x << "," << y;
     EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFFu, 0u);
     // The exit picture as stored.
-    const QPoint at = fmStat->Image1->pos();
+    const QPoint at = statisticsScreen->exitButton->pos();
     EXPECT_EQ(shot.pixel(at.x() + 40, at.y() + 2), ExitPicture().pixel(40, 2));
 
     SaveArtifact(shot, QStringLiteral("stat_screen.png"));

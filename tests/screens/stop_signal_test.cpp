@@ -68,7 +68,7 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     options.seed = 7;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("m.csv"));
-    options.onWindowsCreated = [] { ui::RunAt(40'000, [] { app::RequestStop(SIGINT); }); };
+    options.onWindowsCreated = [] { widgets::RunAt(40'000, [] { app::RequestStop(SIGINT); }); };
     app::TMatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();

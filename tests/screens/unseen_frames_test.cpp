@@ -18,7 +18,7 @@ QByteArray PlayTraced(std::uint64_t seed, bool drawFrames, const QString& path, 
     options.headless = true;
     options.drawUnseenFrames = drawFrames;
     options.tracePath = path;
-    options.onWindowsCreated = [&] { *pixelsDrawn = Form10->DrawsPixels; };
+    options.onWindowsCreated = [&] { *pixelsDrawn = matchScreen->DrawsPixels; };
     app::TMatchReport report;
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();

@@ -29,7 +29,7 @@ quint64 keyClock = 1000;
 void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, QWidget* to, quint64 at) {
     QKeyEvent event(type, key, modifiers);
     event.setTimestamp(at);
-    QApplication::sendEvent(to ? to : Form10, &event);
+    QApplication::sendEvent(to ? to : matchScreen, &event);
 }
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr) {
@@ -69,14 +69,14 @@ TWatched Watch(const std::function<void()>& user) {
     options.seed = 5;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
-    std::unique_ptr<ui::TTimer> probe;
+    std::unique_ptr<widgets::Timer> probe;
     int inBanner = 0;
     statisticsVisits = 0;
     options.onWindowsCreated = [&] {
         // A probe on the match's own time: it stands in every hold, like the match.
-        probe = std::make_unique<ui::TTimer>(
+        probe = std::make_unique<widgets::Timer>(
             [&] {
-                if (fmResults->Showing()) {
+                if (eventBanner->Showing()) {
                     ++inBanner;
                 } else if (inBanner > 0) {
                     w.bannerTicks.push_back(inBanner);
@@ -84,15 +84,15 @@ TWatched Watch(const std::function<void()>& user) {
                 }
                 if (CurrentMatch().PlayPhase == ppWalkOn ||
                     (CurrentMatch().MatchEvent == meWaitWalk && CurrentMatch().MatchMinute == 0)) {
-                    if (Form10->LblTimer->Caption() != QStringLiteral("00:00") || Form10->Timer2.Enabled())
+                    if (matchScreen->clock->Caption() != QStringLiteral("00:00") || matchScreen->clockTimer.Enabled())
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
                 }
                 // Once the match has ended nothing changes; the timeline must run dry.
-                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) probe->SetEnabled(false);
+                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) probe->SetEnabled(false);
             },
             10);
-        ui::RunAt(0, [&] { probe->SetEnabled(true); });
+        widgets::RunAt(0, [&] { probe->SetEnabled(true); });
         if (user) user();
     };
     QString error;
@@ -103,14 +103,14 @@ TWatched Watch(const std::function<void()>& user) {
 }
 
 // Opens the statistics screen at `at` and closes it `forMs` later (in a nested modal loop).
-void VisitStatistics(ui::TMillis at, ui::TMillis forMs) {
-    ui::RunAt(at, [forMs] {
-        ui::RunAt(ui::Now() + forMs, [] {
-            EXPECT_TRUE(fmStat->Showing());
+void VisitStatistics(widgets::Millis at, widgets::Millis forMs) {
+    widgets::RunAt(at, [forMs] {
+        widgets::RunAt(widgets::Now() + forMs, [] {
+            EXPECT_TRUE(statisticsScreen->Showing());
             ++statisticsVisits;
-            fmStat->Image1Click();
+            statisticsScreen->ExitButtonClicked();
         });
-        Form10->Label4Click();
+        matchScreen->StatisticsLinkClicked();
     });
 }
 
@@ -123,18 +123,19 @@ TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
     bool pausedSeen = false;
     const TWatched pressed = Watch([&] {
         VisitStatistics(700, 4000);  // during the walk-on
-        ui::RunAt(20000, [] { PressKey(Qt::Key_Space); });
-        ui::RunAt(21000, [&] {
-            pausedSeen = Form10->Paused() && ui::TimelineHeld() && Form10->pb->Overlay() == QStringLiteral("Пауза");
+        widgets::RunAt(20000, [] { PressKey(Qt::Key_Space); });
+        widgets::RunAt(21000, [&] {
+            pausedSeen = matchScreen->Paused() && widgets::TimelineHeld() &&
+                         matchScreen->pitchView->Overlay() == QStringLiteral("Пауза");
         });
         VisitStatistics(22000, 3000);  // a side screen during the pause
-        ui::RunAt(27000, [] { PressKey(Qt::Key_Space); });
-        ui::RunAt(30000, [] {
+        widgets::RunAt(27000, [] { PressKey(Qt::Key_Space); });
+        widgets::RunAt(30000, [] {
             PressKey(Qt::Key_Plus);
             PressKey(Qt::Key_Plus);
             PressKey(Qt::Key_Minus);
         });
-        for (ui::TMillis at = 40000; at < 120000; at += 7919) VisitStatistics(at, 1500 + at % 3000);
+        for (widgets::Millis at = 40000; at < 120000; at += 7919) VisitStatistics(at, 1500 + at % 3000);
     });
     EXPECT_TRUE(pausedSeen);
     EXPECT_FALSE(pressed.clockRanInWalkOn);
@@ -161,16 +162,17 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     options.speed = 16;
     options.zoom = 1;  // not the remembered one: this test writes no settings
     options.tracePath = dir.filePath(QStringLiteral("paced.csv"));
-    std::unique_ptr<ui::TTimer> closer;
+    std::unique_ptr<widgets::Timer> closer;
     options.onWindowsCreated = [&] {
-        ui::RunAt(20000, [] { PressKey(Qt::Key_Minus); });  // 8 times
-        ui::RunAt(25000, [] { PressKey(Qt::Key_Space); });
-        ui::RunAt(29000, [] { PressKey(Qt::Key_Space); });
-        ui::RunAt(60000, [] { PressKey(Qt::Key_Plus); });  // 16 times again
+        widgets::RunAt(20000, [] { PressKey(Qt::Key_Minus); });  // 8 times
+        widgets::RunAt(25000, [] { PressKey(Qt::Key_Space); });
+        widgets::RunAt(29000, [] { PressKey(Qt::Key_Space); });
+        widgets::RunAt(60000, [] { PressKey(Qt::Key_Plus); });  // 16 times again
         // The window waits to be closed once the match has ended; close it then.
-        closer = std::make_unique<ui::TTimer>(
+        closer = std::make_unique<widgets::Timer>(
             [] {
-                if (CurrentMatch().MatchEvent == meEnded && !Form10->Timer1.Enabled()) Form10->Image1Click();
+                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled())
+                    matchScreen->CloseButtonClicked();
             },
             500, true);
     };
@@ -178,29 +180,29 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     closer.reset();
-    ui::SetClockMode(ui::TClockMode::Drained);
+    widgets::SetClockMode(widgets::TimelineMode::Drained);
     EXPECT_TRUE(report.ended);
     EXPECT_EQ(ReadFile(options.tracePath), drained.trace);
 }
 
 // Space during a banner holds the banner too: it stays its two seconds of running time.
 TEST(Watching, APauseDuringABannerHoldsTheBannerToo) {
-    ui::TMillis seen = -1, closed = -1;
-    ui::TTimer probe;
+    widgets::Millis seen = -1, closed = -1;
+    widgets::Timer probe;
     Watch([&] {
         probe.SetInterval(10);
         probe.SetOnTimer([&] {
-            if (!fmResults->Showing()) return;
-            seen = ui::Now();  // at most 10 ms after the banner came up
+            if (!eventBanner->Showing()) return;
+            seen = widgets::Now();  // at most 10 ms after the banner came up
             probe.SetEnabled(false);
-            ui::RunAt(seen + 500, [] { PressKey(Qt::Key_Space); });
-            ui::RunAt(seen + 1500, [] { PressKey(Qt::Key_Space); });
+            widgets::RunAt(seen + 500, [] { PressKey(Qt::Key_Space); });
+            widgets::RunAt(seen + 1500, [] { PressKey(Qt::Key_Space); });
         });
-        fmResults->Timer1.SetOnTimer([&closed] {
-            if (fmResults->Showing() && closed < 0) closed = ui::Now();
-            fmResults->Timer1Timer();
+        eventBanner->closeTimer.SetOnTimer([&closed] {
+            if (eventBanner->Showing() && closed < 0) closed = widgets::Now();
+            eventBanner->CloseTick();
         });
-        ui::RunAt(0, [&] { probe.SetEnabled(true); });
+        widgets::RunAt(0, [&] { probe.SetEnabled(true); });
     });
     ASSERT_GE(seen, 0);
     EXPECT_GE(closed - seen, 2990);
@@ -212,7 +214,7 @@ TEST(Watching, APauseDuringABannerHoldsTheBannerToo) {
 class ZoomTest : public ProgramTest {
 protected:
     void TearDown() override {
-        ui::SetScreenZoom(1);
+        widgets::SetScreenZoom(1);
         ProgramTest::TearDown();
     }
 };
@@ -220,28 +222,29 @@ protected:
 TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
-    Form10->DrawFrame();
-    const QImage pitch1 = Form10->pb->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage close1 = Form10->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
+    matchScreen->DrawFrame();
+    const QImage pitch1 = matchScreen->pitchView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage close1 = matchScreen->closeButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(pitch1.size(), QSize(465, 145));
     std::vector<std::pair<QWidget*, QRect>> places;
-    for (QWidget* w : Form10->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) places.push_back({w, w->geometry()});
-    const QSize size1 = Form10->size();
-    SaveArtifact(Form10->grab().toImage(), QStringLiteral("match_screen_zoom1.png"));
+    for (QWidget* w : matchScreen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        places.push_back({w, w->geometry()});
+    const QSize size1 = matchScreen->size();
+    SaveArtifact(matchScreen->grab().toImage(), QStringLiteral("match_screen_zoom1.png"));
 
     for (int z : {2, 3}) {
         SCOPED_TRACE(z);
-        ui::SetScreenZoom(z);
-        EXPECT_EQ(Form10->size(), size1 * z);
-        const QImage pitch = Form10->pb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        widgets::SetScreenZoom(z);
+        EXPECT_EQ(matchScreen->size(), size1 * z);
+        const QImage pitch = matchScreen->pitchView->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(pitch, pitch1.scaled(pitch1.size() * z, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        const QImage close = Form10->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage close = matchScreen->closeButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(close, close1.scaled(close1.size() * z, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         // In the whole window too: the pitch area is the zoom-1 pitch enlarged.
-        const QImage shot = Form10->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(shot.copy(Form10->pb->geometry()), pitch);
+        const QImage shot = matchScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.copy(matchScreen->pitchView->geometry()), pitch);
         if (z == 2) SaveArtifact(shot, QStringLiteral("match_screen_zoom2.png"));
         for (const auto& [w, g] : places) {
             SCOPED_TRACE(w->objectName().toStdString());
@@ -252,51 +255,51 @@ TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
             EXPECT_NEAR(w->x() + w->width(), (g.x() + g.width()) * z, 2 * z);
         }
     }
-    Form10->Close();
+    matchScreen->Close();
 }
 
 TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
-    const QPoint centre1 = Form10->Label4->geometry().center();
-    ui::SetScreenZoom(3);
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
+    const QPoint centre1 = matchScreen->statisticsLink->geometry().center();
+    widgets::SetScreenZoom(3);
     // The point that was the link's centre at zoom 1, three times as far from the corner.
     const QPoint at = centre1 * 3;
-    QWidget* hit = Form10->childAt(at);
-    ASSERT_EQ(hit, Form10->Label4);
+    QWidget* hit = matchScreen->childAt(at);
+    ASSERT_EQ(hit, matchScreen->statisticsLink);
     EXPECT_EQ(hit->cursor().shape(), Qt::PointingHandCursor);
-    QMouseEvent move(QEvent::MouseMove, hit->mapFrom(Form10, at), Form10->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, hit->mapFrom(matchScreen, at), matchScreen->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(hit, &move);
-    EXPECT_TRUE(Form10->Label4->Underline());
+    EXPECT_TRUE(matchScreen->statisticsLink->Underline());
     bool opened = false;
     effects.clear();
-    ui::RunAt(ui::Now(), [&] {
-        opened = fmStat->Showing();
-        EXPECT_EQ(fmStat->size(), fmStat->BaseSize() * 3);
+    widgets::RunAt(widgets::Now(), [&] {
+        opened = statisticsScreen->Showing();
+        EXPECT_EQ(statisticsScreen->size(), statisticsScreen->BaseSize() * 3);
         // The exit picture, hit at its zoomed place.
-        const QPoint exit = fmStat->Image1->geometry().center();
-        Click(fmStat->childAt(exit), fmStat->childAt(exit)->mapFrom(fmStat, exit));
+        const QPoint exit = statisticsScreen->exitButton->geometry().center();
+        Click(statisticsScreen->childAt(exit), statisticsScreen->childAt(exit)->mapFrom(statisticsScreen, exit));
     });
-    Click(hit, hit->mapFrom(Form10, at));
+    Click(hit, hit->mapFrom(matchScreen, at));
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(fmStat->Showing());
+    EXPECT_FALSE(statisticsScreen->Showing());
     EXPECT_EQ(effects, QStringList{"Click"});
 
     // The substitution lists: rows three times as high, a click on a row selects that row.
     CurrentMatch().PlayPhase = ppOpen;
-    ui::RunAt(ui::Now(), [&] {
-        ui::TListBox* list = fmChange->lb1;
+    widgets::RunAt(widgets::Now(), [&] {
+        widgets::ListBox* list = substitutionScreen->fieldPlayers;
         const QRect row = list->visualItemRect(list->item(2));
         EXPECT_EQ(row.height(), 13 * 3);
         Click(list->viewport(), row.center());
         EXPECT_EQ(list->ItemIndex(), 2);
-        fmChange->Button2Click();
+        substitutionScreen->ExitClicked();
     });
-    Form10->Label6Click();
-    Form10->Close();
+    matchScreen->SubstitutionsLinkClicked();
+    matchScreen->Close();
 }
 
 // The zoom chosen with Ctrl+Plus / Ctrl+Minus is the next start's zoom; --zoom wins for one
@@ -306,19 +309,19 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, dir.path());
     EXPECT_EQ(WindowStartZoom(0), 1);  // nothing saved yet
-    const QRect before = Form10->geometry();
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
+    const QRect before = matchScreen->geometry();
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
     PressKey(Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(ui::ScreenZoom(), 2);
-    EXPECT_EQ(Form10->size(), before.size() * 2);
-    EXPECT_EQ(Form10->geometry().center(), before.center());  // it stays centred
-    PressKey(Qt::Key_Plus, Qt::ControlModifier);              // zoom 3 would not fit 1920 x 1080
-    EXPECT_EQ(ui::ScreenZoom(), 2);
-    Form10->Close();
+    EXPECT_EQ(widgets::ScreenZoom(), 2);
+    EXPECT_EQ(matchScreen->size(), before.size() * 2);
+    EXPECT_EQ(matchScreen->geometry().center(), before.center());  // it stays centred
+    PressKey(Qt::Key_Plus, Qt::ControlModifier);                   // zoom 3 would not fit 1920 x 1080
+    EXPECT_EQ(widgets::ScreenZoom(), 2);
+    matchScreen->Close();
     DestroyProgramWindows();
 
-    ui::SetScreenZoom(1);
+    widgets::SetScreenZoom(1);
     CreateProgramWindows();  // the next start
     EXPECT_EQ(WindowStartZoom(0), 2);
     EXPECT_EQ(WindowStartZoom(1), 1);  // --zoom 1 for this run
@@ -333,23 +336,23 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
 TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
+    matchScreen->Show();
     // Space holds the timeline and shows the caption; again releases it.
     PressKey(Qt::Key_Space);
-    EXPECT_TRUE(Form10->Paused());
-    EXPECT_TRUE(ui::TimelineHeld());
-    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Пауза"));
-    PressKey(Qt::Key_Space, Qt::NoModifier, fmResults);  // from any of the program's windows
-    EXPECT_FALSE(Form10->Paused());
-    EXPECT_FALSE(ui::TimelineHeld());
-    EXPECT_TRUE(Form10->pb->Overlay().isEmpty());
+    EXPECT_TRUE(matchScreen->Paused());
+    EXPECT_TRUE(widgets::TimelineHeld());
+    EXPECT_EQ(matchScreen->pitchView->Overlay(), QStringLiteral("Пауза"));
+    PressKey(Qt::Key_Space, Qt::NoModifier, eventBanner);  // from any of the program's windows
+    EXPECT_FALSE(matchScreen->Paused());
+    EXPECT_FALSE(widgets::TimelineHeld());
+    EXPECT_TRUE(matchScreen->pitchView->Overlay().isEmpty());
 
     // Plus and Minus step the pace and show it for a moment.
     struct Step {
         int key;
         double speed;
     };
-    ui::SetClockSpeed(1);
+    widgets::SetClockSpeed(1);
     for (Step s : {Step{Qt::Key_Plus, 2},
                    {Qt::Key_Equal, 4},
                    {Qt::Key_Plus, 8},
@@ -357,9 +360,9 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
                    {Qt::Key_Plus, 16},
                    {Qt::Key_Minus, 8}}) {
         PressKey(s.key);
-        EXPECT_EQ(ui::ClockSpeed(), s.speed);
-        EXPECT_TRUE(Form10->LblSpeed->Visible());
-        EXPECT_EQ(Form10->LblSpeed->Caption(), SpeedText(s.speed));
+        EXPECT_EQ(widgets::ClockSpeed(), s.speed);
+        EXPECT_TRUE(matchScreen->speedBadge->Visible());
+        EXPECT_EQ(matchScreen->speedBadge->Caption(), SpeedText(s.speed));
     }
     EXPECT_EQ(NextSpeed(1, -1), 0.5);
     EXPECT_EQ(NextSpeed(0.25, -1), 0.25);
@@ -369,68 +372,68 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     // The caption goes after a second, even while paused.
     PressKey(Qt::Key_Space);
     bool stop = false;
-    ui::RunAt(ui::Now() + 1001, [&] { stop = true; });
-    ui::RunUntil([&] { return stop; });
-    EXPECT_FALSE(Form10->LblSpeed->Visible());
-    ui::SetClockSpeed(1);
+    widgets::RunAt(widgets::Now() + 1001, [&] { stop = true; });
+    widgets::RunUntil([&] { return stop; });
+    EXPECT_FALSE(matchScreen->speedBadge->Visible());
+    widgets::SetClockSpeed(1);
 
     // F11: full screen at the largest zoom that fits 1920 x 1080, and back as it was.
-    const QRect window = Form10->geometry();
+    const QRect window = matchScreen->geometry();
     PressKey(Qt::Key_F11);
-    EXPECT_TRUE(Form10->FullScreen());
-    EXPECT_EQ(ui::ScreenZoom(), 2);
-    EXPECT_EQ(Form10->geometry(), QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(Form10->ContentRect().center(), QRect(0, 0, 1920, 1080).center());
-    const QImage full = Form10->grab().toImage();
+    EXPECT_TRUE(matchScreen->FullScreen());
+    EXPECT_EQ(widgets::ScreenZoom(), 2);
+    EXPECT_EQ(matchScreen->geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(matchScreen->ContentRect().center(), QRect(0, 0, 1920, 1080).center());
+    const QImage full = matchScreen->grab().toImage();
     EXPECT_EQ(full.pixelColor(5, 5), QColor(Qt::black));
     SaveArtifact(full, QStringLiteral("match_screen_full_screen.png"));
     PressKey(Qt::Key_F11);
-    EXPECT_FALSE(Form10->FullScreen());
-    EXPECT_EQ(ui::ScreenZoom(), 1);
-    EXPECT_EQ(Form10->geometry(), window);
+    EXPECT_FALSE(matchScreen->FullScreen());
+    EXPECT_EQ(widgets::ScreenZoom(), 1);
+    EXPECT_EQ(matchScreen->geometry(), window);
 
     // Esc on a side screen closes that screen; on the match screen it is the close picture.
     bool sideClosed = false;
-    ui::RunAt(ui::Now(), [&] {
-        PressKey(Qt::Key_Escape, Qt::NoModifier, fmStat);
-        sideClosed = !fmStat->Showing() && Form10->Showing();
+    widgets::RunAt(widgets::Now(), [&] {
+        PressKey(Qt::Key_Escape, Qt::NoModifier, statisticsScreen);
+        sideClosed = !statisticsScreen->Showing() && matchScreen->Showing();
     });
-    Form10->Label4Click();
+    matchScreen->StatisticsLinkClicked();
     EXPECT_TRUE(sideClosed);
     // Esc held down: the side screen closes, and the repeats that then reach the match
     // screen (unmarked, as X sends them after the window changed) do not close it as well.
-    ui::RunAt(ui::Now(), [] {
+    widgets::RunAt(widgets::Now(), [] {
         keyClock += 200;
-        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, fmStat, keyClock);
-        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 660);
-        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 660);
-        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 700);
-        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, Form10, keyClock + 720);
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, statisticsScreen, keyClock);
+        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, matchScreen, keyClock + 660);
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, matchScreen, keyClock + 660);
+        SendKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, matchScreen, keyClock + 700);
+        SendKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, matchScreen, keyClock + 720);
     });
-    Form10->Label4Click();
-    EXPECT_FALSE(fmStat->Showing());
-    EXPECT_TRUE(Form10->Showing());
-    EXPECT_FALSE(Form10->EscapeArmed());  // the repeats did not even ask for a second Esc
+    matchScreen->StatisticsLinkClicked();
+    EXPECT_FALSE(statisticsScreen->Showing());
+    EXPECT_TRUE(matchScreen->Showing());
+    EXPECT_FALSE(matchScreen->EscapeArmed());  // the repeats did not even ask for a second Esc
     // Keys sent by another program may carry no time: each press counts.
-    ASSERT_TRUE(Form10->Paused());
+    ASSERT_TRUE(matchScreen->Paused());
     for (bool paused : {false, true}) {
-        SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, Form10, 0);
-        SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, Form10, 0);
-        EXPECT_EQ(Form10->Paused(), paused);
+        SendKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, matchScreen, 0);
+        SendKey(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, matchScreen, 0);
+        EXPECT_EQ(matchScreen->Paused(), paused);
     }
     effects.clear();
     requests.clear();
     PressKey(Qt::Key_Escape);
-    EXPECT_TRUE(Form10->Showing());  // one Esc asks for a second
+    EXPECT_TRUE(matchScreen->Showing());  // one Esc asks for a second
     PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(Form10->Showing());
-    EXPECT_FALSE(Form10->Paused());  // closing ends the pause
-    EXPECT_FALSE(ui::TimelineHeld());
+    EXPECT_FALSE(matchScreen->Showing());
+    EXPECT_FALSE(matchScreen->Paused());  // closing ends the pause
+    EXPECT_FALSE(widgets::TimelineHeld());
     EXPECT_EQ(effects, QStringList{"Click"});
     EXPECT_EQ(requests.size(), 1u);  // the hand-back of a league match closed early
     // Keys after the end do nothing.
     PressKey(Qt::Key_Space);
-    EXPECT_FALSE(Form10->Paused());
+    EXPECT_FALSE(matchScreen->Paused());
 }
 
 // A key as the X server sends it: with its place on the keyboard (scan code) and, for the
@@ -439,14 +442,14 @@ void SendPlaced(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, qui
                 bool autoRepeat = false, QWidget* to = nullptr) {
     QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
     event.setTimestamp(at);
-    QApplication::sendEvent(to ? to : Form10, &event);
+    QApplication::sendEvent(to ? to : matchScreen, &event);
 }
 
 // Runs the timeline `ms` on from now.
-void Wait(ui::TMillis ms) {
+void Wait(widgets::Millis ms) {
     bool done = false;
-    ui::RunAt(ui::Now() + ms, [&] { done = true; });
-    ui::RunUntil([&] { return done; });
+    widgets::RunAt(widgets::Now() + ms, [&] { done = true; });
+    widgets::RunUntil([&] { return done; });
 }
 
 // Plus is Shift and "=": people let Shift go before the key, so the release comes as "=".
@@ -459,45 +462,45 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
         QSettings::setPath(format, QSettings::UserScope, dir.path());
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
     constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
-    ui::SetClockSpeed(1);
+    widgets::SetClockSpeed(1);
     keyClock += 2000;
     for (int i = 0; i < 2; ++i) {
         SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock);
         SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 90);
         keyClock += 250;
     }
-    EXPECT_EQ(ui::ClockSpeed(), 4);
-    EXPECT_TRUE(Form10->LblSpeed->Visible());
-    EXPECT_EQ(Form10->LblSpeed->Caption(), QStringLiteral("x4"));
+    EXPECT_EQ(widgets::ClockSpeed(), 4);
+    EXPECT_TRUE(matchScreen->speedBadge->Visible());
+    EXPECT_EQ(matchScreen->speedBadge->Caption(), QStringLiteral("x4"));
 
     // Ctrl+Plus, Ctrl+Minus, Ctrl+Plus within a second, Ctrl and Shift let go first.
-    ASSERT_EQ(ui::ScreenZoom(), 1);
+    ASSERT_EQ(widgets::ScreenZoom(), 1);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kEqualsKey, keyClock);
     SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 100);
-    EXPECT_EQ(ui::ScreenZoom(), 2);
+    EXPECT_EQ(widgets::ScreenZoom(), 2);
     SendPlaced(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier, 20, keyClock + 300);
     SendPlaced(QEvent::KeyRelease, Qt::Key_Minus, Qt::NoModifier, 20, keyClock + 380);
-    EXPECT_EQ(ui::ScreenZoom(), 1);
+    EXPECT_EQ(widgets::ScreenZoom(), 1);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kEqualsKey, keyClock + 600);
     SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 700);
-    EXPECT_EQ(ui::ScreenZoom(), 2);
-    ui::SetScreenZoom(1);
+    EXPECT_EQ(widgets::ScreenZoom(), 2);
+    widgets::SetScreenZoom(1);
     keyClock += 2000;
 
     // Held: the first press acts, marked repeats and an unmarked one (no release between) not.
-    ui::SetClockSpeed(1);
+    widgets::SetClockSpeed(1);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 500, true);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 530, true);
     SendPlaced(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, keyClock + 560);
     SendPlaced(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, keyClock + 600);
-    EXPECT_EQ(ui::ClockSpeed(), 2);
+    EXPECT_EQ(widgets::ClockSpeed(), 2);
     keyClock += 2000;
-    ui::SetClockSpeed(1);
-    Form10->Close();
+    widgets::SetClockSpeed(1);
+    matchScreen->Close();
 }
 
 // M works on the statistics and substitution screens as on the match screen, and M, Plus and
@@ -506,54 +509,54 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
     ResetMatch(CurrentMatch());
     CurrentMatch().WatchMatch = true;
     bool sound = false;
-    Form10->ToggleSound = [&] { return sound = !sound; };
-    Form10->Show();
-    Form10->Timer1.SetEnabled(false);
+    matchScreen->ToggleSound = [&] { return sound = !sound; };
+    matchScreen->Show();
+    matchScreen->tickTimer.SetEnabled(false);
     PressKey(Qt::Key_M);
     EXPECT_TRUE(sound);
-    EXPECT_TRUE(Form10->LblSpeed->Visible());
-    EXPECT_EQ(Form10->LblSpeed->Caption(), QStringLiteral("Звук вкл"));
-    ui::SetClockSpeed(1);
-    for (ui::TForm* side : std::initializer_list<ui::TForm*>{fmStat, fmChange}) {
+    EXPECT_TRUE(matchScreen->speedBadge->Visible());
+    EXPECT_EQ(matchScreen->speedBadge->Caption(), QStringLiteral("Звук вкл"));
+    widgets::SetClockSpeed(1);
+    for (widgets::Window* side : std::initializer_list<widgets::Window*>{statisticsScreen, substitutionScreen}) {
         SCOPED_TRACE(side->objectName().toStdString());
         bool checked = false;
-        ui::RunAt(ui::Now(), [&] {
+        widgets::RunAt(widgets::Now(), [&] {
             ASSERT_TRUE(side->Showing());
             const bool before = sound;
             PressKey(Qt::Key_M, Qt::NoModifier, side);
             EXPECT_NE(sound, before);
-            ui::TLabel* caption = Form10->FrontCaption();
+            widgets::Label* caption = matchScreen->FrontCaption();
             ASSERT_EQ(caption->parentWidget(), side);
             EXPECT_TRUE(caption->Visible());
-            EXPECT_FALSE(Form10->LblSpeed->Visible());
+            EXPECT_FALSE(matchScreen->speedBadge->Visible());
             EXPECT_EQ(caption->Caption(), sound ? QStringLiteral("Звук вкл") : QStringLiteral("Звук выкл"));
-            const double speed = ui::ClockSpeed();
+            const double speed = widgets::ClockSpeed();
             PressKey(Qt::Key_Plus, Qt::NoModifier, side);
-            EXPECT_EQ(ui::ClockSpeed(), NextSpeed(speed, 1));
-            EXPECT_EQ(caption->Caption(), SpeedText(ui::ClockSpeed()));
+            EXPECT_EQ(widgets::ClockSpeed(), NextSpeed(speed, 1));
+            EXPECT_EQ(caption->Caption(), SpeedText(widgets::ClockSpeed()));
             EXPECT_TRUE(caption->Visible());
             // Seen: the caption is drawn in the side screen's own picture.
             const QImage shot = side->grab().toImage();
             SaveArtifact(shot, side->objectName() + QStringLiteral("_caption.png"));
             EXPECT_TRUE(caption->geometry().intersects(side->rect()));
             PressKey(Qt::Key_Minus, Qt::NoModifier, side);
-            EXPECT_EQ(ui::ClockSpeed(), speed);
+            EXPECT_EQ(widgets::ClockSpeed(), speed);
             checked = true;
             PressKey(Qt::Key_Escape, Qt::NoModifier, side);  // one Esc closes a side screen
         });
-        if (side == fmStat) {
-            Form10->Label4Click();
+        if (side == statisticsScreen) {
+            matchScreen->StatisticsLinkClicked();
         } else {
             CurrentMatch().PlayPhase = ppOpen;
-            Form10->Label6Click();
+            matchScreen->SubstitutionsLinkClicked();
         }
         EXPECT_TRUE(checked);
         EXPECT_FALSE(side->Showing());
-        EXPECT_TRUE(Form10->Showing());
+        EXPECT_TRUE(matchScreen->Showing());
     }
-    Form10->ToggleSound = {};
-    ui::SetClockSpeed(1);
-    Form10->Close();
+    matchScreen->ToggleSound = {};
+    widgets::SetClockSpeed(1);
+    matchScreen->Close();
 }
 
 // One Esc does not end a running match: it asks, over the pitch, for a second within two
@@ -562,52 +565,52 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     const auto show = [] {
         ResetMatch(CurrentMatch());
         CurrentMatch().WatchMatch = true;
-        Form10->Show();
-        Form10->Timer1.SetEnabled(false);
+        matchScreen->Show();
+        matchScreen->tickTimer.SetEnabled(false);
     };
     show();
     PressKey(Qt::Key_Escape);
-    EXPECT_TRUE(Form10->Showing());
-    EXPECT_TRUE(Form10->EscapeArmed());
-    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
-    SaveArtifact(Form10->grab().toImage(), QStringLiteral("match_screen_second_esc.png"));
+    EXPECT_TRUE(matchScreen->Showing());
+    EXPECT_TRUE(matchScreen->EscapeArmed());
+    EXPECT_EQ(matchScreen->pitchView->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
+    SaveArtifact(matchScreen->grab().toImage(), QStringLiteral("match_screen_second_esc.png"));
     Wait(1900);
     PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(Form10->Showing());
-    EXPECT_FALSE(Form10->EscapeArmed());
-    EXPECT_TRUE(Form10->pb->Overlay().isEmpty());
+    EXPECT_FALSE(matchScreen->Showing());
+    EXPECT_FALSE(matchScreen->EscapeArmed());
+    EXPECT_TRUE(matchScreen->pitchView->Overlay().isEmpty());
 
     // Two Esc more than two seconds apart: the prompt goes, the match goes on.
     show();
     PressKey(Qt::Key_Escape);
     Wait(2001);
-    EXPECT_FALSE(Form10->EscapeArmed());
-    EXPECT_TRUE(Form10->pb->Overlay().isEmpty());
+    EXPECT_FALSE(matchScreen->EscapeArmed());
+    EXPECT_TRUE(matchScreen->pitchView->Overlay().isEmpty());
     PressKey(Qt::Key_Escape);
-    EXPECT_TRUE(Form10->Showing());
-    EXPECT_TRUE(Form10->EscapeArmed());
+    EXPECT_TRUE(matchScreen->Showing());
+    EXPECT_TRUE(matchScreen->EscapeArmed());
     Wait(2001);
 
     // Paused: the prompt stands in for "Пауза" and gives it back.
     PressKey(Qt::Key_Space);
     PressKey(Qt::Key_Escape);
-    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
+    EXPECT_EQ(matchScreen->pitchView->Overlay(), QStringLiteral("Esc ещё раз — закрыть"));
     Wait(2001);
-    EXPECT_EQ(Form10->pb->Overlay(), QStringLiteral("Пауза"));
+    EXPECT_EQ(matchScreen->pitchView->Overlay(), QStringLiteral("Пауза"));
     PressKey(Qt::Key_Space);
 
     // Full screen: Esc gives the window back and asks nothing.
     PressKey(Qt::Key_F11);
-    ASSERT_TRUE(Form10->FullScreen());
+    ASSERT_TRUE(matchScreen->FullScreen());
     PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(Form10->FullScreen());
-    EXPECT_FALSE(Form10->EscapeArmed());
-    EXPECT_TRUE(Form10->Showing());
+    EXPECT_FALSE(matchScreen->FullScreen());
+    EXPECT_FALSE(matchScreen->EscapeArmed());
+    EXPECT_TRUE(matchScreen->Showing());
 
     // The match over (the walk-off done): one Esc closes.
     CurrentMatch().MatchEvent = meEnded;
     PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(Form10->Showing());
+    EXPECT_FALSE(matchScreen->Showing());
 }
 
 // The first run (no zoom remembered) on a large screen opens at the largest zoom whose window
@@ -616,7 +619,7 @@ TEST_F(ZoomTest, TheFirstRunOnALargeScreenIsNotAPostageStamp) {
     QTemporaryDir dir;
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, dir.path());
-    ASSERT_EQ(Form10->BaseSize(), QSize(603, 406));
+    ASSERT_EQ(matchScreen->BaseSize(), QSize(603, 406));
     EXPECT_EQ(WindowStartZoom(0, QSize(3840, 2160)), 2);  // 812 of 2160 lines (3 would be 1218)
     EXPECT_EQ(WindowStartZoom(0, QSize(1920, 1080)), 1);
     EXPECT_EQ(WindowStartZoom(0, QSize(2560, 1440)), 1);  // 2 would be 812 of 1440

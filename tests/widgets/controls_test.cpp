@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 namespace {
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
@@ -20,20 +20,20 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 }
 
 TEST(Controls, MouseMovesStayWithTheControlUnderTheMouse) {
-    TForm form;
+    Window form;
     form.SetDesignClientSize(300, 200, 96);
     int formMoves = 0, linkMoves = 0, listMoves = 0;
     form.OnMouseMove = [&] { ++formMoves; };
-    auto* link = new TLabel(&form);
+    auto* link = new Label(&form);
     link->SetCaption("link");
     link->OnMouseMove = [&] { ++linkMoves; };
-    auto* caption = new TLabel(&form);  // handles no moves, like a team caption
+    auto* caption = new Label(&form);  // handles no moves, like a team caption
     caption->SetCaption("caption");
-    auto* list = new TListBox(&form);
+    auto* list = new ListBox(&form);
     list->SetBounds(10, 100, 100, 80);
     list->AddItem("row");
     list->OnMouseMove = [&] { ++listMoves; };
-    auto* picture = new TImage(&form);  // no handler either
+    auto* picture = new PictureBox(&form);  // no handler either
     picture->SetPicture(QImage(20, 10, QImage::Format_RGB32));
     form.Show();
 
@@ -51,8 +51,8 @@ TEST(Controls, MouseMovesStayWithTheControlUnderTheMouse) {
 }
 
 TEST(Controls, ClickIsAReleaseOverTheControlAfterAPressOnIt) {
-    TForm form;
-    auto* image = new TImage(&form);
+    Window form;
+    auto* image = new PictureBox(&form);
     image->SetPicture(QImage(54, 35, QImage::Format_RGB32));
     int clicks = 0;
     image->OnClick = [&] { ++clicks; };
@@ -71,17 +71,17 @@ TEST(Controls, ClickIsAReleaseOverTheControlAfterAPressOnIt) {
 }
 
 TEST(Controls, AutoSizedLabelsKeepTheirAnchorEdge) {
-    TForm form;
+    Window form;
     form.SetDesignClientSize(754, 508, 120);
     struct TCase {
-        TAlignment alignment;
+        TextAlignment alignment;
         bool autoSize;
     };
     const QRect design = ScaledRect(224, 117, 116, 20, 120);
-    for (TCase c : {TCase{TAlignment::Left, true}, TCase{TAlignment::Right, true}, TCase{TAlignment::Center, true},
-                    TCase{TAlignment::Right, false}}) {
+    for (TCase c : {TCase{TextAlignment::Left, true}, TCase{TextAlignment::Right, true},
+                    TCase{TextAlignment::Center, true}, TCase{TextAlignment::Right, false}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment) * 10 + c.autoSize);
-        auto* label = new TLabel(&form);
+        auto* label = new Label(&form);
         label->SetAlignment(c.alignment);
         label->SetAutoSize(c.autoSize);
         label->SetBounds(224, 117, 116, 20);
@@ -97,7 +97,7 @@ TEST(Controls, AutoSizedLabelsKeepTheirAnchorEdge) {
         }
         EXPECT_GT(wide.width(), narrow.width());
         EXPECT_EQ(wide.height(), QFontMetrics(label->font()).height());
-        if (c.alignment == TAlignment::Right) {
+        if (c.alignment == TextAlignment::Right) {
             EXPECT_EQ(narrow.right(), design.right());
             EXPECT_EQ(wide.right(), design.right());
         } else {
@@ -108,11 +108,11 @@ TEST(Controls, AutoSizedLabelsKeepTheirAnchorEdge) {
 }
 
 TEST(Controls, VisibleIsTheControlsOwnFlagWhateverItsWindowDoes) {
-    TForm form;
-    auto* shown = new TLabel(&form);
-    auto* hidden = new TLabel(&form);
+    Window form;
+    auto* shown = new Label(&form);
+    auto* hidden = new Label(&form);
     hidden->SetVisible(false);
-    auto* list = new TListBox(&form);
+    auto* list = new ListBox(&form);
     EXPECT_TRUE(shown->Visible());  // its window has never been shown
     EXPECT_TRUE(list->Visible());
     EXPECT_FALSE(hidden->Visible());
@@ -126,8 +126,8 @@ TEST(Controls, VisibleIsTheControlsOwnFlagWhateverItsWindowDoes) {
 }
 
 TEST(Controls, LabelFontIsScaledWithCyrillicAndHoverStylesSwitch) {
-    TForm form;
-    auto* link = new TLabel(&form, 120);
+    Window form;
+    auto* link = new Label(&form, 120);
     link->SetFont(17, true, Qt::blue);
     link->SetCaption("Статистика");
     EXPECT_EQ(link->font().pixelSize(), 14);
@@ -144,7 +144,7 @@ TEST(Controls, LabelFontIsScaledWithCyrillicAndHoverStylesSwitch) {
     EXPECT_EQ(link->Caption(), QString("Статистика"));
 
     // A label with no font of its own follows its form's font, and refits to it.
-    auto* plain = new TLabel(&form);
+    auto* plain = new Label(&form);
     plain->SetCaption("Игра");
     form.setFont(ScreenFont(11));
     int small = plain->width();
@@ -154,8 +154,8 @@ TEST(Controls, LabelFontIsScaledWithCyrillicAndHoverStylesSwitch) {
 }
 
 TEST(Controls, ListBoxSelectionAndRows) {
-    TForm form;
-    auto* list = new TListBox(&form, 96);
+    Window form;
+    auto* list = new ListBox(&form, 96);
     list->SetBounds(8, 8, 129, 147);
     list->SetRowHeight(13);
     for (int i = 1; i <= 4; ++i) list->AddItem(QString("Игрок %1").arg(i));
@@ -181,4 +181,4 @@ TEST(Controls, ListBoxSelectionAndRows) {
 }
 
 }  // namespace
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 namespace {
 
 struct TTick {
-    TMillis at;
+    Millis at;
     std::string what;
     bool operator==(const TTick&) const = default;
 };
@@ -23,12 +23,12 @@ std::ostream& operator<<(std::ostream& os, const TTick& t) { return os << t.what
 class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetClockMode(TClockMode::Drained);
+        SetClockMode(TimelineMode::Drained);
         SetIdleHandler(nullptr);
         ResetTimeline();
     }
     void TearDown() override {
-        SetClockMode(TClockMode::Drained);
+        SetClockMode(TimelineMode::Drained);
         SetIdleHandler(nullptr);
         ResetTimeline();
     }
@@ -38,7 +38,7 @@ protected:
     }
     // Runs until a stop action planned at `at` (planned now, so it runs after every event of
     // that instant that was enabled before it).
-    void RunTill(TMillis at) {
+    void RunTill(Millis at) {
         bool stop = false;
         RunAt(at, [&stop] { stop = true; });
         RunUntil([&stop] { return stop; });
@@ -48,9 +48,9 @@ protected:
 };
 
 TEST_F(TimelineTest, TicksFollowDueTimeThenEnableOrderWithDefaultInterval) {
-    TTimer a(Log("A"), 300);
-    TTimer b(Log("B"), 200);
-    TTimer c(Log("C"));  // no interval given: 1000 ms
+    Timer a(Log("A"), 300);
+    Timer b(Log("B"), 200);
+    Timer c(Log("C"));  // no interval given: 1000 ms
     a.SetEnabled(true);
     b.SetEnabled(true);
     c.SetEnabled(true);
@@ -62,8 +62,8 @@ TEST_F(TimelineTest, TicksFollowDueTimeThenEnableOrderWithDefaultInterval) {
 }
 
 TEST_F(TimelineTest, EnablingAnEnabledTimerKeepsItsPlaceButReEnablingTakesANewOne) {
-    TTimer a(Log("A"), 100, true);
-    TTimer b(Log("B"), 100, true);
+    Timer a(Log("A"), 100, true);
+    Timer b(Log("B"), 100, true);
     RunAt(50, [&] { a.SetEnabled(true); });  // no restart: A still ticks at 100, before B
     RunAt(100, [&] {                         // after both ticks of 100
         a.SetEnabled(false);
@@ -75,17 +75,17 @@ TEST_F(TimelineTest, EnablingAnEnabledTimerKeepsItsPlaceButReEnablingTakesANewOn
 }
 
 TEST_F(TimelineTest, HandlersMayEnableDisableAndDestroyTimersIncludingThemselves) {
-    TTimer b(nullptr, 150);
-    auto c = std::make_unique<TTimer>(Log("C"), 450, true);
-    std::unique_ptr<TTimer> d;
-    d = std::make_unique<TTimer>(
+    Timer b(nullptr, 150);
+    auto c = std::make_unique<Timer>(Log("C"), 450, true);
+    std::unique_ptr<Timer> d;
+    d = std::make_unique<Timer>(
         [&] {
             log.push_back({Now(), "D"});
             d.reset();  // destroys the timer whose handler is running
         },
         300, true);
     int aTicks = 0;
-    TTimer a(
+    Timer a(
         [&] {
             log.push_back({Now(), "A"});
             if (++aTicks == 1) b.SetEnabled(true);  // B: 100 + 150
@@ -107,8 +107,8 @@ TEST_F(TimelineTest, HandlersMayEnableDisableAndDestroyTimersIncludingThemselves
 }
 
 TEST_F(TimelineTest, SetIntervalRestartsAnEnabledTimerOnlyWhenItChanges) {
-    TTimer a(Log("A"), 100, true);
-    TTimer idle(Log("idle"), 100);
+    Timer a(Log("A"), 100, true);
+    Timer idle(Log("idle"), 100);
     RunAt(250, [&] { a.SetInterval(100); });  // same value: keeps ticking at 300
     RunAt(350, [&] {
         a.SetInterval(200);  // restarts from 350
@@ -127,7 +127,7 @@ TEST_F(TimelineTest, SetIntervalRestartsAnEnabledTimerOnlyWhenItChanges) {
 }
 
 TEST_F(TimelineTest, RunAtInThePastRunsNowAfterWhatIsAlreadyDue) {
-    TTimer a(Log("A"), 100, true);
+    Timer a(Log("A"), 100, true);
     RunAt(100, [&] { RunAt(-5, Log("late")); });
     RunTill(150);
     std::vector<TTick> expected = {{100, "A"}, {100, "late"}};
@@ -154,7 +154,7 @@ TEST_F(TimelineTest, DrainedRunCallsIdleOnceWhenEmptyAndGivesUpInsteadOfHanging)
 }
 
 TEST_F(TimelineTest, ResetForgetsTimersAndLeavesThemDisabled) {
-    TTimer a(Log("A"), 100, true);
+    Timer a(Log("A"), 100, true);
     RunTill(150);
     ResetTimeline();
     EXPECT_EQ(Now(), 0);
@@ -168,11 +168,11 @@ TEST_F(TimelineTest, ResetForgetsTimersAndLeavesThemDisabled) {
 
 // One scenario, run flat or with a handler that runs the timeline inside itself (as a modal
 // window opened from a tick does): the ticks must come in the same order at the same times.
-std::vector<TTick> NestedScenario(bool nested, TMillis end) {
+std::vector<TTick> NestedScenario(bool nested, Millis end) {
     std::vector<TTick> log;
-    TTimer b([&] { log.push_back({Now(), "B"}); }, 50, true);
+    Timer b([&] { log.push_back({Now(), "B"}); }, 50, true);
     int aTicks = 0;
-    TTimer a(
+    Timer a(
         [&] {
             log.push_back({Now(), "A"});
             if (nested && ++aTicks == 1) {
@@ -202,9 +202,9 @@ TEST_F(TimelineTest, NestedRunKeepsTheQueueConsistent) {
 TEST_F(TimelineTest, PacedModeTicksInTheSameOrderAsDrained) {
     auto scenario = [] {
         std::vector<std::string> order;
-        TTimer fast([&] { order.push_back("fast"); }, 50);
-        TTimer slow([&] { order.push_back("slow"); }, 120);
-        TTimer once(nullptr, 300);
+        Timer fast([&] { order.push_back("fast"); }, 50);
+        Timer slow([&] { order.push_back("slow"); }, 120);
+        Timer once(nullptr, 300);
         once.SetOnTimer([&] {
             order.push_back("once");
             once.SetEnabled(false);
@@ -222,7 +222,7 @@ TEST_F(TimelineTest, PacedModeTicksInTheSameOrderAsDrained) {
         return order;
     };
     std::vector<std::string> drained = scenario();
-    SetClockMode(TClockMode::Paced, 50.0);
+    SetClockMode(TimelineMode::Paced, 50.0);
     ResetTimeline();
     std::vector<std::string> paced = scenario();
     EXPECT_EQ(paced, drained);
@@ -234,10 +234,10 @@ TEST_F(TimelineTest, PacedModeTicksInTheSameOrderAsDrained) {
 // at the last, a timer enabled during a hold counts from the hold's start, and a timer that
 // runs while held keeps ticking through it.
 TEST_F(TimelineTest, HoldStopsTimersButNotActionsAndReleasesWithTheSameSpacing) {
-    TTimer a(Log("A"), 300);
-    TTimer b(Log("B"), 200);
-    TTimer late(Log("L"), 100);
-    TTimer cosmetic(Log("c"), 250);
+    Timer a(Log("A"), 300);
+    Timer b(Log("B"), 200);
+    Timer late(Log("L"), 100);
+    Timer cosmetic(Log("c"), 250);
     cosmetic.SetRunsWhileHeld(true);
     a.SetEnabled(true);
     b.SetEnabled(true);
@@ -270,9 +270,9 @@ TEST_F(TimelineTest, HoldStopsTimersButNotActionsAndReleasesWithTheSameSpacing) 
 
 // A timer disabled or destroyed while held never comes back; ResetTimeline drops holds.
 TEST_F(TimelineTest, TimersLeftDuringAHoldAndResetDropTheHold) {
-    auto a = std::make_unique<TTimer>(Log("A"), 100, true);
-    TTimer b(Log("B"), 100, true);
-    TTimer c(Log("C"), 100, true);
+    auto a = std::make_unique<Timer>(Log("A"), 100, true);
+    Timer b(Log("B"), 100, true);
+    Timer c(Log("C"), 100, true);
     RunAt(150, [&] {
         HoldTimeline();
         a.reset();
@@ -292,4 +292,4 @@ TEST_F(TimelineTest, TimersLeftDuringAHoldAndResetDropTheHold) {
 }
 
 }  // namespace
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets

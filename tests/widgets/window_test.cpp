@@ -1,4 +1,4 @@
-// TForm: modal showing on the timeline (a banner that closes itself, timers that keep ticking
+// Window: modal showing on the timeline (a banner that closes itself, timers that keep ticking
 // behind a modal window, a modal window opened from a tick, the idle handler), Qt's own close,
 // design scaling, and the borderless frame.
 #include "widgets/window.h"
@@ -17,36 +17,36 @@
 #include <string>
 #include <vector>
 
-namespace kestrava::ui {
+namespace kestrava::widgets {
 namespace {
 
 std::vector<std::string> events;
 
 void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(Now())); }
 
-// Shaped like the event banner: its timer is enabled at creation, FormShow enables it, and
+// Shaped like the event banner: its timer is enabled at creation, Shown enables it, and
 // its tick disables it and closes the window.
-class TBanner : public TForm {
+class TBanner : public Window {
 public:
     TBanner() {
-        Timer1.SetOnTimer([this] { Timer1Timer(); });
+        closeTimer.SetOnTimer([this] { CloseTick(); });
     }
-    TTimer Timer1{nullptr, 2000, true};
+    Timer closeTimer{nullptr, 2000, true};
     int closes = 0;
 
 protected:
-    void FormShow() override {
+    void Shown() override {
         Note("show");
-        Timer1.SetEnabled(true);
+        closeTimer.SetEnabled(true);
     }
-    void FormClose() override {
+    void Closing() override {
         ++closes;
         Note("close");
     }
 
 private:
-    void Timer1Timer() {
-        Timer1.SetEnabled(false);
+    void CloseTick() {
+        closeTimer.SetEnabled(false);
         Close();
     }
 };
@@ -54,7 +54,7 @@ private:
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetClockMode(TClockMode::Drained);
+        SetClockMode(TimelineMode::Drained);
         SetIdleHandler(nullptr);
         ResetTimeline();
         events.clear();
@@ -70,10 +70,10 @@ TEST_F(FormTest, BannerClosesItselfTwoSecondsAfterShowingWhileOtherTimersTick) {
     banner.Create();
     // The first tick, 2000 ms after creation, meets a hidden window: it only stops the timer.
     RunUntil([] { return Now() >= 2000; });
-    EXPECT_FALSE(banner.Timer1.Enabled());
+    EXPECT_FALSE(banner.closeTimer.Enabled());
     EXPECT_FALSE(banner.isVisible());
 
-    TTimer callOut([] { Note("callout"); }, 800);
+    Timer callOut([] { Note("callout"); }, 800);
     bool returned = false;
     RunAt(3000, [&] {
         callOut.SetEnabled(true);
@@ -87,29 +87,29 @@ TEST_F(FormTest, BannerClosesItselfTwoSecondsAfterShowingWhileOtherTimersTick) {
     EXPECT_EQ(events, expected);
     EXPECT_FALSE(banner.Showing());
     EXPECT_FALSE(banner.isVisible());
-    EXPECT_FALSE(banner.Timer1.Enabled());
+    EXPECT_FALSE(banner.closeTimer.Enabled());
 }
 
 // Shaped like the match screen: a 50 ms tick that stops itself around a modal banner.
-class TMatch : public TForm {
+class TMatch : public Window {
 public:
     explicit TMatch(TBanner& banner) : banner_(banner) {
-        Timer1.SetOnTimer([this] { Timer1Timer(); });
+        tickTimer.SetOnTimer([this] { Tick(); });
     }
-    TTimer Timer1{nullptr, 50};
+    Timer tickTimer{nullptr, 50};
     int ticks = 0;
 
 protected:
-    void FormShow() override { Timer1.SetEnabled(true); }
+    void Shown() override { tickTimer.SetEnabled(true); }
 
 private:
-    void Timer1Timer() {
+    void Tick() {
         ++ticks;
         Note("tick");
         if (ticks == 2) {
-            Timer1.SetEnabled(false);
+            tickTimer.SetEnabled(false);
             banner_.ShowModal();
-            Timer1.SetEnabled(true);
+            tickTimer.SetEnabled(true);
         }
         if (ticks == 4) Close();
     }
@@ -118,7 +118,7 @@ private:
 
 TEST_F(FormTest, ModalWindowOpenedFromATickReturnsToTheTick) {
     TBanner banner;
-    banner.Timer1.SetEnabled(false);
+    banner.closeTimer.SetEnabled(false);
     TMatch match(banner);
     match.ShowModal();
     std::vector<std::string> expected = {"tick@50", "tick@100", "show@100", "close@2100", "tick@2150", "tick@2200"};
@@ -133,9 +133,9 @@ TEST_F(FormTest, ModalWindowOpenedFromATickReturnsToTheTick) {
 std::vector<std::string> BannerAndTieScenario() {
     events.clear();
     TBanner banner;
-    banner.Timer1.SetEnabled(false);
+    banner.closeTimer.SetEnabled(false);
     TMatch match(banner);
-    TTimer other([] { Note("other"); }, 2000);
+    Timer other([] { Note("other"); }, 2000);
     bool done = false;
     RunAt(0, [&] {
         banner.ShowModal();
@@ -155,30 +155,30 @@ TEST_F(FormTest, PacedModalWindowsKeepTheDrainedOrder) {
     std::vector<std::string> expected = {"show", "close", "returned", "other", "tick", "tick",
                                          "show", "other", "close",    "tick",  "tick"};
     EXPECT_EQ(drained, expected);
-    SetClockMode(TClockMode::Paced, 50.0);
+    SetClockMode(TimelineMode::Paced, 50.0);
     ResetTimeline();
     std::vector<std::string> paced = BannerAndTieScenario();
-    SetClockMode(TClockMode::Drained);
+    SetClockMode(TimelineMode::Drained);
     EXPECT_EQ(paced, drained);
 }
 
 TEST_F(FormTest, IdleHandlerDecidesWhatAModalWindowWithNothingScheduledDoes) {
     struct TCase {
         const char* name;
-        std::function<void(TForm&)> idle;
+        std::function<void(Window&)> idle;
         bool showingAfter;
-        TMillis returnsAt;
+        Millis returnsAt;
     };
     const TCase cases[] = {
-        {"closes it", [](TForm& f) { f.Close(); }, false, 0},
-        {"closes it later", [](TForm& f) { RunAt(Now() + 700, [&f] { f.Close(); }); }, false, 700},
-        {"does nothing: gives up", [](TForm&) {}, true, 0},
+        {"closes it", [](Window& f) { f.Close(); }, false, 0},
+        {"closes it later", [](Window& f) { RunAt(Now() + 700, [&f] { f.Close(); }); }, false, 700},
+        {"does nothing: gives up", [](Window&) {}, true, 0},
         {"none set: gives up", nullptr, true, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetTimeline();
-        TForm form;
+        Window form;
         int idleCalls = 0;
         if (c.idle)
             SetIdleHandler([&] {
@@ -196,7 +196,7 @@ TEST_F(FormTest, IdleHandlerDecidesWhatAModalWindowWithNothingScheduledDoes) {
 
 TEST_F(FormTest, QtCloseGoesThroughCloseAndEndsTheModalWait) {
     TBanner banner;
-    banner.Timer1.SetEnabled(false);
+    banner.closeTimer.SetEnabled(false);
     RunAt(300, [&] { banner.close(); });  // as the window manager would
     banner.ShowModal();
     EXPECT_EQ(banner.closes, 1);
@@ -206,10 +206,10 @@ TEST_F(FormTest, QtCloseGoesThroughCloseAndEndsTheModalWait) {
 }
 
 TEST_F(FormTest, CreateRunsOnceAndAWindowClosedInFormShowStaysHidden) {
-    struct TSelfClosing : TForm {
+    struct TSelfClosing : Window {
         int creates = 0;
-        void FormCreate() override { ++creates; }
-        void FormShow() override { Close(); }
+        void Created() override { ++creates; }
+        void Shown() override { Close(); }
     } form;
     form.Create();
     form.Create();
@@ -238,7 +238,7 @@ void Activate(QWidget& w) {
 // program's other windows are still held off while it is up. While one of ours is active,
 // windows come up as always.
 TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFront) {
-    TForm match;
+    Window match;
     MakeBorderless(match, Qt::black);
     match.SetDesignClientSize(200, 100, 96);
     TBanner banner;
@@ -323,8 +323,8 @@ TEST(DesignScale, ScalesLikeTheOldFrameworkAtNinetySixDpi) {
 // At zoom z the window is z times its size, still centred, and its frame is z pixels wide;
 // in full screen the content keeps that size, centred on the background, framed where it ends.
 TEST(Borderless, FramelessSolidBackgroundWithANavyFrameAsWideAsTheZoom) {
-    struct TFramed : TForm {
-        void FormPaint(QPainter& p) override { PaintNavyFrame(p, ContentRect(), Zoom()); }
+    struct TFramed : Window {
+        void Painting(QPainter& p) override { PaintNavyFrame(p, ContentRect(), Zoom()); }
     } form;
     MakeBorderless(form, Qt::black, true);
     form.SetDesignClientSize(148, 22, 96);
@@ -370,4 +370,4 @@ TEST(Zoom, LargestWholeZoomThatFits) {
 }
 
 }  // namespace
-}  // namespace kestrava::ui
+}  // namespace kestrava::widgets
