@@ -50,19 +50,21 @@ void BM_MatchScreenDrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchScreenDrawFrame);
 
-// A whole seeded match: walk-on, 90 minutes with every banner, walk-off, statistics read
-// back, as a headless run plays it (no frame is seen, so none is drawn), with every frame
-// drawn all the same (as before a headless run skipped them), and recorded as a GIF into a
-// temporary directory.
+// A whole seeded match: walk-on, 90 minutes with every banner, walk-off, the report, as a
+// headless run plays it on the engine alone (no frame is seen, so none is drawn), with every
+// frame drawn all the same, and recorded as a GIF into a temporary directory. The window_
+// cases play the same match through the whole window program on the drained timeline (six
+// windows, the statistics read back from the screen), as every headless run did before.
 enum class TFrames { Unseen, Drawn, Recorded };
 
-void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames) {
+void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames, bool windows = false) {
     QTemporaryDir dir;
     app::TSessionOptions options;
     options.seed = kSeed;
     options.headless = true;
     options.drawUnseenFrames = frames == TFrames::Drawn;
     if (frames == TFrames::Recorded) options.recordPath = dir.filePath(QStringLiteral("match.gif"));
+    if (windows) options.onWindowsCreated = [] {};  // a probe on the windows makes the session build them
     long ticks = 0;
     for (auto _ : state) {
         app::TMatchReport report;
@@ -79,6 +81,10 @@ void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames) {
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, no_pixels, TFrames::Unseen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, frames_drawn, TFrames::Drawn)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, recorded, TFrames::Recorded)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, window_program_no_pixels, TFrames::Unseen, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, window_program_recorded, TFrames::Recorded, true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

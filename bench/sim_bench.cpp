@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/random.h"
 #include "engine/restarts.h"
@@ -108,5 +109,32 @@ void BM_DrawEntities(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawEntities);
+
+// A whole seeded match through the engine's flow alone (walk-on, 90 minutes with every
+// banner, walk-off, the hand-back), nobody watching: what is left of a headless match once
+// the session's files and the report are taken away.
+void BM_WholeMatchEngine(benchmark::State& state) {
+    struct TCloser : FlowObserver {
+        long ticks = 0;
+        void TickMoved(Match&) override { ++ticks; }
+        void Idle(Match& m) override { ClickClose(m, *this, {}); }
+    };
+    long ticks = 0;
+    for (auto _ : state) {
+        Match m;
+        SetRandomSeed(m.Rng, kSeed);
+        CreateFlow(m);
+        ResetMatch(m);
+        m.CompetitionMode = cmLeague;
+        m.WatchMatch = true;
+        TCloser o;
+        ShowMatch(m, o);
+        RunUntilIdle(m, o);
+        ticks = o.ticks;
+        benchmark::DoNotOptimize(m.FinalGoals1);
+    }
+    state.counters["ticks"] = double(ticks);
+}
+BENCHMARK(BM_WholeMatchEngine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

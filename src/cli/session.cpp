@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/session_parts.h"
 #include "engine/match.h"
 #include "engine/random.h"
 #include "host/host_hooks.h"
@@ -34,166 +35,7 @@
 
 namespace kestrava::app {
 
-namespace {
-
-// ---- Tick log -----------------------------------------------------------------------------
-class TTraceWriter {
-public:
-    bool Open(const QString& path, QString* error) {
-        file_.setFileName(path);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
-            return false;
-        }
-        QString header = QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute");
-        for (int i = 1; i <= EntityCount; ++i) header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
-        file_.write(header.toUtf8() + '\n');
-        return true;
-    }
-    // Taken after the tick's movement and before its dispatch.
-    void Write(long tick) {
-        std::string line;
-        Append(line, tick);
-        for (long v : {long(CurrentMatch().MatchEvent), long(CurrentMatch().PlayPhase), long(CurrentMatch().BallHolder),
-                       long(CurrentMatch().MatchMinute)})
-            Append(line += ',', v);
-        for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = CurrentMatch().Entities[i];
-            Append(line += ',', long(e.X));
-            Append(line += ',', long(e.Y));
-            Append(line += ',', e.VX);
-            Append(line += ',', e.VY);
-            Append(line += ',', long(e.HasBall ? 1 : 0));
-        }
-        line += '\n';
-        file_.write(line.data(), qint64(line.size()));
-    }
-    bool IsOpen() const { return file_.isOpen(); }
-    bool Close(QString* error) {
-        // A full disk shows up on the last flush, so that is checked too.
-        const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-        file_.close();
-        if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
-        return ok;
-    }
-
-private:
-    // std::to_chars: the C locale whatever the process locale is (QApplication sets the
-    // user's, where printf would write "0,5"), and for a double the shortest text that
-    // reads back to the same bits, so the log keeps full precision.
-    template <class T>
-    static void Append(std::string& line, T value) {
-        char buf[32];
-        const auto result = std::to_chars(buf, buf + sizeof buf, value);
-        line.append(buf, result.ptr);
-    }
-
-    QFile file_;
-};
-
-// ---- Recording ----------------------------------------------------------------------------
-constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
-// Each recorded frame: a caption strip with the score, the clock and the banner word while a
-// banner is up, above the pitch as the match screen last drew it.
-constexpr int kStripHeight = 24;
-
-QImage ComposeFrame() {
-    const QImage& pitch = matchScreen->pitchView->Image();
-    QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    QFont font = widgets::ScreenFont(15, true);
-    font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
-    p.setFont(font);
-    const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(widgets::clYellow);
-    p.drawText(strip, Qt::AlignCenter,
-               matchScreen->scoreTeam1->Caption() + QStringLiteral(" - ") + matchScreen->scoreTeam2->Caption());
-    p.setPen(Qt::white);
-    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, matchScreen->clock->Caption());
-    if (eventBanner && eventBanner->Showing()) {
-        const QString word = eventBanner->word->Caption();
-        const QRect box(6, 3, 140, kStripHeight - 6);
-        p.fillRect(box, Qt::white);
-        p.setPen(widgets::clBlue);
-        p.drawText(box, Qt::AlignCenter, word);
-    }
-    p.drawImage(0, kStripHeight, pitch);
-    return frame;
-}
-
-// When a headless run closes the screen before the walk-off has ended: at once when the match
-// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
-// match's extra time, which has no finish of its own, at CupCloseMinute.
-bool CloseDue(int closeAt) {
-    if (!CurrentMatch().WatchMatch) return true;
-    if (closeAt > 0) return CurrentMatch().MatchMinute >= closeAt;
-    return CurrentMatch().CompetitionMode == cmCupExtra && CurrentMatch().MatchMinute >= CupCloseMinute;
-}
-
-// What the host reads back after the screen has closed.
-void FillHostReport(TMatchReport* report) {
-    report->competitionHeader = matchScreen->competitionHeader->Caption();
-    report->competition = CurrentMatch().CompetitionMode == cmLeague ? 0 : 1;
-    report->roundCode = CurrentMatch().RoundCode;
-    report->team1Id = CurrentMatch().Team1Id;
-    report->team2Id = CurrentMatch().Team2Id;
-    report->userClubId = CurrentMatch().UserClubId;
-    report->userTeam = UserTeam(CurrentMatch());
-    report->watched = CurrentMatch().WatchMatch;
-    report->decidedGoals1 = CurrentMatch().Goals1;
-    report->decidedGoals2 = CurrentMatch().Goals2;
-    report->competitionMode = CurrentMatch().CompetitionMode;
-    report->providerRequests = ResultRequests();
-    // The closing asks the provider only for a league match closed before minute 90 and for
-    // a cup match not yet decided, so its requests tell the three endings apart.
-    report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
-                      : report->competition == 1    ? TMatchEnd::DecidedOnClosing
-                                                    : TMatchEnd::ClosedEarly;
-    report->minute = CurrentMatch().MatchMinute;
-    report->tactic1 = CurrentMatch().Tactic1;
-    report->tactic2 = CurrentMatch().Tactic2;
-}
-
-void FillReport(TMatchReport* report) {
-    report->finalGoals1 = CurrentMatch().FinalGoals1;
-    report->finalGoals2 = CurrentMatch().FinalGoals2;
-    // The statistics screen's own figures, filled by its own show handler.
-    statisticsScreen->Show();
-    report->time = statisticsScreen->matchTime->Caption();
-    const std::pair<widgets::Label*, std::pair<widgets::Label*, widgets::Label*>> rows[] = {
-        {statisticsScreen->goalsTitle, {statisticsScreen->goalsTeam1, statisticsScreen->goalsTeam2}},
-        {statisticsScreen->penaltiesTitle, {statisticsScreen->penaltiesTeam1, statisticsScreen->penaltiesTeam2}},
-        {statisticsScreen->shotsTitle, {statisticsScreen->shotsTeam1, statisticsScreen->shotsTeam2}},
-        {statisticsScreen->freeKicksTitle, {statisticsScreen->freeKicksTeam1, statisticsScreen->freeKicksTeam2}},
-        {statisticsScreen->cornersTitle, {statisticsScreen->cornersTeam1, statisticsScreen->cornersTeam2}},
-        {statisticsScreen->possessionTitle, {statisticsScreen->possessionTeam1, statisticsScreen->possessionTeam2}},
-        {statisticsScreen->tacticsTitle, {statisticsScreen->tacticsTeam1, statisticsScreen->tacticsTeam2}},
-    };
-    report->figures.clear();
-    for (const auto& [title, values] : rows)
-        report->figures.push_back({title->Caption(), values.first->Caption(), values.second->Caption()});
-    report->figures.push_back({statisticsScreen->matchTimeTitle->Caption(), report->time, QString()});
-    report->header = {statisticsScreen->teamsHeader->Caption(), statisticsScreen->team1Name->Caption(),
-                      statisticsScreen->team2Name->Caption()};
-    statisticsScreen->Close();
-
-    report->numbers = {
-        {QStringLiteral("Голы"),
-         {matchScreen->scoreTeam1->Caption().toDouble(), matchScreen->scoreTeam2->Caption().toDouble()}},
-        {QStringLiteral("Пенальти"), {double(CurrentMatch().Penalties1), double(CurrentMatch().Penalties2)}},
-        {QStringLiteral("Забитые пенальти"),
-         {double(CurrentMatch().PenaltyGoals1), double(CurrentMatch().PenaltyGoals2)}},
-        {QStringLiteral("Удары по воротам"), {double(CurrentMatch().Shots1), double(CurrentMatch().Shots2)}},
-        {QStringLiteral("Штрафные"), {double(CurrentMatch().FreeKicks1), double(CurrentMatch().FreeKicks2)}},
-        {QStringLiteral("Угловые"), {double(CurrentMatch().Corners1), double(CurrentMatch().Corners2)}},
-        {QStringLiteral("Владение мячем (%)"),
-         {statisticsScreen->possessionTeam1->Caption().toDouble(),
-          statisticsScreen->possessionTeam2->Caption().toDouble()}},
-    };
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CloseMatchFromOutside() {
     if (!matchScreen || !matchScreen->Showing()) return;
@@ -206,6 +48,8 @@ void CloseMatchFromOutside() {
 }
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+    // A headless match needs no window; only a test that looks into the windows gets them.
+    if (options.headless && !options.onWindowsCreated) return RunHeadlessMatch(options, report, error);
     ClearMatchState(CurrentMatch());
     if (options.seed)
         SetRandomSeed(CurrentMatch().Rng, *options.seed);
@@ -272,7 +116,10 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     const auto sample = [&] {
         ++frames;
         if (!gif.IsOpen() && !highlights.IsOpen()) return;
-        const QImage frame = ComposeFrame();
+        const QImage frame =
+            ComposeFrame(matchScreen->pitchView->Image(), QString::number(DisplayedGoals(CurrentMatch(), 1)),
+                         QString::number(DisplayedGoals(CurrentMatch(), 2)), matchScreen->clock->Caption(),
+                         eventBanner && eventBanner->Showing() ? eventBanner->word->Caption() : QString());
         if (gif.IsOpen()) gif.AddFrame(frame);
         if (highlights.IsOpen()) highlights.AddFrame(frame, eventBanner && eventBanner->Showing());
     };
@@ -284,12 +131,12 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         if (options.onWindowsCreated) options.onWindowsCreated();
         matchScreen->OnTickMoved = [&] {
             ++ticks;
-            if (!options.tracePath.isEmpty()) trace.Write(ticks);
+            if (!options.tracePath.isEmpty()) trace.Write(CurrentMatch(), ticks);
             // A headless run never waits in Qt's event loop, so it looks for a stop signal
             // here, once a tick, after the tick is logged.
             if (StopRequested()) CloseMatchFromOutside();
             // Closed after this tick has been handled, as a user clicking now would.
-            if (options.headless && !closing && CloseDue(options.closeAt)) {
+            if (options.headless && !closing && CloseDue(CurrentMatch(), options.closeAt)) {
                 closing = true;
                 widgets::RunAt(widgets::Now(), closeNow);
             }
@@ -345,6 +192,8 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
                 recorder->SetEnabled(true);
             });
         }
+        for (const auto& [at, listPosition] : options.substitutions)
+            widgets::RunAt(at, [listPosition] { matchScreen->RaiseSubstitution(listPosition); });
         // Once nothing is left to happen (the walk-off has ended and every timer has
         // stopped), do what the user would do: close the match screen with its close picture.
         // Only the drained timeline ever runs dry; a watched window waits for the user.
@@ -362,8 +211,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             report->ticks = ticks;
             report->provider = options.provider;
             report->complete = !options.headless || report->ended || closedByRule;
-            FillHostReport(report);
-            FillReport(report);
+            FillReport(CurrentMatch(), matchScreen->competitionHeader->Caption(), ResultRequests(), report);
         }
     };
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/host_values.h"
@@ -44,6 +45,9 @@ struct TSessionOptions {
     // walk-off, or at CupCloseMinute in a cup match's extra time).
     int closeAt = 0;
     TProviderKind provider = TProviderKind::Zero;
+    // Headless: substitutions the user confirms, as (virtual ms, list position 1..11), raised
+    // at those moments as the substitution screen would raise them.
+    std::vector<std::pair<int, int>> substitutions;
 };
 
 // How the result handed back came about.

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "flow_state.h"
 #include "match_codes.h"
 #include "random.h"
+#include "timeline.h"
 
 namespace kestrava {
 
@@ -75,6 +77,16 @@ struct Match {
     // The score as shown to the viewer, set with each goal the rules count. The screen shows
     // these two; the clock's draw decision and the hand-back go by the score shown.
     std::int32_t ShownGoals1 = 0, ShownGoals2 = 0;
+
+    // Substitution walks that have ended (the player back in place): the flow starts the
+    // clock again when this moves.
+    std::int32_t SubstitutionWalksEnded = 0;
+
+    // ---- The flow ---------------------------------------------------------------------------
+    // The match's virtual time (tick, clock, call-out, banner and any driver's timers) and
+    // where the flow stands (engine/flow.h). Plain data like the rest: a copy goes on alone.
+    Timeline Time;
+    FlowState Flow;
 
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;

@@ -121,6 +121,7 @@ void SubWalkBackStep(Match& m, int index) {
         m.PlayPhase = ppOpen;
         p.VX = RestartSpeed(m);
         p.VY = RestartSpeed(m);
+        ++m.SubstitutionWalksEnded;
         if (m.OnSubstitutionWalkEnded) m.OnSubstitutionWalkEnded();
     }
 }

@@ -14,6 +14,10 @@ namespace kestrava {
 const std::array<int, 23> StepOrder = {12, 1, 2,  13, 3,  14, 4,  15, 5,  16, 6, 17,
                                        18, 7, 19, 8,  20, 9,  21, 10, 22, 11, 23};
 
+void DesignateWalkers(Match& m) {
+    m.BallHolder = m.WalkState[22] == wsWalkOn ? 22 : 0;  // the last one drawn
+}
+
 void StepAll(Match& m) {
     for (const int index : StepOrder) StepEntity(m, index);
 }

@@ -12,6 +12,12 @@ namespace kestrava {
 // The fixed stepping order of the match loop, ball last.
 extern const std::array<int, 23> StepOrder;
 
+// During a watched walk-on the frame makes each player still walking the designated one in
+// turn (so walkers run and arrivals stand) and leaves BallHolder on the last of them (22 if
+// player 22 still walks, else 0) until the flow clears it. The match depends on that value,
+// so the flow does this with every frame whether or not the frame is drawn.
+void DesignateWalkers(Match& m);
+
 // Steps all 23 entities once in StepOrder.
 void StepAll(Match& m);
 

@@ -10,10 +10,6 @@
 
 namespace kestrava {
 
-QString ClockText(int minute) {
-    return (minute < 10 ? QStringLiteral("0") : QString()) + QString::number(minute) + QStringLiteral(":00");
-}
-
 void MatchScreen::ClockTick() {
     CurrentMatch().MatchMinute = CurrentMatch().MatchMinute + 1;
     clock->SetCaption(ClockText(CurrentMatch().MatchMinute));
@@ -21,7 +17,7 @@ void MatchScreen::ClockTick() {
         if (CurrentMatch().CompetitionMode == cmLeague) {
             CurrentMatch().MatchEvent = meFinish;
             clockTimer.SetEnabled(false);
-        } else if (scoreTeam1->Caption() != scoreTeam2->Caption()) {
+        } else if (DisplayedGoals(CurrentMatch(), 1) != DisplayedGoals(CurrentMatch(), 2)) {
             CurrentMatch().MatchEvent = meFinish;
             CurrentMatch().CompetitionMode = cmCupDecided;
             clockTimer.SetEnabled(false);
@@ -38,12 +34,12 @@ void MatchScreen::ClockTick() {
         if (CurrentMatch().Entities[i].HasBall) CurrentMatch().Possession2 = CurrentMatch().Possession2 + 1;
 }
 
-void MatchScreen::CallOutScore(unsigned goals) {
-    if (goals <= 8) hostHooks->PlayEffect(QString::number(goals), true);
+void MatchScreen::CallOutScore(int goals) {
+    if (goals >= 0 && goals <= 8) hostHooks->PlayEffect(QString::number(goals), true);
 }
 
 void MatchScreen::CallOutTick() {
-    CallOutScore(scoreTeam2->Caption().toUInt());
+    CallOutScore(DisplayedGoals(CurrentMatch(), 2));
     callOutTimer.SetEnabled(false);
 }
 

@@ -137,7 +137,7 @@ void MatchScreen::DispatchEvent(int event, int nextEvent) {
     // time instead, set as the clock sets it for a match level at 90 (the clock, stopped at
     // 90, starts again after extra time's banner).
     if (event == meFinish && CurrentMatch().CompetitionMode > cmLeague &&
-        scoreTeam1->Caption() == scoreTeam2->Caption()) {
+        DisplayedGoals(CurrentMatch(), 1) == DisplayedGoals(CurrentMatch(), 2)) {
         CurrentMatch().MatchMinute = 91;
         clock->SetCaption(ClockText(CurrentMatch().MatchMinute));
         CurrentMatch().CompetitionMode = cmCupExtra;
@@ -160,7 +160,7 @@ void MatchScreen::DispatchEvent(int event, int nextEvent) {
         ShowBanner(QStringLiteral("Гол"), true);
         eventBanner->ShowModal();
         ResumeAfterBanner(nextEvent);
-        CallOutScore(scoreTeam1->Caption().toUInt());
+        CallOutScore(DisplayedGoals(CurrentMatch(), 1));
         callOutTimer.SetEnabled(true);
         CurrentMatch().MatchEvent = nextEvent;
         break;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyleHints>
 
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "screens/current_match.h"
@@ -34,9 +35,6 @@ namespace {
 
 // The layout is designed at 120 dpi; controls scale from it, the pictures do not.
 constexpr int MatchDesignDpi = 120;
-
-// The score captions always hold counts written by the program.
-int CaptionValue(const widgets::Label* label) { return label->Caption().toInt(); }
 
 }  // namespace
 
@@ -66,9 +64,8 @@ MatchScreen::MatchScreen(QWidget* parent)
 
     using widgets::NewLabel;
     using widgets::TextAlignment;
-    competitionHeader =
-        NewLabel(this, "competitionHeader", 197, 50, 365, 20, QStringLiteral("Чемпионат России :  0 тур"), 17, true,
-                 clBlue, TextAlignment::Center, false);
+    competitionHeader = NewLabel(this, "competitionHeader", 197, 50, 365, 20, DesignCompetitionHeader(), 17, true,
+                                 clBlue, TextAlignment::Center, false);
     walkCounter = NewLabel(this, "walkCounter", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
     walkCounter->SetBackground(clBlack);
     clock = NewLabel(this, "clock", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
@@ -150,21 +147,7 @@ void MatchScreen::Created() {
 }
 
 void MatchScreen::Shown() {
-    if (CurrentMatch().CompetitionMode == cmCup) {
-        QString stage;
-        switch (CurrentMatch().RoundCode) {
-        case 6: stage = QStringLiteral("1/16 финала"); break;
-        case 11: stage = QStringLiteral("1/8 финала"); break;
-        case 16: stage = QStringLiteral("1/4 финала"); break;
-        case 21: stage = QStringLiteral("1/2 финала"); break;
-        case 26: stage = QStringLiteral("финал"); break;
-        default: break;
-        }
-        competitionHeader->SetCaption(QStringLiteral("Кубок России :  ") + stage);
-    } else if (CurrentMatch().CompetitionMode == cmLeague) {
-        competitionHeader->SetCaption(QStringLiteral("Чемпионат России :  ") +
-                                      QString::number(CurrentMatch().RoundCode) + QStringLiteral(" тур"));
-    }  // any other mode keeps the header it has
+    competitionHeader->SetCaption(CompetitionHeader(CurrentMatch(), competitionHeader->Caption()));
 
     clock->SetCaption(ClockText(0));
     substitutionsLink->SetVisible(true);
@@ -275,48 +258,13 @@ void MatchScreen::SubstitutionsLinkClicked() {
 
 // ---- Result hand-back ----------------------------------------------------------------------
 
-// A cup match still open at closing is decided here: the host's provider is asked for a
-// result, each team raised to its displayed goals, until the two differ. A provider that
-// never breaks the tie (the built-in one answers 0:0) would keep this asking forever, so it
-// is asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one
-// goal. Team 1 is the side the host names first (the home side of the fixture); any fixed
-// side would do, and a fixed rule keeps the decision reproducible and leaves both teams at
-// or above their displayed goals, as a host expects.
-void MatchScreen::DecideCup() {
-    const int shown1 = CaptionValue(scoreTeam1);
-    const int shown2 = CaptionValue(scoreTeam2);
-    int r1 = 0;
-    int r2 = 0;
-    for (int request = 0; request < CupDecisionRequests && r1 == r2; ++request) {
-        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
-        r1 = std::max(r1, shown1);
-        r2 = std::max(r2, shown2);
-    }
-    if (r1 == r2) ++r1;
-    CurrentMatch().CompetitionMode = cmCupDecided;
-    CurrentMatch().Goals1 = r1;
-    CurrentMatch().Goals2 = r2;
-}
-
 void MatchScreen::Closing() {
     EndWatchingKeys();
-    // A cup result is never handed back as a draw: also not when the screen closes after a
-    // goal levelled a match the clock had found decided at 90, before its finish was handled.
-    if (CurrentMatch().CompetitionMode == cmCup || CurrentMatch().CompetitionMode == cmCupExtra ||
-        (CurrentMatch().CompetitionMode == cmCupDecided && scoreTeam1->Caption() == scoreTeam2->Caption()))
-        DecideCup();
     tickTimer.SetEnabled(false);
     clockTimer.SetEnabled(false);
-    CurrentMatch().FinalGoals1 = CaptionValue(scoreTeam1);
-    CurrentMatch().FinalGoals2 = CaptionValue(scoreTeam2);
-    // A league match closed early: the host's provider stands in for the minutes not played.
-    if (CurrentMatch().MatchMinute < 90 && CurrentMatch().CompetitionMode == cmLeague) {
-        int r1 = 0;
-        int r2 = 0;
-        SimulateResult(CurrentMatch().Team1Id, CurrentMatch().Team2Id, r1, r2);
-        CurrentMatch().FinalGoals1 = std::max(CurrentMatch().FinalGoals1, r1);
-        CurrentMatch().FinalGoals2 = std::max(CurrentMatch().FinalGoals2, r2);
-    }
+    HandBack(CurrentMatch(), [](int team1Id, int team2Id, int& goals1, int& goals2) {
+        SimulateResult(team1Id, team2Id, goals1, goals2);
+    });
 }
 
 }  // namespace kestrava

@@ -14,15 +14,14 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include "engine/flow.h"  // the hand-back and its bound, CupDecisionRequests
+#include "screens/match_figures.h"
 #include "screens/pitch_view.h"
 #include "widgets/controls.h"
 #include "widgets/timeline.h"
 #include "widgets/window.h"
 
 namespace kestrava {
-
-// Most requests made to the result provider when a level cup match is decided on closing.
-constexpr int CupDecisionRequests = 100;
 
 class MatchScreen : public widgets::Window {
     Q_OBJECT
@@ -56,7 +55,7 @@ public:
     void Tick();
     void ClockTick();
     void CallOutTick();
-    void CallOutScore(unsigned goals);
+    void CallOutScore(int goals);
     // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
     // or a held code that this tick's step displaced).
     void DispatchEvent(int event, int nextEvent);
@@ -126,7 +125,6 @@ private:
     void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
     void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
-    void DecideCup();
     void ShowSideScreen(widgets::Window& screen);
     // A mouse click on one of this screen's controls, unless it is the second click of a
     // double-click whose first one closed a side screen lying on top of it.
@@ -147,9 +145,6 @@ private:
 };
 
 extern MatchScreen* matchScreen;
-
-// Clock text of a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
-QString ClockText(int minute);
 
 // Link styles of the two links: plain (bold, blue) or hot (bold, underlined, red).
 void SetLinkPlain(widgets::Label* link);

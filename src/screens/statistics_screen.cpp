@@ -5,9 +5,8 @@
 #include <QPainter>
 
 #include "engine/match.h"
-#include "engine/steering.h"
 #include "screens/current_match.h"
-#include "screens/match_screen.h"
+#include "screens/match_figures.h"
 #include "screens/pictures.h"
 #include "widgets/colours.h"
 
@@ -52,34 +51,6 @@ widgets::Label* MakeValue1(QWidget* parent, const char* name, int top) {
 widgets::Label* MakeValue2(QWidget* parent, const char* name, int top) {
     return MakeLabel(parent, name, 488, top, 81, QStringLiteral("0"), clRed);
 }
-
-// Only a host could set a tactic outside 0..3 (the match reset sets 2 for both teams). Such a
-// code has no name; it is shown as the number itself, so the odd value is visible rather
-// than hidden behind an empty cell or a name it does not mean.
-QString TacticName(int tactic) {
-    switch (tactic) {
-    case tcStorm: return QStringLiteral("Штурм");
-    case tcAttack: return QStringLiteral("Атака");
-    case tcDefence: return QStringLiteral("Защита");
-    case tcFortress: return QStringLiteral("Крепость");
-    default: return QString::number(tactic);
-    }
-}
-
-// Minutes with a player of the side on the ball, as a share of the minutes played. Divided
-// first, then times 100, in floating point, halves to even: 1 of 8 minutes is 12.5 -> 12.
-// The two sides need not add up to 100 (a minute with nobody on the ball counts for neither).
-QString PossessionText(int possession, int minute) {
-    if (minute <= 0) return QStringLiteral("0");
-    return QString::number(Round(static_cast<double>(possession) / minute * 100.0));
-}
-
-QString PenaltyText(int awarded, int scored) {
-    return QString::number(awarded) + QStringLiteral(" (") + QString::number(scored) + QStringLiteral(")");
-}
-
-// The displayed score, as the match screen shows it.
-QString ScoreCaption(int team) { return QString::number(DisplayedGoals(CurrentMatch(), team)); }
 
 }  // namespace
 
@@ -143,21 +114,17 @@ void StatisticsScreen::Created() { SetColor(clBlack); }
 
 // The match is paused while this window is open, so the figures are read once, here.
 void StatisticsScreen::Shown() {
-    matchTime->SetCaption(ClockText(CurrentMatch().MatchMinute));
-    goalsTeam1->SetCaption(ScoreCaption(1));
-    goalsTeam2->SetCaption(ScoreCaption(2));
-    penaltiesTeam1->SetCaption(PenaltyText(CurrentMatch().Penalties1, CurrentMatch().PenaltyGoals1));
-    penaltiesTeam2->SetCaption(PenaltyText(CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals2));
-    shotsTeam1->SetCaption(QString::number(CurrentMatch().Shots1));
-    shotsTeam2->SetCaption(QString::number(CurrentMatch().Shots2));
-    freeKicksTeam1->SetCaption(QString::number(CurrentMatch().FreeKicks1));
-    freeKicksTeam2->SetCaption(QString::number(CurrentMatch().FreeKicks2));
-    cornersTeam1->SetCaption(QString::number(CurrentMatch().Corners1));
-    cornersTeam2->SetCaption(QString::number(CurrentMatch().Corners2));
-    possessionTeam1->SetCaption(PossessionText(CurrentMatch().Possession1, CurrentMatch().MatchMinute));
-    possessionTeam2->SetCaption(PossessionText(CurrentMatch().Possession2, CurrentMatch().MatchMinute));
-    tacticsTeam1->SetCaption(TacticName(CurrentMatch().Tactic1));
-    tacticsTeam2->SetCaption(TacticName(CurrentMatch().Tactic2));
+    const TMatchFigures f = MatchFigures(CurrentMatch());
+    matchTime->SetCaption(f.time);
+    const std::pair<widgets::Label*, widgets::Label*> values[] = {
+        {goalsTeam1, goalsTeam2},         {penaltiesTeam1, penaltiesTeam2}, {shotsTeam1, shotsTeam2},
+        {freeKicksTeam1, freeKicksTeam2}, {cornersTeam1, cornersTeam2},     {possessionTeam1, possessionTeam2},
+        {tacticsTeam1, tacticsTeam2},
+    };
+    for (std::size_t row = 0; row < std::size(values); ++row) {
+        values[row].first->SetCaption(f.rows[row].team1);
+        values[row].second->SetCaption(f.rows[row].team2);
+    }
 }
 
 void StatisticsScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }

@@ -63,6 +63,13 @@ protected:
         CurrentMatch().Entities[BallIndex].VY = 0;
         for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
     }
+    // The score the match shows, passed to the screen as a goal passes it.
+    static void ShowScore(const char* goals1, const char* goals2) {
+        CurrentMatch().ShownGoals1 = QString::fromLatin1(goals1).toInt();
+        CurrentMatch().ShownGoals2 = QString::fromLatin1(goals2).toInt();
+        CurrentMatch().OnScoreShown(1);
+        CurrentMatch().OnScoreShown(2);
+    }
     static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled(); }
 };
 
@@ -135,8 +142,7 @@ TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d1 + std::string(":") + c.d2);
         OpenPlay();
-        matchScreen->scoreTeam1->SetCaption(c.d1);
-        matchScreen->scoreTeam2->SetCaption(c.d2);
+        ShowScore(c.d1, c.d2);
         effects.clear();
         std::vector<widgets::Millis> when;
         SetEffectHook([&](const QString& name, bool) {
@@ -269,8 +275,7 @@ TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
         SCOPED_TRACE(c.mode);
         OpenPlay();
         CurrentMatch().CompetitionMode = c.mode;
-        matchScreen->scoreTeam1->SetCaption(c.d1);
-        matchScreen->scoreTeam2->SetCaption(c.d2);
+        ShowScore(c.d1, c.d2);
         CurrentMatch().MatchMinute = 89;
         matchScreen->clockTimer.SetEnabled(true);
         matchScreen->ClockTick();
@@ -329,9 +334,7 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
         CurrentMatch().MatchMinute = 90;
         CurrentMatch().CompetitionMode = mode;
         CurrentMatch().MatchEvent = meFinish;
-        matchScreen->scoreTeam1->SetCaption(
-            QStringLiteral("2"));  // a cup match level here goes into extra time (below)
-        matchScreen->scoreTeam2->SetCaption(QStringLiteral("1"));
+        ShowScore("2", "1");  // a cup match level here goes into extra time (below)
         matchScreen->statisticsLink->SetVisible(true);
         matchScreen->substitutionsLink->SetVisible(true);
         TBannerLog log;
@@ -370,8 +373,7 @@ TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
         matchScreen->clock->SetCaption(QStringLiteral("90:00"));
         CurrentMatch().CompetitionMode = mode;
         CurrentMatch().MatchEvent = meFinish;
-        matchScreen->scoreTeam1->SetCaption(QStringLiteral("1"));
-        matchScreen->scoreTeam2->SetCaption(QStringLiteral("1"));
+        ShowScore("1", "1");
         matchScreen->substitutionsLink->SetVisible(true);
         matchScreen->clockTimer.SetEnabled(false);  // the clock stopped itself when it raised the finish
         TBannerLog log;

@@ -1,0 +1,55 @@
+// What a match session writes, whoever runs the match (the window program or the engine
+// alone): the tick log, the recorded frame with its caption strip, and the closing rule of
+// a headless run.
+#pragma once
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include "engine/match.h"
+
+namespace kestrava::app {
+
+// One CSV line per tick, taken after the tick's movement and before its dispatch.
+class TTraceWriter {
+public:
+    bool Open(const QString& path, QString* error);
+    void Write(const Match& m, long tick);
+    bool IsOpen() const { return file_.isOpen(); }
+    bool Close(QString* error);  // a full disk shows up on the last flush, so that is checked too
+
+private:
+    QFile file_;
+};
+
+constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
+// Each recorded frame: a caption strip with the score, the clock and the banner word while a
+// banner is up, above the pitch as last drawn.
+constexpr int kStripHeight = 24;
+
+// `bannerWord` empty: no banner up.
+QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
+                    const QString& bannerWord);
+
+// When a headless run closes the screen before the walk-off has ended: at once when the match
+// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
+// match's extra time, which has no finish of its own, at CupCloseMinute (session.h).
+bool CloseDue(const Match& m, int closeAt);
+
+}  // namespace kestrava::app
+
+namespace kestrava::app {
+
+struct TMatchReport;
+
+// The report's figures and host values from the match after its screen has closed:
+// `header` is the competition header as shown, `providerRequests` the answers the closing
+// asked the result provider for. The rows are the statistics screen's own texts.
+void FillReport(const Match& m, const QString& header, int providerRequests, TMatchReport* report);
+
+struct TSessionOptions;
+// A headless match on the engine alone, without any window (headless_session.cpp).
+bool RunHeadlessMatch(const TSessionOptions& options, TMatchReport* report, QString* error);
+
+}  // namespace kestrava::app

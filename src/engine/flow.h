@@ -1,0 +1,116 @@
+// The flow of a match on its own virtual time: the 50 ms tick (frame, running animation,
+// movement, then the one pending MatchEvent), the 1000 ms clock, the 800 ms second score
+// call-out and the 2000 ms banner; held codes, extra time, the finish, the walk-on and
+// walk-off, the substitution the user raises, closing and the hand-back with the result
+// provider.
+//
+// One pending code is all the dispatcher has. The codes left for the NEXT tick (walk-on 77,
+// substitution 20, extra time 30, finish 100, walk-off 78) would be lost if that tick's step
+// raised another event, so such a code is held across the step: the other event is handled
+// first and the held code comes back on a following tick. While a code is held a banner does
+// not start the clock: the finish, once raised, is not followed by more minutes, and extra
+// time's own banner starts it. A cup match the clock found decided at 90 but levelled by a
+// goal handled before its finish goes into extra time, so a cup result is never a draw.
+//
+// A banner stops the tick (and for most words the clock) for its 2000 ms. What the
+// dispatcher does after it is kept as data (the event and the next event) and runs the
+// moment the banner's timer closes it, before anything else due at that instant.
+//
+// Whoever shows or drives the match is told what happened through a FlowObserver, and
+// drivers (a recorder, a closing rule, tests) put their own timers and one-shot actions on
+// the same timeline, so their order among the match's timers is fixed. Standard library only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "match.h"
+
+namespace kestrava {
+
+// The match's timers on its timeline. Drivers number theirs from FirstDriverTimer on.
+enum FlowTimer : int {
+    TickTimer = 0,     // 50 ms
+    ClockTimer = 1,    // 1000 ms: one match minute
+    CallOutTimer = 2,  // 800 ms: the second team's goals called out after a goal
+    BannerTimer = 3,   // 2000 ms: closes the banner
+    FirstDriverTimer = 4,
+};
+constexpr int TickMs = 50;
+
+// Most requests made to the result provider when a level cup match is decided on closing.
+constexpr int CupDecisionRequests = 100;
+
+// Answers a simulated result for two club ids (the host's). Empty: 0:0.
+using ResultProvider = std::function<void(int team1Id, int team2Id, int& goals1, int& goals2)>;
+
+enum class FlowLink { Statistics, Substitutions };
+
+// Everything has an empty default, so an observer overrides only what it shows or drives.
+class FlowObserver {
+public:
+    virtual ~FlowObserver() = default;
+    virtual void BannerShown(const std::string& /*word*/) {}
+    virtual void BannerHidden() {}
+    // A sound cue: "Click", "Goal", or the goals "0".."8" called out.
+    virtual void Effect(const std::string& /*name*/) {}
+    virtual void ClockShown(int /*minute*/) {}  // the clock's caption now shows this minute
+    virtual void GoalsShown(int /*team*/) {}    // DisplayedGoals of team 1 or 2 changed
+    virtual void LinkShown(FlowLink /*link*/, bool /*visible*/) {}
+    virtual void WalkCounter(int /*walking*/) {}  // players still walking on or off
+    virtual void SubstitutionWalkEnded() {}
+    // The tick's first step: the frame as everything stands now is due (before the movement).
+    virtual void FrameDue(Match& /*m*/) {}
+    // After the tick's movement, before its dispatch (traces, closing rules, highlights).
+    virtual void TickMoved(Match& /*m*/) {}
+    virtual void MatchEnded() {}  // the walk-off has ended (code 101 handled)
+    virtual void Closed() {}      // the hand-back has run
+    // A driver's own timer or one-shot action came due.
+    virtual void DriverTimer(Match& /*m*/, int /*id*/) {}
+    virtual void DriverAction(Match& /*m*/, int /*id*/) {}
+    // RunUntilIdle found nothing scheduled while the match is still open: a headless driver
+    // does here what the user would do (close it). Scheduling nothing and leaving the match
+    // open ends the run.
+    virtual void Idle(Match& /*m*/) {}
+};
+
+// The match screen being created: goals and the shown score back to 0, a league match, the
+// flow's timers registered and the banner's timer armed (its first tick finds no banner).
+void CreateFlow(Match& m);
+// The match screen being shown (after the host values are in): the clock caption, the
+// links, the tick started and the first frame; an unwatched match shows 90:00 and no links.
+void ShowMatch(Match& m, FlowObserver& o);
+
+// True while something of the match still runs: shown and not closed, or a banner up (a
+// banner raised as the match was closed still runs its two seconds and its rest).
+bool FlowRunning(const Match& m);
+// Takes the earliest entry of the timeline and runs it. Requires !m.Time.Empty().
+void RunNext(Match& m, FlowObserver& o);
+// Runs everything due up to `t` (while the flow runs), then moves the time to `t`.
+void AdvanceTo(Match& m, FlowObserver& o, Millis t);
+// Runs as fast as it goes until the flow stops; asks o.Idle when nothing is scheduled.
+void RunUntilIdle(Match& m, FlowObserver& o);
+
+// The user confirmed a substitution of list position 1..11: raised for the next tick in open
+// play; behind a code held for the next tick it waits until play is open again; from the
+// finish on it is dropped.
+void RaiseSubstitution(Match& m, int listPosition);
+bool SubstitutionWaiting(const Match& m);
+
+// The hand-back as the match screen closes: a cup match still open (or level although found
+// decided at 90) is decided with the provider's help, the timers stop, the final goals are the shown score, and a league match
+// closed before minute 90 asks the provider once for the minutes not played. Nothing when
+// already closed.
+void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider);
+// The hand-back's figures alone (CloseMatch without stopping anything): what a host reads back.
+void HandBack(Match& m, const ResultProvider& provider);
+// The user clicked the close picture: the click's sound, then CloseMatch.
+void ClickClose(Match& m, FlowObserver& o, const ResultProvider& provider);
+// Closes the banner if it is up and runs the rest of its event (its timer does this; a
+// stop from outside does it early).
+void CloseBanner(Match& m, FlowObserver& o);
+
+// The clock's caption for a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
+std::string ClockCaption(int minute);
+
+}  // namespace kestrava

@@ -1,0 +1,37 @@
+// Where a match's flow stands besides its match values: the screen shown or closed, the
+// banner (up, its word, until its timer closes it, and what runs then), a substitution
+// waiting behind another code, the links offered, and the result provider's requests.
+// Plain data inside the Match (engine/flow.h runs it). Standard library only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "timeline.h"
+
+namespace kestrava {
+
+struct FlowState {
+    bool shown = false;   // the match has been shown (ShowMatch): its timers run
+    bool closed = false;  // the hand-back has run; nothing of the match runs any more
+
+    // The banner. While it is up the tick stands; when its timer closes it, the dispatcher's
+    // rest for `event` runs with `nextEvent` as what MatchEvent becomes.
+    bool bannerUp = false;
+    std::string bannerWord;  // UTF-8
+    std::int32_t bannerEvent = 0;
+    std::int32_t bannerNextEvent = 0;
+    Millis bannerUntil = 0;  // when its timer is due: the word's last moment
+
+    // List position of a substitution raised behind another code; 0 = none.
+    std::int32_t waitingSubOut = 0;
+
+    bool statisticsLink = false;     // the links the match screen offers
+    bool substitutionsLink = false;  // (hidden from the finish on and in an unwatched match)
+    std::int32_t shownMinute = 0;    // the clock's caption (90 in an unwatched match)
+    std::int32_t walking = 0;        // players still walking on or off, as last counted
+
+    std::int32_t providerRequests = 0;  // answers the hand-back asked the result provider for
+};
+
+}  // namespace kestrava

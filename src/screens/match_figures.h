@@ -1,0 +1,39 @@
+// What the screens show of a match as text, computed from the match alone: the statistics
+// screen's rows and the match screen's header. The statistics screen fills its captions from
+// these and a headless run's report takes the same texts, so the two never differ.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "engine/match.h"
+
+namespace kestrava {
+
+struct TFigureRow {
+    QString title;
+    QString team1;
+    QString team2;
+};
+
+struct TMatchFigures {
+    TFigureRow header;  // "Команды" over the titles, then the two teams
+    // Goals, penalties (awarded and scored), shots, free kicks, corners, possession per
+    // cent, tactics: in the order the screen shows them.
+    std::vector<TFigureRow> rows;
+    QString timeTitle;  // "Время матча (мин)"
+    QString time;       // the clock's minute as the clock shows it
+};
+
+TMatchFigures MatchFigures(const Match& m);
+
+// The match screen's header for the match's competition and round; `current` is kept for a
+// mode that is neither league nor cup.
+QString CompetitionHeader(const Match& m, const QString& current);
+// The header the match screen is designed with (shown until a match sets its own).
+QString DesignCompetitionHeader();
+
+// Clock text of a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
+QString ClockText(int minute);
+
+}  // namespace kestrava

@@ -1,0 +1,149 @@
+// A headless match runs on the engine alone: it creates no widget, and it plays, logs,
+// records and reports exactly what the whole window program plays on the drained timeline
+// (league, cup, closing at a minute with our provider, unwatched, with a substitution, and the
+// cup matches whose finish a goal levels).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli/session.h"
+#include "program_fixture.h"
+#include "screens/match_screen.h"
+
+namespace kestrava::testing {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct TFlowCase {
+    const char* name;
+    std::uint64_t seed;
+    std::optional<THostValues> host;
+    int closeAt;
+    app::TProviderKind provider;
+    std::vector<std::pair<int, int>> substitutions;
+};
+
+class EngineSession : public ProgramTest {
+protected:
+    EngineSession() { createWindows = false; }
+};
+
+// The same options through the engine alone and through the window program (a probe on
+// the windows makes the session build them): every output file and report field agrees.
+TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
+    THostValues cup;
+    cup.team1Id = 3;
+    cup.team2Id = 5;
+    cup.roundCode = 16;
+    cup.competitionMode = cmCup;
+    THostValues plainCup;  // as --cup plays it
+    plainCup.competitionMode = cmCup;
+    THostValues unwatched;
+    unwatched.watchMatch = false;
+    const TFlowCase cases[] = {
+        {"league", 7, std::nullopt, 0, app::TProviderKind::Zero, {}},
+        {"cup", 41, cup, 0, app::TProviderKind::Random, {}},
+        {"close30", 120, std::nullopt, 30, app::TProviderKind::Random, {}},
+        {"unwatched", 1, unwatched, 0, app::TProviderKind::Zero, {}},
+        // A goal levels the finish: extra time; the first tick of extra time raises an event;
+        // closed at 90 behind the levelling goal.
+        {"cup levelled finish", 3189, plainCup, 0, app::TProviderKind::Zero, {}},
+        {"cup displaced extra time", 337, plainCup, 0, app::TProviderKind::Random, {}},
+        {"cup closed at 90", 13402, plainCup, 90, app::TProviderKind::Zero, {}},
+        {"substitution", 333, std::nullopt, 0, app::TProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TFlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::TMatchReport reports[2];
+        QByteArray files[2][4];
+        for (int path = 0; path < 2; ++path) {
+            app::TSessionOptions options;
+            options.headless = true;
+            options.seed = c.seed;
+            options.host = c.host;
+            options.closeAt = c.closeAt;
+            options.provider = c.provider;
+            options.substitutions = c.substitutions;
+            const QString base = dir.filePath(QStringLiteral("%1-%2").arg(QString::fromLatin1(c.name)).arg(path));
+            options.tracePath = base + QStringLiteral(".csv");
+            options.recordPath = base + QStringLiteral(".gif");
+            options.highlightsPath = base + QStringLiteral("-h.gif");
+            options.soundtrackPath = base + QStringLiteral(".wav");
+            if (path == 1) options.onWindowsCreated = [] {};
+            QString error;
+            ASSERT_TRUE(app::RunMatchSession(options, &reports[path], &error)) << error.toStdString();
+            int i = 0;
+            for (const QString& file :
+                 {options.tracePath, options.recordPath, options.highlightsPath, options.soundtrackPath})
+                files[path][i++] = ReadAll(file);
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FALSE(files[0][i].isEmpty()) << i;
+            EXPECT_TRUE(files[0][i] == files[1][i]) << "output " << i << " differs";
+        }
+        const app::TMatchReport& e = reports[0];
+        const app::TMatchReport& w = reports[1];
+        EXPECT_EQ(e.ended, w.ended);
+        EXPECT_EQ(e.complete, w.complete);
+        EXPECT_EQ(e.ticks, w.ticks);
+        EXPECT_EQ(e.finalGoals1, w.finalGoals1);
+        EXPECT_EQ(e.finalGoals2, w.finalGoals2);
+        EXPECT_EQ(e.decidedGoals1, w.decidedGoals1);
+        EXPECT_EQ(e.decidedGoals2, w.decidedGoals2);
+        EXPECT_EQ(e.competitionHeader, w.competitionHeader);
+        EXPECT_EQ(e.competitionMode, w.competitionMode);
+        EXPECT_EQ(e.endedBy, w.endedBy);
+        EXPECT_EQ(e.providerRequests, w.providerRequests);
+        EXPECT_EQ(e.minute, w.minute);
+        EXPECT_EQ(e.time, w.time);
+        ASSERT_EQ(e.figures.size(), w.figures.size());
+        for (std::size_t i = 0; i < e.figures.size(); ++i) {
+            EXPECT_EQ(e.figures[i].title, w.figures[i].title);
+            EXPECT_EQ(e.figures[i].team1, w.figures[i].team1);
+            EXPECT_EQ(e.figures[i].team2, w.figures[i].team2);
+        }
+        EXPECT_EQ(e.header.title, w.header.title);
+        EXPECT_EQ(e.numbers, w.numbers);
+    }
+}
+
+TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
+    // Counted rather than required empty: an earlier test's windows may linger, deleted later.
+    const auto widgetsBefore = QApplication::allWidgets().size();
+    const auto windowsBefore = QGuiApplication::allWindows().size();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    app::TSessionOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.recordPath = dir.filePath(QStringLiteral("a.gif"));
+    options.highlightsPath = dir.filePath(QStringLiteral("h.gif"));
+    options.soundtrackPath = dir.filePath(QStringLiteral("s.wav"));
+    options.tracePath = dir.filePath(QStringLiteral("t.csv"));
+    // Looked at while the match runs too: at every goal, call-out and the final click.
+    int effects = 0;
+    bool windowSeen = false;
+    SetEffectHook([&](const QString&, bool) {
+        ++effects;
+        windowSeen |= matchScreen != nullptr || QApplication::allWidgets().size() != widgetsBefore;
+    });
+    app::TMatchReport report;
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
+    EXPECT_TRUE(report.ended);
+    EXPECT_GT(effects, 0);
+    EXPECT_FALSE(windowSeen);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_EQ(QGuiApplication::allWindows().size(), windowsBefore);
+}
+
+}  // namespace
+}  // namespace kestrava::testing
