@@ -60,6 +60,10 @@ struct TStartupMessages {
         else if (!display.isEmpty())
             problem += ": the display '" + display + "' cannot be reached";
         PrintNoDisplay(argc, argv, problem);
+        // What Qt itself said, for whoever has to find out why.
+        for (const auto& [heldType, heldText] : std::exchange(held, {}))
+            std::fprintf(stderr, "  (%s)\n", heldText.toLocal8Bit().constData());
+        std::fprintf(stderr, "  (%s)\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
         kestrava::app::RemovePrivateRuntimeDir();
         std::_Exit(kestrava::app::kExitFailure);

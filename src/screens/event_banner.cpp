@@ -12,6 +12,7 @@ EventBanner* eventBanner = nullptr;
 EventBanner::EventBanner(QWidget* parent) : widgets::Window(parent), closeTimer([this] { CloseTick(); }, 2000, true) {
     setObjectName(QStringLiteral("eventBanner"));
     widgets::MakeBorderless(*this, Qt::white, true);
+    SetAppearsUnasked(true);  // it comes up with the match's events, wherever the user is
     SetDesignClientSize(148, 22, 96);
 
     word = widgets::NewLabel(this, "word", 0, 0, 148, 22, QStringLiteral("Label1"), 16, true, widgets::clBlue,

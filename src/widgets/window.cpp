@@ -152,13 +152,13 @@ void Window::Show() {
     if (!isVisible() && windowModality() != Qt::NonModal) setWindowModality(Qt::NonModal);
     showing_ = true;
     Shown();
-    if (showing_) ShowWindow(UserAway());  // Shown may already have closed the window again
+    if (showing_) ShowWindow(appearsUnasked_ && UserAway());  // Shown may already have closed the window again
 }
 
 void Window::ShowModal() {
     // Qt takes the modality into account only when a window is shown.
     if (isVisible()) hide();
-    const bool away = UserAway();
+    const bool away = appearsUnasked_ && UserAway();
     setWindowModality(away ? Qt::NonModal : Qt::ApplicationModal);
     showing_ = true;
     Shown();

@@ -66,6 +66,11 @@ public:
     // Whether the window was last shown while the user worked in another program (none of
     // the program's windows had the keyboard): then it came up without taking the keyboard.
     bool ShownAway() const { return shownAway_; }
+    // A window that comes up on its own (a banner), not because the user asked for it. Only
+    // such a window is shown quietly while the user is away: a side screen is opened by a
+    // click in the match window, and shown quietly it could end up under the match window
+    // (F11, zoom) with its exit out of reach.
+    void SetAppearsUnasked(bool unasked) { appearsUnasked_ = unasked; }
 
     // Sets the client size from a design at `designDpi` to this screen (factor screen/design),
     // and centres the window on the primary screen.
@@ -118,6 +123,7 @@ private:
     bool showing_ = false;
     bool stayOnTop_ = false;  // asked for by MakeBorderless; dropped while the user is away
     bool shownAway_ = false;
+    bool appearsUnasked_ = false;
     int designDpi_ = 96;
     QSize baseSize_;
     bool fullScreen_ = false;

@@ -243,6 +243,7 @@ TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFron
     match.SetDesignClientSize(200, 100, 96);
     TBanner banner;
     MakeBorderless(banner, Qt::white, true);
+    banner.SetAppearsUnasked(true);
     banner.SetDesignClientSize(100, 20, 96);
     match.Show();
     Activate(match);
@@ -300,6 +301,23 @@ TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFron
     QApplication::sendEvent(&match, &press);
     EXPECT_EQ(clicks, 1);
     match.removeEventFilter(&counter);
+
+    // A screen the user opens (a side screen) is shown as always, also while away: shown
+    // quietly it could end up under the match window (F11, zoom) with its exit out of reach.
+    TBanner sideScreen;
+    MakeBorderless(sideScreen, Qt::gray, true);
+    sideScreen.SetDesignClientSize(100, 20, 96);
+    ActivateNone(otherProgram);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    checked = false;
+    RunAt(Now() + 100, [&] {
+        EXPECT_FALSE(sideScreen.ShownAway());
+        EXPECT_TRUE(sideScreen.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(sideScreen.windowModality(), Qt::ApplicationModal);
+        checked = true;
+    });
+    sideScreen.ShowModal();
+    EXPECT_TRUE(checked);
     match.Close();
 }
 
