@@ -267,6 +267,7 @@ void MatchScreen::StepZoom(int direction) {
     widgets::SetScreenZoom(next);
     windowZoom_ = next;
     SaveZoom(next);
+    KeepScreensInFront();
 }
 
 void MatchScreen::ToggleFullScreen() {
@@ -278,6 +279,17 @@ void MatchScreen::ToggleFullScreen() {
         SetFullScreen(false);
         widgets::SetScreenZoom(windowZoom_);
     }
+    KeepScreensInFront();
+}
+
+// The keys work on every screen, so the match window can change its size or leave or enter
+// full screen while a side screen or a banner is up; the window system may then put it in
+// front of them, where a side screen's exit can no longer be reached. They belong in front.
+void MatchScreen::KeepScreensInFront() {
+    for (widgets::Window* screen :
+         {static_cast<widgets::Window*>(statisticsScreen), static_cast<widgets::Window*>(substitutionScreen),
+          static_cast<widgets::Window*>(eventBanner)})
+        if (screen && screen->Showing()) screen->raise();
 }
 
 // Esc answers the window that has the keyboard: a side screen closes as its own exit does.

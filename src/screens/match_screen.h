@@ -95,6 +95,7 @@ public:
     void StepSpeed(int direction);  // +1 faster, -1 slower, through kSpeedSteps
     void StepZoom(int direction);   // +1 / -1; the window keeps its centre; the zoom is saved
     void ToggleFullScreen();
+    void KeepScreensInFront();  // side screens and the banner above the match window
     void EscapeKey();
     bool EscapeArmed() const { return escArmed_; }  // one Esc seen, a second one closes
     // Shows `text` for about a second in the caption of the screen in front.
