@@ -6,18 +6,9 @@
 # window back; one Esc asks for a second and two end the program.
 # Usage: watch_keys_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
-# A missing tool fails the test by name rather than leaving it out: scripts/setup installs them.
-for tool in xvfb-run xdotool import compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
-program="$(realpath "$1")"
-shots="${2:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# Settings go to a folder of our own, never the user's.
-export XDG_CONFIG_HOME="$work/config"
-unset QT_QPA_PLATFORM
+needed_tools="xvfb-run xdotool import compare"
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
 
 cat >"$work/inside.sh" <<'INSIDE'
 set -euo pipefail

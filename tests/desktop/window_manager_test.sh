@@ -12,14 +12,9 @@
 #     not at zoom 1.
 # Usage: window_manager_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
-program="$(realpath "$1")"
-shots="${2:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# Settings go to a folder of our own, never the user's.
-export XDG_CONFIG_HOME="$work/config"
-unset QT_QPA_PLATFORM
+needed_tools="xvfb-run xdotool xprop import openbox xmessage"
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
 
 cat >"$work/inside.sh" <<'INSIDE'
 set -euo pipefail
