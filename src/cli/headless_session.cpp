@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/restarts.h"
 #include "host/host_hooks.h"
+#include "host/host_values.h"
 #include "host/result_provider.h"
 #include "media/gif_writer.h"
 #include "media/highlights.h"
@@ -237,14 +238,7 @@ bool RunHeadlessMatch(const TSessionOptions& options, TMatchReport* report, QStr
     ResetMatch(m);
     m.CompetitionMode = cmLeague;
     m.WatchMatch = true;
-    if (options.host) {
-        m.Team1Id = options.host->team1Id;
-        m.Team2Id = options.host->team2Id;
-        m.RoundCode = options.host->roundCode;
-        m.UserClubId = options.host->userClubId;
-        m.CompetitionMode = options.host->competitionMode;
-        m.WatchMatch = options.host->watchMatch;
-    }
+    if (options.host) ApplyHostValues(m, *options.host);
     const QString header = CompetitionHeader(m, DesignCompetitionHeader());
     ShowMatch(m, driver);
     RunUntilIdle(m, driver);

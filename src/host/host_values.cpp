@@ -13,14 +13,17 @@ std::optional<THostValues> hostValues;
 
 void SetHostValues(std::optional<THostValues> values) { hostValues = std::move(values); }
 
+void ApplyHostValues(Match& m, const THostValues& values) {
+    m.Team1Id = values.team1Id;
+    m.Team2Id = values.team2Id;
+    m.RoundCode = values.roundCode;
+    m.UserClubId = values.userClubId;
+    m.CompetitionMode = values.competitionMode;
+    m.WatchMatch = values.watchMatch;
+}
+
 void ApplyHostValues() {
-    if (!hostValues) return;
-    CurrentMatch().Team1Id = hostValues->team1Id;
-    CurrentMatch().Team2Id = hostValues->team2Id;
-    CurrentMatch().RoundCode = hostValues->roundCode;
-    CurrentMatch().UserClubId = hostValues->userClubId;
-    CurrentMatch().CompetitionMode = hostValues->competitionMode;
-    CurrentMatch().WatchMatch = hostValues->watchMatch;
+    if (hostValues) ApplyHostValues(CurrentMatch(), *hostValues);
 }
 
 }  // namespace kestrava

@@ -25,8 +25,11 @@ struct THostValues {
 // Installs the values the next match starts with; nullopt leaves the start-up's own.
 void SetHostValues(std::optional<THostValues> values);
 
-// Writes the installed values into the match state (nothing when none are installed). The
-// start-up calls it after declaring its watched league match, before showing the match screen.
+// Writes the host's values into the match: after the start-up has declared its watched
+// league match (and reset the match), before the match is shown.
+void ApplyHostValues(Match& m, const THostValues& values);
+
+// Writes the installed values into the shown match (nothing when none are installed).
 void ApplyHostValues();
 
 }  // namespace kestrava
