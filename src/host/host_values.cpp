@@ -1,17 +1,9 @@
-// The host's values for the next match and their one place of application.
+// The host's values and the one place they are applied.
 #include "host_values.h"
 
-#include <utility>
-
-#include "screens/current_match.h"
+#include "engine/restarts.h"
 
 namespace kestrava {
-
-namespace {
-std::optional<THostValues> hostValues;
-}  // namespace
-
-void SetHostValues(std::optional<THostValues> values) { hostValues = std::move(values); }
 
 void ApplyHostValues(Match& m, const THostValues& values) {
     m.Team1Id = values.team1Id;
@@ -22,8 +14,11 @@ void ApplyHostValues(Match& m, const THostValues& values) {
     m.WatchMatch = values.watchMatch;
 }
 
-void ApplyHostValues() {
-    if (hostValues) ApplyHostValues(CurrentMatch(), *hostValues);
+void DeclareMatch(Match& m, const std::optional<THostValues>& host) {
+    ResetMatch(m);
+    m.CompetitionMode = cmLeague;
+    m.WatchMatch = true;
+    if (host) ApplyHostValues(m, *host);
 }
 
 }  // namespace kestrava
