@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/flow.h"
 #include "host/host_values.h"
 
 namespace kestrava::app {
@@ -50,6 +51,8 @@ struct TSessionOptions {
     std::vector<std::pair<int, int>> substitutions;
     // Receives the match as it stood when the session ended (a host reading it back, tests).
     Match* finalMatch = nullptr;
+    // Hears everything the match tells, after the session's own outputs (a test's probes).
+    FlowObserver* watcher = nullptr;
 };
 
 // How the result handed back came about.

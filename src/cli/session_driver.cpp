@@ -20,7 +20,7 @@ enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 
 }  // namespace
 
 TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
-    : options_(options), provider_(std::move(provider)) {}
+    : options_(options), provider_(std::move(provider)), watcher_(options.watcher) {}
 
 TSessionDriver::~TSessionDriver() = default;
 
@@ -86,9 +86,40 @@ void TSessionDriver::Effect(const std::string& name) {
     if (soundtrack_.IsOpen()) soundtrack_.Add(frames_ * kFrameMs, cue);
     if (sound_) sound_->Play(cue);
     if (const TEffectHook hook = CurrentEffectHook()) hook(cue, true);
+    if (watcher_) watcher_->Effect(name);
+}
+
+// What only a watcher hears.
+void TSessionDriver::BannerShown(const std::string& word) {
+    if (watcher_) watcher_->BannerShown(word);
+}
+void TSessionDriver::BannerHidden() {
+    if (watcher_) watcher_->BannerHidden();
+}
+void TSessionDriver::ClockShown(int minute) {
+    if (watcher_) watcher_->ClockShown(minute);
+}
+void TSessionDriver::GoalsShown(int team) {
+    if (watcher_) watcher_->GoalsShown(team);
+}
+void TSessionDriver::LinkShown(FlowLink link, bool visible) {
+    if (watcher_) watcher_->LinkShown(link, visible);
+}
+void TSessionDriver::WalkCounter(int walking) {
+    if (watcher_) watcher_->WalkCounter(walking);
+}
+void TSessionDriver::SubstitutionWalkEnded() {
+    if (watcher_) watcher_->SubstitutionWalkEnded();
+}
+void TSessionDriver::MatchEnded() {
+    if (watcher_) watcher_->MatchEnded();
+}
+void TSessionDriver::Closed() {
+    if (watcher_) watcher_->Closed();
 }
 
 void TSessionDriver::FrameDue(Match& m) {
+    if (watcher_) watcher_->FrameDue(m);
     if (!drawsPixels_) return;
     {
         QPainter painter(&pitch_);
@@ -120,6 +151,7 @@ void TSessionDriver::TickMoved(Match& m) {
             highlights_.Moment(THighlights::TKind::Penalty);
         if (m.MatchEvent == meGoal) highlights_.Moment(THighlights::TKind::Goal);
     }
+    if (watcher_) watcher_->TickMoved(m);
 }
 
 // The recorder samples on its own 50 ms timer, so banners (during which the tick stands

@@ -43,9 +43,18 @@ public:
     long ticks = 0;
     bool closedByRule = false;  // the closing rule has clicked the close picture
 
+    void BannerShown(const std::string& word) override;
+    void BannerHidden() override;
     void Effect(const std::string& name) override;
+    void ClockShown(int minute) override;
+    void GoalsShown(int team) override;
+    void LinkShown(FlowLink link, bool visible) override;
+    void WalkCounter(int walking) override;
+    void SubstitutionWalkEnded() override;
     void FrameDue(Match& m) override;
     void TickMoved(Match& m) override;
+    void MatchEnded() override;
+    void Closed() override;
     void DriverTimer(Match& m, int id) override;
     void DriverAction(Match& m, int id) override;
     void Idle(Match& m) override;
@@ -57,6 +66,7 @@ private:
     const TSessionOptions& options_;
     ResultProvider provider_;
     FlowObserver* front_ = this;
+    FlowObserver* watcher_ = nullptr;  // a test's probes
     QString* error_ = nullptr;
     TTraceWriter trace_;
     TGifWriter gif_;

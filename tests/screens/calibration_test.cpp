@@ -35,7 +35,7 @@
 #include "engine/match.h"
 #include "engine/steering.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/match_screen.h"
 #include "widgets/timeline.h"
 
@@ -80,11 +80,11 @@ struct TSeenEvents {
 class TEventWatcher {
 public:
     void TickMoved() {
-        switch (CurrentMatch().MatchEvent) {
+        switch (match.MatchEvent) {
         case meGoal: {
             // The goal detection puts the ball back on the halfway line; where it came from
             // tells the goal: the right half is team 1's attack.
-            const int team = lastBallX_ >= CentreColumn(CurrentMatch()) ? 0 : 1;
+            const int team = lastBallX_ >= CentreColumn(match) ? 0 : 1;
             ++seen_.goals[team];
             if (lastPhase_ == (team == 0 ? ppPenalty1 : ppPenalty2)) ++seen_.penaltyGoals[team];
             break;
@@ -97,8 +97,8 @@ public:
         case meCornerTo2: ++seen_.corners[1]; break;
         default: break;
         }
-        lastBallX_ = CurrentMatch().Entities[BallIndex].X;
-        lastPhase_ = CurrentMatch().PlayPhase;
+        lastBallX_ = match.Entities[BallIndex].X;
+        lastPhase_ = match.PlayPhase;
     }
     const TSeenEvents& Seen() const { return seen_; }
 

@@ -17,7 +17,7 @@
 
 #include "cli/session.h"
 #include "engine/match.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "widgets/timeline.h"
@@ -70,7 +70,7 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
             if (up && !bannerUp) run.banners << eventBanner->word->Caption();
             bannerUp = up;
             // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
+            if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer)) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -83,13 +83,13 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
             std::function<void()> session = matchScreen->OnTickMoved;
             matchScreen->OnTickMoved = [&, session] {
                 if (session) session();
-                const std::pair<int, int> score{DisplayedGoals(CurrentMatch(), 1), DisplayedGoals(CurrentMatch(), 2)};
-                if (!run.reached90 && CurrentMatch().MatchMinute >= 90) {
+                const std::pair<int, int> score{DisplayedGoals(match, 1), DisplayedGoals(match, 2)};
+                if (!run.reached90 && match.MatchMinute >= 90) {
                     run.reached90 = true;
                     run.levelAt90 = scoreBefore.first == scoreBefore.second;
-                    run.extraTimeDisplaced = run.levelAt90 && CurrentMatch().MatchEvent != meExtraTime;
+                    run.extraTimeDisplaced = run.levelAt90 && match.MatchEvent != meExtraTime;
                 }
-                if (CurrentMatch().MatchEvent == meFinish) {
+                if (match.MatchEvent == meFinish) {
                     ++run.finishesHandled;
                     run.levelAtFinish = score.first == score.second;
                 }

@@ -21,7 +21,7 @@
 #include "cli/session.h"
 #include "engine/match.h"
 #include "media/highlights.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "widgets/timeline.h"
 
 namespace kestrava::testing {
@@ -81,7 +81,7 @@ long Find(const std::vector<TShown>& recording, const std::vector<TShown>& momen
 }
 
 int RunLine(const QStringList& options) {
-    ClearMatchState(CurrentMatch());
+    ClearMatchState(match);
     QString text;
     QTextStream out(&text), err(&text);
     return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
@@ -142,9 +142,9 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     int shots = 0;
     widgets::Timer probe(
         [&] {
-            if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shots) shotFrames.push_back(long(widgets::Now() / 50));
-            shots = CurrentMatch().Shots1 + CurrentMatch().Shots2;
-            if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
+            if (match.Shots1 + match.Shots2 > shots) shotFrames.push_back(long(widgets::Now() / 50));
+            shots = match.Shots1 + match.Shots2;
+            if (match.MatchEvent == meEnded) probe.SetEnabled(false);
         },
         50);
     options.onWindowsCreated = [&] { probe.SetEnabled(true); };

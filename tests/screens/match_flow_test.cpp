@@ -12,7 +12,7 @@
 #include "cli/session.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "widgets/timeline.h"
@@ -43,7 +43,7 @@ std::uint64_t HashState() {
         }
     };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = CurrentMatch().Entities[i];
+        const TEntity& e = match.Entities[i];
         mix(std::uint64_t(std::int64_t(e.X)));
         mix(std::uint64_t(std::int64_t(e.Y)));
         mix(std::uint64_t(std::int64_t(e.SavedX)));
@@ -53,14 +53,14 @@ std::uint64_t HashState() {
         mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
         mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
     }
-    for (int v : {CurrentMatch().MatchEvent,    CurrentMatch().MatchMinute,   CurrentMatch().PlayPhase,
-                  CurrentMatch().BallHolder,    CurrentMatch().Penalties1,    CurrentMatch().Penalties2,
-                  CurrentMatch().PenaltyGoals1, CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1,
-                  CurrentMatch().Shots2,        CurrentMatch().Possession1,   CurrentMatch().Possession2,
-                  CurrentMatch().Corners1,      CurrentMatch().Corners2,      CurrentMatch().FreeKicks1,
-                  CurrentMatch().FreeKicks2,    CurrentMatch().Goals1,        CurrentMatch().Goals2,
-                  CurrentMatch().FinalGoals1,   CurrentMatch().FinalGoals2,   CurrentMatch().CompetitionMode,
-                  CurrentMatch().AnimFrame})
+    for (int v : {match.MatchEvent,    match.MatchMinute,   match.PlayPhase,
+                  match.BallHolder,    match.Penalties1,    match.Penalties2,
+                  match.PenaltyGoals1, match.PenaltyGoals2, match.Shots1,
+                  match.Shots2,        match.Possession1,   match.Possession2,
+                  match.Corners1,      match.Corners2,      match.FreeKicks1,
+                  match.FreeKicks2,    match.Goals1,        match.Goals2,
+                  match.FinalGoals1,   match.FinalGoals2,   match.CompetitionMode,
+                  match.AnimFrame})
         mix(std::uint64_t(std::int64_t(v)));
     return h;
 }
@@ -82,7 +82,7 @@ TWatched WatchMatch(std::uint64_t seed) {
                 if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << matchScreen->clock->Caption();
             }
             bannerUp = up;
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
+            if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer)) watcher->SetEnabled(false);
         },
         10);
     watcher = &probe;
@@ -159,11 +159,11 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
                 if (event == 0 || !eventBanner->Showing()) return;
                 ++bannersChecked;
                 EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Пенальти"));
-                EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
-                EXPECT_EQ(CurrentMatch().Penalties1 + CurrentMatch().Penalties2, penalties);
+                EXPECT_EQ(match.PlayPhase, ppOpen);
+                EXPECT_EQ(match.Penalties1 + match.Penalties2, penalties);
                 for (int i = 1; i <= EntityCount; ++i) {
-                    EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
-                    EXPECT_EQ(CurrentMatch().Entities[i].Y, standing[i].Y) << i;
+                    EXPECT_EQ(match.Entities[i].X, standing[i].X) << i;
+                    EXPECT_EQ(match.Entities[i].Y, standing[i].Y) << i;
                 }
                 event = 0;
             },
@@ -175,13 +175,13 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
                 matchScreen->OnTickMoved = [&, session] {
                     if (session) session();
                     const bool foul =
-                        CurrentMatch().MatchEvent >= meFreeKickTo2 && CurrentMatch().MatchEvent <= mePenaltyTo1;
-                    if (foul && CurrentMatch().BallHolder == 0) {
-                        event = CurrentMatch().MatchEvent;
-                        penalties = CurrentMatch().Penalties1 + CurrentMatch().Penalties2;
-                        standing = CurrentMatch().Entities;
+                        match.MatchEvent >= meFreeKickTo2 && match.MatchEvent <= mePenaltyTo1;
+                    if (foul && match.BallHolder == 0) {
+                        event = match.MatchEvent;
+                        penalties = match.Penalties1 + match.Penalties2;
+                        standing = match.Entities;
                     }
-                    if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
+                    if (match.MatchEvent == meEnded) probe.SetEnabled(false);
                 };
             });
         };

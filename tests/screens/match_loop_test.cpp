@@ -37,94 +37,94 @@ class MatchLoopTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        SetRandomSeed(CurrentMatch().Rng, 11);
-        ResetMatch(CurrentMatch());
-        CurrentMatch().WatchMatch = true;
+        SetRandomSeed(match.Rng, 11);
+        ResetMatch(match);
+        match.WatchMatch = true;
     }
     void TearDown() override {
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        matchScreen->callOutTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
+        match.Time.SetEnabled(CallOutTimer, false);
         ProgramTest::TearDown();
     }
     // Open play with every entity where it stands and nothing pending.
     void OpenPlay() {
-        CurrentMatch().MatchEvent = mePlay;
-        CurrentMatch().PlayPhase = ppOpen;
-        CurrentMatch().BallHolder = 0;
-        CurrentMatch().MatchMinute = 30;
+        match.MatchEvent = mePlay;
+        match.PlayPhase = ppOpen;
+        match.BallHolder = 0;
+        match.MatchMinute = 30;
     }
     // A ball far out over the right goal line on a wide row: the ball's next step raises a
     // corner (nobody has touched it), whatever the players do.
     static void BallOutRight() {
-        CurrentMatch().Entities[BallIndex].X = 460;
-        CurrentMatch().Entities[BallIndex].Y = 20;
-        CurrentMatch().Entities[BallIndex].VX = 0;
-        CurrentMatch().Entities[BallIndex].VY = 0;
-        for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
+        match.Entities[BallIndex].X = 460;
+        match.Entities[BallIndex].Y = 20;
+        match.Entities[BallIndex].VX = 0;
+        match.Entities[BallIndex].VY = 0;
+        for (int i = 1; i <= 22; ++i) match.Entities[i].HasBall = false;
     }
     // The score the match shows, passed to the screen as a goal passes it.
     static void ShowScore(const char* goals1, const char* goals2) {
-        CurrentMatch().ShownGoals1 = QString::fromLatin1(goals1).toInt();
-        CurrentMatch().ShownGoals2 = QString::fromLatin1(goals2).toInt();
-        CurrentMatch().OnScoreShown(1);
-        CurrentMatch().OnScoreShown(2);
+        match.ShownGoals1 = QString::fromLatin1(goals1).toInt();
+        match.ShownGoals2 = QString::fromLatin1(goals2).toInt();
+        match.OnScoreShown(1);
+        match.OnScoreShown(2);
     }
-    static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled(); }
+    static bool Ended() { return match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer); }
 };
 
 TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
     // What one ordinary step from the kick-off formation gives, with the same draws. (The
     // keepers keep their velocities through a reset, so start each run from a clean table.)
-    CurrentMatch().Entities = {};
-    SetRandomSeed(CurrentMatch().Rng, 11);
-    ResetMatch(CurrentMatch());
-    StepAll(CurrentMatch());
-    const auto stepped = CurrentMatch().Entities;
-    CurrentMatch().Entities = {};
-    SetRandomSeed(CurrentMatch().Rng, 11);
-    ResetMatch(CurrentMatch());
-    const auto ballBefore = CurrentMatch().Entities[BallIndex];
+    match.Entities = {};
+    SetRandomSeed(match.Rng, 11);
+    ResetMatch(match);
+    StepAll(match);
+    const auto stepped = match.Entities;
+    match.Entities = {};
+    SetRandomSeed(match.Rng, 11);
+    ResetMatch(match);
+    const auto ballBefore = match.Entities[BallIndex];
 
-    matchScreen->Tick();
-    EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
-    EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOn);
-    EXPECT_EQ(CurrentMatch().AnimFrame, 2);
+    Tick(match, *matchScreen);
+    EXPECT_EQ(match.MatchEvent, meWaitWalk);
+    EXPECT_EQ(match.PlayPhase, ppWalkOn);
+    EXPECT_EQ(match.AnimFrame, 2);
     for (int i = 1; i <= 22; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CurrentMatch().Entities[i].X, TunnelX);
-        EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY);
-        EXPECT_EQ(CurrentMatch().WalkState[i], wsWalkOn);
-        EXPECT_EQ(CurrentMatch().Entities[i].SavedX, stepped[i].X);
-        EXPECT_EQ(CurrentMatch().Entities[i].SavedY, stepped[i].Y);
+        EXPECT_EQ(match.Entities[i].X, TunnelX);
+        EXPECT_EQ(match.Entities[i].Y, TunnelY);
+        EXPECT_EQ(match.WalkState[i], wsWalkOn);
+        EXPECT_EQ(match.Entities[i].SavedX, stepped[i].X);
+        EXPECT_EQ(match.Entities[i].SavedY, stepped[i].Y);
     }
-    EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
-    EXPECT_NE(CurrentMatch().Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
-    for (int t = 0; t < 6; ++t) matchScreen->Tick();
-    EXPECT_EQ(CurrentMatch().AnimFrame, 2);  // six ticks later the cycle is where it was
+    EXPECT_EQ(match.Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
+    EXPECT_NE(match.Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
+    for (int t = 0; t < 6; ++t) Tick(match, *matchScreen);
+    EXPECT_EQ(match.AnimFrame, 2);  // six ticks later the cycle is where it was
 }
 
 TEST_F(MatchLoopTest, LastArrivalStartsTheMatchWithOneStartBannerAndTheClockAtZero) {
     TBannerLog log;
-    matchScreen->Tick();  // the walk-on begins
+    Tick(match, *matchScreen);  // the walk-on begins
     int ticks = 0;
-    while (CurrentMatch().MatchEvent == meWaitWalk && ticks++ < 500) {
+    while (match.MatchEvent == meWaitWalk && ticks++ < 500) {
         EXPECT_TRUE(log.words.isEmpty());
-        matchScreen->Tick();
+        Tick(match, *matchScreen);
     }
     EXPECT_EQ(log.words, QStringList{"Старт"});
     EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-    EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
-    EXPECT_EQ(CurrentMatch().BallHolder, 0);
-    EXPECT_EQ(CurrentMatch().MatchMinute, 0);
-    EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+    EXPECT_EQ(match.MatchEvent, mePlay);
+    EXPECT_EQ(match.PlayPhase, ppOpen);
+    EXPECT_EQ(match.BallHolder, 0);
+    EXPECT_EQ(match.MatchMinute, 0);
+    EXPECT_TRUE(match.Time.Enabled(TickTimer));
+    EXPECT_TRUE(match.Time.Enabled(ClockTimer));
     EXPECT_TRUE(matchScreen->statisticsLink->Visible());
     EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
     for (int i = 2; i <= 22; ++i)
         if (i != Keeper2) {
-            EXPECT_NE(CurrentMatch().Entities[i].VY, 0.0) << i;  // fresh velocities
+            EXPECT_NE(match.Entities[i].VY, 0.0) << i;  // fresh velocities
         }
 }
 
@@ -153,17 +153,17 @@ TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
         const widgets::Millis start = widgets::Now();
         matchScreen->DispatchEvent(meGoal, mePlay);
         EXPECT_EQ(log.words, QStringList{"Гол"});
-        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        widgets::RunUntil([] { return !matchScreen->callOutTimer.Enabled(); });
+        EXPECT_TRUE(match.Time.Enabled(CallOutTimer));
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
+        widgets::RunUntil([] { return !match.Time.Enabled(CallOutTimer); });
         EXPECT_EQ(effects, c.effects);
         EXPECT_EQ(when.front(), start);  // "Goal" before the banner
         if (c.effects.size() == 3) {
             EXPECT_EQ(when[1], start + 2000);  // team 1 when the banner has closed
             EXPECT_EQ(when[2], start + 2800);  // team 2 800 ms later
         }
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+        EXPECT_EQ(match.MatchEvent, mePlay);
     }
 }
 
@@ -188,37 +188,37 @@ TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word.toStdString() + " " + std::to_string(c.event) + "/" + std::to_string(c.phase));
-        SetRandomSeed(CurrentMatch().Rng, 3);
-        ResetMatch(CurrentMatch());
+        SetRandomSeed(match.Rng, 3);
+        ResetMatch(match);
         OpenPlay();
-        CurrentMatch().PlayPhase = c.phase;
-        CurrentMatch().BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
-        CurrentMatch().Entities[CurrentMatch().BallHolder].X = 100;
-        CurrentMatch().Entities[CurrentMatch().BallHolder].Y = 60;
+        match.PlayPhase = c.phase;
+        match.BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
+        match.Entities[match.BallHolder].X = 100;
+        match.Entities[match.BallHolder].Y = 60;
         // What the set-up alone does from the same state and draws.
-        const auto entities = CurrentMatch().Entities;
-        const int phase = CurrentMatch().PlayPhase, holder = CurrentMatch().BallHolder;
-        SetRandomSeed(CurrentMatch().Rng, 99);
-        SetupForEvent(CurrentMatch(), c.event);
-        const auto expected = CurrentMatch().Entities;
-        CurrentMatch().Entities = entities;
-        CurrentMatch().PlayPhase = phase;
-        CurrentMatch().BallHolder = holder;
-        SetRandomSeed(CurrentMatch().Rng, 99);
+        const auto entities = match.Entities;
+        const int phase = match.PlayPhase, holder = match.BallHolder;
+        SetRandomSeed(match.Rng, 99);
+        SetupForEvent(match, c.event);
+        const auto expected = match.Entities;
+        match.Entities = entities;
+        match.PlayPhase = phase;
+        match.BallHolder = holder;
+        SetRandomSeed(match.Rng, 99);
 
         TBannerLog log;
         matchScreen->DispatchEvent(c.event, mePlay);
         EXPECT_EQ(log.words, QStringList{c.word});
         for (int i = 1; i <= EntityCount; ++i) {
-            EXPECT_EQ(CurrentMatch().Entities[i].X, expected[i].X) << i;
-            EXPECT_EQ(CurrentMatch().Entities[i].Y, expected[i].Y) << i;
+            EXPECT_EQ(match.Entities[i].X, expected[i].X) << i;
+            EXPECT_EQ(match.Entities[i].Y, expected[i].Y) << i;
         }
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-        EXPECT_EQ(CurrentMatch().PlayPhase, c.phase);  // the set-ups leave the phase to the steps
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        EXPECT_EQ(match.MatchEvent, mePlay);
+        EXPECT_EQ(match.PlayPhase, c.phase);  // the set-ups leave the phase to the steps
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_TRUE(match.Time.Enabled(ClockTimer));
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
 }
 
@@ -229,31 +229,31 @@ TEST_F(MatchLoopTest, SubstitutionWalksTheUsersPlayerAndKeepsTheClockStopped) {
     for (const Case c : {Case{0, 0, 15}, Case{5, 7, 4}}) {
         SCOPED_TRACE(c.entity);
         OpenPlay();
-        CurrentMatch().Team2Id = c.team2Id;
-        CurrentMatch().UserClubId = static_cast<std::uint8_t>(c.userClubId);
-        CurrentMatch().SubOutIndex = 4;
-        CurrentMatch().Entities[c.entity].X = 150;
-        CurrentMatch().Entities[c.entity].Y = 70;
-        matchScreen->clockTimer.SetEnabled(true);
+        match.Team2Id = c.team2Id;
+        match.UserClubId = static_cast<std::uint8_t>(c.userClubId);
+        match.SubOutIndex = 4;
+        match.Entities[c.entity].X = 150;
+        match.Entities[c.entity].Y = 70;
+        match.Time.SetEnabled(ClockTimer, true);
         TBannerLog log;
         matchScreen->DispatchEvent(meSubstitution, mePlay);
         EXPECT_EQ(log.words, QStringList{"Замена"});
-        EXPECT_EQ(CurrentMatch().PlayPhase, ppSubWalkOut);
-        EXPECT_EQ(CurrentMatch().BallHolder, c.entity);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedX, 150);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedY, 70);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+        EXPECT_EQ(match.PlayPhase, ppSubWalkOut);
+        EXPECT_EQ(match.BallHolder, c.entity);
+        EXPECT_EQ(match.Entities[c.entity].SavedX, 150);
+        EXPECT_EQ(match.Entities[c.entity].SavedY, 70);
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+        EXPECT_EQ(match.MatchEvent, mePlay);
         // He walks out and back; then the link returns and the clock runs again.
         matchScreen->substitutionsLink->SetVisible(false);
-        widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].X, 150);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].Y, 70);
+        widgets::RunUntil([] { return match.PlayPhase == ppOpen; });
+        EXPECT_EQ(match.Entities[c.entity].X, 150);
+        EXPECT_EQ(match.Entities[c.entity].Y, 70);
         EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        EXPECT_TRUE(match.Time.Enabled(ClockTimer));
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
 }
 
@@ -274,52 +274,52 @@ TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         OpenPlay();
-        CurrentMatch().CompetitionMode = c.mode;
+        match.CompetitionMode = c.mode;
         ShowScore(c.d1, c.d2);
-        CurrentMatch().MatchMinute = 89;
-        matchScreen->clockTimer.SetEnabled(true);
-        matchScreen->ClockTick();
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.event);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, c.modeAfter);
-        EXPECT_EQ(CurrentMatch().MatchMinute, c.minuteAfter);
+        match.MatchMinute = 89;
+        match.Time.SetEnabled(ClockTimer, true);
+        ClockTick(match, *matchScreen);
+        EXPECT_EQ(match.MatchEvent, c.event);
+        EXPECT_EQ(match.CompetitionMode, c.modeAfter);
+        EXPECT_EQ(match.MatchMinute, c.minuteAfter);
         EXPECT_EQ(matchScreen->clock->Caption(), QString(c.text));
-        EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.running);
+        EXPECT_EQ(match.Time.Enabled(ClockTimer), c.running);
         if (c.running) {
-            CurrentMatch().MatchEvent = mePlay;
-            matchScreen->ClockTick();
+            match.MatchEvent = mePlay;
+            ClockTick(match, *matchScreen);
             EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no second finish
+            EXPECT_EQ(match.MatchEvent, mePlay);  // no second finish
         }
-        matchScreen->clockTimer.SetEnabled(false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
-    CurrentMatch().MatchMinute = 8;
-    matchScreen->ClockTick();
+    match.MatchMinute = 8;
+    ClockTick(match, *matchScreen);
     EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("09:00"));
-    matchScreen->ClockTick();
+    ClockTick(match, *matchScreen);
     EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("10:00"));
 }
 
 TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
     OpenPlay();
-    for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
-    matchScreen->ClockTick();
-    EXPECT_EQ(CurrentMatch().Possession1 + CurrentMatch().Possession2, 0);
-    CurrentMatch().Entities[14].HasBall = true;
-    matchScreen->ClockTick();
-    EXPECT_EQ(CurrentMatch().Possession1, 0);
-    EXPECT_EQ(CurrentMatch().Possession2, 1);
+    for (int i = 1; i <= 22; ++i) match.Entities[i].HasBall = false;
+    ClockTick(match, *matchScreen);
+    EXPECT_EQ(match.Possession1 + match.Possession2, 0);
+    match.Entities[14].HasBall = true;
+    ClockTick(match, *matchScreen);
+    EXPECT_EQ(match.Possession1, 0);
+    EXPECT_EQ(match.Possession2, 1);
 }
 
 TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
     for (int code : {mePlay, meWaitWalk}) {
-        CurrentMatch().MatchEvent = code;
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.MatchEvent = code;
+        match.Time.SetEnabled(TickTimer, true);
+        match.Time.SetEnabled(ClockTimer, false);
         TBannerLog log;
         matchScreen->DispatchEvent(code, mePlay);
-        EXPECT_EQ(CurrentMatch().MatchEvent, code);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_EQ(match.MatchEvent, code);
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
         EXPECT_TRUE(log.words.isEmpty());
     }
 }
@@ -327,35 +327,35 @@ TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
 TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
     for (int mode : {cmLeague, cmCup, cmCupExtra}) {
         SCOPED_TRACE(mode);
-        SetRandomSeed(CurrentMatch().Rng, 5);
-        ResetMatch(CurrentMatch());
+        SetRandomSeed(match.Rng, 5);
+        ResetMatch(match);
         OpenPlay();
-        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = mode;
-        CurrentMatch().MatchEvent = meFinish;
+        for (int i = 1; i <= 22; ++i) match.WalkState[i] = wsIdle;
+        match.MatchMinute = 90;
+        match.CompetitionMode = mode;
+        match.MatchEvent = meFinish;
         ShowScore("2", "1");  // a cup match level here goes into extra time (below)
         matchScreen->statisticsLink->SetVisible(true);
         matchScreen->substitutionsLink->SetVisible(true);
         TBannerLog log;
         // Keep the ball out of every goal so that this tick raises nothing.
-        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};
-        matchScreen->Tick();
+        match.Entities[BallIndex] = {.X = 232, .Y = 5};
+        Tick(match, *matchScreen);
         EXPECT_EQ(log.words, QStringList{"Финиш"});
         EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
         EXPECT_TRUE(matchScreen->statisticsLink->Visible());
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        matchScreen->Tick();
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
-        EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOff);
+        EXPECT_EQ(match.MatchEvent, meWalkOff);
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+        Tick(match, *matchScreen);
+        EXPECT_EQ(match.MatchEvent, meWaitWalk);
+        EXPECT_EQ(match.PlayPhase, ppWalkOff);
         widgets::RunUntil(Ended);
         ASSERT_TRUE(Ended());
         EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
         EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
-        EXPECT_EQ(CurrentMatch().CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
-        EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-        for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY) << i;
+        EXPECT_EQ(match.CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
+        EXPECT_EQ(match.MatchMinute, 90);
+        for (int i = 1; i <= 22; ++i) EXPECT_EQ(match.Entities[i].Y, TunnelY) << i;
     }
 }
 
@@ -365,39 +365,39 @@ TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
 TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
     for (int mode : {cmLeague, cmCupDecided, cmCup}) {
         SCOPED_TRACE(mode);
-        SetRandomSeed(CurrentMatch().Rng, 5);
-        ResetMatch(CurrentMatch());
+        SetRandomSeed(match.Rng, 5);
+        ResetMatch(match);
         OpenPlay();
-        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        CurrentMatch().MatchMinute = 90;
+        for (int i = 1; i <= 22; ++i) match.WalkState[i] = wsIdle;
+        match.MatchMinute = 90;
         matchScreen->clock->SetCaption(QStringLiteral("90:00"));
-        CurrentMatch().CompetitionMode = mode;
-        CurrentMatch().MatchEvent = meFinish;
+        match.CompetitionMode = mode;
+        match.MatchEvent = meFinish;
         ShowScore("1", "1");
         matchScreen->substitutionsLink->SetVisible(true);
-        matchScreen->clockTimer.SetEnabled(false);  // the clock stopped itself when it raised the finish
+        match.Time.SetEnabled(ClockTimer, false);  // the clock stopped itself when it raised the finish
         TBannerLog log;
-        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
-        matchScreen->Tick();
+        match.Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
+        Tick(match, *matchScreen);
         if (mode == cmLeague) {
             EXPECT_EQ(log.words, QStringList{"Финиш"});
-            EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-            EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+            EXPECT_EQ(match.MatchEvent, meWalkOff);
+            EXPECT_EQ(match.MatchMinute, 90);
+            EXPECT_FALSE(match.Time.Enabled(ClockTimer));
         } else {
             EXPECT_EQ(log.words, QStringList{"Дополнительно"});
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
+            EXPECT_EQ(match.MatchEvent, mePlay);
+            EXPECT_EQ(match.CompetitionMode, cmCupExtra);
+            EXPECT_EQ(match.MatchMinute, 91);
             EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("91:00"));
-            EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+            EXPECT_TRUE(match.Time.Enabled(ClockTimer));
             EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-            matchScreen->ClockTick();
+            ClockTick(match, *matchScreen);
             EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no finish after it
+            EXPECT_EQ(match.MatchEvent, mePlay);  // no finish after it
         }
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
         widgets::ResetTimeline();
     }
 }
@@ -419,55 +419,55 @@ TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        SetRandomSeed(CurrentMatch().Rng, 21);
-        ResetMatch(CurrentMatch());
+        SetRandomSeed(match.Rng, 21);
+        ResetMatch(match);
         if (c.held != meWalkOn) {
             OpenPlay();
-            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
+            for (int i = 1; i <= 22; ++i) match.WalkState[i] = wsIdle;
         }
-        if (c.held == meFinish || c.held == meWalkOff) CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = cmLeague;
+        if (c.held == meFinish || c.held == meWalkOff) match.MatchMinute = 90;
+        match.CompetitionMode = cmLeague;
         if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
-            CurrentMatch().CompetitionMode = cmCupExtra;
-            CurrentMatch().MatchMinute = 91;
-            matchScreen->clockTimer.SetEnabled(true);
+            match.CompetitionMode = cmCupExtra;
+            match.MatchMinute = 91;
+            match.Time.SetEnabled(ClockTimer, true);
         }
-        CurrentMatch().SubOutIndex = 6;
-        CurrentMatch().MatchEvent = c.held;
+        match.SubOutIndex = 6;
+        match.MatchEvent = c.held;
         BallOutRight();
         TBannerLog log;
-        matchScreen->Tick();
+        Tick(match, *matchScreen);
         EXPECT_EQ(log.words, QStringList{"Угловой"});
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.held);
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());  // not started by the corner's banner
+        EXPECT_EQ(match.MatchEvent, c.held);
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));  // not started by the corner's banner
 
         switch (c.held) {
         case meWalkOn:
-            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 0);
+            widgets::RunUntil([] { return match.Time.Enabled(ClockTimer); });
+            EXPECT_EQ(match.MatchEvent, mePlay);
+            EXPECT_EQ(match.MatchMinute, 0);
             break;
         case meSubstitution:
-            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
-            EXPECT_EQ(CurrentMatch().BallHolder, 17);  // the user's team is team 2 here
+            widgets::RunUntil([] { return match.PlayPhase == ppSubWalkOut; });
+            EXPECT_EQ(match.BallHolder, 17);  // the user's team is team 2 here
             break;
         case meExtraTime:
-            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });  // started by its banner
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
-            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
+            widgets::RunUntil([] { return match.Time.Enabled(ClockTimer); });  // started by its banner
+            EXPECT_EQ(match.MatchEvent, mePlay);
+            EXPECT_EQ(match.MatchMinute, 91);
+            EXPECT_EQ(match.CompetitionMode, cmCupExtra);
             break;
         case meFinish:
         case meWalkOff:
             widgets::RunUntil(Ended);
             EXPECT_TRUE(Ended());
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);  // the clock never ran again
-            EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
+            EXPECT_EQ(match.MatchMinute, 90);  // the clock never ran again
+            EXPECT_EQ(match.PlayPhase, ppOpen);
             break;
         }
         EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
 }
 
@@ -489,36 +489,36 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pending);
-        SetRandomSeed(CurrentMatch().Rng, 21);
-        ResetMatch(CurrentMatch());
+        SetRandomSeed(match.Rng, 21);
+        ResetMatch(match);
         if (c.pending != meWalkOn) {
             OpenPlay();
-            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
+            for (int i = 1; i <= 22; ++i) match.WalkState[i] = wsIdle;
         }
-        if (c.pending == meFinish || c.pending == meWalkOff) CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
+        if (c.pending == meFinish || c.pending == meWalkOff) match.MatchMinute = 90;
+        match.CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
         if (c.pending == meExtraTime) {
-            CurrentMatch().CompetitionMode = cmCupExtra;
-            CurrentMatch().MatchMinute = 91;
+            match.CompetitionMode = cmCupExtra;
+            match.MatchMinute = 91;
         }
-        CurrentMatch().SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
-        CurrentMatch().MatchEvent = c.pending;
+        match.SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
+        match.MatchEvent = c.pending;
         substitutionScreen->fieldPlayers->SetItemIndex(5);
         substitutionScreen->bench->SetItemIndex(0);
         substitutionScreen->SubstituteClicked();
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.pending);
-        EXPECT_EQ(CurrentMatch().SubOutIndex, c.pending == meSubstitution ? 3 : 0);
+        EXPECT_EQ(match.MatchEvent, c.pending);
+        EXPECT_EQ(match.SubOutIndex, c.pending == meSubstitution ? 3 : 0);
 
         TBannerLog log;
         int firstWalker = 0;
         matchScreen->OnTickMoved = [&] {
-            if (CurrentMatch().PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = CurrentMatch().BallHolder;
+            if (match.PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = match.BallHolder;
         };
         const auto done = [&] {
-            return Ended() || (c.walker != 0 && CurrentMatch().PlayPhase == ppSubWalkOut &&
-                               CurrentMatch().BallHolder == c.walker && !eventBanner->Showing());
+            return Ended() || (c.walker != 0 && match.PlayPhase == ppSubWalkOut &&
+                               match.BallHolder == c.walker && !eventBanner->Showing());
         };
-        matchScreen->tickTimer.SetEnabled(true);
+        match.Time.SetEnabled(TickTimer, true);
         widgets::RunAt(widgets::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
         widgets::RunUntil([&] { return done() || widgets::Now() >= 10 * 60 * 1000; });
         ASSERT_TRUE(done());
@@ -527,13 +527,13 @@ TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
             EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
         }
         if (c.walker == 0) {
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+            EXPECT_EQ(match.MatchMinute, 90);
             EXPECT_FALSE(matchScreen->SubstitutionWaiting());
         }
         matchScreen->OnTickMoved = {};
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        matchScreen->callOutTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
+        match.Time.SetEnabled(CallOutTimer, false);
         widgets::ResetTimeline();
     }
 }

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/pictures.h"
@@ -25,10 +25,10 @@ using MatchScreenTest = ProgramTest;
 
 // The score the match shows, passed to the screen as a goal passes it.
 void ShowScore(int goals1, int goals2) {
-    CurrentMatch().ShownGoals1 = goals1;
-    CurrentMatch().ShownGoals2 = goals2;
-    CurrentMatch().OnScoreShown(1);
-    CurrentMatch().OnScoreShown(2);
+    match.ShownGoals1 = goals1;
+    match.ShownGoals2 = goals2;
+    match.OnScoreShown(1);
+    match.OnScoreShown(2);
 }
 
 // Every control where the 120-dpi design puts it, scaled; the pictures at their own size.
@@ -124,11 +124,11 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
         {cmCupDecided, 12, "Кубок России :  финал"},
         {cmCupExtra, 12, "Кубок России :  финал"},
     };
-    CurrentMatch().WatchMatch = true;
+    match.WatchMatch = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " round " << c.round);
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().RoundCode = static_cast<std::uint8_t>(c.round);
+        match.CompetitionMode = c.mode;
+        match.RoundCode = static_cast<std::uint8_t>(c.round);
         matchScreen->Show();
         EXPECT_EQ(matchScreen->competitionHeader->Caption(), QString::fromUtf8(c.header));
         matchScreen->hide();
@@ -138,18 +138,18 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
 TEST_F(MatchScreenTest, ShowingStartsTheTickAndShowsLinksOnlyWhenWatched) {
     for (bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "not watched");
-        CurrentMatch().WatchMatch = watched;
+        match.WatchMatch = watched;
         matchScreen->clock->SetCaption(QStringLiteral("45:00"));
-        matchScreen->clockTimer.SetEnabled(true);
+        match.Time.SetEnabled(ClockTimer, true);
         matchScreen->Show();
         EXPECT_EQ(matchScreen->clock->Caption(), watched ? QStringLiteral("00:00") : QStringLiteral("90:00"));
         EXPECT_EQ(matchScreen->statisticsLink->Visible(), watched);
         EXPECT_EQ(matchScreen->substitutionsLink->Visible(), watched);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
         // Showing never starts the clock; the not-watched variant stops it.
-        EXPECT_EQ(matchScreen->clockTimer.Enabled(), watched);
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        EXPECT_EQ(match.Time.Enabled(ClockTimer), watched);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
         matchScreen->hide();
     }
 }
@@ -197,7 +197,7 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
         QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
-    CurrentMatch().WatchMatch = true;
+    match.WatchMatch = true;
     f.Show();
     moveOver(f.statisticsLink);
     EXPECT_TRUE(IsHot(f.statisticsLink));
@@ -236,17 +236,17 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
         widgets::ResetTimeline();
-        CurrentMatch().MatchMinute = c.minute;
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().MatchEvent = c.event;
-        CurrentMatch().PlayPhase = ppOpen;
+        match.MatchMinute = c.minute;
+        match.CompetitionMode = c.mode;
+        match.MatchEvent = c.event;
+        match.PlayPhase = ppOpen;
         // The timers log their ticks instead of playing.
         std::vector<std::pair<widgets::Millis, int>> ticks;  // (time, which timer)
         matchScreen->tickTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 1}); });
         matchScreen->clockTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 2}); });
         eventBanner->closeTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 3}); });
-        matchScreen->tickTimer.SetEnabled(c.event != meEnded);
-        matchScreen->clockTimer.SetEnabled(c.clock);
+        match.Time.SetEnabled(TickTimer, c.event != meEnded);
+        match.Time.SetEnabled(ClockTimer, c.clock);
         eventBanner->closeTimer.SetEnabled(true);
         widgets::Label* link = c.stats ? matchScreen->statisticsLink : matchScreen->substitutionsLink;
         SetLinkHot(link);
@@ -258,8 +258,8 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
                 seenOpen = true;
                 EXPECT_TRUE(screen->Showing());
                 EXPECT_TRUE(widgets::TimelineHeld());
-                EXPECT_EQ(matchScreen->tickTimer.Enabled(), c.event != meEnded);
-                EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.clock);
+                EXPECT_EQ(match.Time.Enabled(TickTimer), c.event != meEnded);
+                EXPECT_EQ(match.Time.Enabled(ClockTimer), c.clock);
                 EXPECT_TRUE(eventBanner->closeTimer.Enabled());
                 EXPECT_TRUE(ticks.empty());  // nothing ran behind the screen
                 screen->Close();
@@ -288,8 +288,8 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         // Back to blue; the underline from hovering stays.
         EXPECT_EQ(link->FontColor(), kBlue);
         EXPECT_TRUE(link->Underline());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
     hints->setMouseDoubleClickInterval(doubleClick);
 }
@@ -297,9 +297,9 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
 TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
     for (int phase : {ppPenalty1, ppFreeKick2Near, ppFreeKick1, ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
         SCOPED_TRACE(phase);
-        CurrentMatch().PlayPhase = phase;
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.PlayPhase = phase;
+        match.Time.SetEnabled(TickTimer, true);
+        match.Time.SetEnabled(ClockTimer, false);
         effects.clear();
         bool opened = false;
         widgets::SetIdleHandler([&] { opened = true; });
@@ -307,22 +307,22 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
         EXPECT_EQ(effects, QStringList{"Click"});
         EXPECT_FALSE(opened);
         EXPECT_FALSE(substitutionScreen->Showing());
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
     }
 }
 
 TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
     // Not watched: the tick runs but nothing moves and no banner comes up.
-    CurrentMatch().WatchMatch = false;
-    CurrentMatch().MatchEvent = meWalkOn;
+    match.WatchMatch = false;
+    match.MatchEvent = meWalkOn;
     widgets::RunAt(120, [] { matchScreen->closeButton->Click(); });
     matchScreen->ShowModal();
     EXPECT_EQ(widgets::Now(), 120);
     EXPECT_FALSE(matchScreen->Showing());
     EXPECT_EQ(effects, QStringList{"Click"});
-    EXPECT_FALSE(matchScreen->tickTimer.Enabled());
-    EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+    EXPECT_FALSE(match.Time.Enabled(TickTimer));
+    EXPECT_FALSE(match.Time.Enabled(ClockTimer));
 }
 
 TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
@@ -349,50 +349,50 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().MatchMinute = c.minute;
-        CurrentMatch().Team1Id = 4;
-        CurrentMatch().Team2Id = 9;
-        CurrentMatch().Goals1 = 77;
-        CurrentMatch().Goals2 = 78;
+        match.CompetitionMode = c.mode;
+        match.MatchMinute = c.minute;
+        match.Team1Id = 4;
+        match.Team2Id = 9;
+        match.Goals1 = 77;
+        match.Goals2 = 78;
         ShowScore(c.shown1, c.shown2);
         answers = c.answers;
         requests.clear();
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(true);
-        matchScreen->callOutTimer.SetEnabled(true);
+        match.Time.SetEnabled(TickTimer, true);
+        match.Time.SetEnabled(ClockTimer, true);
+        match.Time.SetEnabled(CallOutTimer, true);
         matchScreen->Close();
-        EXPECT_EQ(CurrentMatch().FinalGoals1, c.final1);
-        EXPECT_EQ(CurrentMatch().FinalGoals2, c.final2);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, c.mode2);
-        EXPECT_EQ(CurrentMatch().Goals1, c.goals1 < 0 ? 77 : c.goals1);
-        EXPECT_EQ(CurrentMatch().Goals2, c.goals2 < 0 ? 78 : c.goals2);
+        EXPECT_EQ(match.FinalGoals1, c.final1);
+        EXPECT_EQ(match.FinalGoals2, c.final2);
+        EXPECT_EQ(match.CompetitionMode, c.mode2);
+        EXPECT_EQ(match.Goals1, c.goals1 < 0 ? 77 : c.goals1);
+        EXPECT_EQ(match.Goals2, c.goals2 < 0 ? 78 : c.goals2);
         EXPECT_EQ(requests.size(), c.requests);
         for (auto ids : requests) EXPECT_EQ(ids, (std::pair{4, 9}));
-        EXPECT_FALSE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());  // closing leaves the call-out timer alone
-        matchScreen->callOutTimer.SetEnabled(false);
+        EXPECT_FALSE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+        EXPECT_TRUE(match.Time.Enabled(CallOutTimer));  // closing leaves the call-out timer alone
+        match.Time.SetEnabled(CallOutTimer, false);
     }
 }
 
 // The screen answers the match's notices while it exists, and its pitch picture is the pitch
 // the rules measure.
 TEST_F(MatchScreenTest, MatchNoticesReachTheMatchScreen) {
-    EXPECT_EQ(matchScreen->pitchPicture->Picture().width(), CurrentMatch().FieldWidth);
-    EXPECT_EQ(matchScreen->pitchPicture->Picture().height(), CurrentMatch().FieldHeight);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().width(), match.FieldWidth);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().height(), match.FieldHeight);
     ShowScore(3, 11);
     EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("3"));
     EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("11"));
 
     matchScreen->substitutionsLink->SetVisible(false);
-    CurrentMatch().OnSubstitutionWalkEnded();
+    match.OnSubstitutionWalkEnded();
     EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+    EXPECT_TRUE(match.Time.Enabled(ClockTimer));
 
     DestroyProgramWindows();
-    EXPECT_FALSE(CurrentMatch().OnScoreShown);
-    EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
+    EXPECT_FALSE(match.OnScoreShown);
+    EXPECT_FALSE(match.OnSubstitutionWalkEnded);
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderWithTheTitle) {
 
 TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
     DestroyProgramWindows();
-    CurrentMatch().CompetitionMode = cmCup;
-    CurrentMatch().Goals1 = 3;
-    CurrentMatch().Goals2 = 4;
+    match.CompetitionMode = cmCup;
+    match.Goals1 = 3;
+    match.Goals2 = 4;
     CreateProgramWindows();
-    EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
-    EXPECT_EQ(CurrentMatch().Goals1, 0);
-    EXPECT_EQ(CurrentMatch().Goals2, 0);
+    EXPECT_EQ(match.CompetitionMode, cmLeague);
+    EXPECT_EQ(match.Goals1, 0);
+    EXPECT_EQ(match.Goals2, 0);
     EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("0"));
     EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("0"));
     EXPECT_EQ(matchScreen->pitchView->Image().size(), QSize(465, 145));
@@ -62,24 +62,24 @@ TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
 TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     DestroyProgramWindows();
     createWindows = false;
-    CurrentMatch().CompetitionMode = cmCup;  // a leftover the start-up must override
+    match.CompetitionMode = cmCup;  // a leftover the start-up must override
     bool checkedStart = false;
     widgets::RunAt(0, [&] {
         checkedStart = true;
         EXPECT_TRUE(startupWindow->Showing());
         EXPECT_TRUE(matchScreen->Showing());
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOn);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
-        EXPECT_TRUE(CurrentMatch().WatchMatch);
-        EXPECT_EQ(CurrentMatch().AnimFrame, 1);
-        EXPECT_EQ(CurrentMatch().Tactic1, tcDefence);
-        EXPECT_EQ(CurrentMatch().Tactic2, tcDefence);
-        for (int c : {CurrentMatch().Penalties1, CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals1,
-                      CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1, CurrentMatch().Shots2,
-                      CurrentMatch().Possession1, CurrentMatch().Possession2, CurrentMatch().Corners1,
-                      CurrentMatch().Corners2, CurrentMatch().FreeKicks1, CurrentMatch().FreeKicks2})
+        EXPECT_EQ(match.MatchEvent, meWalkOn);
+        EXPECT_EQ(match.CompetitionMode, cmLeague);
+        EXPECT_TRUE(match.WatchMatch);
+        EXPECT_EQ(match.AnimFrame, 1);
+        EXPECT_EQ(match.Tactic1, tcDefence);
+        EXPECT_EQ(match.Tactic2, tcDefence);
+        for (int c : {match.Penalties1, match.Penalties2, match.PenaltyGoals1,
+                      match.PenaltyGoals2, match.Shots1, match.Shots2,
+                      match.Possession1, match.Possession2, match.Corners1,
+                      match.Corners2, match.FreeKicks1, match.FreeKicks2})
             EXPECT_EQ(c, 0);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
     });
     // The user closes the match screen mid-walk-on.
     widgets::RunAt(1000, [] { matchScreen->CloseButtonClicked(); });
@@ -100,10 +100,10 @@ TEST_F(ProgramTest, TheProgramBlockCanRunAgainInTheSameProcess) {
         answers = {{0, run + 1}};
         widgets::RunAt(500, [] { matchScreen->CloseButtonClicked(); });
         RunProgram();
-        EXPECT_EQ(CurrentMatch().FinalGoals1, 0);
-        EXPECT_EQ(CurrentMatch().FinalGoals2, run + 1);
-        EXPECT_FALSE(CurrentMatch().OnScoreShown);  // the destroyed screen let go of the notices
-        EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
+        EXPECT_EQ(match.FinalGoals1, 0);
+        EXPECT_EQ(match.FinalGoals2, run + 1);
+        EXPECT_FALSE(match.OnScoreShown);  // the destroyed screen let go of the notices
+        EXPECT_FALSE(match.OnSubstitutionWalkEnded);
     }
 }
 

@@ -16,7 +16,7 @@
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "platform/stop_signals.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "widgets/timeline.h"
 
 #ifdef Q_OS_UNIX
@@ -76,8 +76,8 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     SetResultProvider({});
 
     EXPECT_FALSE(report.ended);
-    EXPECT_GT(CurrentMatch().MatchMinute, 10);
-    EXPECT_LT(CurrentMatch().MatchMinute, 90);
+    EXPECT_GT(match.MatchMinute, 10);
+    EXPECT_LT(match.MatchMinute, 90);
     EXPECT_EQ(requests, 1);  // a league match closed early asks the provider once
     EXPECT_EQ(report.finalGoals1, 4);
     EXPECT_EQ(WholeTraceLines(options.tracePath), report.ticks);

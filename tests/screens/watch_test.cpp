@@ -82,14 +82,14 @@ TWatched Watch(const std::function<void()>& user) {
                     w.bannerTicks.push_back(inBanner);
                     inBanner = 0;
                 }
-                if (CurrentMatch().PlayPhase == ppWalkOn ||
-                    (CurrentMatch().MatchEvent == meWaitWalk && CurrentMatch().MatchMinute == 0)) {
-                    if (matchScreen->clock->Caption() != QStringLiteral("00:00") || matchScreen->clockTimer.Enabled())
+                if (match.PlayPhase == ppWalkOn ||
+                    (match.MatchEvent == meWaitWalk && match.MatchMinute == 0)) {
+                    if (matchScreen->clock->Caption() != QStringLiteral("00:00") || match.Time.Enabled(ClockTimer))
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
                 }
                 // Once the match has ended nothing changes; the timeline must run dry.
-                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) probe->SetEnabled(false);
+                if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer)) probe->SetEnabled(false);
             },
             10);
         widgets::RunAt(0, [&] { probe->SetEnabled(true); });
@@ -171,7 +171,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
         // The window waits to be closed once the match has ended; close it then.
         closer = std::make_unique<widgets::Timer>(
             [] {
-                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled())
+                if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer))
                     matchScreen->CloseButtonClicked();
             },
             500, true);
@@ -220,10 +220,10 @@ protected:
 };
 
 TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     matchScreen->DrawFrame();
     const QImage pitch1 = matchScreen->pitchView->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage close1 = matchScreen->closeButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -259,10 +259,10 @@ TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
 }
 
 TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     const QPoint centre1 = matchScreen->statisticsLink->geometry().center();
     widgets::SetScreenZoom(3);
     // The point that was the link's centre at zoom 1, three times as far from the corner.
@@ -289,7 +289,7 @@ TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     EXPECT_EQ(effects, QStringList{"Click"});
 
     // The substitution lists: rows three times as high, a click on a row selects that row.
-    CurrentMatch().PlayPhase = ppOpen;
+    match.PlayPhase = ppOpen;
     widgets::RunAt(widgets::Now(), [&] {
         widgets::ListBox* list = substitutionScreen->fieldPlayers;
         const QRect row = list->visualItemRect(list->item(2));
@@ -311,7 +311,7 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
     EXPECT_EQ(WindowStartZoom(0), 1);  // nothing saved yet
     const QRect before = matchScreen->geometry();
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     PressKey(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(widgets::ScreenZoom(), 2);
     EXPECT_EQ(matchScreen->size(), before.size() * 2);
@@ -334,8 +334,8 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
 // ---- Keys --------------------------------------------------------------------------------
 
 TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     matchScreen->Show();
     // Space holds the timeline and shows the caption; again releases it.
     PressKey(Qt::Key_Space);
@@ -460,10 +460,10 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
     QTemporaryDir dir;
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, dir.path());
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
     widgets::SetClockSpeed(1);
     keyClock += 2000;
@@ -506,12 +506,12 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
 // M works on the statistics and substitution screens as on the match screen, and M, Plus and
 // Minus answer there with a caption on that screen (the match screen's is hidden behind it).
 TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     bool sound = false;
     matchScreen->ToggleSound = [&] { return sound = !sound; };
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     PressKey(Qt::Key_M);
     EXPECT_TRUE(sound);
     EXPECT_TRUE(matchScreen->speedBadge->Visible());
@@ -547,7 +547,7 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
         if (side == statisticsScreen) {
             matchScreen->StatisticsLinkClicked();
         } else {
-            CurrentMatch().PlayPhase = ppOpen;
+            match.PlayPhase = ppOpen;
             matchScreen->SubstitutionsLinkClicked();
         }
         EXPECT_TRUE(checked);
@@ -563,10 +563,10 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
 // seconds. In full screen Esc leaves full screen. Once the match is over one Esc closes.
 TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     const auto show = [] {
-        ResetMatch(CurrentMatch());
-        CurrentMatch().WatchMatch = true;
+        ResetMatch(match);
+        match.WatchMatch = true;
         matchScreen->Show();
-        matchScreen->tickTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
     };
     show();
     PressKey(Qt::Key_Escape);
@@ -608,7 +608,7 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     EXPECT_TRUE(matchScreen->Showing());
 
     // The match over (the walk-off done): one Esc closes.
-    CurrentMatch().MatchEvent = meEnded;
+    match.MatchEvent = meEnded;
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(matchScreen->Showing());
 }
