@@ -1,4 +1,4 @@
-// What the match screen costs: one frame as the match loop draws it (pitch picture, then
+// What the match screen costs: one frame as the screen draws it (pitch picture, then
 // every entity, into the paint box's image), and a whole match through the real program
 // flow on the drained timeline, with and without recording it as an animated GIF.
 //

@@ -108,7 +108,7 @@ void SubstitutionScreen::SubstituteClicked() {
     }
     // Both rows are selected on showing, but a ctrl-click can clear a selection. Without a
     // player going off and one coming on there is no substitution to make (SubOutIndex 0
-    // would send the match loop a player outside 1..11): the click is ignored and the window
+    // would send the match a player outside 1..11): the click is ignored and the window
     // stays open for the user to choose.
     const int out = fieldPlayers->ItemIndex();
     const int in = bench->ItemIndex();
