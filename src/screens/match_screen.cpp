@@ -133,7 +133,7 @@ void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider
 
 void MatchScreen::Shown() {
     if (!match_) return;
-    competitionHeader->SetCaption(CompetitionHeader(*match_, competitionHeader->Caption()));
+    competitionHeader->SetCaption(CompetitionHeader(*match_, DesignCompetitionHeader()));
     ShowMatch(*match_, *this);
     paceTimer.SetEnabled(true);
 }
