@@ -14,6 +14,7 @@
 
 #include "engine/random.h"
 #include "engine/steering.h"
+#include "host/host_hooks.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/statistics_screen.h"
@@ -22,39 +23,56 @@
 namespace kestrava::testing {
 namespace {
 
-using SideScreensFlowTest = ProgramTest;
+// Hears the match after the screen: calls `onTick` after every tick's movement, and plays
+// the match's sounds on the effect hook as the screen does when it has no outputs.
+struct TTickProbe : FlowObserver {
+    std::function<void()> onTick;
+    void TickMoved(Match&) override {
+        if (onTick) onTick();
+    }
+    void Effect(const std::string& name) override { hostHooks->PlayEffect(QString::fromStdString(name), true); }
+};
 
-// Runs the whole program flow; `action` is called from a probe every 10 ms of virtual time
-// until it returns true. Closes the match screen once the match has ended.
-void PlayMatch(const std::function<bool()>& action) {
-    bool done = false, busy = false;
-    widgets::Timer probe;
-    probe.SetInterval(10);
-    probe.SetOnTimer([&] {
-        if (busy) return;  // the action's own modal screen keeps the probe ticking
-        if (!done && !eventBanner->Showing()) {
-            busy = true;
-            done = action();
-            busy = false;
-        }
-        if (done) probe.SetEnabled(false);
-    });
-    widgets::RunAt(0, [&] { probe.SetEnabled(true); });
-    widgets::SetIdleHandler([] { matchScreen->CloseButtonClicked(); });
-    startupWindow->Show();
-}
+class SideScreensFlowTest : public ProgramTest {
+protected:
+    // Runs the whole program flow over the fixture's match, declared as the start-up does;
+    // `action` is called from a probe every 10 ms of virtual time (never while a banner is up)
+    // until it returns true. Closes the match screen once the match has ended.
+    void PlayMatch(const std::function<bool()>& action) {
+        matchScreen->Watch(match, &tickProbe,
+                           [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+        DeclareMatch(match, std::nullopt);
+        bool done = false, busy = false;
+        widgets::Timer probe;
+        probe.SetInterval(10);
+        probe.SetOnTimer([&] {
+            if (busy) return;  // the action's own modal screen keeps the probe ticking
+            if (!done && !eventBanner->Showing()) {
+                busy = true;
+                done = action();
+                busy = false;
+            }
+            if (done) probe.SetEnabled(false);
+        });
+        widgets::RunAt(0, [&] { probe.SetEnabled(true); });
+        widgets::SetIdleHandler([] { matchScreen->CloseButtonClicked(); });
+        startupWindow->Show();
+    }
+
+    TTickProbe tickProbe;
+};
 
 TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
     SetRandomSeed(match.Rng, 8);
     long ticks = 0;
-    matchScreen->OnTickMoved = [&] { ++ticks; };
+    tickProbe.onTick = [&] { ++ticks; };
     bool checked = false;
     PlayMatch([&] {
         if (match.MatchMinute < 30 || match.PlayPhase != ppOpen) return false;
         const long ticksBefore = ticks;
         const int minute = match.MatchMinute;
         const auto entities = match.Entities;
-        widgets::RunAt(widgets::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
+        widgets::RunAt(widgets::Now() + 5000, [this, &checked, &ticks, ticksBefore, minute, entities] {
             checked = true;
             EXPECT_TRUE(statisticsScreen->Showing());
             EXPECT_EQ(ticks, ticksBefore);  // nothing ran behind the screen
@@ -90,7 +108,7 @@ TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands
     std::array<TEntity, EntityCount + 1> standing{};
     int walkTicks = 0;
     bool reachedExit = false, back = false;
-    matchScreen->OnTickMoved = [&] {
+    tickProbe.onTick = [&] {
         if (match.PlayPhase != ppSubWalkOut && match.PlayPhase != ppSubWalkBack) return;
         ++walkTicks;
         EXPECT_EQ(match.BallHolder, walker);
@@ -118,11 +136,11 @@ TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands
         EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(2), QStringLiteral("Игрок 13"));
         // The next tick announces it and sends him off; note where everybody stands then.
         widgets::RunAt(widgets::Now() + 1, [&] {
-            widgets::RunUntil([] { return match.PlayPhase == ppSubWalkOut && !eventBanner->Showing(); });
+            widgets::RunUntil([this] { return match.PlayPhase == ppSubWalkOut && !eventBanner->Showing(); });
             standing = match.Entities;
             savedX = match.Entities[walker].SavedX;
             savedY = match.Entities[walker].SavedY;
-            widgets::RunUntil([] { return match.PlayPhase == ppOpen; });
+            widgets::RunUntil([this] { return match.PlayPhase == ppOpen; });
             back = true;
             EXPECT_EQ(match.Entities[walker].X, savedX);
             EXPECT_EQ(match.Entities[walker].Y, savedY);

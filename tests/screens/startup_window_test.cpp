@@ -12,6 +12,15 @@
 namespace kestrava::testing {
 namespace {
 
+// The program block over `m` as a session runs it: the match declared (a watched league
+// match), the windows created and the match screen given the match.
+void RunProgramOver(Match& m) {
+    DeclareMatch(m, std::nullopt);
+    RunProgram([&m] {
+        matchScreen->Watch(m, nullptr, [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+    });
+}
+
 TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {
     SetEffectHook({});
     SetResultProvider({});
@@ -42,12 +51,18 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderWithTheTitle) {
     for (widgets::Window* w : ProgramWindows()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
-TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
+// A match's flow starts from a clean score and a league match, and the screen given it
+// shows that score.
+TEST_F(ProgramTest, CreatingTheFlowResetsScoreAndModeAndTheScreenShowsIt) {
     DestroyProgramWindows();
     match.CompetitionMode = cmCup;
     match.Goals1 = 3;
     match.Goals2 = 4;
+    match.ShownGoals1 = 3;
+    match.ShownGoals2 = 4;
+    CreateFlow(match);
     CreateProgramWindows();
+    matchScreen->Watch(match, nullptr, {});
     EXPECT_EQ(match.CompetitionMode, cmLeague);
     EXPECT_EQ(match.Goals1, 0);
     EXPECT_EQ(match.Goals2, 0);
@@ -57,7 +72,7 @@ TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
     EXPECT_EQ(matchScreen->pitchView->size(), QSize(465, 145));
 }
 
-// The whole flow: startupWindow's Shown resets the match, declares a watched league match and
+// The whole flow: the match declared (reset, a watched league match), startupWindow's Shown
 // waits in the modal match screen; closing it closes startupWindow and the block returns.
 TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     DestroyProgramWindows();
@@ -83,7 +98,7 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     });
     // The user closes the match screen mid-walk-on.
     widgets::RunAt(1000, [] { matchScreen->CloseButtonClicked(); });
-    RunProgram();
+    RunProgramOver(match);
     EXPECT_TRUE(checkedStart);
     EXPECT_EQ(widgets::Now(), 1000);
     EXPECT_EQ(effects, QStringList{"Click"});
@@ -96,14 +111,17 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
 TEST_F(ProgramTest, TheProgramBlockCanRunAgainInTheSameProcess) {
     DestroyProgramWindows();
     for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
         widgets::ResetTimeline();
         answers = {{0, run + 1}};
+        Match m;
+        CreateFlow(m);
         widgets::RunAt(500, [] { matchScreen->CloseButtonClicked(); });
-        RunProgram();
-        EXPECT_EQ(match.FinalGoals1, 0);
-        EXPECT_EQ(match.FinalGoals2, run + 1);
-        EXPECT_FALSE(match.OnScoreShown);  // the destroyed screen let go of the notices
-        EXPECT_FALSE(match.OnSubstitutionWalkEnded);
+        RunProgramOver(m);
+        EXPECT_EQ(m.FinalGoals1, 0);
+        EXPECT_EQ(m.FinalGoals2, run + 1);
+        EXPECT_TRUE(m.Flow.closed);
+        EXPECT_EQ(matchScreen, nullptr);
     }
 }
 

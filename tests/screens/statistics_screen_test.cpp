@@ -164,17 +164,16 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
 
 // Opened from the match screen before kick-off: the state the match reset leaves.
 TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
-    ResetMatch(match);
-    match.WatchMatch = true;
-    matchScreen->Show();
-    match.Time.SetEnabled(TickTimer, false);
+    ShowMatchScreen();
     effects.clear();
+    const Millis matchNow = match.Time.Now();
 
     bool seen = false;
     widgets::RunAt(widgets::Now(), [&] {
         const StatisticsScreen& f = *statisticsScreen;
         seen = f.Showing();
-        EXPECT_FALSE(match.Time.Enabled(TickTimer));  // the match is paused meanwhile
+        EXPECT_TRUE(widgets::TimelineHeld());  // the match is paused meanwhile
+        EXPECT_EQ(match.Time.Now(), matchNow);
         EXPECT_EQ(f.matchTime->Caption(), QStringLiteral("00:00"));
         for (const widgets::Label* l :
              {f.goalsTeam1, f.goalsTeam2, f.shotsTeam1, f.shotsTeam2, f.freeKicksTeam1, f.freeKicksTeam2,

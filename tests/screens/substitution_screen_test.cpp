@@ -225,7 +225,7 @@ TEST_F(ChangeScreenTest, OpenedFromTheMatchScreenLink) {
     match.PlayPhase = ppOpen;
     widgets::RunAt(widgets::Now(), [] {
         EXPECT_TRUE(substitutionScreen->Showing());
-        EXPECT_FALSE(match.Time.Enabled(TickTimer));
+        EXPECT_TRUE(widgets::TimelineHeld());  // the match stands while the screen is open
         substitutionScreen->fieldPlayers->SetItemIndex(2);
         substitutionScreen->bench->SetItemIndex(1);
         substitutionScreen->substituteButton->Click();
