@@ -27,7 +27,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,6 @@
 #include "engine/steering.h"
 #include "host/host_hooks.h"
 #include "engine/flow.h"
-#include "screens/match_screen.h"
-#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
@@ -77,9 +74,9 @@ struct TSeenEvents {
 
 // Counts the announced events of one match from the tick observer: after each tick's
 // movement, the pending code is the one the dispatcher handles next.
-class TEventWatcher {
+class TEventWatcher : public FlowObserver {
 public:
-    void TickMoved() {
+    void TickMoved(Match& match) override {
         switch (match.MatchEvent) {
         case meGoal: {
             // The goal detection puts the ball back on the halfway line; where it came from
@@ -121,17 +118,8 @@ TPlayedMatch PlayWatched(int seed) {
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
-    options.onWindowsCreated = [&] {
-        // The session installs its own tick observer after this hook; ours is chained to it
-        // before the first tick.
-        widgets::RunAt(0, [&] {
-            std::function<void()> session = matchScreen->OnTickMoved;
-            matchScreen->OnTickMoved = [session, &watcher] {
-                if (session) session();
-                watcher.TickMoved();
-            };
-        });
-    };
+    options.onWindowsCreated = [] {};  // through the windows, as the statistics screen shows it
+    options.watcher = &watcher;
     const bool ok = app::RunMatchSession(options, &played.report, nullptr);
     SetEffectHook({});
     EXPECT_TRUE(ok);

@@ -20,7 +20,7 @@ using FrameTest = ProgramTest;
 QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF000000u; }
 
 // Only the ball has a sprite sheet: every other entity draws nothing.
-void BallOnlyAt(int x, int y) {
+void BallOnlyAt(Match& match, int x, int y) {
     BuildSpriteSheet(match, BallIndex, skBall, false, 1);
     match.Entities[BallIndex].X = x;
     match.Entities[BallIndex].Y = y;
@@ -32,7 +32,7 @@ void BallOnlyAt(int x, int y) {
 TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
     const QImage pitch = PitchPicture().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = SpriteColour(BallIndex, pcBall);
-    BallOnlyAt(280, 44);
+    BallOnlyAt(match, 280, 44);
     matchScreen->DrawFrame();
     const QImage& frame = matchScreen->pitchView->Image();
     ASSERT_EQ(frame.size(), QSize(465, 145));
@@ -55,7 +55,7 @@ TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
 }
 
 TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyStand) {
-    BallOnlyAt(200, 60);
+    BallOnlyAt(match, 200, 60);
     matchScreen->Show();
     match.Time.SetEnabled(TickTimer, false);
     EXPECT_EQ(Pixel(matchScreen->pitchView->Image(), 202, 70), SpriteColour(BallIndex, pcBall));

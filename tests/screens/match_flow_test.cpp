@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/session.h"
@@ -15,26 +15,21 @@
 #include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
-#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
 
 // What a whole match showed: the banner words in order, the effect-hook calls, the clock
-// text and the walk counter at the end, and a hash of the final state.
+// text when the match started, and a hash of the final state.
 struct TWatched {
     QStringList banners;
     QStringList effects;
     QStringList clockAtStart;  // clock text when each "Старт" was shown
-    QString finalClock;
-    bool label6AtEnd = true;
-    bool timer1AtEnd = true;
-    int eventAtEnd = -1;
     std::uint64_t hash = 0;
     app::TMatchReport report;
 };
 
-std::uint64_t HashState() {
+std::uint64_t HashState(const Match& match) {
     std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over every entity field and counter
     auto mix = [&](std::uint64_t v) {
         for (int i = 0; i < 8; ++i) {
@@ -65,30 +60,33 @@ std::uint64_t HashState() {
     return h;
 }
 
+// Notes each banner as the banner window shows it, and the clock the match screen shows then.
+class TBannerWatcher : public FlowObserver {
+public:
+    explicit TBannerWatcher(TWatched& w) : w_(w) {}
+    void BannerShown(const std::string&) override {
+        EXPECT_TRUE(eventBanner->Showing());
+        w_.banners << eventBanner->word->Caption();
+        if (w_.banners.back() == QStringLiteral("Старт")) w_.clockAtStart << matchScreen->clock->Caption();
+    }
+
+private:
+    TWatched& w_;
+};
+
 TWatched WatchMatch(std::uint64_t seed) {
     TWatched w;
     SetEffectHook([&](const QString& name, bool) { w.effects << name; });
     app::TSessionOptions options;
     options.seed = seed;
     options.headless = true;
-    // A probe on the same timeline notes each banner once, while it is up.
-    bool bannerUp = false;
-    widgets::Timer* watcher = nullptr;
-    widgets::Timer probe(
-        [&] {
-            const bool up = eventBanner && eventBanner->Showing();
-            if (up && !bannerUp) {
-                w.banners << eventBanner->word->Caption();
-                if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << matchScreen->clock->Caption();
-            }
-            bannerUp = up;
-            if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer)) watcher->SetEnabled(false);
-        },
-        10);
-    watcher = &probe;
-    options.onWindowsCreated = [&] { probe.SetEnabled(true); };
+    options.onWindowsCreated = [] {};  // shown in the windows, on the drained timeline
+    TBannerWatcher watcher(w);
+    options.watcher = &watcher;
+    Match final;
+    options.finalMatch = &final;
     EXPECT_TRUE(app::RunMatchSession(options, &w.report, nullptr));
-    w.hash = HashState();
+    w.hash = HashState(final);
     SetEffectHook({});
     return w;
 }
@@ -152,43 +150,42 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         app::TSessionOptions options;
         options.seed = seed;
         options.headless = true;
-        int event = 0, penalties = 0, bannersChecked = 0;
-        std::array<TEntity, EntityCount + 1> standing{};
-        widgets::Timer probe(
-            [&] {
-                if (event == 0 || !eventBanner->Showing()) return;
+        // Notes the foul as its tick raises it; checks the places as its banner closes (the
+        // set-up runs while the word shows).
+        struct TFoulWatcher : FlowObserver {
+            Match* match = nullptr;
+            int event = 0, penalties = 0, bannersChecked = 0;
+            QString word;
+            std::array<TEntity, EntityCount + 1> standing{};
+            void TickMoved(Match& m) override {
+                match = &m;
+                const bool foul = m.MatchEvent >= meFreeKickTo2 && m.MatchEvent <= mePenaltyTo1;
+                if (foul && m.BallHolder == 0) {
+                    event = m.MatchEvent;
+                    penalties = m.Penalties1 + m.Penalties2;
+                    standing = m.Entities;
+                }
+            }
+            void BannerShown(const std::string&) override { word = eventBanner->word->Caption(); }
+            void BannerHidden() override {
+                if (event == 0) return;
                 ++bannersChecked;
-                EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Пенальти"));
-                EXPECT_EQ(match.PlayPhase, ppOpen);
-                EXPECT_EQ(match.Penalties1 + match.Penalties2, penalties);
+                EXPECT_EQ(word, QStringLiteral("Пенальти"));
+                EXPECT_EQ(match->PlayPhase, ppOpen);
+                EXPECT_EQ(match->Penalties1 + match->Penalties2, penalties);
                 for (int i = 1; i <= EntityCount; ++i) {
-                    EXPECT_EQ(match.Entities[i].X, standing[i].X) << i;
-                    EXPECT_EQ(match.Entities[i].Y, standing[i].Y) << i;
+                    EXPECT_EQ(match->Entities[i].X, standing[i].X) << i;
+                    EXPECT_EQ(match->Entities[i].Y, standing[i].Y) << i;
                 }
                 event = 0;
-            },
-            10);
-        options.onWindowsCreated = [&] {
-            probe.SetEnabled(true);
-            widgets::RunAt(0, [&] {
-                std::function<void()> session = matchScreen->OnTickMoved;
-                matchScreen->OnTickMoved = [&, session] {
-                    if (session) session();
-                    const bool foul =
-                        match.MatchEvent >= meFreeKickTo2 && match.MatchEvent <= mePenaltyTo1;
-                    if (foul && match.BallHolder == 0) {
-                        event = match.MatchEvent;
-                        penalties = match.Penalties1 + match.Penalties2;
-                        standing = match.Entities;
-                    }
-                    if (match.MatchEvent == meEnded) probe.SetEnabled(false);
-                };
-            });
-        };
+            }
+        } watcher;
+        options.watcher = &watcher;
+        options.onWindowsCreated = [] {};
         app::TMatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
         EXPECT_TRUE(report.ended);
-        EXPECT_EQ(bannersChecked, 1);
+        EXPECT_EQ(watcher.bannersChecked, 1);
     }
 }
 

@@ -84,7 +84,6 @@ protected:
     }
 
     static int RunLine(const QStringList& options) {
-        ClearMatchState(match);
         QString text;
         QTextStream out(&text), err(&text);
         return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -23,9 +22,7 @@
 #include "engine/match.h"
 #include "engine/steering.h"
 #include "engine/flow.h"
-#include "screens/event_banner.h"
 #include "screens/match_screen.h"
-#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
@@ -44,22 +41,22 @@ bool IsWalkPhase(int phase) {
 
 using TPositions = std::array<std::pair<int, int>, EntityCount + 1>;
 
-TPositions Positions() {
+TPositions Positions(const Match& match) {
     TPositions p{};
     for (int i = 1; i <= EntityCount; ++i) p[i] = {match.Entities[i].X, match.Entities[i].Y};
     return p;
 }
 
 // Watches one match tick by tick. `before` is where every entity stood when the tick's
-// movement began: the previous tick's positions, or the placement of a restart set-up,
-// which is taken while its banner is up (the set-up runs just before the banner and
-// nothing moves while it shows).
-class TTickChecker {
+// movement began: taken as the tick's frame is due, which is after a restart's set-up (it
+// runs while the banner is up, and nothing moves then) and the kick-off placement.
+class TTickChecker : public FlowObserver {
 public:
-    void TickMoved() {
+    void FrameDue(Match& m) override { before_ = Positions(m); }
+    void TickMoved(Match& match) override {
         ++ticks_;
         if (failure_.empty()) {
-            const std::string broken = Broken();
+            const std::string broken = Broken(match);
             if (!broken.empty()) {
                 std::ostringstream out;
                 out << "tick " << ticks_ << " (minute " << match.MatchMinute << ", event "
@@ -67,18 +64,16 @@ public:
                 failure_ = out.str();
             }
         }
-        before_ = Positions();
+        before_ = Positions(match);
         lastMinute_ = match.MatchMinute;
         lastPhase_ = match.PlayPhase;
     }
-    void BannerUp() { before_ = Positions(); }
-    void Start() { before_ = Positions(); }  // the kick-off placement of ResetMatch
 
     const std::string& Failure() const { return failure_; }
     long Ticks() const { return ticks_; }
 
 private:
-    std::string Broken() const {
+    std::string Broken(const Match& match) const {
         std::ostringstream out;
         out << BrokenMatchInvariants(match);
         // ... and the screen shows the score the match shows.
@@ -127,35 +122,15 @@ private:
 };
 
 // Plays one seeded match with the checker watching every tick; failures are recorded against
-// the seed by the caller's scoped trace.
-void PlayCheckedMatch(int seed, long* ticks) {
+// the seed by the caller's scoped trace. `match` receives the match as it ended.
+void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     TTickChecker checker;
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
-    // Banners are modal: a probe on the same timeline takes the set-up's placement while
-    // one is up, and stops once the match has ended so that the timeline runs dry.
-    widgets::Timer* self = nullptr;
-    widgets::Timer probe(
-        [&] {
-            if (eventBanner && eventBanner->Showing()) checker.BannerUp();
-            if (match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer)) self->SetEnabled(false);
-        },
-        10);
-    self = &probe;
-    options.onWindowsCreated = [&] {
-        probe.SetEnabled(true);
-        // The session installs its own tick observer after this hook returns; ours is
-        // chained to it once the timeline starts, before the first tick.
-        widgets::RunAt(0, [&] {
-            checker.Start();
-            std::function<void()> session = matchScreen->OnTickMoved;
-            matchScreen->OnTickMoved = [session, &checker] {
-                if (session) session();
-                checker.TickMoved();
-            };
-        });
-    };
+    options.onWindowsCreated = [] {};  // through the windows, on the drained timeline
+    options.watcher = &checker;
+    options.finalMatch = &match;
     app::TMatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     *ticks = checker.Ticks();
@@ -183,7 +158,8 @@ TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const int failedBefore = FailedParts();
         long matchTicks = 0;
-        PlayCheckedMatch(seed, &matchTicks);
+        Match match;
+        PlayCheckedMatch(seed, &matchTicks, match);
         ++played;
         ticks += matchTicks;
         if (FailedParts() != failedBefore) {

@@ -69,6 +69,8 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("m.csv"));
     options.onWindowsCreated = [] { widgets::RunAt(40'000, [] { app::RequestStop(SIGINT); }); };
+    Match match;
+    options.finalMatch = &match;
     app::TMatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
