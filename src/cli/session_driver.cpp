@@ -20,7 +20,7 @@ enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 
 }  // namespace
 
 TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
-    : options_(options), provider_(std::move(provider)), watcher_(options.watcher) {}
+    : RelayObserver(options.watcher), options_(options), provider_(std::move(provider)) {}
 
 TSessionDriver::~TSessionDriver() = default;
 
@@ -86,40 +86,11 @@ void TSessionDriver::Effect(const std::string& name) {
     if (soundtrack_.IsOpen()) soundtrack_.Add(frames_ * kFrameMs, cue);
     if (sound_) sound_->Play(cue);
     if (const TEffectHook hook = CurrentEffectHook()) hook(cue, true);
-    if (watcher_) watcher_->Effect(name);
-}
-
-// What only a watcher hears.
-void TSessionDriver::BannerShown(const std::string& word) {
-    if (watcher_) watcher_->BannerShown(word);
-}
-void TSessionDriver::BannerHidden() {
-    if (watcher_) watcher_->BannerHidden();
-}
-void TSessionDriver::ClockShown(int minute) {
-    if (watcher_) watcher_->ClockShown(minute);
-}
-void TSessionDriver::GoalsShown(int team) {
-    if (watcher_) watcher_->GoalsShown(team);
-}
-void TSessionDriver::LinkShown(FlowLink link, bool visible) {
-    if (watcher_) watcher_->LinkShown(link, visible);
-}
-void TSessionDriver::WalkCounter(int walking) {
-    if (watcher_) watcher_->WalkCounter(walking);
-}
-void TSessionDriver::SubstitutionWalkEnded() {
-    if (watcher_) watcher_->SubstitutionWalkEnded();
-}
-void TSessionDriver::MatchEnded() {
-    if (watcher_) watcher_->MatchEnded();
-}
-void TSessionDriver::Closed() {
-    if (watcher_) watcher_->Closed();
+    RelayObserver::Effect(name);
 }
 
 void TSessionDriver::FrameDue(Match& m) {
-    if (watcher_) watcher_->FrameDue(m);
+    RelayObserver::FrameDue(m);
     if (!drawsPixels_) return;
     {
         QPainter painter(&pitch_);
@@ -151,7 +122,7 @@ void TSessionDriver::TickMoved(Match& m) {
             highlights_.Moment(THighlights::TKind::Penalty);
         if (m.MatchEvent == meGoal) highlights_.Moment(THighlights::TKind::Goal);
     }
-    if (watcher_) watcher_->TickMoved(m);
+    RelayObserver::TickMoved(m);
 }
 
 // The recorder samples on its own 50 ms timer, so banners (during which the tick stands
@@ -202,9 +173,9 @@ bool TSessionDriver::Failed(const char* option, const QString& message) {
 void TSessionDriver::Sample(const Match& m) {
     ++frames_;
     if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
-    const QImage frame =
-        ComposeFrame(pitch_, QString::number(DisplayedGoals(m, 1)), QString::number(DisplayedGoals(m, 2)),
-                     ClockText(m.Flow.shownMinute), m.Flow.bannerUp ? QString::fromStdString(m.Flow.bannerWord) : QString());
+    const QImage frame = ComposeFrame(pitch_, QString::number(DisplayedGoals(m, 1)),
+                                      QString::number(DisplayedGoals(m, 2)), ClockText(m.Flow.shownMinute),
+                                      m.Flow.bannerUp ? QString::fromStdString(m.Flow.bannerWord) : QString());
     if (gif_.IsOpen()) gif_.AddFrame(frame);
     if (highlights_.IsOpen()) highlights_.AddFrame(frame, m.Flow.bannerUp);
 }

@@ -20,7 +20,8 @@ namespace kestrava::app {
 
 class TSoundOutput;
 
-class TSessionDriver : public FlowObserver {
+// Passes everything the match tells on to the options' watcher (a test's probes), after its own.
+class TSessionDriver : public RelayObserver {
 public:
     TSessionDriver(const TSessionOptions& options, ResultProvider provider);
     ~TSessionDriver() override;
@@ -43,18 +44,9 @@ public:
     long ticks = 0;
     bool closedByRule = false;  // the closing rule has clicked the close picture
 
-    void BannerShown(const std::string& word) override;
-    void BannerHidden() override;
     void Effect(const std::string& name) override;
-    void ClockShown(int minute) override;
-    void GoalsShown(int team) override;
-    void LinkShown(FlowLink link, bool visible) override;
-    void WalkCounter(int walking) override;
-    void SubstitutionWalkEnded() override;
     void FrameDue(Match& m) override;
     void TickMoved(Match& m) override;
-    void MatchEnded() override;
-    void Closed() override;
     void DriverTimer(Match& m, int id) override;
     void DriverAction(Match& m, int id) override;
     void Idle(Match& m) override;
@@ -66,7 +58,6 @@ private:
     const TSessionOptions& options_;
     ResultProvider provider_;
     FlowObserver* front_ = this;
-    FlowObserver* watcher_ = nullptr;  // a test's probes
     QString* error_ = nullptr;
     TTraceWriter trace_;
     TGifWriter gif_;

@@ -74,6 +74,64 @@ public:
     virtual void Idle(Match& /*m*/) {}
 };
 
+// An observer that passes everything on to the next one (none: nothing), so one that shows
+// or records something overrides only that and calls the relay's own for the rest.
+class RelayObserver : public FlowObserver {
+public:
+    explicit RelayObserver(FlowObserver* next = nullptr) : next_(next) {}
+    void SetNext(FlowObserver* next) { next_ = next; }
+    FlowObserver* Next() const { return next_; }
+
+    void BannerShown(const std::string& word) override {
+        if (next_) next_->BannerShown(word);
+    }
+    void BannerHidden() override {
+        if (next_) next_->BannerHidden();
+    }
+    void Effect(const std::string& name) override {
+        if (next_) next_->Effect(name);
+    }
+    void ClockShown(int minute) override {
+        if (next_) next_->ClockShown(minute);
+    }
+    void GoalsShown(int team) override {
+        if (next_) next_->GoalsShown(team);
+    }
+    void LinkShown(FlowLink link, bool visible) override {
+        if (next_) next_->LinkShown(link, visible);
+    }
+    void WalkCounter(int walking) override {
+        if (next_) next_->WalkCounter(walking);
+    }
+    void SubstitutionWalkEnded() override {
+        if (next_) next_->SubstitutionWalkEnded();
+    }
+    void FrameDue(Match& m) override {
+        if (next_) next_->FrameDue(m);
+    }
+    void TickMoved(Match& m) override {
+        if (next_) next_->TickMoved(m);
+    }
+    void MatchEnded() override {
+        if (next_) next_->MatchEnded();
+    }
+    void Closed() override {
+        if (next_) next_->Closed();
+    }
+    void DriverTimer(Match& m, int id) override {
+        if (next_) next_->DriverTimer(m, id);
+    }
+    void DriverAction(Match& m, int id) override {
+        if (next_) next_->DriverAction(m, id);
+    }
+    void Idle(Match& m) override {
+        if (next_) next_->Idle(m);
+    }
+
+private:
+    FlowObserver* next_;
+};
+
 // The match screen being created: goals and the shown score back to 0, a league match, the
 // flow's timers registered and the banner's timer armed (its first tick finds no banner).
 void CreateFlow(Match& m);

@@ -48,8 +48,7 @@ void SetLinkHot(widgets::Label* link) {
 
 // ---- Layout ------------------------------------------------------------------------------
 
-MatchScreen::MatchScreen(QWidget* parent)
-    : widgets::Window(parent), paceTimer([this] { PaceTick(); }, TickMs, false) {
+MatchScreen::MatchScreen(QWidget* parent) : widgets::Window(parent), paceTimer([this] { PaceTick(); }, TickMs, false) {
     setObjectName(QStringLiteral("matchScreen"));
     setWindowTitle(QStringLiteral("Игра"));
     // Button face at design; Created turns it black.
@@ -125,7 +124,7 @@ void MatchScreen::Created() {
 
 void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider) {
     match_ = &m;
-    outputs_ = outputs;
+    SetNext(outputs);
     provider_ = std::move(provider);
     scoreTeam1->SetCaption(QString::number(DisplayedGoals(m, 1)));
     scoreTeam2->SetCaption(QString::number(DisplayedGoals(m, 2)));
@@ -153,73 +152,49 @@ void MatchScreen::PaceTick() {
 void MatchScreen::BannerShown(const std::string& word) {
     eventBanner->word->SetCaption(QString::fromStdString(word));
     eventBanner->ShowOverOthers();
-    if (outputs_) outputs_->BannerShown(word);
+    RelayObserver::BannerShown(word);
 }
 
 void MatchScreen::BannerHidden() {
     if (eventBanner->Showing()) eventBanner->Close();
-    if (outputs_) outputs_->BannerHidden();
+    RelayObserver::BannerHidden();
 }
 
 void MatchScreen::Effect(const std::string& name) {
-    if (outputs_)
-        outputs_->Effect(name);
+    if (Next())
+        RelayObserver::Effect(name);
     else
         hostHooks->PlayEffect(QString::fromStdString(name), true);
 }
 
 void MatchScreen::ClockShown(int minute) {
     clock->SetCaption(ClockText(minute));
-    if (outputs_) outputs_->ClockShown(minute);
+    RelayObserver::ClockShown(minute);
 }
 
 void MatchScreen::GoalsShown(int team) {
     (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(QString::number(DisplayedGoals(*match_, team)));
-    if (outputs_) outputs_->GoalsShown(team);
+    RelayObserver::GoalsShown(team);
 }
 
 void MatchScreen::LinkShown(FlowLink link, bool visible) {
     (link == FlowLink::Statistics ? statisticsLink : substitutionsLink)->SetVisible(visible);
-    if (outputs_) outputs_->LinkShown(link, visible);
+    RelayObserver::LinkShown(link, visible);
 }
 
 void MatchScreen::WalkCounter(int walking) {
     walkCounter->SetCaption(QString::number(walking));
-    if (outputs_) outputs_->WalkCounter(walking);
-}
-
-void MatchScreen::SubstitutionWalkEnded() {
-    if (outputs_) outputs_->SubstitutionWalkEnded();
+    RelayObserver::WalkCounter(walking);
 }
 
 void MatchScreen::FrameDue(Match& m) {
     DrawFrame();
-    if (outputs_) outputs_->FrameDue(m);
-}
-
-void MatchScreen::TickMoved(Match& m) {
-    if (outputs_) outputs_->TickMoved(m);
-}
-
-void MatchScreen::MatchEnded() {
-    if (outputs_) outputs_->MatchEnded();
+    RelayObserver::FrameDue(m);
 }
 
 void MatchScreen::Closed() {
     if (Showing()) Close();
-    if (outputs_) outputs_->Closed();
-}
-
-void MatchScreen::DriverTimer(Match& m, int id) {
-    if (outputs_) outputs_->DriverTimer(m, id);
-}
-
-void MatchScreen::DriverAction(Match& m, int id) {
-    if (outputs_) outputs_->DriverAction(m, id);
-}
-
-void MatchScreen::Idle(Match& m) {
-    if (outputs_) outputs_->Idle(m);
+    RelayObserver::Closed();
 }
 
 void MatchScreen::RaiseSubstitution(int listPosition) {

@@ -22,7 +22,7 @@
 
 namespace kestrava {
 
-class MatchScreen : public widgets::Window, public FlowObserver {
+class MatchScreen : public widgets::Window, public RelayObserver {
     Q_OBJECT
 public:
     explicit MatchScreen(QWidget* parent = nullptr);
@@ -57,7 +57,7 @@ public:
     // One pace step: the match's time moves on by a tick.
     void PaceTick();
 
-    // What the match tells.
+    // What the match tells, shown here and passed on to the outputs.
     void BannerShown(const std::string& word) override;
     void BannerHidden() override;
     void Effect(const std::string& name) override;
@@ -65,14 +65,8 @@ public:
     void GoalsShown(int team) override;
     void LinkShown(FlowLink link, bool visible) override;
     void WalkCounter(int walking) override;
-    void SubstitutionWalkEnded() override;
     void FrameDue(Match& m) override;
-    void TickMoved(Match& m) override;
-    void MatchEnded() override;
     void Closed() override;
-    void DriverTimer(Match& m, int id) override;
-    void DriverAction(Match& m, int id) override;
-    void Idle(Match& m) override;
 
     // Drawing: the pitch picture, then every entity, into pitchView's image; then pitchView is repainted.
     void DrawFrame();
@@ -139,17 +133,16 @@ private:
     void CreateWatchControls();
 
     Match* match_ = nullptr;
-    FlowObserver* outputs_ = nullptr;
     ResultProvider provider_;
     QString shownHeader_ = DesignCompetitionHeader();  // the competition header as last shown
-    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
-    std::unique_ptr<QObject> keys_;   // the application-wide key filter
-    void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
-    void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
+    QElapsedTimer sideScreenClosed_;                   // wall time since a side screen last closed
+    std::unique_ptr<QObject> keys_;                    // the application-wide key filter
+    void UpdateOverlay();                              // "Пауза", the second-Esc prompt, or nothing
+    void EndWatchingKeys();                            // on closing: no pause, no Esc waiting for its second
     bool paused_ = false;
     bool escArmed_ = false;
-    int windowZoom_ = 1;  // the zoom to go back to when full screen ends
-    widgets::Label* statCaption_ = nullptr;  // the caption on the statistics screen
+    int windowZoom_ = 1;                       // the zoom to go back to when full screen ends
+    widgets::Label* statCaption_ = nullptr;    // the caption on the statistics screen
     widgets::Label* changeCaption_ = nullptr;  // the caption on the substitution screen
 };
 

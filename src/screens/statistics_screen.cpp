@@ -5,8 +5,8 @@
 #include <QPainter>
 
 #include "engine/match.h"
-#include "screens/match_screen.h"
 #include "screens/match_figures.h"
+#include "screens/match_screen.h"
 #include "screens/pictures.h"
 #include "widgets/colours.h"
 

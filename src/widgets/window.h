@@ -67,7 +67,7 @@ public:
     // and returns at once: for a window whose time is kept by someone else (the banner,
     // which the match closes after its two seconds).
     void ShowOverOthers();
-    void Close();      // runs Closing, hides, ends a running ShowModal
+    void Close();  // runs Closing, hides, ends a running ShowModal
     bool Showing() const { return showing_; }
     // Whether the window was last shown while the user worked in another program (none of
     // the program's windows had the keyboard): then it came up without taking the keyboard.

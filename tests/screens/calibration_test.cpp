@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/steering.h"
 #include "host/host_hooks.h"
-#include "engine/flow.h"
 
 namespace kestrava::testing {
 namespace {

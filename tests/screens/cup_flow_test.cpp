@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/session.h"
-#include "engine/match.h"
 #include "engine/flow.h"
+#include "engine/match.h"
 
 namespace kestrava::testing {
 namespace {

@@ -19,9 +19,9 @@
 #include "../common/gif_pictures.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "media/highlights.h"
-#include "engine/flow.h"
 
 namespace kestrava::testing {
 namespace {

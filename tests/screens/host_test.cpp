@@ -16,10 +16,10 @@
 #include "cli/cli.h"
 #include "cli/result_json.h"
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/random.h"
 #include "host/result_provider.h"
-#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/substitution_screen.h"
@@ -261,8 +261,8 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
                 const Match& match = *shown;
                 // At minute 10 in open play the user opens "Замены", picks pitch row 3 and
                 // substitutes (the screen is modal: its buttons are pressed inside it).
-                if (!clicked && match.MatchMinute >= 10 && match.PlayPhase == ppOpen &&
-                    !eventBanner->Showing() && matchScreen->substitutionsLink->Visible()) {
+                if (!clicked && match.MatchMinute >= 10 && match.PlayPhase == ppOpen && !eventBanner->Showing() &&
+                    matchScreen->substitutionsLink->Visible()) {
                     clicked = true;
                     widgets::RunAt(widgets::Now(), [] {
                         substitutionScreen->fieldPlayers->SetItemIndex(2);
@@ -271,8 +271,7 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
                     matchScreen->SubstitutionsLinkClicked();
                 }
                 if (match.PlayPhase == ppSubWalkOut) walker = match.BallHolder;
-                if (match.PlayPhase == ppSubWalkBack && match.BallHolder == walker &&
-                    match.Entities[walker].Y > 130)
+                if (match.PlayPhase == ppSubWalkBack && match.BallHolder == walker && match.Entities[walker].Y > 130)
                     reachedTouchline = true;
             },
             10);

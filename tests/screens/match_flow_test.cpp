@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 
@@ -48,14 +48,11 @@ std::uint64_t HashState(const Match& match) {
         mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
         mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
     }
-    for (int v : {match.MatchEvent,    match.MatchMinute,   match.PlayPhase,
-                  match.BallHolder,    match.Penalties1,    match.Penalties2,
-                  match.PenaltyGoals1, match.PenaltyGoals2, match.Shots1,
-                  match.Shots2,        match.Possession1,   match.Possession2,
-                  match.Corners1,      match.Corners2,      match.FreeKicks1,
-                  match.FreeKicks2,    match.Goals1,        match.Goals2,
-                  match.FinalGoals1,   match.FinalGoals2,   match.CompetitionMode,
-                  match.AnimFrame})
+    for (int v : {match.MatchEvent,      match.MatchMinute,   match.PlayPhase,     match.BallHolder,  match.Penalties1,
+                  match.Penalties2,      match.PenaltyGoals1, match.PenaltyGoals2, match.Shots1,      match.Shots2,
+                  match.Possession1,     match.Possession2,   match.Corners1,      match.Corners2,    match.FreeKicks1,
+                  match.FreeKicks2,      match.Goals1,        match.Goals2,        match.FinalGoals1, match.FinalGoals2,
+                  match.CompetitionMode, match.AnimFrame})
         mix(std::uint64_t(std::int64_t(v)));
     return h;
 }

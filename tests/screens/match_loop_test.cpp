@@ -104,11 +104,8 @@ TEST_F(MatchLoopTest, TheClockCaptionShowsEveryMinuteAndExtraTime) {
         QString caption;
     };
     const Case cases[] = {
-        {cmLeague, 8, 0, 0, "09:00"},
-        {cmLeague, 89, 2, 2, "90:00"},
-        {cmCup, 89, 2, 1, "90:00"},
-        {cmCup, 89, 1, 1, "91:00"},
-        {cmCupExtra, 104, 1, 1, "105:00"},
+        {cmLeague, 8, 0, 0, "09:00"}, {cmLeague, 89, 2, 2, "90:00"},     {cmCup, 89, 2, 1, "90:00"},
+        {cmCup, 89, 1, 1, "91:00"},   {cmCupExtra, 104, 1, 1, "105:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());

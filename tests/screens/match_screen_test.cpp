@@ -249,7 +249,8 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         const Millis matchNow = match.Time.Now();
         auto due = [&] {
             std::vector<Millis> d;
-            for (int t : {TickTimer, ClockTimer, BannerTimer}) d.push_back(match.Time.Enabled(t) ? match.Time.Due(t) : -1);
+            for (int t : {TickTimer, ClockTimer, BannerTimer})
+                d.push_back(match.Time.Enabled(t) ? match.Time.Due(t) : -1);
             return d;
         };
         const std::vector<Millis> dueBefore = due();

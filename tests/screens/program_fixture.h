@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "host/host_values.h"
-#include "engine/flow.h"
 #include "screens/match_screen.h"
 #include "screens/startup_window.h"
 #include "widgets/timeline.h"
@@ -52,7 +52,8 @@ protected:
         });
         if (createWindows) {
             CreateProgramWindows();
-            matchScreen->Watch(match, nullptr, [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+            matchScreen->Watch(match, nullptr,
+                               [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
         }
     }
 

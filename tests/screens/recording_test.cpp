@@ -17,8 +17,8 @@
 
 #include "../common/gif_pictures.h"
 #include "cli/cli.h"
-#include "engine/match.h"
 #include "engine/flow.h"
+#include "engine/match.h"
 #include "screens/pictures.h"
 
 namespace kestrava::testing {

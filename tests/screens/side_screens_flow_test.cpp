@@ -85,9 +85,8 @@ TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
             EXPECT_EQ(statisticsScreen->shotsTeam1->Caption(), QString::number(match.Shots1));
             EXPECT_EQ(statisticsScreen->freeKicksTeam2->Caption(), QString::number(match.FreeKicks2));
             EXPECT_EQ(statisticsScreen->cornersTeam2->Caption(), QString::number(match.Corners2));
-            EXPECT_EQ(
-                statisticsScreen->possessionTeam1->Caption(),
-                QString::number(int(std::nearbyint(100.0 * match.Possession1 / match.MatchMinute))));
+            EXPECT_EQ(statisticsScreen->possessionTeam1->Caption(),
+                      QString::number(int(std::nearbyint(100.0 * match.Possession1 / match.MatchMinute))));
             EXPECT_EQ(statisticsScreen->matchTime->Caption(), ClockText(minute));
             EXPECT_EQ(statisticsScreen->tacticsTeam1->Caption(), QStringLiteral("Защита"));
             statisticsScreen->ExitButtonClicked();

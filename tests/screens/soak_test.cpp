@@ -19,9 +19,9 @@
 #include <string>
 
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/steering.h"
-#include "engine/flow.h"
 #include "screens/match_screen.h"
 
 namespace kestrava::testing {
@@ -59,8 +59,8 @@ public:
             const std::string broken = Broken(match);
             if (!broken.empty()) {
                 std::ostringstream out;
-                out << "tick " << ticks_ << " (minute " << match.MatchMinute << ", event "
-                    << match.MatchEvent << ", phase " << match.PlayPhase << "): " << broken;
+                out << "tick " << ticks_ << " (minute " << match.MatchMinute << ", event " << match.MatchEvent
+                    << ", phase " << match.PlayPhase << "): " << broken;
                 failure_ = out.str();
             }
         }
@@ -102,12 +102,10 @@ private:
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
 
-        if (match.PenaltyGoals1 > match.Penalties1 ||
-            match.PenaltyGoals2 > match.Penalties2)
+        if (match.PenaltyGoals1 > match.Penalties1 || match.PenaltyGoals2 > match.Penalties2)
             out << "more penalty goals than penalties; ";
         // The clock only counts forward (it is set back to 0 once, at "Старт", before it runs).
-        if (match.MatchMinute < 0 || match.MatchMinute > 90 ||
-            match.MatchMinute < lastMinute_)
+        if (match.MatchMinute < 0 || match.MatchMinute > 90 || match.MatchMinute < lastMinute_)
             out << "minute " << match.MatchMinute << " after " << lastMinute_ << "; ";
         if (match.Possession1 + match.Possession2 > match.MatchMinute)
             out << "possession over more minutes than played; ";

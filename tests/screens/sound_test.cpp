@@ -24,6 +24,7 @@
 
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "media/sound_mixer.h"
@@ -31,7 +32,6 @@
 #include "media/sound_set.h"
 #include "media/soundtrack.h"
 #include "program_fixture.h"
-#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "widgets/controls.h"

@@ -89,10 +89,9 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
         EXPECT_EQ(match.AnimFrame, 1);
         EXPECT_EQ(match.Tactic1, tcDefence);
         EXPECT_EQ(match.Tactic2, tcDefence);
-        for (int c : {match.Penalties1, match.Penalties2, match.PenaltyGoals1,
-                      match.PenaltyGoals2, match.Shots1, match.Shots2,
-                      match.Possession1, match.Possession2, match.Corners1,
-                      match.Corners2, match.FreeKicks1, match.FreeKicks2})
+        for (int c :
+             {match.Penalties1, match.Penalties2, match.PenaltyGoals1, match.PenaltyGoals2, match.Shots1, match.Shots2,
+              match.Possession1, match.Possession2, match.Corners1, match.Corners2, match.FreeKicks1, match.FreeKicks2})
             EXPECT_EQ(c, 0);
         EXPECT_TRUE(match.Time.Enabled(TickTimer));
     });

@@ -13,10 +13,10 @@
 #include <csignal>
 
 #include "cli/session.h"
+#include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "platform/stop_signals.h"
-#include "engine/flow.h"
 #include "widgets/timeline.h"
 
 #ifdef Q_OS_UNIX

@@ -47,8 +47,10 @@ TEST(UnseenFrames, TheTickLogIsTheSameWithAndWithoutDrawing) {
         bool inWindows = false, drawn = true, skipped = true;
         const QByteArray windows =
             PlayTraced(seed, TDrawing::Windows, dir.filePath(QStringLiteral("windows.csv")), &inWindows);
-        const QByteArray withPixels = PlayTraced(seed, TDrawing::Session, dir.filePath(QStringLiteral("drawn.csv")), &drawn);
-        const QByteArray without = PlayTraced(seed, TDrawing::None, dir.filePath(QStringLiteral("unseen.csv")), &skipped);
+        const QByteArray withPixels =
+            PlayTraced(seed, TDrawing::Session, dir.filePath(QStringLiteral("drawn.csv")), &drawn);
+        const QByteArray without =
+            PlayTraced(seed, TDrawing::None, dir.filePath(QStringLiteral("unseen.csv")), &skipped);
         EXPECT_TRUE(inWindows);
         EXPECT_FALSE(drawn);
         EXPECT_FALSE(skipped) << "a headless match that records nothing has no screen to draw on";

@@ -86,8 +86,7 @@ TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullpt
                     w.bannerTicks.push_back(inBanner);
                     inBanner = 0;
                 }
-                if (shown->PlayPhase == ppWalkOn ||
-                    (shown->MatchEvent == meWaitWalk && shown->MatchMinute == 0)) {
+                if (shown->PlayPhase == ppWalkOn || (shown->MatchEvent == meWaitWalk && shown->MatchMinute == 0)) {
                     if (matchScreen->clock->Caption() != QStringLiteral("00:00") || shown->Time.Enabled(ClockTimer))
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
@@ -176,8 +175,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
         // The window waits to be closed once the match has ended; close it then.
         closer = std::make_unique<widgets::Timer>(
             [shown] {
-                if (shown->MatchEvent == meEnded && !shown->Time.Enabled(TickTimer))
-                    matchScreen->CloseButtonClicked();
+                if (shown->MatchEvent == meEnded && !shown->Time.Enabled(TickTimer)) matchScreen->CloseButtonClicked();
             },
             500, true);
     };
@@ -468,7 +466,7 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
         QSettings::setPath(format, QSettings::UserScope, dir.path());
     ShowMatchScreen();
     matchScreen->paceTimer.SetEnabled(false);  // the match stands
-    constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
+    constexpr quint32 kEqualsKey = 21;         // the "=" / "+" key's X scan code
     widgets::SetClockSpeed(1);
     keyClock += 2000;
     for (int i = 0; i < 2; ++i) {

@@ -20,6 +20,16 @@
 namespace kestrava::widgets {
 namespace {
 
+// Counts the mouse presses that reach a widget.
+struct TClickCounter : QObject {
+    int& n;
+    explicit TClickCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) ++n;
+        return false;
+    }
+};
+
 std::vector<std::string> events;
 
 void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(Now())); }
@@ -254,14 +264,7 @@ TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFron
     ActivateNone(otherProgram);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     int clicks = 0;
-    struct TClickCounter : QObject {
-        int& n;
-        explicit TClickCounter(int& count) : n(count) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress) ++n;
-            return false;
-        }
-    } counter(clicks);
+    TClickCounter counter(clicks);
     match.installEventFilter(&counter);
     bool checked = false;
     RunAt(100, [&] {
@@ -336,14 +339,7 @@ TEST_F(FormTest, ShowOverOthersReturnsAtOnceAndHoldsOffClicksUntilClosed) {
     banner.SetDesignClientSize(100, 20, 96);
     match.Show();
     int clicks = 0;
-    struct TClickCounter : QObject {
-        int& n;
-        explicit TClickCounter(int& count) : n(count) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress) ++n;
-            return false;
-        }
-    } counter(clicks);
+    TClickCounter counter(clicks);
     match.installEventFilter(&counter);
     const auto press = [&] {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), match.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
