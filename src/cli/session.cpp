@@ -14,6 +14,7 @@
 #include "cli/session_parts.h"
 #include "engine/match.h"
 #include "engine/random.h"
+#include "host/host_checks.h"
 #include "host/host_hooks.h"
 #include "host/result_provider.h"
 #include "media/gif_writer.h"
@@ -48,6 +49,14 @@ void CloseMatchFromOutside() {
 }
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+    // Values that mean nothing (a tactic code 7) are refused before anything starts.
+    if (options.host) {
+        const QString problem = HostValuesProblem(*options.host);
+        if (!problem.isEmpty()) {
+            if (error) *error = problem;
+            return false;
+        }
+    }
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) return RunHeadlessMatch(options, report, error);
     ClearMatchState(CurrentMatch());

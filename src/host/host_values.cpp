@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/tactics.h"
 #include "screens/current_match.h"
 
 namespace kestrava {
@@ -20,6 +21,10 @@ void ApplyHostValues(Match& m, const THostValues& values) {
     m.UserClubId = values.userClubId;
     m.CompetitionMode = values.competitionMode;
     m.WatchMatch = values.watchMatch;
+    // A code that is no tactic is refused here too (the match keeps the reset's defence);
+    // HostValuesProblem tells a host about it before a match starts.
+    SetTactic(m, 1, values.tactic1);
+    SetTactic(m, 2, values.tactic2);
 }
 
 void ApplyHostValues() {

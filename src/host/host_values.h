@@ -1,5 +1,6 @@
 // The values a host game fills in before the match screen is shown: the two club ids, league
-// or cup, the matchday or cup stage, the user's club and whether the match is watched. The
+// or cup, the matchday or cup stage, the user's club and whether the match is watched (and
+// the teams' tactics). The
 // start-up window declares a watched league match between clubs 0 and 0; a host that has
 // installed its values here gets them applied right after that declaration, at the point
 // where a host game would set them, so the reset and the match screen's show handler see the
@@ -20,6 +21,8 @@ struct THostValues {
     std::uint8_t userClubId = 0;              // the user's club: team 2 when it equals team2Id, else team 1
     std::int32_t competitionMode = cmLeague;  // cmLeague or cmCup on entry
     bool watchMatch = true;
+    std::int32_t tactic1 = tcDefence;  // tactic codes 0..3 (engine/tactics.h); the reset's own is defence
+    std::int32_t tactic2 = tcDefence;
 };
 
 // Installs the values the next match starts with; nullopt leaves the start-up's own.

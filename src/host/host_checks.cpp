@@ -1,0 +1,37 @@
+// The host values' check.
+#include "host_checks.h"
+
+#include <QStringList>
+
+#include "engine/tactics.h"
+
+namespace kestrava {
+
+namespace {
+
+QString TacticList() {
+    QStringList names;
+    for (std::size_t code = 0; code < TacticKeys.size(); ++code)
+        names << QStringLiteral("%1 %2").arg(code).arg(
+            QLatin1String(TacticKeys[code].data(), qsizetype(TacticKeys[code].size())));
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString HostValuesProblem(const THostValues& values) {
+    QStringList problems;
+    const struct {
+        const char* name;
+        std::int32_t code;
+    } tactics[] = {{"tactic1", values.tactic1}, {"tactic2", values.tactic2}};
+    for (const auto& t : tactics)
+        if (!IsTactic(t.code))
+            problems << QStringLiteral("host value %1: %2 is not a tactic code (%3).")
+                            .arg(QLatin1String(t.name))
+                            .arg(t.code)
+                            .arg(TacticList());
+    return problems.join(QLatin1Char('\n'));
+}
+
+}  // namespace kestrava
