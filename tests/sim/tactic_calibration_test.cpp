@@ -13,7 +13,7 @@
 // goals +25; fortress against fortress, goals and shots of both teams together fewer (each
 // team's goals about -10, shots -9 to -12). In 200 matches these are about 0.45 times as many
 // standard errors (the weakest, fortress's goals, 6.2 on these seeds), in the sanitizer
-// build's 80 (a match costs several times as much there) about 0.28 times (3.8).
+// build's 40 about 0.2 times (the weakest, fortress's shots, 3.0).
 //
 // When a deliberate change of the rules moves these figures, run tactic_figures again and
 // update the README table and the comment above.
@@ -32,13 +32,16 @@
 namespace kestrava::testing {
 namespace {
 
+// The sanitizer build (unoptimised, a match costs about twenty times as much) plays fewer
+// matches and asks for fewer standard errors; there the check is mostly about memory.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kMatches = 200;
+constexpr int kMatches = 40;
+constexpr double kMinStandardErrors = 2.0;
 #else
 constexpr int kMatches = 200;
+constexpr double kMinStandardErrors = 3.0;
 #endif
 constexpr int kFirstSeed = 1001;
-constexpr double kMinStandardErrors = 3.0;
 
 enum TFigure { fGoals1, fGoals2, fShots1, fShots2, fGoalsBoth, fShotsBoth, fCount };
 const char* const kFigureNames[fCount] = {"team 1's goals", "team 2's goals", "team 1's shots",
