@@ -149,9 +149,10 @@ QJsonValue NumberJson(double value) {
 // "storm, attack, defence or fortress"
 QString TacticNames() {
     QString text;
-    for (std::size_t code = 0; code < TacticKeys.size(); ++code) {
-        if (code > 0) text += code + 1 == TacticKeys.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
-        text += QLatin1String(TacticKeys[code].data(), qsizetype(TacticKeys[code].size()));
+    for (int code = 0; code < TacticCount; ++code) {
+        if (code > 0) text += code + 1 == TacticCount ? QStringLiteral(" or ") : QStringLiteral(", ");
+        const std::string_view key = TacticKey(code);
+        text += QLatin1String(key.data(), qsizetype(key.size()));
     }
     return text;
 }

@@ -3,13 +3,21 @@
 
 namespace kestrava {
 
+// A switch rather than a table of views: a table of pointers would be data the library writes
+// at load time, and the simulation keeps no such data.
 std::string_view TacticKey(int code) {
-    return IsTactic(code) ? TacticKeys[static_cast<std::size_t>(code)] : std::string_view();
+    switch (code) {
+    case tcStorm: return "storm";
+    case tcAttack: return "attack";
+    case tcDefence: return "defence";
+    case tcFortress: return "fortress";
+    default: return {};
+    }
 }
 
 std::optional<int> TacticFromKey(std::string_view key) {
-    for (std::size_t code = 0; code < TacticKeys.size(); ++code)
-        if (TacticKeys[code] == key) return static_cast<int>(code);
+    for (int code = 0; code < TacticCount; ++code)
+        if (TacticKey(code) == key) return code;
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 // Standard library only.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -11,14 +10,13 @@
 
 namespace kestrava {
 
+// The codes run from tcStorm (0) to tcFortress (3).
+constexpr int TacticCount = 4;
 constexpr bool IsTactic(int code) { return code >= tcStorm && code <= tcFortress; }
 
-// Indexed by tactic code.
-constexpr std::array<std::string_view, 4> TacticKeys = {"storm", "attack", "defence", "fortress"};
-
-// "storm" for tcStorm ..., an empty view for a code that is no tactic.
+// "storm", "attack", "defence", "fortress" for codes 0..3; an empty view for any other code.
 std::string_view TacticKey(int code);
-// The code of a key as TacticKeys spell it (exact, lower case), nullopt for anything else.
+// The code of a key as TacticKey spells it (exact, lower case), nullopt for anything else.
 std::optional<int> TacticFromKey(std::string_view key);
 
 // Gives team 1 or 2 the tactic `tactic`. The rules read it in every player step, so it

@@ -11,9 +11,10 @@ namespace {
 
 QString TacticList() {
     QStringList names;
-    for (std::size_t code = 0; code < TacticKeys.size(); ++code)
-        names << QStringLiteral("%1 %2").arg(code).arg(
-            QLatin1String(TacticKeys[code].data(), qsizetype(TacticKeys[code].size())));
+    for (int code = 0; code < TacticCount; ++code) {
+        const std::string_view key = TacticKey(code);
+        names << QStringLiteral("%1 %2").arg(code).arg(QLatin1String(key.data(), qsizetype(key.size())));
+    }
     return names.join(QStringLiteral(", "));
 }
 
