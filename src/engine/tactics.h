@@ -1,5 +1,5 @@
-// A team's tactic: the four codes by their English keys (the command line, JSON and match
-// files name them so), and the one way to change a team's tactic while its match runs.
+// A team's tactic: the four codes by their English keys (as the command line and the JSON
+// result name them), and the one way to change a team's tactic while its match runs.
 // Standard library only.
 #pragma once
 
