@@ -1,4 +1,4 @@
-// What the match screen costs: one frame as the match loop draws it (pitch picture, then
+// What the match screen costs: one frame as the screen draws it (pitch picture, then
 // every entity, into the paint box's image), and a whole match through the real program
 // flow on the drained timeline, with and without recording it as an animated GIF.
 //
@@ -16,7 +16,6 @@
 #include "engine/random.h"
 #include "engine/restarts.h"
 #include "engine/tick.h"
-#include "screens/current_match.h"
 #include "screens/match_screen.h"
 #include "screens/startup_window.h"
 #include "widgets/timeline.h"
@@ -32,15 +31,16 @@ constexpr std::uint64_t kSeed = 7;
 void BM_MatchScreenDrawFrame(benchmark::State& state) {
     widgets::SetClockMode(widgets::TimelineMode::Drained);
     widgets::ResetTimeline();
-    ClearMatchState(CurrentMatch());
+    Match m;
     CreateProgramWindows();
-    SetRandomSeed(CurrentMatch().Rng, kSeed);
-    ResetMatch(CurrentMatch());
-    RandomizeVelocities(CurrentMatch());
-    CurrentMatch().MatchEvent = mePlay;
-    for (int t = 0; t < 200; ++t) SimulateTick(CurrentMatch());
+    matchScreen->Watch(m, nullptr, {});
+    SetRandomSeed(m.Rng, kSeed);
+    ResetMatch(m);
+    RandomizeVelocities(m);
+    m.MatchEvent = mePlay;
+    for (int t = 0; t < 200; ++t) SimulateTick(m);
     for (auto _ : state) {
-        CurrentMatch().AnimFrame = CurrentMatch().AnimFrame % 6 + 1;
+        m.AnimFrame = m.AnimFrame % 6 + 1;
         matchScreen->DrawFrame();
         benchmark::DoNotOptimize(matchScreen->pitchView->Image().constBits());
     }
@@ -53,8 +53,8 @@ BENCHMARK(BM_MatchScreenDrawFrame);
 // A whole seeded match: walk-on, 90 minutes with every banner, walk-off, the report, as a
 // headless run plays it on the engine alone (no frame is seen, so none is drawn), with every
 // frame drawn all the same, and recorded as a GIF into a temporary directory. The window_
-// cases play the same match through the whole window program on the drained timeline (six
-// windows, the statistics read back from the screen), as every headless run did before.
+// cases play the same match shown in the program's six windows on the drained timeline (the
+// screens drawing every frame and showing every caption).
 enum class TFrames { Unseen, Drawn, Recorded };
 
 void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames, bool windows = false) {

@@ -20,7 +20,7 @@ using namespace kestrava;
 
 constexpr std::uint64_t kSeed = 7;
 
-// A seeded kick-off as the match loop leaves it after the walk-on, then `ticks` ticks of play.
+// A seeded kick-off as the flow leaves it after the walk-on, then `ticks` ticks of play.
 void StartOpenPlay(Match& m, int ticks) {
     ClearMatchState(m);
     SetRandomSeed(m.Rng, kSeed);
@@ -102,7 +102,7 @@ void BM_DrawEntities(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight, 0xFF1E8C1Eu);
     const TPixelBuffer target{pixels.data(), kWidth, kHeight, kWidth};
     for (auto _ : state) {
-        m.AnimFrame = m.AnimFrame % 6 + 1;  // every sprite frame in turn, as the match loop does
+        m.AnimFrame = m.AnimFrame % 6 + 1;  // every sprite frame in turn, as the flow does
         DrawEntities(m, target);
         benchmark::ClobberMemory();
     }

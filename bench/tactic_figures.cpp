@@ -13,7 +13,6 @@
 
 #include "engine/flow.h"
 #include "engine/match.h"
-#include "engine/restarts.h"
 #include "engine/steering.h"
 #include "engine/tactics.h"
 #include "host/host_values.h"
@@ -57,13 +56,10 @@ void Play(std::uint64_t seed, int tactic1, int tactic2, TPairing& p) {
     Match m;
     SetRandomSeed(m.Rng, seed);
     CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmLeague;
-    m.WatchMatch = true;
     THostValues host;
     host.tactic1 = tactic1;
     host.tactic2 = tactic2;
-    ApplyHostValues(m, host);
+    DeclareMatch(m, host);
     TCloser o;
     ShowMatch(m, o);
     RunUntilIdle(m, o);

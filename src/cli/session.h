@@ -1,7 +1,7 @@
-// One match as a session of the whole program flow (start-up, match screen, banners, all
-// timers), watched in a window or played headless on the drained timeline, with optional
-// seed, tick log, GIF recording, live sound and soundtrack. The command line and batch runs are built on this, so
-// a match is the same whether it is watched, fast-forwarded or run with no display.
+// One match as a session: on the engine alone (headless) or shown in the program's windows,
+// with optional seed, tick log, GIF recording, live sound and soundtrack. The command line
+// and batch runs are built on this, so a match is the same whether it is watched,
+// fast-forwarded or run with no display.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/flow.h"
 #include "host/host_values.h"
 
 namespace kestrava::app {
@@ -48,6 +49,10 @@ struct TSessionOptions {
     // Headless: substitutions the user confirms, as (virtual ms, list position 1..11), raised
     // at those moments as the substitution screen would raise them.
     std::vector<std::pair<int, int>> substitutions;
+    // Receives the match as it stood when the session ended (a host reading it back, tests).
+    Match* finalMatch = nullptr;
+    // Hears everything the match tells, after the session's own outputs (a test's probes).
+    FlowObserver* watcher = nullptr;
 };
 
 // How the result handed back came about.
@@ -108,7 +113,7 @@ struct TMatchReport {
 // when no match screen is showing.
 void CloseMatchFromOutside();
 
-// Plays one match. Needs a QApplication. Returns false when an output file cannot be
+// Plays one match. Needs a QApplication only when windows show it. Returns false when an output file cannot be
 // written, with one line per output that failed, each starting with its option ("--record:
 // writing m.gif failed: ..."), and, playing nothing, when the host's values are refused
 // (host/host_checks.h); the match itself has no failure path.

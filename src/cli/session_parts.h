@@ -48,8 +48,4 @@ struct TMatchReport;
 // asked the result provider for. The rows are the statistics screen's own texts.
 void FillReport(const Match& m, const QString& header, int providerRequests, TMatchReport* report);
 
-struct TSessionOptions;
-// A headless match on the engine alone, without any window (headless_session.cpp).
-bool RunHeadlessMatch(const TSessionOptions& options, TMatchReport* report, QString* error);
-
 }  // namespace kestrava::app

@@ -26,7 +26,6 @@ void ScoreGoal(Match& m, int team) {
     std::int32_t& goals = team == 1 ? m.Goals1 : m.Goals2;
     ++goals;
     (team == 1 ? m.ShownGoals1 : m.ShownGoals2) = goals;
-    if (m.OnScoreShown) m.OnScoreShown(team);
 
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
     TEntity& ball = m.Entities[BallIndex];

@@ -226,6 +226,8 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
     }
 }
 
+}  // namespace
+
 void Tick(Match& m, FlowObserver& o) {
     // A substitution that waited behind another code goes ahead once play is open again, as
     // if it had been confirmed just now.
@@ -295,6 +297,8 @@ void CallOutTick(Match& m, FlowObserver& o) {
     CallOutScore(o, DisplayedGoals(m, 2));
     m.Time.SetEnabled(CallOutTimer, false);
 }
+
+namespace {
 
 void BannerTick(Match& m, FlowObserver& o) {
     m.Time.SetEnabled(BannerTimer, false);

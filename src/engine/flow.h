@@ -81,6 +81,13 @@ void CreateFlow(Match& m);
 // links, the tick started and the first frame; an unwatched match shows 90:00 and no links.
 void ShowMatch(Match& m, FlowObserver& o);
 
+// The flow's three steps, each as its timer runs it (exposed for tests that step the flow
+// one piece at a time): the tick (frame, running animation, movement, then the one pending
+// event), the clock's minute, and the second team's score called out after a goal.
+void Tick(Match& m, FlowObserver& o);
+void ClockTick(Match& m, FlowObserver& o);
+void CallOutTick(Match& m, FlowObserver& o);
+
 // True while something of the match still runs: shown and not closed, or a banner up (a
 // banner raised as the match was closed still runs its two seconds and its rest).
 bool FlowRunning(const Match& m);

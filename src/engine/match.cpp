@@ -10,8 +10,6 @@ void ClearMatchState(Match& m) {
     fresh.Rng = m.Rng;
     fresh.FieldWidth = m.FieldWidth;
     fresh.FieldHeight = m.FieldHeight;
-    fresh.OnScoreShown = std::move(m.OnScoreShown);
-    fresh.OnSubstitutionWalkEnded = std::move(m.OnSubstitutionWalkEnded);
     m = std::move(fresh);
 }
 

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "flow_state.h"
 #include "match_codes.h"
@@ -90,15 +89,10 @@ struct Match {
 
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;
-
-    // Notices to whoever shows the match, called inside a tick. They must not capture this
-    // Match (a copy would then act on its original); empty ones are skipped.
-    std::function<void(int team)> OnScoreShown;     // ShownGoals of team 1 or 2 has changed
-    std::function<void()> OnSubstitutionWalkEnded;  // the substituted player is back in place
 };
 
 // Puts every match and host value back to its start value (all zero / false, nothing shown),
-// keeping the random generator, the pitch size and the notices. Every match the program plays
+// keeping the random generator and the pitch size. Every match the program plays
 // starts here (a headless batch plays many in one process), as do tests.
 void ClearMatchState(Match& m);
 

@@ -122,7 +122,6 @@ void SubWalkBackStep(Match& m, int index) {
         p.VX = RestartSpeed(m);
         p.VY = RestartSpeed(m);
         ++m.SubstitutionWalksEnded;
-        if (m.OnSubstitutionWalkEnded) m.OnSubstitutionWalkEnded();
     }
 }
 

@@ -1,4 +1,4 @@
-// One match tick without a window: the 23 entity steps in the match loop's order, then the
+// One match tick without a window: the 23 entity steps in the flow's order, then the
 // restart set-up for a pending set piece, as the dispatcher does (without its banner).
 #include "tick.h"
 

@@ -1,6 +1,6 @@
 // A match tick without any window, for tests, benchmarks and batch runs: the 23 entity steps
-// in the match loop's fixed order, then the restart set-up for a pending set-piece event,
-// as the match loop does after its banner.
+// in the flow's fixed order, then the restart set-up for a pending set-piece event,
+// as the flow does behind its banner.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 
 namespace kestrava {
 
-// The fixed stepping order of the match loop, ball last.
+// The fixed stepping order of a tick, ball last.
 extern const std::array<int, 23> StepOrder;
 
 // During a watched walk-on the frame makes each player still walking the designated one in

@@ -1,18 +1,10 @@
-// The host's values for the next match and their one place of application.
+// The host's values and the one place they are applied.
 #include "host_values.h"
 
-#include <utility>
-
+#include "engine/restarts.h"
 #include "engine/tactics.h"
-#include "screens/current_match.h"
 
 namespace kestrava {
-
-namespace {
-std::optional<THostValues> hostValues;
-}  // namespace
-
-void SetHostValues(std::optional<THostValues> values) { hostValues = std::move(values); }
 
 void ApplyHostValues(Match& m, const THostValues& values) {
     m.Team1Id = values.team1Id;
@@ -27,8 +19,11 @@ void ApplyHostValues(Match& m, const THostValues& values) {
     SetTactic(m, 2, values.tactic2);
 }
 
-void ApplyHostValues() {
-    if (hostValues) ApplyHostValues(CurrentMatch(), *hostValues);
+void DeclareMatch(Match& m, const std::optional<THostValues>& host) {
+    ResetMatch(m);
+    m.CompetitionMode = cmLeague;
+    m.WatchMatch = true;
+    if (host) ApplyHostValues(m, *host);
 }
 
 }  // namespace kestrava

@@ -1,10 +1,8 @@
-// The values a host game fills in before the match screen is shown: the two club ids, league
-// or cup, the matchday or cup stage, the user's club and whether the match is watched (and
-// the teams' tactics). The
-// start-up window declares a watched league match between clubs 0 and 0; a host that has
-// installed its values here gets them applied right after that declaration, at the point
-// where a host game would set them, so the reset and the match screen's show handler see the
-// same order as always.
+// The values a host game fills in before the match is shown: the two club ids, league or cup,
+// the matchday or cup stage, the user's club, whether the match is watched and the teams'
+// tactics. The start-up declares a watched league match between clubs 0 and 0; the host's
+// values go in right after that declaration, where a host game sets them. Standard library
+// only.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +23,11 @@ struct THostValues {
     std::int32_t tactic2 = tcDefence;
 };
 
-// Installs the values the next match starts with; nullopt leaves the start-up's own.
-void SetHostValues(std::optional<THostValues> values);
-
-// Writes the host's values into the match: after the start-up has declared its watched
-// league match (and reset the match), before the match is shown.
+// Writes the host's values into the match.
 void ApplyHostValues(Match& m, const THostValues& values);
 
-// Writes the installed values into the shown match (nothing when none are installed).
-void ApplyHostValues();
+// The match as the start-up declares it before it is shown: reset, a watched league match,
+// then the host's values (when a host gave any), at the point where a host game sets them.
+void DeclareMatch(Match& m, const std::optional<THostValues>& host);
 
 }  // namespace kestrava

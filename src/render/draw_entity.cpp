@@ -32,11 +32,13 @@ std::uint32_t SpriteColour(int entity, std::uint8_t code) {
     }
 }
 
-void DrawEntity(const Match& m, const TPixelBuffer& target, int index) {
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index) { DrawEntity(m, target, index, m.BallHolder); }
+
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int designated) {
     if (index < 1 || index > EntityCount) return;
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
 
-    const int f = (OnlyHolderRuns(m.PlayPhase) && index != m.BallHolder) ? 1 : m.AnimFrame;
+    const int f = (OnlyHolderRuns(m.PlayPhase) && index != designated) ? 1 : m.AnimFrame;
     // AnimFrame cycles 1..6; anything else (0 before the first ResetMatch) has no frame.
     if (f < 1 || f > 6) return;
 
@@ -58,15 +60,11 @@ void DrawEntity(const Match& m, const TPixelBuffer& target, int index) {
     }
 }
 
-void DrawEntities(Match& m, const TPixelBuffer& target) {
+void DrawEntities(const Match& m, const TPixelBuffer& target) {
     if (m.WatchMatch && m.PlayPhase == ppWalkOn) {
-        // Walk-on: no ball. Each player is made the designated one while drawn if still
-        // walking, so walkers run and arrivals stand; BallHolder keeps the last value set
-        // (22 if player 22 is still walking, else 0) until the match loop clears it.
-        for (int i = 1; i <= 22; ++i) {
-            m.BallHolder = m.WalkState[i] == wsWalkOn ? i : 0;
-            DrawEntity(m, target, i);
-        }
+        // Walk-on: no ball. Each player still walking is drawn as the designated one, so
+        // walkers run and arrivals stand.
+        for (int i = 1; i <= 22; ++i) DrawEntity(m, target, i, m.WalkState[i] == wsWalkOn ? i : 0);
         return;
     }
     // Ball first so the players stand over it; higher indices over lower ones.

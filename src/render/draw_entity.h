@@ -19,12 +19,14 @@ struct TPixelBuffer {
 // Colour of a sprite code for an entity (code 1 takes the team colour).
 std::uint32_t SpriteColour(int entity, std::uint8_t code);
 
-// Draws entity 1..23 at its position, frame chosen by PlayPhase, BallHolder and AnimFrame.
+// Draws entity 1..23 at its position, frame chosen by PlayPhase, the designated player
+// (BallHolder unless given) and AnimFrame.
 void DrawEntity(const Match& m, const TPixelBuffer& target, int index);
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int designated);
 
 // Draws every entity in the frame's order onto a buffer that already holds the pitch
-// picture; during a watched walk-on it leaves BallHolder on the last player drawn. With a
-// buffer without pixels it draws nothing and still makes those writes.
-void DrawEntities(Match& m, const TPixelBuffer& target);
+// picture. Drawing changes nothing in the match: during a watched walk-on each player still
+// walking is drawn as the designated one (the match's own tick makes him so in turn).
+void DrawEntities(const Match& m, const TPixelBuffer& target);
 
 }  // namespace kestrava

@@ -1,11 +1,10 @@
-// The event banner: a small borderless window that shows one event word
-// ("Гол", "Штрафной", ...) for two seconds and closes itself. The match loop writes the word
-// into its label `word` and shows the banner modally; the modal call returns when the banner's own
-// timer has closed it.
+// The event banner: a small borderless window that shows one event word ("Гол", "Штрафной",
+// ...) over the match screen. The match screen shows it when the match raises a banner and
+// closes it when the match ends it (two seconds of match time later); while it is up the
+// program's other windows take no clicks.
 #pragma once
 
 #include "widgets/controls.h"
-#include "widgets/timeline.h"
 #include "widgets/window.h"
 
 namespace kestrava {
@@ -16,12 +15,6 @@ public:
     explicit EventBanner(QWidget* parent = nullptr);
 
     widgets::Label* word = nullptr;  // the event word, centred at the top
-    widgets::Timer closeTimer;       // 2000 ms; enabled from creation on
-
-    void CloseTick();
-
-protected:
-    void Shown() override;
 };
 
 extern EventBanner* eventBanner;

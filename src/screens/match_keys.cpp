@@ -13,7 +13,6 @@
 #include <map>
 
 #include "engine/match.h"
-#include "screens/current_match.h"
 #include "screens/event_banner.h"
 #include "screens/match_keys.h"
 #include "screens/match_screen.h"
@@ -306,15 +305,14 @@ void MatchScreen::EscapeKey() {
         substitutionScreen->ExitClicked();
     } else if (FullScreen()) {
         ToggleFullScreen();
-    } else if (CurrentMatch().MatchEvent != meEnded && !escArmed_) {
+    } else if (match_ && match_->MatchEvent != meEnded && !escArmed_) {
         escArmed_ = true;
         UpdateOverlay();
         EscTimer.SetEnabled(false);
         EscTimer.SetInterval(WallInterval(kEscWaitMs));
         EscTimer.SetEnabled(true);
     } else {
-        CloseButtonClicked();  // closing ends the wait for a second Esc (EndWatchingKeys)
-        if (!Showing() && eventBanner && eventBanner->Showing()) eventBanner->Close();
+        CloseButtonClicked();  // closing ends the wait for a second Esc, and a banner that is up
     }
 }
 

@@ -1,7 +1,6 @@
-// The match screen: layout, creation and showing, links and hover styles, the side
-// screens, the frame drawing, the result hand-back, and the answers to the match's notices
-// (a goal shown, a substitution walk ended). The match tick and clock handlers are in
-// match_loop.cpp and match_clock.cpp.
+// The match screen: layout, creation and showing, the pace, what the screen shows of the
+// match's notices, links and hover styles, the side screens, the frame drawing and the
+// closing. The keys are in match_keys.cpp.
 #include "match_screen.h"
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
 #include "screens/event_banner.h"
 #include "screens/pictures.h"
 #include "screens/statistics_screen.h"
@@ -51,10 +49,7 @@ void SetLinkHot(widgets::Label* link) {
 // ---- Layout ------------------------------------------------------------------------------
 
 MatchScreen::MatchScreen(QWidget* parent)
-    : widgets::Window(parent),
-      tickTimer([this] { Tick(); }, 50, false),
-      clockTimer([this] { ClockTick(); }),  // interval left at the default
-      callOutTimer([this] { CallOutTick(); }, 800, false) {
+    : widgets::Window(parent), paceTimer([this] { PaceTick(); }, TickMs, false) {
     setObjectName(QStringLiteral("matchScreen"));
     setWindowTitle(QStringLiteral("Игра"));
     // Button face at design; Created turns it black.
@@ -116,75 +111,140 @@ MatchScreen::MatchScreen(QWidget* parent)
     closeButton->OnClick = [this] { UserClick(&MatchScreen::CloseButtonClicked); };
     closeButton->OnMouseMove = [this] { CloseButtonHovered(); };
 
-    // The match's notices, answered while this screen exists.
-    CurrentMatch().OnScoreShown = [this](int team) {
-        (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(QString::number(DisplayedGoals(CurrentMatch(), team)));
-    };
-    CurrentMatch().OnSubstitutionWalkEnded = [this] {
-        substitutionsLink->SetVisible(waitingSubOut_ == 0);  // the next one is already on its way
-        clockTimer.SetEnabled(true);
-    };
     CreateWatchControls();
 }
 
-MatchScreen::~MatchScreen() {
-    CurrentMatch().OnScoreShown = nullptr;
-    CurrentMatch().OnSubstitutionWalkEnded = nullptr;
-}
+MatchScreen::~MatchScreen() = default;
 
 // ---- Creation and showing ------------------------------------------------------------------
 
 void MatchScreen::Created() {
     SetColor(clBlack);
-    CurrentMatch().Goals1 = 0;
-    CurrentMatch().Goals2 = 0;
-    CurrentMatch().ShownGoals1 = CurrentMatch().Goals1;
-    CurrentMatch().ShownGoals2 = CurrentMatch().Goals2;
-    scoreTeam1->SetCaption(QString::number(CurrentMatch().Goals1));
-    scoreTeam2->SetCaption(QString::number(CurrentMatch().Goals2));
-    CurrentMatch().CompetitionMode = cmLeague;
     pitchView->SetPaintSize(pitchPicture->Picture().width(), pitchPicture->Picture().height());
 }
 
-void MatchScreen::Shown() {
-    competitionHeader->SetCaption(CompetitionHeader(CurrentMatch(), competitionHeader->Caption()));
-
-    clock->SetCaption(ClockText(0));
-    substitutionsLink->SetVisible(true);
-    statisticsLink->SetVisible(true);
-    tickTimer.SetEnabled(true);
-    if (!CurrentMatch().WatchMatch) {
-        clock->SetCaption(ClockText(90));
-        clockTimer.SetEnabled(false);
-        substitutionsLink->SetVisible(false);
-        statisticsLink->SetVisible(false);
-    }
-    DrawFrame();
+void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider) {
+    match_ = &m;
+    outputs_ = outputs;
+    provider_ = std::move(provider);
+    scoreTeam1->SetCaption(QString::number(DisplayedGoals(m, 1)));
+    scoreTeam2->SetCaption(QString::number(DisplayedGoals(m, 2)));
 }
+
+void MatchScreen::Shown() {
+    if (!match_) return;
+    competitionHeader->SetCaption(CompetitionHeader(*match_, DesignCompetitionHeader()));
+    ShowMatch(*match_, *this);
+    paceTimer.SetEnabled(true);
+}
+
+void MatchScreen::PaceTick() {
+    if (!match_) return;
+    AdvanceTo(*match_, *this, match_->Time.Now() + TickMs);
+    // Nothing is left to happen (the walk-off has ended, or the match has closed): the pace
+    // stops, so a drained timeline runs dry and its idle handler can do what the user would.
+    if (!FlowRunning(*match_) || match_->Time.Empty()) paceTimer.SetEnabled(false);
+}
+
+// ---- What the match tells --------------------------------------------------------------------
+
+void MatchScreen::BannerShown(const std::string& word) {
+    eventBanner->word->SetCaption(QString::fromStdString(word));
+    eventBanner->ShowOverOthers();
+    if (outputs_) outputs_->BannerShown(word);
+}
+
+void MatchScreen::BannerHidden() {
+    if (eventBanner->Showing()) eventBanner->Close();
+    if (outputs_) outputs_->BannerHidden();
+}
+
+void MatchScreen::Effect(const std::string& name) {
+    if (outputs_)
+        outputs_->Effect(name);
+    else
+        hostHooks->PlayEffect(QString::fromStdString(name), true);
+}
+
+void MatchScreen::ClockShown(int minute) {
+    clock->SetCaption(ClockText(minute));
+    if (outputs_) outputs_->ClockShown(minute);
+}
+
+void MatchScreen::GoalsShown(int team) {
+    (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(QString::number(DisplayedGoals(*match_, team)));
+    if (outputs_) outputs_->GoalsShown(team);
+}
+
+void MatchScreen::LinkShown(FlowLink link, bool visible) {
+    (link == FlowLink::Statistics ? statisticsLink : substitutionsLink)->SetVisible(visible);
+    if (outputs_) outputs_->LinkShown(link, visible);
+}
+
+void MatchScreen::WalkCounter(int walking) {
+    walkCounter->SetCaption(QString::number(walking));
+    if (outputs_) outputs_->WalkCounter(walking);
+}
+
+void MatchScreen::SubstitutionWalkEnded() {
+    if (outputs_) outputs_->SubstitutionWalkEnded();
+}
+
+void MatchScreen::FrameDue(Match& m) {
+    DrawFrame();
+    if (outputs_) outputs_->FrameDue(m);
+}
+
+void MatchScreen::TickMoved(Match& m) {
+    if (outputs_) outputs_->TickMoved(m);
+}
+
+void MatchScreen::MatchEnded() {
+    if (outputs_) outputs_->MatchEnded();
+}
+
+void MatchScreen::Closed() {
+    if (Showing()) Close();
+    if (outputs_) outputs_->Closed();
+}
+
+void MatchScreen::DriverTimer(Match& m, int id) {
+    if (outputs_) outputs_->DriverTimer(m, id);
+}
+
+void MatchScreen::DriverAction(Match& m, int id) {
+    if (outputs_) outputs_->DriverAction(m, id);
+}
+
+void MatchScreen::Idle(Match& m) {
+    if (outputs_) outputs_->Idle(m);
+}
+
+void MatchScreen::RaiseSubstitution(int listPosition) {
+    if (match_) kestrava::RaiseSubstitution(*match_, listPosition);
+}
+
+bool MatchScreen::SubstitutionWaiting() const { return match_ && kestrava::SubstitutionWaiting(*match_); }
+
+void MatchScreen::PlayEffect(const QString& name) { Effect(name.toStdString()); }
 
 void MatchScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
 // ---- Drawing -------------------------------------------------------------------------------
 
 void MatchScreen::RenderFrame() {
-    if (!DrawsPixels) {
-        // The same pass over the entities with nowhere to draw: the walk-on still makes each
-        // player the designated one in turn, so the match goes on exactly as when watched.
-        DrawEntities(CurrentMatch(), TPixelBuffer{});
-        return;
-    }
     QImage& frame = pitchView->Image();
     {
         QPainter painter(&frame);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, pitchPicture->Picture());
     }
-    DrawEntities(CurrentMatch(), pitchView->Buffer());
+    if (match_) DrawEntities(*match_, pitchView->Buffer());
 }
 
 void MatchScreen::DrawFrame() {
     RenderFrame();
-    if (DrawsPixels) pitchView->update();
+    pitchView->update();
 }
 
 // The paint box redraws the entities where they stand (after a restart set-up that is the
@@ -214,7 +274,12 @@ void MatchScreen::CreditAddressHovered() { BackgroundHovered(); }
 void MatchScreen::CloseButtonHovered() { BackgroundHovered(); }
 
 void MatchScreen::CloseButtonClicked() {
-    hostHooks->PlayEffect(QStringLiteral("Click"), true);
+    if (match_) {
+        ClickClose(*match_, *this, provider_);  // the engine's closing closes this screen
+        if (!Showing()) return;
+    } else {
+        PlayEffect(QStringLiteral("Click"));
+    }
     Close();
 }
 
@@ -243,28 +308,29 @@ void MatchScreen::ShowSideScreen(widgets::Window& screen) {
 }
 
 void MatchScreen::StatisticsLinkClicked() {
-    hostHooks->PlayEffect(QStringLiteral("Click"), true);
+    PlayEffect(QStringLiteral("Click"));
     ShowSideScreen(*statisticsScreen);
     // Only the colour: an underline from hovering stays until the next hover reset.
     statisticsLink->SetFontColor(clBlue);
 }
 
 void MatchScreen::SubstitutionsLinkClicked() {
-    hostHooks->PlayEffect(QStringLiteral("Click"), true);
-    if (CurrentMatch().PlayPhase != ppOpen) return;  // substitutions only in open play
+    PlayEffect(QStringLiteral("Click"));
+    if (match_ && match_->PlayPhase != ppOpen) return;  // substitutions only in open play
     ShowSideScreen(*substitutionScreen);
     substitutionsLink->SetFontColor(clBlue);
 }
 
-// ---- Result hand-back ----------------------------------------------------------------------
+// ---- Closing -------------------------------------------------------------------------------
 
+// However the screen closes (the close picture, Esc, the window manager, a stop signal), the
+// match is handed back, and a banner still up goes with it.
 void MatchScreen::Closing() {
     EndWatchingKeys();
-    tickTimer.SetEnabled(false);
-    clockTimer.SetEnabled(false);
-    HandBack(CurrentMatch(), [](int team1Id, int team2Id, int& goals1, int& goals2) {
-        SimulateResult(team1Id, team2Id, goals1, goals2);
-    });
+    paceTimer.SetEnabled(false);
+    if (!match_) return;
+    CloseMatch(*match_, *this, provider_);
+    CloseBanner(*match_, *this);
 }
 
 }  // namespace kestrava

@@ -1,11 +1,10 @@
-// The match screen: the one window in which a match is watched. It holds the
-// layout (header, team captions, score, clock, walk counter, pitch, links, credits, close
-// picture), the three match timers, the link and hover handlers, the opening of the side
-// screens, the frame drawing, the result hand-back on closing, and what the screen does on
-// the match's notices (a goal shown, the end of a substitution walk).
-//
-// The tick, clock and call-out handlers (Tick, ClockTick, CallOutTick,
-// CallOutScore) are defined in match_loop.cpp and match_clock.cpp.
+// The match screen: the one window in which a match is watched. It shows the match the
+// engine plays (header, team captions, score, clock, walk counter, pitch, links, credits,
+// close picture), paces it against the wall clock with one timer, and passes on what the
+// user does: a click on a link opens a side screen (the match stands while it is open), a
+// confirmed substitution and the close picture go to the engine. Everything the match tells
+// (banners, clock, goals, links, frames, sounds) reaches the screen as its observer, and the
+// screen passes it on to the session's outputs.
 #pragma once
 
 #include <functional>
@@ -14,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-#include "engine/flow.h"  // the hand-back and its bound, CupDecisionRequests
+#include "engine/flow.h"
 #include "screens/match_figures.h"
 #include "screens/pitch_view.h"
 #include "widgets/controls.h"
@@ -23,14 +22,13 @@
 
 namespace kestrava {
 
-class MatchScreen : public widgets::Window {
+class MatchScreen : public widgets::Window, public FlowObserver {
     Q_OBJECT
 public:
     explicit MatchScreen(QWidget* parent = nullptr);
     ~MatchScreen() override;
 
-    // Controls, named for what they show. Public: the match loop, the clock, the side screens
-    // and the tests use them directly.
+    // Controls, named for what they show. Public: the side screens and the tests read them.
     widgets::Label* competitionHeader = nullptr;  // competition header
     widgets::Label* walkCounter = nullptr;        // players still walking on or off
     widgets::Label* clock = nullptr;              // match clock
@@ -47,35 +45,45 @@ public:
     widgets::Label* creditAddress = nullptr;      // credit line (web address)
     widgets::PictureBox* closeButton = nullptr;   // the close picture
 
-    widgets::Timer tickTimer;     // match tick, 50 ms
-    widgets::Timer clockTimer;    // match clock, default interval (1000 ms)
-    widgets::Timer callOutTimer;  // second score call-out, 800 ms
+    // Advances the match by one tick's time (50 ms) at a time, against the wall clock when
+    // paced. Held with the timeline, so a pause or an open side screen stops the match.
+    widgets::Timer paceTimer;
 
-    // Timers (match_loop.cpp, match_clock.cpp).
-    void Tick();
-    void ClockTick();
-    void CallOutTick();
-    void CallOutScore(int goals);
-    // Handles one pending event; `nextEvent` is what MatchEvent becomes afterwards (open play,
-    // or a held code that this tick's step displaced).
-    void DispatchEvent(int event, int nextEvent);
-    // Observer called in every tick after the movement and before the dispatch (match logs).
-    std::function<void()> OnTickMoved;
+    // The match this screen shows and drives, from now until it is destroyed or another is
+    // given. `outputs` (may be null) hears everything the match tells, after the screen;
+    // `provider` answers the hand-back on closing.
+    void Watch(Match& m, FlowObserver* outputs, ResultProvider provider);
+    const Match* ShownMatch() const { return match_; }
+    // One pace step: the match's time moves on by a tick.
+    void PaceTick();
+
+    // What the match tells.
+    void BannerShown(const std::string& word) override;
+    void BannerHidden() override;
+    void Effect(const std::string& name) override;
+    void ClockShown(int minute) override;
+    void GoalsShown(int team) override;
+    void LinkShown(FlowLink link, bool visible) override;
+    void WalkCounter(int walking) override;
+    void SubstitutionWalkEnded() override;
+    void FrameDue(Match& m) override;
+    void TickMoved(Match& m) override;
+    void MatchEnded() override;
+    void Closed() override;
+    void DriverTimer(Match& m, int id) override;
+    void DriverAction(Match& m, int id) override;
+    void Idle(Match& m) override;
 
     // Drawing: the pitch picture, then every entity, into pitchView's image; then pitchView is repainted.
     void DrawFrame();
     void PitchViewPainting();
-    // False when no frame of this match is ever seen (a headless run that records nothing):
-    // drawing then keeps only what the match depends on (the walk-on's writes of BallHolder)
-    // and leaves the pixels alone.
-    bool DrawsPixels = true;
 
-    // The user confirmed a substitution of list position `listPosition` (1..11). Raised for
-    // the next tick in open play; behind a code the loop holds for its next tick it waits
-    // until play is open again, and once the finish has been raised it is dropped: the match
-    // is over. SubOutIndex is set when the substitution is raised.
+    // The user confirmed a substitution of list position `listPosition` (1..11): the engine
+    // raises it, lets it wait behind a pending code, or drops it after the finish.
     void RaiseSubstitution(int listPosition);
-    bool SubstitutionWaiting() const { return waitingSubOut_ != 0; }
+    bool SubstitutionWaiting() const;
+    // A sound of the screens (a click) on the way the match's own sounds go.
+    void PlayEffect(const QString& name);
 
     // Clicks.
     void CloseButtonClicked();
@@ -123,8 +131,6 @@ protected:
     void Painting(QPainter& painter) override;
 
 private:
-    void ShowBanner(const QString& text, bool stopClock);  // caption, then stop the tick (and clock)
-    void ResumeAfterBanner(int nextEvent);                 // tick, and the clock unless it is over
     void RenderFrame();
     void ShowSideScreen(widgets::Window& screen);
     // A mouse click on one of this screen's controls, unless it is the second click of a
@@ -132,17 +138,18 @@ private:
     void UserClick(void (MatchScreen::*handler)());
     void CreateWatchControls();
 
-    int waitingSubOut_ = 0;           // list position of a substitution waiting behind another code
+    Match* match_ = nullptr;
+    FlowObserver* outputs_ = nullptr;
+    ResultProvider provider_;
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
     std::unique_ptr<QObject> keys_;   // the application-wide key filter
     void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
     void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
     bool paused_ = false;
     bool escArmed_ = false;
-    int windowZoom_ = 1;
+    int windowZoom_ = 1;  // the zoom to go back to when full screen ends
     widgets::Label* statCaption_ = nullptr;  // the caption on the statistics screen
-    widgets::Label* changeCaption_ =
-        nullptr;  // the caption on the substitution screen  // the zoom to go back to when full screen ends
+    widgets::Label* changeCaption_ = nullptr;  // the caption on the substitution screen
 };
 
 extern MatchScreen* matchScreen;

@@ -31,16 +31,17 @@ void PitchView::ApplyZoom() {
     setFixedSize(r.size());
 }
 
-TPixelBuffer PitchView::Buffer() {
+TPixelBuffer PixelsOf(QImage& image) {
     TPixelBuffer b;
-    if (image_.isNull()) return b;
-    // bits() detaches, so the buffer never writes into an image shared with a copy.
-    b.pixels = reinterpret_cast<std::uint32_t*>(image_.bits());
-    b.width = image_.width();
-    b.height = image_.height();
-    b.stride = static_cast<int>(image_.bytesPerLine() / 4);
+    if (image.isNull()) return b;
+    b.pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+    b.width = image.width();
+    b.height = image.height();
+    b.stride = static_cast<int>(image.bytesPerLine() / 4);
     return b;
 }
+
+TPixelBuffer PitchView::Buffer() { return PixelsOf(image_); }
 
 void PitchView::SetOverlay(const QString& text, int fontHeight) {
     if (text == overlay_ && fontHeight == overlayHeight_) return;

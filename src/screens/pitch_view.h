@@ -54,4 +54,8 @@ private:
     int overlayHeight_ = 0;
 };
 
+// An image as the simulation's drawing target (32-bit pixels; bits() detaches, so the
+// buffer never writes into an image shared with a copy). A null image gives no pixels.
+TPixelBuffer PixelsOf(QImage& image);
+
 }  // namespace kestrava

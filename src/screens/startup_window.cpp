@@ -3,11 +3,7 @@
 
 #include <QApplication>
 
-#include "engine/match.h"
-#include "engine/restarts.h"
 #include "host/host_hooks.h"
-#include "host/host_values.h"
-#include "screens/current_match.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/statistics_screen.h"
@@ -43,15 +39,9 @@ void StartupWindow::Created() {
     CentreOnScreen();
 }
 
+// The match has been declared by then (reset, a watched league match, the host's values):
+// the match screen shows it until it is closed.
 void StartupWindow::Shown() {
-    // ResetMatch runs while WatchMatch is still false; the match screen's Shown reads
-    // CompetitionMode and WatchMatch, so both are set before it is shown.
-    ResetMatch(CurrentMatch());
-    CurrentMatch().CompetitionMode = cmLeague;
-    CurrentMatch().WatchMatch = true;
-    // A host (the command line) fills in its own ids, competition, round, user's club and
-    // watching here, where a host game sets them: after the reset, before the screen shows.
-    ApplyHostValues();
     matchScreen->ShowModal();
     Close();
 }

@@ -11,8 +11,8 @@
 
 namespace kestrava {
 
-// The start-up (main) window: on being shown it declares a watched league match, shows the
-// match screen modally and closes itself when the match screen has closed.
+// The start-up (main) window: on being shown it shows the match screen modally and closes
+// itself when the match screen has closed.
 class StartupWindow : public widgets::Window {
     Q_OBJECT
 public:

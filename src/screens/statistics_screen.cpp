@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "engine/match.h"
-#include "screens/current_match.h"
+#include "screens/match_screen.h"
 #include "screens/match_figures.h"
 #include "screens/pictures.h"
 #include "widgets/colours.h"
@@ -114,7 +114,8 @@ void StatisticsScreen::Created() { SetColor(clBlack); }
 
 // The match is paused while this window is open, so the figures are read once, here.
 void StatisticsScreen::Shown() {
-    const TMatchFigures f = MatchFigures(CurrentMatch());
+    if (!matchScreen || !matchScreen->ShownMatch()) return;
+    const TMatchFigures f = MatchFigures(*matchScreen->ShownMatch());
     matchTime->SetCaption(f.time);
     const std::pair<widgets::Label*, widgets::Label*> values[] = {
         {goalsTeam1, goalsTeam2},         {penaltiesTeam1, penaltiesTeam2}, {shotsTeam1, shotsTeam2},

@@ -6,7 +6,6 @@
 
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
 #include "screens/match_screen.h"
 #include "widgets/colours.h"
 
@@ -44,7 +43,10 @@ void SetButtonPlain(widgets::Label* button) { button->SetFontStyle(true, false);
 void SetButtonHot(widgets::Label* button) { button->SetFontStyle(true, true); }
 
 void PlayClick() {
-    hostHooks->PlayEffect(QStringLiteral("Click"), true);  // created before every screen
+    if (matchScreen)
+        matchScreen->PlayEffect(QStringLiteral("Click"));
+    else
+        hostHooks->PlayEffect(QStringLiteral("Click"), true);
 }
 
 // The match screen's "Замены" link goes back to bold without underline (its colour is the
@@ -106,7 +108,7 @@ void SubstitutionScreen::SubstituteClicked() {
     }
     // Both rows are selected on showing, but a ctrl-click can clear a selection. Without a
     // player going off and one coming on there is no substitution to make (SubOutIndex 0
-    // would send the match loop a player outside 1..11): the click is ignored and the window
+    // would send the match a player outside 1..11): the click is ignored and the window
     // stays open for the user to choose.
     const int out = fieldPlayers->ItemIndex();
     const int in = bench->ItemIndex();
@@ -115,14 +117,9 @@ void SubstitutionScreen::SubstituteClicked() {
     const QString leaving = fieldPlayers->ItemText(out);
     fieldPlayers->SetItemText(out, bench->ItemText(in));
     bench->SetItemText(in, leaving);
-    // List positions count from 1. The match screen raises the event, unless the match has a
-    // code pending that must not be lost.
-    if (matchScreen) {
-        matchScreen->RaiseSubstitution(out + 1);
-    } else {
-        CurrentMatch().SubOutIndex = out + 1;
-        CurrentMatch().MatchEvent = meSubstitution;
-    }
+    // List positions count from 1. The match raises the event, unless it has a code pending
+    // that must not be lost.
+    if (matchScreen) matchScreen->RaiseSubstitution(out + 1);
     // Hidden until the player is back in place, so only one substitution runs at a time.
     ResetChangesLink(true);
     Close();

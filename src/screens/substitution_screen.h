@@ -1,7 +1,7 @@
 // The substitution screen, opened modally from the match screen's "Замены" link:
 // the user's eleven on the pitch (fieldPlayers), the bench (bench), and two text buttons, "Заменить"
-// and "Выход". A substitution swaps the two selected names, records the player going off in
-// SubOutIndex and raises meSubstitution for the match loop. The window is created once, so
+// and "Выход". A substitution swaps the two selected names and passes the player going off
+// (his list position) to the match, which raises it. The window is created once, so
 // the lists keep their names between openings.
 #pragma once
 

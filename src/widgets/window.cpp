@@ -156,16 +156,20 @@ void Window::Show() {
 }
 
 void Window::ShowModal() {
+    ShowOverOthers();
+    RunUntil([this] { return !showing_; });
+}
+
+void Window::ShowOverOthers() {
     // Qt takes the modality into account only when a window is shown.
     if (isVisible()) hide();
     const bool away = appearsUnasked_ && UserAway();
     setWindowModality(away ? Qt::NonModal : Qt::ApplicationModal);
     showing_ = true;
     Shown();
-    if (showing_) ShowWindow(away);
-    std::unique_ptr<TQuietModal> quiet;
-    if (away) quiet = std::make_unique<TQuietModal>(*this);
-    RunUntil([this] { return !showing_; });
+    if (!showing_) return;  // Shown may already have closed the window again
+    ShowWindow(away);
+    if (away) quietModal_ = std::make_unique<TQuietModal>(*this);
 }
 
 // While the user types in another program, a window of ours that comes up (a banner, a side
@@ -187,8 +191,11 @@ void Window::ShowWindow(bool away) {
 void Window::Close() {
     Closing();
     showing_ = false;
+    quietModal_.reset();
     hide();
 }
+
+Window::~Window() = default;
 
 void Window::SetDesignClientSize(int width, int height, int designDpi) {
     designDpi_ = designDpi;

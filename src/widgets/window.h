@@ -29,6 +29,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -57,10 +58,15 @@ class Window : public QWidget {
     Q_OBJECT
 public:
     explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
 
     void Create();     // runs Created once
     void Show();       // shows without waiting; runs Shown
     void ShowModal();  // shows, runs Shown, returns after Close()
+    // Shows as ShowModal does (the program's other windows take no clicks while it is up)
+    // and returns at once: for a window whose time is kept by someone else (the banner,
+    // which the match closes after its two seconds).
+    void ShowOverOthers();
     void Close();      // runs Closing, hides, ends a running ShowModal
     bool Showing() const { return showing_; }
     // Whether the window was last shown while the user worked in another program (none of
@@ -124,6 +130,7 @@ private:
     bool stayOnTop_ = false;  // asked for by MakeBorderless; dropped while the user is away
     bool shownAway_ = false;
     bool appearsUnasked_ = false;
+    std::unique_ptr<QObject> quietModal_;  // stands in for the modality while shown away
     int designDpi_ = 96;
     QSize baseSize_;
     bool fullScreen_ = false;

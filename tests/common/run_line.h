@@ -6,8 +6,6 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
-#include "engine/match.h"
-#include "screens/current_match.h"
 
 namespace kestrava::testing {
 
@@ -17,9 +15,9 @@ struct TRun {
     QString err;
 };
 
-// Runs `options` as the command line of a program called "kestrava", from a clean match state.
+// Runs `options` as the command line of a program called "kestrava" (every match it plays
+// is a match of its own).
 inline TRun RunLine(const QStringList& options) {
-    ClearMatchState(CurrentMatch());
     TRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);

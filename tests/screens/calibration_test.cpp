@@ -27,7 +27,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +34,7 @@
 #include "engine/match.h"
 #include "engine/steering.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
-#include "screens/match_screen.h"
-#include "widgets/timeline.h"
+#include "engine/flow.h"
 
 namespace kestrava::testing {
 namespace {
@@ -77,14 +74,14 @@ struct TSeenEvents {
 
 // Counts the announced events of one match from the tick observer: after each tick's
 // movement, the pending code is the one the dispatcher handles next.
-class TEventWatcher {
+class TEventWatcher : public FlowObserver {
 public:
-    void TickMoved() {
-        switch (CurrentMatch().MatchEvent) {
+    void TickMoved(Match& match) override {
+        switch (match.MatchEvent) {
         case meGoal: {
             // The goal detection puts the ball back on the halfway line; where it came from
             // tells the goal: the right half is team 1's attack.
-            const int team = lastBallX_ >= CentreColumn(CurrentMatch()) ? 0 : 1;
+            const int team = lastBallX_ >= CentreColumn(match) ? 0 : 1;
             ++seen_.goals[team];
             if (lastPhase_ == (team == 0 ? ppPenalty1 : ppPenalty2)) ++seen_.penaltyGoals[team];
             break;
@@ -97,8 +94,8 @@ public:
         case meCornerTo2: ++seen_.corners[1]; break;
         default: break;
         }
-        lastBallX_ = CurrentMatch().Entities[BallIndex].X;
-        lastPhase_ = CurrentMatch().PlayPhase;
+        lastBallX_ = match.Entities[BallIndex].X;
+        lastPhase_ = match.PlayPhase;
     }
     const TSeenEvents& Seen() const { return seen_; }
 
@@ -121,17 +118,8 @@ TPlayedMatch PlayWatched(int seed) {
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
-    options.onWindowsCreated = [&] {
-        // The session installs its own tick observer after this hook; ours is chained to it
-        // before the first tick.
-        widgets::RunAt(0, [&] {
-            std::function<void()> session = matchScreen->OnTickMoved;
-            matchScreen->OnTickMoved = [session, &watcher] {
-                if (session) session();
-                watcher.TickMoved();
-            };
-        });
-    };
+    options.onWindowsCreated = [] {};  // through the windows, as the statistics screen shows it
+    options.watcher = &watcher;
     const bool ok = app::RunMatchSession(options, &played.report, nullptr);
     SetEffectHook({});
     EXPECT_TRUE(ok);

@@ -278,7 +278,6 @@ TEST(CommandLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
         close.setSingleShot(true);
         QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
         close.start(300);
-        ClearMatchState(CurrentMatch());
         const int code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + c.options, out, err);
         EXPECT_EQ(code, app::kExitFailure);
         EXPECT_EQ(errText.trimmed(), QLatin1String(c.says));

@@ -10,17 +10,13 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/session.h"
 #include "engine/match.h"
-#include "screens/current_match.h"
-#include "screens/event_banner.h"
-#include "screens/match_screen.h"
-#include "widgets/timeline.h"
+#include "engine/flow.h"
 
 namespace kestrava::testing {
 namespace {
@@ -50,9 +46,35 @@ struct TCupRun {
     int closingMinute = 0;
 };
 
-// Plays one headless cup match as `--cup --seed N` does. A probe on the timeline notes the
-// banners; an observer of every tick (after the movement, before the dispatch) notes the
-// score the clock saw at 90 and the score when the dispatcher meets the finish.
+// Notes the banners, the score the clock saw at 90 and the score when the dispatcher meets
+// the finish, from every tick after the movement and before the dispatch.
+class TCupWatcher : public FlowObserver {
+public:
+    explicit TCupWatcher(TCupRun& run) : run_(run) {}
+    void BannerShown(const std::string& word) override { run_.banners << QString::fromStdString(word); }
+    void TickMoved(Match& m) override {
+        const std::pair<int, int> score{DisplayedGoals(m, 1), DisplayedGoals(m, 2)};
+        if (!run_.reached90 && m.MatchMinute >= 90) {
+            run_.reached90 = true;
+            run_.levelAt90 = scoreBefore_.first == scoreBefore_.second;
+            run_.extraTimeDisplaced = run_.levelAt90 && m.MatchEvent != meExtraTime;
+        }
+        if (m.MatchEvent == meFinish) {
+            ++run_.finishesHandled;
+            run_.levelAtFinish = score.first == score.second;
+        }
+        scoreBefore_ = score;
+    }
+
+private:
+    TCupRun& run_;
+    // The score only changes in a tick's movement and the clock runs between ticks, so the
+    // score after the previous tick's movement is the one the clock saw.
+    std::pair<int, int> scoreBefore_{0, 0};
+};
+
+// Plays one headless cup match as `--cup --seed N` does (on the engine alone: the rule is
+// the flow's, and the windows' run of the same match is the same match).
 TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     TCupRun run;
     app::TSessionOptions options;
@@ -62,43 +84,9 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     THostValues host;
     host.competitionMode = cmCup;
     options.host = host;
-    bool bannerUp = false;
-    widgets::Timer* watcher = nullptr;
-    widgets::Timer probe(
-        [&] {
-            const bool up = eventBanner->Showing();
-            if (up && !bannerUp) run.banners << eventBanner->word->Caption();
-            bannerUp = up;
-            // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
-        },
-        10);
-    watcher = &probe;
-    // The score only changes in a tick's movement and the clock runs between ticks, so the
-    // score after the previous tick's movement is the one the clock saw.
-    std::pair<int, int> scoreBefore{0, 0};
-    options.onWindowsCreated = [&] {
-        probe.SetEnabled(true);
-        widgets::RunAt(0, [&] {
-            std::function<void()> session = matchScreen->OnTickMoved;
-            matchScreen->OnTickMoved = [&, session] {
-                if (session) session();
-                const std::pair<int, int> score{DisplayedGoals(CurrentMatch(), 1), DisplayedGoals(CurrentMatch(), 2)};
-                if (!run.reached90 && CurrentMatch().MatchMinute >= 90) {
-                    run.reached90 = true;
-                    run.levelAt90 = scoreBefore.first == scoreBefore.second;
-                    run.extraTimeDisplaced = run.levelAt90 && CurrentMatch().MatchEvent != meExtraTime;
-                }
-                if (CurrentMatch().MatchEvent == meFinish) {
-                    ++run.finishesHandled;
-                    run.levelAtFinish = score.first == score.second;
-                }
-                scoreBefore = score;
-            };
-        });
-    };
+    TCupWatcher watcher(run);
+    options.watcher = &watcher;
     EXPECT_TRUE(app::RunMatchSession(options, &run.report, nullptr));
-    probe.SetEnabled(false);
     run.closingMinute = run.report.minute;
     return run;
 }

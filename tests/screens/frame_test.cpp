@@ -20,19 +20,19 @@ using FrameTest = ProgramTest;
 QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF000000u; }
 
 // Only the ball has a sprite sheet: every other entity draws nothing.
-void BallOnlyAt(int x, int y) {
-    BuildSpriteSheet(CurrentMatch(), BallIndex, skBall, false, 1);
-    CurrentMatch().Entities[BallIndex].X = x;
-    CurrentMatch().Entities[BallIndex].Y = y;
-    CurrentMatch().PlayPhase = ppOpen;
-    CurrentMatch().AnimFrame = 1;
-    CurrentMatch().WatchMatch = true;
+void BallOnlyAt(Match& match, int x, int y) {
+    BuildSpriteSheet(match, BallIndex, skBall, false, 1);
+    match.Entities[BallIndex].X = x;
+    match.Entities[BallIndex].Y = y;
+    match.PlayPhase = ppOpen;
+    match.AnimFrame = 1;
+    match.WatchMatch = true;
 }
 
 TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
     const QImage pitch = PitchPicture().convertToFormat(QImage::Format_RGB32);
     const QRgb grey = SpriteColour(BallIndex, pcBall);
-    BallOnlyAt(280, 44);
+    BallOnlyAt(match, 280, 44);
     matchScreen->DrawFrame();
     const QImage& frame = matchScreen->pitchView->Image();
     ASSERT_EQ(frame.size(), QSize(465, 145));
@@ -48,19 +48,19 @@ TEST_F(FrameTest, BallIsDrawnOverThePitchAndTheNextFrameWipesIt) {
         EXPECT_EQ(Pixel(frame, x, y), Pixel(pitch, x, y)) << x << "," << y;
 
     // The next frame starts from the pitch again: no trail where the ball was.
-    CurrentMatch().Entities[BallIndex].X = 100;
+    match.Entities[BallIndex].X = 100;
     matchScreen->DrawFrame();
     for (int x = 281; x <= 284; ++x) EXPECT_EQ(Pixel(frame, x, 54), Pixel(pitch, x, 54)) << x;
     EXPECT_EQ(Pixel(frame, 102, 54), grey);
 }
 
 TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyStand) {
-    BallOnlyAt(200, 60);
+    BallOnlyAt(match, 200, 60);
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     EXPECT_EQ(Pixel(matchScreen->pitchView->Image(), 202, 70), SpriteColour(BallIndex, pcBall));
     // A set-up moved the ball while the tick stood still; a repaint of the pitch shows it.
-    CurrentMatch().Entities[BallIndex].X = 300;
+    match.Entities[BallIndex].X = 300;
     const QImage shot = matchScreen->pitchView->grab().toImage();
     EXPECT_EQ(Pixel(shot, 302, 70), SpriteColour(BallIndex, pcBall));
     EXPECT_EQ(Pixel(shot, 202, 70), Pixel(PitchPicture(), 202, 70));
@@ -69,10 +69,10 @@ TEST_F(FrameTest, ShowingDrawsTheFirstFrameAndARepaintShowsTheEntitiesWhereTheyS
 // The whole window after the kick-off formation is set: the navy frame along the edge, the
 // pitch inside. Saved as a PNG when KESTRAVA_ARTIFACTS names a directory.
 TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
+    ResetMatch(match);
+    match.WatchMatch = true;
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    match.Time.SetEnabled(TickTimer, false);
     const QImage shot = matchScreen->grab().toImage();
     ASSERT_EQ(shot.size(), matchScreen->size());
     const QRgb navy = qRgb(0, 0, 128);

@@ -21,8 +21,7 @@
 #include "cli/session.h"
 #include "engine/match.h"
 #include "media/highlights.h"
-#include "screens/current_match.h"
-#include "widgets/timeline.h"
+#include "engine/flow.h"
 
 namespace kestrava::testing {
 namespace {
@@ -81,7 +80,6 @@ long Find(const std::vector<TShown>& recording, const std::vector<TShown>& momen
 }
 
 int RunLine(const QStringList& options) {
-    ClearMatchState(CurrentMatch());
     QString text;
     QTextStream out(&text), err(&text);
     return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
@@ -138,16 +136,17 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     options.headless = true;
     options.highlightsPath = dir.filePath(QStringLiteral("h.gif"));
     options.recordPath = dir.filePath(QStringLiteral("full.gif"));
-    std::vector<long> shotFrames;  // recorder frames are 50 ms apart from time 0
-    int shots = 0;
-    widgets::Timer probe(
-        [&] {
-            if (CurrentMatch().Shots1 + CurrentMatch().Shots2 > shots) shotFrames.push_back(long(widgets::Now() / 50));
-            shots = CurrentMatch().Shots1 + CurrentMatch().Shots2;
-            if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
-        },
-        50);
-    options.onWindowsCreated = [&] { probe.SetEnabled(true); };
+    // Recorder frames are 50 ms apart from time 0 on the match's own time.
+    struct TShotWatcher : FlowObserver {
+        std::vector<long> frames;
+        int shots = 0;
+        void TickMoved(Match& m) override {
+            if (m.Shots1 + m.Shots2 > shots) frames.push_back(long(m.Time.Now() / 50));
+            shots = m.Shots1 + m.Shots2;
+        }
+    } watcher;
+    options.watcher = &watcher;
+    const std::vector<long>& shotFrames = watcher.frames;
     app::TMatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     ASSERT_EQ(report.finalGoals1 + report.finalGoals2, 0);

@@ -19,7 +19,7 @@
 #include "engine/match.h"
 #include "engine/random.h"
 #include "host/result_provider.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/substitution_screen.h"
@@ -38,9 +38,24 @@ struct THostRun {
     QStringList banners;   // every banner word, once per showing
     QString clockAtClose;  // the clock text when the screen closed
     bool linksAtClose = true;
+    Match final;  // the match as the session ended
 };
 
-// Plays one headless match with `host` values; a probe on the timeline notes the banners.
+// Notes the banners as the banner window shows them, and the match screen as it closes.
+class THostWatcher : public FlowObserver {
+public:
+    explicit THostWatcher(THostRun& run) : run_(run) {}
+    void BannerShown(const std::string&) override { run_.banners << eventBanner->word->Caption(); }
+    void Closed() override {
+        run_.clockAtClose = matchScreen->clock->Caption();
+        run_.linksAtClose = matchScreen->statisticsLink->Visible() || matchScreen->substitutionsLink->Visible();
+    }
+
+private:
+    THostRun& run_;
+};
+
+// Plays one headless match with `host` values in the windows; a watcher notes the banners.
 THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
               app::TProviderKind provider = app::TProviderKind::Zero) {
     THostRun run;
@@ -50,26 +65,12 @@ THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
     options.host = host;
     options.closeAt = closeAt;
     options.provider = provider;
-    bool bannerUp = false;
-    widgets::Timer* watcher = nullptr;
-    widgets::Timer probe(
-        [&] {
-            const bool up = eventBanner->Showing();
-            if (up && !bannerUp) run.banners << eventBanner->word->Caption();
-            bannerUp = up;
-            if (matchScreen->Showing()) {
-                run.clockAtClose = matchScreen->clock->Caption();
-                run.linksAtClose = matchScreen->statisticsLink->Visible() || matchScreen->substitutionsLink->Visible();
-            }
-            // Once the walk-off has ended nothing else happens: let the timeline run dry.
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
-        },
-        10);
-    watcher = &probe;
-    options.onWindowsCreated = [&] { probe.SetEnabled(true); };
+    THostWatcher watcher(run);
+    options.watcher = &watcher;
+    options.finalMatch = &run.final;
+    options.onWindowsCreated = [] {};
     run.match.seed = seed;
     EXPECT_TRUE(app::RunMatchSession(options, &run.match.report, nullptr));
-    probe.SetEnabled(false);
     QJsonParseError error{};
     const QByteArray line = app::FormatMatchJsonLine(run.match);
     EXPECT_FALSE(line.contains('\n'));
@@ -230,7 +231,7 @@ TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
     EXPECT_EQ(Pair(j, "final_score"), std::pair(answer1, answer2));
     // Nobody walked on: every player still stands on the tunnel point.
     for (int i = 1; i <= 22; ++i)
-        EXPECT_EQ(std::pair(CurrentMatch().Entities[i].X, CurrentMatch().Entities[i].Y), std::pair(232, 150)) << i;
+        EXPECT_EQ(std::pair(run.final.Entities[i].X, run.final.Entities[i].Y), std::pair(232, 150)) << i;
 }
 
 // ---- The user's team ----------------------------------------------------------------------------
@@ -255,9 +256,12 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
         bool clicked = false;
         widgets::Timer probe(
             [&] {
+                const Match* shown = matchScreen->ShownMatch();
+                if (!shown) return;
+                const Match& match = *shown;
                 // At minute 10 in open play the user opens "Замены", picks pitch row 3 and
                 // substitutes (the screen is modal: its buttons are pressed inside it).
-                if (!clicked && CurrentMatch().MatchMinute >= 10 && CurrentMatch().PlayPhase == ppOpen &&
+                if (!clicked && match.MatchMinute >= 10 && match.PlayPhase == ppOpen &&
                     !eventBanner->Showing() && matchScreen->substitutionsLink->Visible()) {
                     clicked = true;
                     widgets::RunAt(widgets::Now(), [] {
@@ -266,9 +270,9 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
                     });
                     matchScreen->SubstitutionsLinkClicked();
                 }
-                if (CurrentMatch().PlayPhase == ppSubWalkOut) walker = CurrentMatch().BallHolder;
-                if (CurrentMatch().PlayPhase == ppSubWalkBack && CurrentMatch().BallHolder == walker &&
-                    CurrentMatch().Entities[walker].Y > 130)
+                if (match.PlayPhase == ppSubWalkOut) walker = match.BallHolder;
+                if (match.PlayPhase == ppSubWalkBack && match.BallHolder == walker &&
+                    match.Entities[walker].Y > 130)
                     reachedTouchline = true;
             },
             10);
@@ -369,19 +373,19 @@ TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAl
     EXPECT_NE(drawsA, drawsC);
 
     // Asking the provider draws nothing from the match's generator.
-    SetRandomSeed(CurrentMatch().Rng, 5);
+    Match match;
+    SetRandomSeed(match.Rng, 5);
     std::vector<int> plain;
-    for (int k = 0; k < 20; ++k) plain.push_back(Random(CurrentMatch().Rng, 1000));
-    SetRandomSeed(CurrentMatch().Rng, 5);
+    for (int k = 0; k < 20; ++k) plain.push_back(Random(match.Rng, 1000));
+    SetRandomSeed(match.Rng, 5);
     TResultProvider provider = app::MakeRandomResultProvider(5);
     std::vector<int> asked;
     for (int k = 0; k < 20; ++k) {
         int g1 = -1, g2 = -1;
         provider(1, 2, g1, g2);
-        asked.push_back(Random(CurrentMatch().Rng, 1000));
+        asked.push_back(Random(match.Rng, 1000));
     }
     EXPECT_EQ(asked, plain);
-    UseClockSeed(CurrentMatch().Rng);
 
     // The distribution: mean and P(0) of a Poisson of the calibrated mean, within 4 standard
     // errors of 200,000 draws; no draw above the bound.

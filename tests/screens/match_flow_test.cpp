@@ -6,35 +6,30 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/session.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
-#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
 
 // What a whole match showed: the banner words in order, the effect-hook calls, the clock
-// text and the walk counter at the end, and a hash of the final state.
+// text when the match started, and a hash of the final state.
 struct TWatched {
     QStringList banners;
     QStringList effects;
     QStringList clockAtStart;  // clock text when each "Старт" was shown
-    QString finalClock;
-    bool label6AtEnd = true;
-    bool timer1AtEnd = true;
-    int eventAtEnd = -1;
     std::uint64_t hash = 0;
     app::TMatchReport report;
 };
 
-std::uint64_t HashState() {
+std::uint64_t HashState(const Match& match) {
     std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over every entity field and counter
     auto mix = [&](std::uint64_t v) {
         for (int i = 0; i < 8; ++i) {
@@ -43,7 +38,7 @@ std::uint64_t HashState() {
         }
     };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = CurrentMatch().Entities[i];
+        const TEntity& e = match.Entities[i];
         mix(std::uint64_t(std::int64_t(e.X)));
         mix(std::uint64_t(std::int64_t(e.Y)));
         mix(std::uint64_t(std::int64_t(e.SavedX)));
@@ -53,17 +48,31 @@ std::uint64_t HashState() {
         mix(std::uint64_t(std::int64_t(e.VY * 1e6)));
         mix(std::uint64_t(std::int64_t(e.ShotCooldown)));
     }
-    for (int v : {CurrentMatch().MatchEvent,    CurrentMatch().MatchMinute,   CurrentMatch().PlayPhase,
-                  CurrentMatch().BallHolder,    CurrentMatch().Penalties1,    CurrentMatch().Penalties2,
-                  CurrentMatch().PenaltyGoals1, CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1,
-                  CurrentMatch().Shots2,        CurrentMatch().Possession1,   CurrentMatch().Possession2,
-                  CurrentMatch().Corners1,      CurrentMatch().Corners2,      CurrentMatch().FreeKicks1,
-                  CurrentMatch().FreeKicks2,    CurrentMatch().Goals1,        CurrentMatch().Goals2,
-                  CurrentMatch().FinalGoals1,   CurrentMatch().FinalGoals2,   CurrentMatch().CompetitionMode,
-                  CurrentMatch().AnimFrame})
+    for (int v : {match.MatchEvent,    match.MatchMinute,   match.PlayPhase,
+                  match.BallHolder,    match.Penalties1,    match.Penalties2,
+                  match.PenaltyGoals1, match.PenaltyGoals2, match.Shots1,
+                  match.Shots2,        match.Possession1,   match.Possession2,
+                  match.Corners1,      match.Corners2,      match.FreeKicks1,
+                  match.FreeKicks2,    match.Goals1,        match.Goals2,
+                  match.FinalGoals1,   match.FinalGoals2,   match.CompetitionMode,
+                  match.AnimFrame})
         mix(std::uint64_t(std::int64_t(v)));
     return h;
 }
+
+// Notes each banner as the banner window shows it, and the clock the match screen shows then.
+class TBannerWatcher : public FlowObserver {
+public:
+    explicit TBannerWatcher(TWatched& w) : w_(w) {}
+    void BannerShown(const std::string&) override {
+        EXPECT_TRUE(eventBanner->Showing());
+        w_.banners << eventBanner->word->Caption();
+        if (w_.banners.back() == QStringLiteral("Старт")) w_.clockAtStart << matchScreen->clock->Caption();
+    }
+
+private:
+    TWatched& w_;
+};
 
 TWatched WatchMatch(std::uint64_t seed) {
     TWatched w;
@@ -71,24 +80,13 @@ TWatched WatchMatch(std::uint64_t seed) {
     app::TSessionOptions options;
     options.seed = seed;
     options.headless = true;
-    // A probe on the same timeline notes each banner once, while it is up.
-    bool bannerUp = false;
-    widgets::Timer* watcher = nullptr;
-    widgets::Timer probe(
-        [&] {
-            const bool up = eventBanner && eventBanner->Showing();
-            if (up && !bannerUp) {
-                w.banners << eventBanner->word->Caption();
-                if (w.banners.back() == QStringLiteral("Старт")) w.clockAtStart << matchScreen->clock->Caption();
-            }
-            bannerUp = up;
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) watcher->SetEnabled(false);
-        },
-        10);
-    watcher = &probe;
-    options.onWindowsCreated = [&] { probe.SetEnabled(true); };
+    options.onWindowsCreated = [] {};  // shown in the windows, on the drained timeline
+    TBannerWatcher watcher(w);
+    options.watcher = &watcher;
+    Match final;
+    options.finalMatch = &final;
     EXPECT_TRUE(app::RunMatchSession(options, &w.report, nullptr));
-    w.hash = HashState();
+    w.hash = HashState(final);
     SetEffectHook({});
     return w;
 }
@@ -152,43 +150,42 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         app::TSessionOptions options;
         options.seed = seed;
         options.headless = true;
-        int event = 0, penalties = 0, bannersChecked = 0;
-        std::array<TEntity, EntityCount + 1> standing{};
-        widgets::Timer probe(
-            [&] {
-                if (event == 0 || !eventBanner->Showing()) return;
+        // Notes the foul as its tick raises it; checks the places as its banner closes (the
+        // set-up runs while the word shows).
+        struct TFoulWatcher : FlowObserver {
+            Match* match = nullptr;
+            int event = 0, penalties = 0, bannersChecked = 0;
+            QString word;
+            std::array<TEntity, EntityCount + 1> standing{};
+            void TickMoved(Match& m) override {
+                match = &m;
+                const bool foul = m.MatchEvent >= meFreeKickTo2 && m.MatchEvent <= mePenaltyTo1;
+                if (foul && m.BallHolder == 0) {
+                    event = m.MatchEvent;
+                    penalties = m.Penalties1 + m.Penalties2;
+                    standing = m.Entities;
+                }
+            }
+            void BannerShown(const std::string&) override { word = eventBanner->word->Caption(); }
+            void BannerHidden() override {
+                if (event == 0) return;
                 ++bannersChecked;
-                EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Пенальти"));
-                EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
-                EXPECT_EQ(CurrentMatch().Penalties1 + CurrentMatch().Penalties2, penalties);
+                EXPECT_EQ(word, QStringLiteral("Пенальти"));
+                EXPECT_EQ(match->PlayPhase, ppOpen);
+                EXPECT_EQ(match->Penalties1 + match->Penalties2, penalties);
                 for (int i = 1; i <= EntityCount; ++i) {
-                    EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
-                    EXPECT_EQ(CurrentMatch().Entities[i].Y, standing[i].Y) << i;
+                    EXPECT_EQ(match->Entities[i].X, standing[i].X) << i;
+                    EXPECT_EQ(match->Entities[i].Y, standing[i].Y) << i;
                 }
                 event = 0;
-            },
-            10);
-        options.onWindowsCreated = [&] {
-            probe.SetEnabled(true);
-            widgets::RunAt(0, [&] {
-                std::function<void()> session = matchScreen->OnTickMoved;
-                matchScreen->OnTickMoved = [&, session] {
-                    if (session) session();
-                    const bool foul =
-                        CurrentMatch().MatchEvent >= meFreeKickTo2 && CurrentMatch().MatchEvent <= mePenaltyTo1;
-                    if (foul && CurrentMatch().BallHolder == 0) {
-                        event = CurrentMatch().MatchEvent;
-                        penalties = CurrentMatch().Penalties1 + CurrentMatch().Penalties2;
-                        standing = CurrentMatch().Entities;
-                    }
-                    if (CurrentMatch().MatchEvent == meEnded) probe.SetEnabled(false);
-                };
-            });
-        };
+            }
+        } watcher;
+        options.watcher = &watcher;
+        options.onWindowsCreated = [] {};
         app::TMatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
         EXPECT_TRUE(report.ended);
-        EXPECT_EQ(bannersChecked, 1);
+        EXPECT_EQ(watcher.bannersChecked, 1);
     }
 }
 

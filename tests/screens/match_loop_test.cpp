@@ -1,541 +1,141 @@
-// The match tick and its dispatcher, the clock and the score call-outs, driven tick by tick
-// on the drained timeline: the first tick, the start banner, goals with their call-outs,
-// every set-piece banner, the substitution, the finish and the walk-off, and the codes that
-// must survive an event raised by the tick after them.
+// What the match screen shows of the flow it paces, on the drained timeline: the walk counter,
+// the start banner in the banner window and the links after it, a goal's banner with its
+// roar and call-outs reaching the effect hook, the clock's caption up to extra time, and the
+// finish hiding the substitutions link before the walk-off. The flow's own rules are tested
+// on the engine (tests/sim/flow_dispatch_test.cpp, flow_rules_test.cpp).
 #include "program_fixture.h"
 
-#include "engine/random.h"
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "engine/restarts.h"
-#include "engine/steering.h"
-#include "engine/tick.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
-#include "screens/substitution_screen.h"
 
 namespace kestrava::testing {
 namespace {
-
-// Notes every banner word once, while the banner is up, from a probe on the same timeline.
-class TBannerLog {
-public:
-    TBannerLog()
-        : probe_(
-              [this] {
-                  const bool up = eventBanner->Showing();
-                  if (up && !up_) words << eventBanner->word->Caption();
-                  up_ = up;
-              },
-              10, true) {}
-    QStringList words;
-
-private:
-    widgets::Timer probe_;
-    bool up_ = false;
-};
 
 class MatchLoopTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        SetRandomSeed(CurrentMatch().Rng, 11);
-        ResetMatch(CurrentMatch());
-        CurrentMatch().WatchMatch = true;
+        SetRandomSeed(match.Rng, 11);
+        ShowMatchScreen();
     }
-    void TearDown() override {
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        matchScreen->callOutTimer.SetEnabled(false);
-        ProgramTest::TearDown();
+    // Paces the match until `done`, noting every banner word the banner window shows.
+    void PaceUntil(const std::function<bool()>& done) {
+        widgets::RunUntil([&] {
+            const bool up = eventBanner->Showing();
+            if (up && !bannerUp_) words << eventBanner->word->Caption();
+            bannerUp_ = up;
+            return done() || widgets::Now() > 10 * 60 * 1000;
+        });
+        ASSERT_TRUE(done());
     }
-    // Open play with every entity where it stands and nothing pending.
-    void OpenPlay() {
-        CurrentMatch().MatchEvent = mePlay;
-        CurrentMatch().PlayPhase = ppOpen;
-        CurrentMatch().BallHolder = 0;
-        CurrentMatch().MatchMinute = 30;
+    void PaceToKickOff() {
+        PaceUntil([&] { return match.MatchEvent == mePlay && !match.Flow.bannerUp; });
     }
-    // A ball far out over the right goal line on a wide row: the ball's next step raises a
-    // corner (nobody has touched it), whatever the players do.
-    static void BallOutRight() {
-        CurrentMatch().Entities[BallIndex].X = 460;
-        CurrentMatch().Entities[BallIndex].Y = 20;
-        CurrentMatch().Entities[BallIndex].VX = 0;
-        CurrentMatch().Entities[BallIndex].VY = 0;
-        for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
-    }
-    // The score the match shows, passed to the screen as a goal passes it.
-    static void ShowScore(const char* goals1, const char* goals2) {
-        CurrentMatch().ShownGoals1 = QString::fromLatin1(goals1).toInt();
-        CurrentMatch().ShownGoals2 = QString::fromLatin1(goals2).toInt();
-        CurrentMatch().OnScoreShown(1);
-        CurrentMatch().OnScoreShown(2);
-    }
-    static bool Ended() { return CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled(); }
+    bool Ended() const { return match.MatchEvent == meEnded && !match.Time.Enabled(TickTimer); }
+
+    QStringList words;
+
+private:
+    bool bannerUp_ = false;
 };
 
-TEST_F(MatchLoopTest, FirstTickStepsOnceThenStartsTheWalkOnFromTheTunnel) {
-    // What one ordinary step from the kick-off formation gives, with the same draws. (The
-    // keepers keep their velocities through a reset, so start each run from a clean table.)
-    CurrentMatch().Entities = {};
-    SetRandomSeed(CurrentMatch().Rng, 11);
-    ResetMatch(CurrentMatch());
-    StepAll(CurrentMatch());
-    const auto stepped = CurrentMatch().Entities;
-    CurrentMatch().Entities = {};
-    SetRandomSeed(CurrentMatch().Rng, 11);
-    ResetMatch(CurrentMatch());
-    const auto ballBefore = CurrentMatch().Entities[BallIndex];
+TEST_F(MatchLoopTest, TheWalkOnCountsDownThenTheStartBannerShowsAndTheLinksCome) {
+    // The counter as it changes, from its first count on (before it the designed caption).
+    std::vector<int> counts;
+    PaceUntil([&] {
+        bool number = false;
+        const int walking = matchScreen->walkCounter->Caption().toInt(&number);
+        if (number && (counts.empty() || counts.back() != walking)) counts.push_back(walking);
+        return match.Flow.bannerUp;
+    });
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_EQ(counts.front(), 22);
+    EXPECT_EQ(counts.back(), 0);
+    EXPECT_TRUE(std::is_sorted(counts.rbegin(), counts.rend()));  // only ever down
+    EXPECT_TRUE(eventBanner->Showing());
+    EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Старт"));
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("00:00"));
 
-    matchScreen->Tick();
-    EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
-    EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOn);
-    EXPECT_EQ(CurrentMatch().AnimFrame, 2);
-    for (int i = 1; i <= 22; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(CurrentMatch().Entities[i].X, TunnelX);
-        EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY);
-        EXPECT_EQ(CurrentMatch().WalkState[i], wsWalkOn);
-        EXPECT_EQ(CurrentMatch().Entities[i].SavedX, stepped[i].X);
-        EXPECT_EQ(CurrentMatch().Entities[i].SavedY, stepped[i].Y);
-    }
-    EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, stepped[BallIndex].X);  // the ball took its step too...
-    EXPECT_NE(CurrentMatch().Entities[BallIndex].X, ballBefore.X);          // ...and nothing else moves it
-    for (int t = 0; t < 6; ++t) matchScreen->Tick();
-    EXPECT_EQ(CurrentMatch().AnimFrame, 2);  // six ticks later the cycle is where it was
-}
-
-TEST_F(MatchLoopTest, LastArrivalStartsTheMatchWithOneStartBannerAndTheClockAtZero) {
-    TBannerLog log;
-    matchScreen->Tick();  // the walk-on begins
-    int ticks = 0;
-    while (CurrentMatch().MatchEvent == meWaitWalk && ticks++ < 500) {
-        EXPECT_TRUE(log.words.isEmpty());
-        matchScreen->Tick();
-    }
-    EXPECT_EQ(log.words, QStringList{"Старт"});
+    PaceToKickOff();
+    EXPECT_FALSE(eventBanner->Showing());
+    EXPECT_EQ(words, QStringList{"Старт"});
     EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-    EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
-    EXPECT_EQ(CurrentMatch().BallHolder, 0);
-    EXPECT_EQ(CurrentMatch().MatchMinute, 0);
-    EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
     EXPECT_TRUE(matchScreen->statisticsLink->Visible());
     EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-    for (int i = 2; i <= 22; ++i)
-        if (i != Keeper2) {
-            EXPECT_NE(CurrentMatch().Entities[i].VY, 0.0) << i;  // fresh velocities
-        }
+    PaceUntil([&] { return match.MatchMinute == 1; });
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("01:00"));
 }
 
-TEST_F(MatchLoopTest, GoalCallsOutTeamOneAfterTheBannerAndTeamTwoLater) {
+TEST_F(MatchLoopTest, AGoalShowsItsBannerAndItsSoundsReachTheHookAtTheirMoments) {
+    PaceToKickOff();
+    match.ShownGoals1 = 3;
+    match.ShownGoals2 = 1;
+    effects.clear();
+    std::vector<widgets::Millis> when;
+    SetEffectHook([&](const QString& name, bool) {
+        effects << name;
+        when.push_back(widgets::Now());
+    });
+    // The goal as the next tick's pending code, handled without the tick's movement (an
+    // unwatched tick takes no step).
+    match.MatchEvent = meGoal;
+    match.WatchMatch = false;
+    Tick(match, *matchScreen);
+    match.WatchMatch = true;
+    EXPECT_TRUE(eventBanner->Showing());
+    EXPECT_EQ(eventBanner->word->Caption(), QStringLiteral("Гол"));
+    EXPECT_EQ(effects, QStringList{"Goal"});
+    PaceUntil([&] { return !eventBanner->Showing() && !match.Time.Enabled(CallOutTimer); });
+    EXPECT_EQ(effects, (QStringList{"Goal", "3", "1"}));
+    ASSERT_EQ(when.size(), 3u);
+    // The pace moves the match on in 50 ms steps from where the goal was handled.
+    EXPECT_NEAR(double(when[1] - when[0]), 2000.0, 50.0);
+    EXPECT_EQ(when[2] - when[1], 800);
+}
+
+TEST_F(MatchLoopTest, TheClockCaptionShowsEveryMinuteAndExtraTime) {
     struct Case {
-        const char* d1;
-        const char* d2;
-        QStringList effects;
+        int mode, minute, goals1, goals2;
+        QString caption;
     };
     const Case cases[] = {
-        {"3", "1", {"Goal", "3", "1"}},
-        {"1", "9", {"Goal", "1"}},
-        {"12", "0", {"Goal", "0"}},
+        {cmLeague, 8, 0, 0, "09:00"},
+        {cmLeague, 89, 2, 2, "90:00"},
+        {cmCup, 89, 2, 1, "90:00"},
+        {cmCup, 89, 1, 1, "91:00"},
+        {cmCupExtra, 104, 1, 1, "105:00"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.d1 + std::string(":") + c.d2);
-        OpenPlay();
-        ShowScore(c.d1, c.d2);
-        effects.clear();
-        std::vector<widgets::Millis> when;
-        SetEffectHook([&](const QString& name, bool) {
-            effects << name;
-            when.push_back(widgets::Now());
-        });
-        TBannerLog log;
-        const widgets::Millis start = widgets::Now();
-        matchScreen->DispatchEvent(meGoal, mePlay);
-        EXPECT_EQ(log.words, QStringList{"Гол"});
-        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        widgets::RunUntil([] { return !matchScreen->callOutTimer.Enabled(); });
-        EXPECT_EQ(effects, c.effects);
-        EXPECT_EQ(when.front(), start);  // "Goal" before the banner
-        if (c.effects.size() == 3) {
-            EXPECT_EQ(when[1], start + 2000);  // team 1 when the banner has closed
-            EXPECT_EQ(when[2], start + 2800);  // team 2 800 ms later
-        }
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
+        SCOPED_TRACE(c.caption.toStdString());
+        match.CompetitionMode = c.mode;
+        match.MatchMinute = c.minute;
+        match.ShownGoals1 = c.goals1;
+        match.ShownGoals2 = c.goals2;
+        ClockTick(match, *matchScreen);
+        EXPECT_EQ(matchScreen->clock->Caption(), c.caption);
     }
 }
 
-TEST_F(MatchLoopTest, EverySetPieceShowsItsBannerPlacesThePlayersAndResumes) {
-    struct Case {
-        int event;
-        int phase;
-        QString word;
-    };
-    const Case cases[] = {
-        {meFreeKickTo2, ppFreeKick2Near, "Штрафной"},
-        {meFreeKickTo2, ppFreeKick2, "Штрафной"},
-        {meFreeKickTo1, ppFreeKick1Near, "Штрафной"},
-        {meFreeKickTo1, ppFreeKick1, "Штрафной"},
-        {mePenaltyTo2, ppPenalty2, "Пенальти"},
-        {mePenaltyTo1, ppPenalty1, "Пенальти"},
-        {meCornerTo1, ppOpen, "Угловой"},
-        {meCornerTo2, ppOpen, "Угловой"},
-        {meGoalKickTo2, ppOpen, "От ворот"},
-        {meGoalKickTo1, ppOpen, "От ворот"},
-        {meExtraTime, ppOpen, "Дополнительно"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.word.toStdString() + " " + std::to_string(c.event) + "/" + std::to_string(c.phase));
-        SetRandomSeed(CurrentMatch().Rng, 3);
-        ResetMatch(CurrentMatch());
-        OpenPlay();
-        CurrentMatch().PlayPhase = c.phase;
-        CurrentMatch().BallHolder = c.event == meFreeKickTo2 || c.event == mePenaltyTo2 ? 16 : 5;
-        CurrentMatch().Entities[CurrentMatch().BallHolder].X = 100;
-        CurrentMatch().Entities[CurrentMatch().BallHolder].Y = 60;
-        // What the set-up alone does from the same state and draws.
-        const auto entities = CurrentMatch().Entities;
-        const int phase = CurrentMatch().PlayPhase, holder = CurrentMatch().BallHolder;
-        SetRandomSeed(CurrentMatch().Rng, 99);
-        SetupForEvent(CurrentMatch(), c.event);
-        const auto expected = CurrentMatch().Entities;
-        CurrentMatch().Entities = entities;
-        CurrentMatch().PlayPhase = phase;
-        CurrentMatch().BallHolder = holder;
-        SetRandomSeed(CurrentMatch().Rng, 99);
-
-        TBannerLog log;
-        matchScreen->DispatchEvent(c.event, mePlay);
-        EXPECT_EQ(log.words, QStringList{c.word});
-        for (int i = 1; i <= EntityCount; ++i) {
-            EXPECT_EQ(CurrentMatch().Entities[i].X, expected[i].X) << i;
-            EXPECT_EQ(CurrentMatch().Entities[i].Y, expected[i].Y) << i;
-        }
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-        EXPECT_EQ(CurrentMatch().PlayPhase, c.phase);  // the set-ups leave the phase to the steps
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-    }
-}
-
-TEST_F(MatchLoopTest, SubstitutionWalksTheUsersPlayerAndKeepsTheClockStopped) {
-    struct Case {
-        int team2Id, userClubId, entity;
-    };
-    for (const Case c : {Case{0, 0, 15}, Case{5, 7, 4}}) {
-        SCOPED_TRACE(c.entity);
-        OpenPlay();
-        CurrentMatch().Team2Id = c.team2Id;
-        CurrentMatch().UserClubId = static_cast<std::uint8_t>(c.userClubId);
-        CurrentMatch().SubOutIndex = 4;
-        CurrentMatch().Entities[c.entity].X = 150;
-        CurrentMatch().Entities[c.entity].Y = 70;
-        matchScreen->clockTimer.SetEnabled(true);
-        TBannerLog log;
-        matchScreen->DispatchEvent(meSubstitution, mePlay);
-        EXPECT_EQ(log.words, QStringList{"Замена"});
-        EXPECT_EQ(CurrentMatch().PlayPhase, ppSubWalkOut);
-        EXPECT_EQ(CurrentMatch().BallHolder, c.entity);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedX, 150);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].SavedY, 70);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-        // He walks out and back; then the link returns and the clock runs again.
-        matchScreen->substitutionsLink->SetVisible(false);
-        widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].X, 150);
-        EXPECT_EQ(CurrentMatch().Entities[c.entity].Y, 70);
-        EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-    }
-}
-
-TEST_F(MatchLoopTest, ClockShowsMinutesAndDecidesAtNinety) {
-    struct Case {
-        int mode;
-        const char* d1;
-        const char* d2;
-        int event, modeAfter, minuteAfter;
-        const char* text;
-        bool running;
-    };
-    const Case cases[] = {
-        {cmLeague, "2", "2", meFinish, cmLeague, 90, "90:00", false},
-        {cmCup, "2", "1", meFinish, cmCupDecided, 90, "90:00", false},
-        {cmCup, "1", "1", meExtraTime, cmCupExtra, 91, "91:00", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        OpenPlay();
-        CurrentMatch().CompetitionMode = c.mode;
-        ShowScore(c.d1, c.d2);
-        CurrentMatch().MatchMinute = 89;
-        matchScreen->clockTimer.SetEnabled(true);
-        matchScreen->ClockTick();
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.event);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, c.modeAfter);
-        EXPECT_EQ(CurrentMatch().MatchMinute, c.minuteAfter);
-        EXPECT_EQ(matchScreen->clock->Caption(), QString(c.text));
-        EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.running);
-        if (c.running) {
-            CurrentMatch().MatchEvent = mePlay;
-            matchScreen->ClockTick();
-            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no second finish
-        }
-        matchScreen->clockTimer.SetEnabled(false);
-    }
-    CurrentMatch().MatchMinute = 8;
-    matchScreen->ClockTick();
-    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("09:00"));
-    matchScreen->ClockTick();
-    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("10:00"));
-}
-
-TEST_F(MatchLoopTest, ClockSamplesPossessionOfWhoeverTouchedLast) {
-    OpenPlay();
-    for (int i = 1; i <= 22; ++i) CurrentMatch().Entities[i].HasBall = false;
-    matchScreen->ClockTick();
-    EXPECT_EQ(CurrentMatch().Possession1 + CurrentMatch().Possession2, 0);
-    CurrentMatch().Entities[14].HasBall = true;
-    matchScreen->ClockTick();
-    EXPECT_EQ(CurrentMatch().Possession1, 0);
-    EXPECT_EQ(CurrentMatch().Possession2, 1);
-}
-
-TEST_F(MatchLoopTest, PlayAndWaitCodesDoNothing) {
-    for (int code : {mePlay, meWaitWalk}) {
-        CurrentMatch().MatchEvent = code;
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(false);
-        TBannerLog log;
-        matchScreen->DispatchEvent(code, mePlay);
-        EXPECT_EQ(CurrentMatch().MatchEvent, code);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        EXPECT_TRUE(log.words.isEmpty());
-    }
-}
-
-TEST_F(MatchLoopTest, FinishLeadsToTheWalkOffAndTheEnd) {
-    for (int mode : {cmLeague, cmCup, cmCupExtra}) {
-        SCOPED_TRACE(mode);
-        SetRandomSeed(CurrentMatch().Rng, 5);
-        ResetMatch(CurrentMatch());
-        OpenPlay();
-        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = mode;
-        CurrentMatch().MatchEvent = meFinish;
-        ShowScore("2", "1");  // a cup match level here goes into extra time (below)
-        matchScreen->statisticsLink->SetVisible(true);
-        matchScreen->substitutionsLink->SetVisible(true);
-        TBannerLog log;
-        // Keep the ball out of every goal so that this tick raises nothing.
-        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};
-        matchScreen->Tick();
-        EXPECT_EQ(log.words, QStringList{"Финиш"});
-        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
-        EXPECT_TRUE(matchScreen->statisticsLink->Visible());
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        matchScreen->Tick();
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWaitWalk);
-        EXPECT_EQ(CurrentMatch().PlayPhase, ppWalkOff);
-        widgets::RunUntil(Ended);
-        ASSERT_TRUE(Ended());
-        EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
-        EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
-        EXPECT_EQ(CurrentMatch().CompetitionMode, mode == cmLeague ? cmLeague : cmCupDecided);
-        EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-        for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().Entities[i].Y, TunnelY) << i;
-    }
-}
-
-// The clock found a cup match decided at 90 and raised the finish, but a goal handled before
-// it (the finish is held behind it) has levelled the score: the finish becomes extra time, as
-// for a match level at 90, and the clock goes on. A level league match still finishes.
-TEST_F(MatchLoopTest, FinishOfACupMatchLevelByThenGoesIntoExtraTime) {
-    for (int mode : {cmLeague, cmCupDecided, cmCup}) {
-        SCOPED_TRACE(mode);
-        SetRandomSeed(CurrentMatch().Rng, 5);
-        ResetMatch(CurrentMatch());
-        OpenPlay();
-        for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        CurrentMatch().MatchMinute = 90;
-        matchScreen->clock->SetCaption(QStringLiteral("90:00"));
-        CurrentMatch().CompetitionMode = mode;
-        CurrentMatch().MatchEvent = meFinish;
-        ShowScore("1", "1");
-        matchScreen->substitutionsLink->SetVisible(true);
-        matchScreen->clockTimer.SetEnabled(false);  // the clock stopped itself when it raised the finish
-        TBannerLog log;
-        CurrentMatch().Entities[BallIndex] = {.X = 232, .Y = 5};  // this tick raises nothing
-        matchScreen->Tick();
-        if (mode == cmLeague) {
-            EXPECT_EQ(log.words, QStringList{"Финиш"});
-            EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOff);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-            EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        } else {
-            EXPECT_EQ(log.words, QStringList{"Дополнительно"});
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
-            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("91:00"));
-            EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-            EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-            matchScreen->ClockTick();
-            EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("92:00"));
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);  // no finish after it
-        }
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        widgets::ResetTimeline();
-    }
-}
-
-// A code left for the next tick (walk-on, substitution, extra time, finish, walk-off) is
-// displaced when that tick's own step raises an event. The event is handled, and the held
-// code still is.
-TEST_F(MatchLoopTest, HeldCodesSurviveAnEventRaisedInTheNextTick) {
-    struct Case {
-        int held;
-        QStringList banners;  // up to the point checked below
-    };
-    const Case cases[] = {
-        {meWalkOn, {"Угловой", "Старт"}},
-        {meSubstitution, {"Угловой", "Замена"}},
-        {meExtraTime, {"Угловой", "Дополнительно"}},
-        {meFinish, {"Угловой", "Финиш"}},
-        {meWalkOff, {"Угловой"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.held);
-        SetRandomSeed(CurrentMatch().Rng, 21);
-        ResetMatch(CurrentMatch());
-        if (c.held != meWalkOn) {
-            OpenPlay();
-            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        }
-        if (c.held == meFinish || c.held == meWalkOff) CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = cmLeague;
-        if (c.held == meExtraTime) {  // as the clock leaves a cup match level at 90
-            CurrentMatch().CompetitionMode = cmCupExtra;
-            CurrentMatch().MatchMinute = 91;
-            matchScreen->clockTimer.SetEnabled(true);
-        }
-        CurrentMatch().SubOutIndex = 6;
-        CurrentMatch().MatchEvent = c.held;
-        BallOutRight();
-        TBannerLog log;
-        matchScreen->Tick();
-        EXPECT_EQ(log.words, QStringList{"Угловой"});
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.held);
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());  // not started by the corner's banner
-
-        switch (c.held) {
-        case meWalkOn:
-            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 0);
-            break;
-        case meSubstitution:
-            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut; });
-            EXPECT_EQ(CurrentMatch().BallHolder, 17);  // the user's team is team 2 here
-            break;
-        case meExtraTime:
-            widgets::RunUntil([] { return matchScreen->clockTimer.Enabled(); });  // started by its banner
-            EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-            EXPECT_EQ(CurrentMatch().MatchMinute, 91);
-            EXPECT_EQ(CurrentMatch().CompetitionMode, cmCupExtra);
-            break;
-        case meFinish:
-        case meWalkOff:
-            widgets::RunUntil(Ended);
-            EXPECT_TRUE(Ended());
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);  // the clock never ran again
-            EXPECT_EQ(CurrentMatch().PlayPhase, ppOpen);
-            break;
-        }
-        EXPECT_EQ(log.words.mid(0, c.banners.size()), c.banners);
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-    }
-}
-
-// The user confirms a substitution between two ticks. While another code is pending for the
-// next tick it must not replace it: behind the walk-on, extra time or another substitution
-// it waits until play is open again; once the finish is raised it is dropped.
-TEST_F(MatchLoopTest, ConfirmedSubstitutionNeverReplacesAPendingCode) {
-    struct Case {
-        int pending;
-        QStringList banners;  // up to the end of the run below
-        int walker;           // who walks off for the confirmed substitution (0: nobody)
-    };
-    const Case cases[] = {
-        {meWalkOn, {"Старт", "Замена"}, 6 + 11},
-        {meExtraTime, {"Дополнительно", "Замена"}, 6 + 11},
-        {meSubstitution, {"Замена", "Замена"}, 6 + 11},
-        {meFinish, {"Финиш"}, 0},
-        {meWalkOff, {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pending);
-        SetRandomSeed(CurrentMatch().Rng, 21);
-        ResetMatch(CurrentMatch());
-        if (c.pending != meWalkOn) {
-            OpenPlay();
-            for (int i = 1; i <= 22; ++i) CurrentMatch().WalkState[i] = wsIdle;
-        }
-        if (c.pending == meFinish || c.pending == meWalkOff) CurrentMatch().MatchMinute = 90;
-        CurrentMatch().CompetitionMode = cmLeague;  // a level cup match's finish would be extra time
-        if (c.pending == meExtraTime) {
-            CurrentMatch().CompetitionMode = cmCupExtra;
-            CurrentMatch().MatchMinute = 91;
-        }
-        CurrentMatch().SubOutIndex = c.pending == meSubstitution ? 3 : 0;  // 3: an earlier one, still to be handled
-        CurrentMatch().MatchEvent = c.pending;
-        substitutionScreen->fieldPlayers->SetItemIndex(5);
-        substitutionScreen->bench->SetItemIndex(0);
-        substitutionScreen->SubstituteClicked();
-        EXPECT_EQ(CurrentMatch().MatchEvent, c.pending);
-        EXPECT_EQ(CurrentMatch().SubOutIndex, c.pending == meSubstitution ? 3 : 0);
-
-        TBannerLog log;
-        int firstWalker = 0;
-        matchScreen->OnTickMoved = [&] {
-            if (CurrentMatch().PlayPhase == ppSubWalkOut && firstWalker == 0) firstWalker = CurrentMatch().BallHolder;
-        };
-        const auto done = [&] {
-            return Ended() || (c.walker != 0 && CurrentMatch().PlayPhase == ppSubWalkOut &&
-                               CurrentMatch().BallHolder == c.walker && !eventBanner->Showing());
-        };
-        matchScreen->tickTimer.SetEnabled(true);
-        widgets::RunAt(widgets::Now() + 10 * 60 * 1000, [] {});  // a bound: ten minutes of match time at most
-        widgets::RunUntil([&] { return done() || widgets::Now() >= 10 * 60 * 1000; });
-        ASSERT_TRUE(done());
-        EXPECT_EQ(log.words, c.banners);
-        if (c.pending == meSubstitution) {
-            EXPECT_EQ(firstWalker, 3 + 11);  // the earlier one went first
-        }
-        if (c.walker == 0) {
-            EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-            EXPECT_FALSE(matchScreen->SubstitutionWaiting());
-        }
-        matchScreen->OnTickMoved = {};
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
-        matchScreen->callOutTimer.SetEnabled(false);
-        widgets::ResetTimeline();
-    }
+TEST_F(MatchLoopTest, TheFinishHidesTheSubstitutionsLinkAndTheWalkOffEndsAtZero) {
+    PaceToKickOff();
+    match.MatchMinute = 89;
+    ClockTick(match, *matchScreen);  // minute 90 of a league match: the finish
+    ASSERT_EQ(match.MatchEvent, meFinish);
+    PaceUntil([&] { return match.MatchEvent == meWalkOff; });
+    EXPECT_EQ(words.back(), QStringLiteral("Финиш"));
+    EXPECT_FALSE(eventBanner->Showing());
+    EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
+    EXPECT_TRUE(matchScreen->statisticsLink->Visible());
+    PaceUntil([&] { return Ended(); });
+    EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("90:00"));
+    EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
+    EXPECT_TRUE(matchScreen->Showing());  // the user closes it
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/pictures.h"
@@ -24,11 +24,11 @@ int S(int designPixels) { return widgets::Scaled(designPixels, 120); }
 using MatchScreenTest = ProgramTest;
 
 // The score the match shows, passed to the screen as a goal passes it.
-void ShowScore(int goals1, int goals2) {
-    CurrentMatch().ShownGoals1 = goals1;
-    CurrentMatch().ShownGoals2 = goals2;
-    CurrentMatch().OnScoreShown(1);
-    CurrentMatch().OnScoreShown(2);
+void ShowScore(Match& match, int goals1, int goals2) {
+    match.ShownGoals1 = goals1;
+    match.ShownGoals2 = goals2;
+    matchScreen->GoalsShown(1);
+    matchScreen->GoalsShown(2);
 }
 
 // Every control where the 120-dpi design puts it, scaled; the pictures at their own size.
@@ -96,12 +96,15 @@ TEST_F(MatchScreenTest, LayoutIsTheDesignScaledToTheScreen) {
     EXPECT_EQ(f.closeButton->geometry(), QRect(S(684), S(462), 54, 35));
     EXPECT_TRUE(f.closeButton->Visible());
 
-    EXPECT_EQ(f.tickTimer.Interval(), 50);
-    EXPECT_EQ(f.clockTimer.Interval(), 1000);
-    EXPECT_EQ(f.callOutTimer.Interval(), 800);
-    EXPECT_FALSE(f.tickTimer.Enabled());
-    EXPECT_FALSE(f.clockTimer.Enabled());
-    EXPECT_FALSE(f.callOutTimer.Enabled());
+    // The pace steps the match a tick at a time; nothing runs before the screen is shown.
+    EXPECT_EQ(f.paceTimer.Interval(), TickMs);
+    EXPECT_FALSE(f.paceTimer.Enabled());
+    EXPECT_EQ(match.Time.Interval(TickTimer), 50);
+    EXPECT_EQ(match.Time.Interval(ClockTimer), 1000);
+    EXPECT_EQ(match.Time.Interval(CallOutTimer), 800);
+    EXPECT_FALSE(match.Time.Enabled(TickTimer));
+    EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+    EXPECT_FALSE(match.Time.Enabled(CallOutTimer));
 }
 
 TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
@@ -124,11 +127,11 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
         {cmCupDecided, 12, "Кубок России :  финал"},
         {cmCupExtra, 12, "Кубок России :  финал"},
     };
-    CurrentMatch().WatchMatch = true;
+    match.WatchMatch = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " round " << c.round);
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().RoundCode = static_cast<std::uint8_t>(c.round);
+        match.CompetitionMode = c.mode;
+        match.RoundCode = static_cast<std::uint8_t>(c.round);
         matchScreen->Show();
         EXPECT_EQ(matchScreen->competitionHeader->Caption(), QString::fromUtf8(c.header));
         matchScreen->hide();
@@ -138,18 +141,18 @@ TEST_F(MatchScreenTest, HeaderFollowsCompetitionAndRound) {
 TEST_F(MatchScreenTest, ShowingStartsTheTickAndShowsLinksOnlyWhenWatched) {
     for (bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "not watched");
-        CurrentMatch().WatchMatch = watched;
+        match.WatchMatch = watched;
         matchScreen->clock->SetCaption(QStringLiteral("45:00"));
-        matchScreen->clockTimer.SetEnabled(true);
+        match.Time.SetEnabled(ClockTimer, true);
         matchScreen->Show();
         EXPECT_EQ(matchScreen->clock->Caption(), watched ? QStringLiteral("00:00") : QStringLiteral("90:00"));
         EXPECT_EQ(matchScreen->statisticsLink->Visible(), watched);
         EXPECT_EQ(matchScreen->substitutionsLink->Visible(), watched);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
         // Showing never starts the clock; the not-watched variant stops it.
-        EXPECT_EQ(matchScreen->clockTimer.Enabled(), watched);
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        EXPECT_EQ(match.Time.Enabled(ClockTimer), watched);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
         matchScreen->hide();
     }
 }
@@ -197,7 +200,7 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
         QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
-    CurrentMatch().WatchMatch = true;
+    match.WatchMatch = true;
     f.Show();
     moveOver(f.statisticsLink);
     EXPECT_TRUE(IsHot(f.statisticsLink));
@@ -208,13 +211,14 @@ TEST_F(MatchScreenTest, RealMouseMovesReachTheRightHandlers) {
     moveOver(&f);
     EXPECT_TRUE(IsPlain(f.statisticsLink));
     EXPECT_TRUE(IsPlain(f.substitutionsLink));
-    f.tickTimer.SetEnabled(false);
+    f.paceTimer.SetEnabled(false);
 }
 
-// A side screen holds the timeline: no timer is switched, nothing ticks while it is open
-// (whatever the minute, mode or event), and afterwards every timer goes on where it stood:
-// the tick 50 ms after its last one, the clock and the banner's timer as far ahead as they
-// were. Neither a walk-on nor full time changes that.
+// A side screen holds the timeline: the pace that steps the match stands while it is open,
+// so nothing of the match runs behind it (whatever the minute, mode or event) and none of
+// its timers is switched; afterwards the pace goes on where it stood, its first step 50 ms
+// after the last one rather than a fresh interval after the screen closed, and the match's
+// timers are due when they were due.
 TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
     struct Case {
         bool stats;
@@ -236,18 +240,23 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         SCOPED_TRACE(::testing::Message() << (c.stats ? "stats" : "subs") << " minute " << c.minute << " mode "
                                           << c.mode << " event " << c.event);
         widgets::ResetTimeline();
-        CurrentMatch().MatchMinute = c.minute;
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().MatchEvent = c.event;
-        CurrentMatch().PlayPhase = ppOpen;
-        // The timers log their ticks instead of playing.
-        std::vector<std::pair<widgets::Millis, int>> ticks;  // (time, which timer)
-        matchScreen->tickTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 1}); });
-        matchScreen->clockTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 2}); });
-        eventBanner->closeTimer.SetOnTimer([&] { ticks.push_back({widgets::Now(), 3}); });
-        matchScreen->tickTimer.SetEnabled(c.event != meEnded);
-        matchScreen->clockTimer.SetEnabled(c.clock);
-        eventBanner->closeTimer.SetEnabled(true);
+        match.MatchMinute = c.minute;
+        match.CompetitionMode = c.mode;
+        match.MatchEvent = c.event;
+        match.PlayPhase = ppOpen;
+        match.Time.SetEnabled(TickTimer, c.event != meEnded);
+        match.Time.SetEnabled(ClockTimer, c.clock);
+        const Millis matchNow = match.Time.Now();
+        auto due = [&] {
+            std::vector<Millis> d;
+            for (int t : {TickTimer, ClockTimer, BannerTimer}) d.push_back(match.Time.Enabled(t) ? match.Time.Due(t) : -1);
+            return d;
+        };
+        const std::vector<Millis> dueBefore = due();
+        // The pace logs its steps instead of playing.
+        std::vector<widgets::Millis> paces;
+        matchScreen->paceTimer.SetOnTimer([&] { paces.push_back(widgets::Now()); });
+        matchScreen->paceTimer.SetEnabled(true);
         widgets::Label* link = c.stats ? matchScreen->statisticsLink : matchScreen->substitutionsLink;
         SetLinkHot(link);
         widgets::Window* screen = c.stats ? static_cast<widgets::Window*>(statisticsScreen) : substitutionScreen;
@@ -258,17 +267,16 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
                 seenOpen = true;
                 EXPECT_TRUE(screen->Showing());
                 EXPECT_TRUE(widgets::TimelineHeld());
-                EXPECT_EQ(matchScreen->tickTimer.Enabled(), c.event != meEnded);
-                EXPECT_EQ(matchScreen->clockTimer.Enabled(), c.clock);
-                EXPECT_TRUE(eventBanner->closeTimer.Enabled());
-                EXPECT_TRUE(ticks.empty());  // nothing ran behind the screen
+                EXPECT_TRUE(matchScreen->paceTimer.Enabled());
+                EXPECT_EQ(match.Time.Enabled(TickTimer), c.event != meEnded);
+                EXPECT_EQ(match.Time.Enabled(ClockTimer), c.clock);
+                EXPECT_TRUE(paces.empty());  // nothing ran behind the screen
+                EXPECT_EQ(match.Time.Now(), matchNow);
                 screen->Close();
             });
             link->Click();
             EXPECT_FALSE(widgets::TimelineHeld());
             EXPECT_EQ(widgets::Now(), 5020);
-            // Everything stands where it was: the first tick 50 ms after the start, not after
-            // the screen closed plus a fresh interval.
             bool stop = false;
             widgets::RunAt(6020, [&] { stop = true; });
             widgets::RunUntil([&] { return stop; });
@@ -278,18 +286,16 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
         widgets::RunUntil([&] { return outer; });
         EXPECT_TRUE(seenOpen);
         EXPECT_EQ(effects, QStringList{"Click"});
-        if (c.event == meEnded) {
-            EXPECT_TRUE(ticks.empty());  // the ended match's tick stays stopped
-        } else {
-            ASSERT_FALSE(ticks.empty());
-            EXPECT_EQ(ticks.front(), (std::pair<widgets::Millis, int>{5050, 1}));
-        }
-        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), std::pair<widgets::Millis, int>{6000, 2}), c.clock ? 1 : 0);
+        ASSERT_FALSE(paces.empty());
+        EXPECT_EQ(paces.front(), 5050);
+        EXPECT_EQ(paces.size(), 20u);  // 5050 .. 6000, every 50 ms
+        EXPECT_EQ(due(), dueBefore);
         // Back to blue; the underline from hovering stays.
         EXPECT_EQ(link->FontColor(), kBlue);
         EXPECT_TRUE(link->Underline());
-        matchScreen->tickTimer.SetEnabled(false);
-        matchScreen->clockTimer.SetEnabled(false);
+        matchScreen->paceTimer.SetEnabled(false);
+        match.Time.SetEnabled(TickTimer, false);
+        match.Time.SetEnabled(ClockTimer, false);
     }
     hints->setMouseDoubleClickInterval(doubleClick);
 }
@@ -297,9 +303,9 @@ TEST_F(MatchScreenTest, SideScreenLinksHoldTheMatchAndLeaveEveryTimerAsItWas) {
 TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
     for (int phase : {ppPenalty1, ppFreeKick2Near, ppFreeKick1, ppSubWalkOut, ppSubWalkBack, ppWalkOn, ppWalkOff}) {
         SCOPED_TRACE(phase);
-        CurrentMatch().PlayPhase = phase;
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(false);
+        match.PlayPhase = phase;
+        match.Time.SetEnabled(TickTimer, true);
+        match.Time.SetEnabled(ClockTimer, false);
         effects.clear();
         bool opened = false;
         widgets::SetIdleHandler([&] { opened = true; });
@@ -307,22 +313,22 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
         EXPECT_EQ(effects, QStringList{"Click"});
         EXPECT_FALSE(opened);
         EXPECT_FALSE(substitutionScreen->Showing());
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
     }
 }
 
 TEST_F(MatchScreenTest, ClosePictureClicksThenClosesTheScreen) {
     // Not watched: the tick runs but nothing moves and no banner comes up.
-    CurrentMatch().WatchMatch = false;
-    CurrentMatch().MatchEvent = meWalkOn;
+    match.WatchMatch = false;
+    match.MatchEvent = meWalkOn;
     widgets::RunAt(120, [] { matchScreen->closeButton->Click(); });
     matchScreen->ShowModal();
     EXPECT_EQ(widgets::Now(), 120);
     EXPECT_FALSE(matchScreen->Showing());
     EXPECT_EQ(effects, QStringList{"Click"});
-    EXPECT_FALSE(matchScreen->tickTimer.Enabled());
-    EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+    EXPECT_FALSE(match.Time.Enabled(TickTimer));
+    EXPECT_FALSE(match.Time.Enabled(ClockTimer));
 }
 
 TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
@@ -349,50 +355,56 @@ TEST_F(MatchScreenTest, ClosingHandsTheResultBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentMatch().CompetitionMode = c.mode;
-        CurrentMatch().MatchMinute = c.minute;
-        CurrentMatch().Team1Id = 4;
-        CurrentMatch().Team2Id = 9;
-        CurrentMatch().Goals1 = 77;
-        CurrentMatch().Goals2 = 78;
-        ShowScore(c.shown1, c.shown2);
+        match.CompetitionMode = c.mode;
+        match.MatchMinute = c.minute;
+        match.Team1Id = 4;
+        match.Team2Id = 9;
+        match.Goals1 = 77;
+        match.Goals2 = 78;
+        ShowScore(match, c.shown1, c.shown2);
         answers = c.answers;
         requests.clear();
-        matchScreen->tickTimer.SetEnabled(true);
-        matchScreen->clockTimer.SetEnabled(true);
-        matchScreen->callOutTimer.SetEnabled(true);
+        match.Time.SetEnabled(TickTimer, true);
+        match.Time.SetEnabled(ClockTimer, true);
+        match.Time.SetEnabled(CallOutTimer, true);
+        match.Flow.closed = false;  // each case is a match of its own
         matchScreen->Close();
-        EXPECT_EQ(CurrentMatch().FinalGoals1, c.final1);
-        EXPECT_EQ(CurrentMatch().FinalGoals2, c.final2);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, c.mode2);
-        EXPECT_EQ(CurrentMatch().Goals1, c.goals1 < 0 ? 77 : c.goals1);
-        EXPECT_EQ(CurrentMatch().Goals2, c.goals2 < 0 ? 78 : c.goals2);
+        EXPECT_EQ(match.FinalGoals1, c.final1);
+        EXPECT_EQ(match.FinalGoals2, c.final2);
+        EXPECT_EQ(match.CompetitionMode, c.mode2);
+        EXPECT_EQ(match.Goals1, c.goals1 < 0 ? 77 : c.goals1);
+        EXPECT_EQ(match.Goals2, c.goals2 < 0 ? 78 : c.goals2);
         EXPECT_EQ(requests.size(), c.requests);
         for (auto ids : requests) EXPECT_EQ(ids, (std::pair{4, 9}));
-        EXPECT_FALSE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
-        EXPECT_TRUE(matchScreen->callOutTimer.Enabled());  // closing leaves the call-out timer alone
-        matchScreen->callOutTimer.SetEnabled(false);
+        EXPECT_FALSE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+        EXPECT_TRUE(match.Time.Enabled(CallOutTimer));  // closing leaves the call-out timer alone
+        match.Time.SetEnabled(CallOutTimer, false);
     }
 }
 
 // The screen answers the match's notices while it exists, and its pitch picture is the pitch
 // the rules measure.
 TEST_F(MatchScreenTest, MatchNoticesReachTheMatchScreen) {
-    EXPECT_EQ(matchScreen->pitchPicture->Picture().width(), CurrentMatch().FieldWidth);
-    EXPECT_EQ(matchScreen->pitchPicture->Picture().height(), CurrentMatch().FieldHeight);
-    ShowScore(3, 11);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().width(), match.FieldWidth);
+    EXPECT_EQ(matchScreen->pitchPicture->Picture().height(), match.FieldHeight);
+    ShowScore(match, 3, 11);
     EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("3"));
     EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("11"));
 
-    matchScreen->substitutionsLink->SetVisible(false);
-    CurrentMatch().OnSubstitutionWalkEnded();
+    matchScreen->LinkShown(FlowLink::Substitutions, false);
+    EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
+    matchScreen->LinkShown(FlowLink::Substitutions, true);
+    matchScreen->LinkShown(FlowLink::Statistics, true);
     EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-    EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-
-    DestroyProgramWindows();
-    EXPECT_FALSE(CurrentMatch().OnScoreShown);
-    EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
+    EXPECT_TRUE(matchScreen->statisticsLink->Visible());
+    matchScreen->ClockShown(7);
+    EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("07:00"));
+    matchScreen->WalkCounter(5);
+    EXPECT_EQ(matchScreen->walkCounter->Caption(), QStringLiteral("5"));
+    // With no outputs given, the match's sounds go to the effect hook.
+    matchScreen->Effect("Goal");
+    EXPECT_EQ(effects, QStringList{"Goal"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A fixture that builds the program's six windows on a fresh timeline (drained clock) and
-// a clean match state, records every effect-hook call and answers the result provider from
-// a script. Each test gets its own set of windows.
+// A fixture that builds the program's six windows on a fresh timeline (drained clock) over a
+// match of its own (its flow created, nothing declared yet), records every effect-hook call
+// and answers the result provider from a script. Each test gets its own set of windows; the
+// match screen shows and drives `match`, and passes every sound on to the effect hook.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +10,15 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "screens/current_match.h"
+#include "host/host_values.h"
+#include "engine/flow.h"
+#include "screens/match_screen.h"
 #include "screens/startup_window.h"
 #include "widgets/timeline.h"
 
@@ -31,7 +35,7 @@ inline void SaveArtifact(const QImage& shot, const QString& name) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearMatchState(CurrentMatch());
+        CreateFlow(match);
         widgets::SetClockMode(widgets::TimelineMode::Drained);
         widgets::ResetTimeline();
         widgets::SetIdleHandler({});
@@ -46,7 +50,17 @@ protected:
             g1 = answer.first;
             g2 = answer.second;
         });
-        if (createWindows) CreateProgramWindows();
+        if (createWindows) {
+            CreateProgramWindows();
+            matchScreen->Watch(match, nullptr, [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+        }
+    }
+
+    // The start-up's declaration of the match (reset, a watched league match, the host's
+    // values), then the match screen shown as the start-up shows it (without waiting).
+    void ShowMatchScreen(const std::optional<THostValues>& host = std::nullopt) {
+        DeclareMatch(match, host);
+        matchScreen->Show();
     }
 
     void TearDown() override {
@@ -58,6 +72,7 @@ protected:
     }
 
     bool createWindows = true;
+    Match match;
     QStringList effects;
     std::vector<bool> flags;
     std::vector<std::pair<int, int>> answers;   // provider answers in turn; the last repeats

@@ -18,7 +18,7 @@
 #include "../common/gif_pictures.h"
 #include "cli/cli.h"
 #include "engine/match.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/pictures.h"
 
 namespace kestrava::testing {
@@ -84,7 +84,6 @@ protected:
     }
 
     static int RunLine(const QStringList& options) {
-        ClearMatchState(CurrentMatch());
         QString text;
         QTextStream out(&text), err(&text);
         return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

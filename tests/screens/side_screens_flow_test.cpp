@@ -14,6 +14,7 @@
 
 #include "engine/random.h"
 #include "engine/steering.h"
+#include "host/host_hooks.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/statistics_screen.h"
@@ -22,124 +23,141 @@
 namespace kestrava::testing {
 namespace {
 
-using SideScreensFlowTest = ProgramTest;
+// Hears the match after the screen: calls `onTick` after every tick's movement, and plays
+// the match's sounds on the effect hook as the screen does when it has no outputs.
+struct TTickProbe : FlowObserver {
+    std::function<void()> onTick;
+    void TickMoved(Match&) override {
+        if (onTick) onTick();
+    }
+    void Effect(const std::string& name) override { hostHooks->PlayEffect(QString::fromStdString(name), true); }
+};
 
-// Runs the whole program flow; `action` is called from a probe every 10 ms of virtual time
-// until it returns true. Closes the match screen once the match has ended.
-void PlayMatch(const std::function<bool()>& action) {
-    bool done = false, busy = false;
-    widgets::Timer probe;
-    probe.SetInterval(10);
-    probe.SetOnTimer([&] {
-        if (busy) return;  // the action's own modal screen keeps the probe ticking
-        if (!done && !eventBanner->Showing()) {
-            busy = true;
-            done = action();
-            busy = false;
-        }
-        if (done) probe.SetEnabled(false);
-    });
-    widgets::RunAt(0, [&] { probe.SetEnabled(true); });
-    widgets::SetIdleHandler([] { matchScreen->CloseButtonClicked(); });
-    startupWindow->Show();
-}
+class SideScreensFlowTest : public ProgramTest {
+protected:
+    // Runs the whole program flow over the fixture's match, declared as the start-up does;
+    // `action` is called from a probe every 10 ms of virtual time (never while a banner is up)
+    // until it returns true. Closes the match screen once the match has ended.
+    void PlayMatch(const std::function<bool()>& action) {
+        matchScreen->Watch(match, &tickProbe,
+                           [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+        DeclareMatch(match, std::nullopt);
+        bool done = false, busy = false;
+        widgets::Timer probe;
+        probe.SetInterval(10);
+        probe.SetOnTimer([&] {
+            if (busy) return;  // the action's own modal screen keeps the probe ticking
+            if (!done && !eventBanner->Showing()) {
+                busy = true;
+                done = action();
+                busy = false;
+            }
+            if (done) probe.SetEnabled(false);
+        });
+        widgets::RunAt(0, [&] { probe.SetEnabled(true); });
+        widgets::SetIdleHandler([] { matchScreen->CloseButtonClicked(); });
+        startupWindow->Show();
+    }
+
+    TTickProbe tickProbe;
+};
 
 TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
-    SetRandomSeed(CurrentMatch().Rng, 8);
+    SetRandomSeed(match.Rng, 8);
     long ticks = 0;
-    matchScreen->OnTickMoved = [&] { ++ticks; };
+    tickProbe.onTick = [&] { ++ticks; };
     bool checked = false;
     PlayMatch([&] {
-        if (CurrentMatch().MatchMinute < 30 || CurrentMatch().PlayPhase != ppOpen) return false;
+        if (match.MatchMinute < 30 || match.PlayPhase != ppOpen) return false;
         const long ticksBefore = ticks;
-        const int minute = CurrentMatch().MatchMinute;
-        const auto entities = CurrentMatch().Entities;
-        widgets::RunAt(widgets::Now() + 5000, [&checked, &ticks, ticksBefore, minute, entities] {
+        const int minute = match.MatchMinute;
+        const auto entities = match.Entities;
+        widgets::RunAt(widgets::Now() + 5000, [this, &checked, &ticks, ticksBefore, minute, entities] {
             checked = true;
             EXPECT_TRUE(statisticsScreen->Showing());
             EXPECT_EQ(ticks, ticksBefore);  // nothing ran behind the screen
-            EXPECT_EQ(CurrentMatch().MatchMinute, minute);
-            EXPECT_EQ(CurrentMatch().Entities[BallIndex].X, entities[BallIndex].X);
+            EXPECT_EQ(match.MatchMinute, minute);
+            EXPECT_EQ(match.Entities[BallIndex].X, entities[BallIndex].X);
             EXPECT_EQ(statisticsScreen->goalsTeam1->Caption(), matchScreen->scoreTeam1->Caption());
             EXPECT_EQ(statisticsScreen->goalsTeam2->Caption(), matchScreen->scoreTeam2->Caption());
             EXPECT_EQ(statisticsScreen->penaltiesTeam1->Caption(),
-                      QStringLiteral("%1 (%2)").arg(CurrentMatch().Penalties1).arg(CurrentMatch().PenaltyGoals1));
-            EXPECT_EQ(statisticsScreen->shotsTeam1->Caption(), QString::number(CurrentMatch().Shots1));
-            EXPECT_EQ(statisticsScreen->freeKicksTeam2->Caption(), QString::number(CurrentMatch().FreeKicks2));
-            EXPECT_EQ(statisticsScreen->cornersTeam2->Caption(), QString::number(CurrentMatch().Corners2));
+                      QStringLiteral("%1 (%2)").arg(match.Penalties1).arg(match.PenaltyGoals1));
+            EXPECT_EQ(statisticsScreen->shotsTeam1->Caption(), QString::number(match.Shots1));
+            EXPECT_EQ(statisticsScreen->freeKicksTeam2->Caption(), QString::number(match.FreeKicks2));
+            EXPECT_EQ(statisticsScreen->cornersTeam2->Caption(), QString::number(match.Corners2));
             EXPECT_EQ(
                 statisticsScreen->possessionTeam1->Caption(),
-                QString::number(int(std::nearbyint(100.0 * CurrentMatch().Possession1 / CurrentMatch().MatchMinute))));
+                QString::number(int(std::nearbyint(100.0 * match.Possession1 / match.MatchMinute))));
             EXPECT_EQ(statisticsScreen->matchTime->Caption(), ClockText(minute));
             EXPECT_EQ(statisticsScreen->tacticsTeam1->Caption(), QStringLiteral("Защита"));
             statisticsScreen->ExitButtonClicked();
         });
         matchScreen->StatisticsLinkClicked();
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());  // and the match goes on
-        EXPECT_TRUE(matchScreen->clockTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));  // and the match goes on
+        EXPECT_TRUE(match.Time.Enabled(ClockTimer));
         return true;
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
+    EXPECT_EQ(match.MatchEvent, meEnded);
     EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("90:00"));
 }
 
 TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands) {
-    SetRandomSeed(CurrentMatch().Rng, 9);
+    SetRandomSeed(match.Rng, 9);
     const int walker = 3 + 11;  // row 3; with the start-up's ids the user's team is team 2
     std::array<TEntity, EntityCount + 1> standing{};
     int walkTicks = 0;
     bool reachedExit = false, back = false;
-    matchScreen->OnTickMoved = [&] {
-        if (CurrentMatch().PlayPhase != ppSubWalkOut && CurrentMatch().PlayPhase != ppSubWalkBack) return;
+    tickProbe.onTick = [&] {
+        if (match.PlayPhase != ppSubWalkOut && match.PlayPhase != ppSubWalkBack) return;
         ++walkTicks;
-        EXPECT_EQ(CurrentMatch().BallHolder, walker);
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_EQ(match.BallHolder, walker);
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
         EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
         for (int i = 1; i <= EntityCount; ++i) {
             if (i == walker) continue;
-            EXPECT_EQ(CurrentMatch().Entities[i].X, standing[i].X) << i;
-            EXPECT_EQ(CurrentMatch().Entities[i].Y, standing[i].Y) << i;
+            EXPECT_EQ(match.Entities[i].X, standing[i].X) << i;
+            EXPECT_EQ(match.Entities[i].Y, standing[i].Y) << i;
         }
-        if (CurrentMatch().PlayPhase == ppSubWalkBack) reachedExit = true;
+        if (match.PlayPhase == ppSubWalkBack) reachedExit = true;
     };
     int savedX = 0, savedY = 0;
     PlayMatch([&] {
-        if (CurrentMatch().MatchMinute < 20 || CurrentMatch().PlayPhase != ppOpen) return false;
+        if (match.MatchMinute < 20 || match.PlayPhase != ppOpen) return false;
         widgets::RunAt(widgets::Now(), [&] {
             substitutionScreen->fieldPlayers->SetItemIndex(2);
             substitutionScreen->bench->SetItemIndex(1);
             substitutionScreen->substituteButton->Click();
         });
         matchScreen->SubstitutionsLinkClicked();
-        EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
-        EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
+        EXPECT_EQ(match.MatchEvent, meSubstitution);
+        EXPECT_EQ(match.SubOutIndex, 3);
         EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
         EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(2), QStringLiteral("Игрок 13"));
         // The next tick announces it and sends him off; note where everybody stands then.
         widgets::RunAt(widgets::Now() + 1, [&] {
-            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppSubWalkOut && !eventBanner->Showing(); });
-            standing = CurrentMatch().Entities;
-            savedX = CurrentMatch().Entities[walker].SavedX;
-            savedY = CurrentMatch().Entities[walker].SavedY;
-            widgets::RunUntil([] { return CurrentMatch().PlayPhase == ppOpen; });
+            widgets::RunUntil([this] { return match.PlayPhase == ppSubWalkOut && !eventBanner->Showing(); });
+            standing = match.Entities;
+            savedX = match.Entities[walker].SavedX;
+            savedY = match.Entities[walker].SavedY;
+            widgets::RunUntil([this] { return match.PlayPhase == ppOpen; });
             back = true;
-            EXPECT_EQ(CurrentMatch().Entities[walker].X, savedX);
-            EXPECT_EQ(CurrentMatch().Entities[walker].Y, savedY);
+            EXPECT_EQ(match.Entities[walker].X, savedX);
+            EXPECT_EQ(match.Entities[walker].Y, savedY);
             EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
-            EXPECT_TRUE(matchScreen->clockTimer.Enabled());
-            EXPECT_EQ(CurrentMatch().BallHolder, walker);
+            EXPECT_TRUE(match.Time.Enabled(ClockTimer));
+            EXPECT_EQ(match.BallHolder, walker);
         });
         return true;
     });
     EXPECT_TRUE(back);
     EXPECT_TRUE(reachedExit);
     EXPECT_GT(walkTicks, 10);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
+    EXPECT_EQ(match.MatchEvent, meEnded);
 }
 
 TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
-    SetRandomSeed(CurrentMatch().Rng, 10);
+    SetRandomSeed(match.Rng, 10);
     bool checked = false;
     PlayMatch([&] {
         widgets::RunAt(widgets::Now(), [&] {
@@ -158,39 +176,39 @@ TEST_F(SideScreensFlowTest, StatisticsBeforeKickOff) {
         return true;
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
+    EXPECT_EQ(match.MatchEvent, meEnded);
 }
 
 // After full time of a league match the statistics screen must not freeze the walk-off.
 TEST_F(SideScreensFlowTest, StatisticsAfterFullTimeLetTheWalkOffFinish) {
-    SetRandomSeed(CurrentMatch().Rng, 12);
+    SetRandomSeed(match.Rng, 12);
     bool opened = false;
     PlayMatch([&] {
-        if (CurrentMatch().MatchEvent != meWaitWalk || CurrentMatch().PlayPhase != ppWalkOff) return false;
+        if (match.MatchEvent != meWaitWalk || match.PlayPhase != ppWalkOff) return false;
         opened = true;
         widgets::RunAt(widgets::Now() + 3000, [] { statisticsScreen->ExitButtonClicked(); });
         matchScreen->StatisticsLinkClicked();
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
-        EXPECT_FALSE(matchScreen->clockTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
+        EXPECT_FALSE(match.Time.Enabled(ClockTimer));
         return true;
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
-    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
-    for (int i = 1; i <= 22; ++i) EXPECT_EQ(CurrentMatch().WalkState[i], wsIdle) << i;
+    EXPECT_EQ(match.MatchEvent, meEnded);
+    EXPECT_EQ(match.MatchMinute, 90);
+    for (int i = 1; i <= 22; ++i) EXPECT_EQ(match.WalkState[i], wsIdle) << i;
 }
 
 // The clock raises the finish for the next tick; a substitution confirmed in between (the
 // link is still there at 89:59) must not make the match run on for ever.
 TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
-    SetRandomSeed(CurrentMatch().Rng, 13);
+    SetRandomSeed(match.Rng, 13);
     bool confirmed = false;
     const widgets::Millis bound = 30 * 60 * 1000;  // far beyond any match: closes a runaway one
     widgets::RunAt(bound, [] {
         if (matchScreen->Showing()) matchScreen->CloseButtonClicked();
     });
     PlayMatch([&] {
-        if (CurrentMatch().MatchEvent != meFinish) return false;
+        if (match.MatchEvent != meFinish) return false;
         widgets::RunAt(widgets::Now() + 500, [&] {
             confirmed = true;
             substitutionScreen->fieldPlayers->SetItemIndex(4);
@@ -198,12 +216,12 @@ TEST_F(SideScreensFlowTest, SubstitutionConfirmedAsTheFinishIsRaisedIsDropped) {
             substitutionScreen->SubstituteClicked();
         });
         matchScreen->SubstitutionsLinkClicked();
-        EXPECT_EQ(CurrentMatch().MatchEvent, meFinish);
+        EXPECT_EQ(match.MatchEvent, meFinish);
         return true;
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meEnded);
-    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+    EXPECT_EQ(match.MatchEvent, meEnded);
+    EXPECT_EQ(match.MatchMinute, 90);
     EXPECT_EQ(matchScreen->clock->Caption(), QStringLiteral("90:00"));
 }
 
@@ -224,10 +242,10 @@ TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
     QStyleHints* hints = QGuiApplication::styleHints();
     const int interval = hints->mouseDoubleClickInterval();
     hints->setMouseDoubleClickInterval(150);
-    SetRandomSeed(CurrentMatch().Rng, 14);
+    SetRandomSeed(match.Rng, 14);
     bool checked = false;
     PlayMatch([&] {
-        if (CurrentMatch().MatchMinute < 10 || CurrentMatch().PlayPhase != ppOpen) return false;
+        if (match.MatchMinute < 10 || match.PlayPhase != ppOpen) return false;
         widgets::RunAt(widgets::Now() + 100, [] { ClickAt(statisticsScreen->exitButton); });
         matchScreen->StatisticsLinkClicked();  // returns once the first click has closed the statistics screen
         ClickAt(matchScreen->closeButton);
@@ -241,7 +259,7 @@ TEST_F(SideScreensFlowTest, DoubleClickOnStatisticsExitKeepsTheMatchOpen) {
     hints->setMouseDoubleClickInterval(interval);
     EXPECT_TRUE(checked);
     EXPECT_EQ(effects.count(QStringLiteral("Click")), 2);  // the link and the deliberate close
-    EXPECT_EQ(CurrentMatch().MatchMinute, 10);
+    EXPECT_EQ(match.MatchMinute, 10);
 }
 
 }  // namespace

@@ -15,17 +15,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <sstream>
 #include <string>
 
 #include "cli/session.h"
 #include "engine/match.h"
 #include "engine/steering.h"
-#include "screens/current_match.h"
-#include "screens/event_banner.h"
+#include "engine/flow.h"
 #include "screens/match_screen.h"
-#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
@@ -44,46 +41,44 @@ bool IsWalkPhase(int phase) {
 
 using TPositions = std::array<std::pair<int, int>, EntityCount + 1>;
 
-TPositions Positions() {
+TPositions Positions(const Match& match) {
     TPositions p{};
-    for (int i = 1; i <= EntityCount; ++i) p[i] = {CurrentMatch().Entities[i].X, CurrentMatch().Entities[i].Y};
+    for (int i = 1; i <= EntityCount; ++i) p[i] = {match.Entities[i].X, match.Entities[i].Y};
     return p;
 }
 
 // Watches one match tick by tick. `before` is where every entity stood when the tick's
-// movement began: the previous tick's positions, or the placement of a restart set-up,
-// which is taken while its banner is up (the set-up runs just before the banner and
-// nothing moves while it shows).
-class TTickChecker {
+// movement began: taken as the tick's frame is due, which is after a restart's set-up (it
+// runs while the banner is up, and nothing moves then) and the kick-off placement.
+class TTickChecker : public FlowObserver {
 public:
-    void TickMoved() {
+    void FrameDue(Match& m) override { before_ = Positions(m); }
+    void TickMoved(Match& match) override {
         ++ticks_;
         if (failure_.empty()) {
-            const std::string broken = Broken();
+            const std::string broken = Broken(match);
             if (!broken.empty()) {
                 std::ostringstream out;
-                out << "tick " << ticks_ << " (minute " << CurrentMatch().MatchMinute << ", event "
-                    << CurrentMatch().MatchEvent << ", phase " << CurrentMatch().PlayPhase << "): " << broken;
+                out << "tick " << ticks_ << " (minute " << match.MatchMinute << ", event "
+                    << match.MatchEvent << ", phase " << match.PlayPhase << "): " << broken;
                 failure_ = out.str();
             }
         }
-        before_ = Positions();
-        lastMinute_ = CurrentMatch().MatchMinute;
-        lastPhase_ = CurrentMatch().PlayPhase;
+        before_ = Positions(match);
+        lastMinute_ = match.MatchMinute;
+        lastPhase_ = match.PlayPhase;
     }
-    void BannerUp() { before_ = Positions(); }
-    void Start() { before_ = Positions(); }  // the kick-off placement of ResetMatch
 
     const std::string& Failure() const { return failure_; }
     long Ticks() const { return ticks_; }
 
 private:
-    std::string Broken() const {
+    std::string Broken(const Match& match) const {
         std::ostringstream out;
-        out << BrokenMatchInvariants(CurrentMatch());
+        out << BrokenMatchInvariants(match);
         // ... and the screen shows the score the match shows.
-        if (matchScreen->scoreTeam1->Caption().toInt() != CurrentMatch().ShownGoals1 ||
-            matchScreen->scoreTeam2->Caption().toInt() != CurrentMatch().ShownGoals2)
+        if (matchScreen->scoreTeam1->Caption().toInt() != match.ShownGoals1 ||
+            matchScreen->scoreTeam2->Caption().toInt() != match.ShownGoals2)
             out << "screen shows " << matchScreen->scoreTeam1->Caption().toStdString() << ":"
                 << matchScreen->scoreTeam2->Caption().toStdString() << "; ";
 
@@ -91,9 +86,9 @@ private:
         // substitution) go below the picture by design and are left out.
         // A walk that ends in this tick has already set the phase back to open play, so the
         // phase of the previous tick counts too.
-        if (!IsWalkPhase(CurrentMatch().PlayPhase) && !IsWalkPhase(lastPhase_)) {
+        if (!IsWalkPhase(match.PlayPhase) && !IsWalkPhase(lastPhase_)) {
             for (int i = 1; i <= 22; ++i) {
-                const TEntity& p = CurrentMatch().Entities[i];
+                const TEntity& p = match.Entities[i];
                 const bool moved = p.X != before_[i].first || p.Y != before_[i].second;
                 if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow))
                     out << "player " << i << " stepped to row " << p.Y << "; ";
@@ -102,19 +97,19 @@ private:
         // Nobody leaves the neighbourhood of the picture: one sprite beyond its edges, and
         // the tunnel below it.
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = CurrentMatch().Entities[i];
-            if (e.X < -13 || e.X > CurrentMatch().FieldWidth + 13 || e.Y < -13 || e.Y > TunnelY)
+            const TEntity& e = match.Entities[i];
+            if (e.X < -13 || e.X > match.FieldWidth + 13 || e.Y < -13 || e.Y > TunnelY)
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
 
-        if (CurrentMatch().PenaltyGoals1 > CurrentMatch().Penalties1 ||
-            CurrentMatch().PenaltyGoals2 > CurrentMatch().Penalties2)
+        if (match.PenaltyGoals1 > match.Penalties1 ||
+            match.PenaltyGoals2 > match.Penalties2)
             out << "more penalty goals than penalties; ";
         // The clock only counts forward (it is set back to 0 once, at "Старт", before it runs).
-        if (CurrentMatch().MatchMinute < 0 || CurrentMatch().MatchMinute > 90 ||
-            CurrentMatch().MatchMinute < lastMinute_)
-            out << "minute " << CurrentMatch().MatchMinute << " after " << lastMinute_ << "; ";
-        if (CurrentMatch().Possession1 + CurrentMatch().Possession2 > CurrentMatch().MatchMinute)
+        if (match.MatchMinute < 0 || match.MatchMinute > 90 ||
+            match.MatchMinute < lastMinute_)
+            out << "minute " << match.MatchMinute << " after " << lastMinute_ << "; ";
+        if (match.Possession1 + match.Possession2 > match.MatchMinute)
             out << "possession over more minutes than played; ";
         return out.str();
     }
@@ -127,35 +122,15 @@ private:
 };
 
 // Plays one seeded match with the checker watching every tick; failures are recorded against
-// the seed by the caller's scoped trace.
-void PlayCheckedMatch(int seed, long* ticks) {
+// the seed by the caller's scoped trace. `match` receives the match as it ended.
+void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     TTickChecker checker;
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
-    // Banners are modal: a probe on the same timeline takes the set-up's placement while
-    // one is up, and stops once the match has ended so that the timeline runs dry.
-    widgets::Timer* self = nullptr;
-    widgets::Timer probe(
-        [&] {
-            if (eventBanner && eventBanner->Showing()) checker.BannerUp();
-            if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) self->SetEnabled(false);
-        },
-        10);
-    self = &probe;
-    options.onWindowsCreated = [&] {
-        probe.SetEnabled(true);
-        // The session installs its own tick observer after this hook returns; ours is
-        // chained to it once the timeline starts, before the first tick.
-        widgets::RunAt(0, [&] {
-            checker.Start();
-            std::function<void()> session = matchScreen->OnTickMoved;
-            matchScreen->OnTickMoved = [session, &checker] {
-                if (session) session();
-                checker.TickMoved();
-            };
-        });
-    };
+    options.onWindowsCreated = [] {};  // through the windows, on the drained timeline
+    options.watcher = &checker;
+    options.finalMatch = &match;
     app::TMatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     *ticks = checker.Ticks();
@@ -163,11 +138,11 @@ void PlayCheckedMatch(int seed, long* ticks) {
     ASSERT_EQ(checker.Failure(), std::string());
     EXPECT_TRUE(report.ended);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
-    EXPECT_EQ(CurrentMatch().MatchMinute, 90);
+    EXPECT_EQ(match.MatchMinute, 90);
     EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
     EXPECT_GT(checker.Ticks(), 90 * 20);
-    EXPECT_EQ(report.finalGoals1, CurrentMatch().Goals1);
-    EXPECT_EQ(report.finalGoals2, CurrentMatch().Goals2);
+    EXPECT_EQ(report.finalGoals1, match.Goals1);
+    EXPECT_EQ(report.finalGoals2, match.Goals2);
 }
 
 int FailedParts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
@@ -183,17 +158,18 @@ TEST(Soak, SeededMatchesKeepTheirInvariantsInEveryTickAndAllEnd) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const int failedBefore = FailedParts();
         long matchTicks = 0;
-        PlayCheckedMatch(seed, &matchTicks);
+        Match match;
+        PlayCheckedMatch(seed, &matchTicks, match);
         ++played;
         ticks += matchTicks;
         if (FailedParts() != failedBefore) {
             ++breaks;
             std::printf("soak: break at seed %d\n", seed);
         }
-        goals += CurrentMatch().Goals1 + CurrentMatch().Goals2;
-        penalties += CurrentMatch().Penalties1 + CurrentMatch().Penalties2;
-        freeKicks += CurrentMatch().FreeKicks1 + CurrentMatch().FreeKicks2;
-        corners += CurrentMatch().Corners1 + CurrentMatch().Corners2;
+        goals += match.Goals1 + match.Goals2;
+        penalties += match.Penalties1 + match.Penalties2;
+        freeKicks += match.FreeKicks1 + match.FreeKicks2;
+        corners += match.Corners1 + match.Corners2;
         // Without progress lines (CI) one failing seed is enough to read.
         if (breaks > 0 && progress == 0) break;
         if (progress > 0 && (played % progress == 0 || played == matches)) {

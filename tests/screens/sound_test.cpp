@@ -31,7 +31,7 @@
 #include "media/sound_set.h"
 #include "media/soundtrack.h"
 #include "program_fixture.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "widgets/controls.h"
@@ -428,9 +428,7 @@ protected:
         ASSERT_TRUE(settingsDir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        ClearMatchState(CurrentMatch());
     }
-    void TearDown() override { ClearMatchState(CurrentMatch()); }
 
     static bool NoAudioOutput() { return QMediaDevices::audioOutputs().isEmpty(); }
 
@@ -496,7 +494,8 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
                 // What the user does when the walk-off is over: close the window.
                 closer = std::make_unique<widgets::Timer>(
                     [&closer] {
-                        if (CurrentMatch().MatchEvent != meEnded) return;
+                        const Match* shown = matchScreen->ShownMatch();
+                        if (!shown || shown->MatchEvent != meEnded) return;
                         closer->SetEnabled(false);
                         matchScreen->CloseButtonClicked();
                     },
@@ -540,7 +539,6 @@ struct TRun {
 };
 
 TRun RunLine(const QStringList& options) {
-    ClearMatchState(CurrentMatch());
     TRun run;
     QTextStream out(&run.out), err(&run.err);
     run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

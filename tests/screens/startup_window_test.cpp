@@ -12,6 +12,15 @@
 namespace kestrava::testing {
 namespace {
 
+// The program block over `m` as a session runs it: the match declared (a watched league
+// match), the windows created and the match screen given the match.
+void RunProgramOver(Match& m) {
+    DeclareMatch(m, std::nullopt);
+    RunProgram([&m] {
+        matchScreen->Watch(m, nullptr, [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+    });
+}
+
 TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {
     SetEffectHook({});
     SetResultProvider({});
@@ -42,48 +51,54 @@ TEST_F(ProgramTest, WindowsAreCreatedInOrderWithTheTitle) {
     for (widgets::Window* w : ProgramWindows()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
-TEST_F(ProgramTest, CreatingTheMatchScreenResetsScoreAndMode) {
+// A match's flow starts from a clean score and a league match, and the screen given it
+// shows that score.
+TEST_F(ProgramTest, CreatingTheFlowResetsScoreAndModeAndTheScreenShowsIt) {
     DestroyProgramWindows();
-    CurrentMatch().CompetitionMode = cmCup;
-    CurrentMatch().Goals1 = 3;
-    CurrentMatch().Goals2 = 4;
+    match.CompetitionMode = cmCup;
+    match.Goals1 = 3;
+    match.Goals2 = 4;
+    match.ShownGoals1 = 3;
+    match.ShownGoals2 = 4;
+    CreateFlow(match);
     CreateProgramWindows();
-    EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
-    EXPECT_EQ(CurrentMatch().Goals1, 0);
-    EXPECT_EQ(CurrentMatch().Goals2, 0);
+    matchScreen->Watch(match, nullptr, {});
+    EXPECT_EQ(match.CompetitionMode, cmLeague);
+    EXPECT_EQ(match.Goals1, 0);
+    EXPECT_EQ(match.Goals2, 0);
     EXPECT_EQ(matchScreen->scoreTeam1->Caption(), QStringLiteral("0"));
     EXPECT_EQ(matchScreen->scoreTeam2->Caption(), QStringLiteral("0"));
     EXPECT_EQ(matchScreen->pitchView->Image().size(), QSize(465, 145));
     EXPECT_EQ(matchScreen->pitchView->size(), QSize(465, 145));
 }
 
-// The whole flow: startupWindow's Shown resets the match, declares a watched league match and
+// The whole flow: the match declared (reset, a watched league match), startupWindow's Shown
 // waits in the modal match screen; closing it closes startupWindow and the block returns.
 TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     DestroyProgramWindows();
     createWindows = false;
-    CurrentMatch().CompetitionMode = cmCup;  // a leftover the start-up must override
+    match.CompetitionMode = cmCup;  // a leftover the start-up must override
     bool checkedStart = false;
     widgets::RunAt(0, [&] {
         checkedStart = true;
         EXPECT_TRUE(startupWindow->Showing());
         EXPECT_TRUE(matchScreen->Showing());
-        EXPECT_EQ(CurrentMatch().MatchEvent, meWalkOn);
-        EXPECT_EQ(CurrentMatch().CompetitionMode, cmLeague);
-        EXPECT_TRUE(CurrentMatch().WatchMatch);
-        EXPECT_EQ(CurrentMatch().AnimFrame, 1);
-        EXPECT_EQ(CurrentMatch().Tactic1, tcDefence);
-        EXPECT_EQ(CurrentMatch().Tactic2, tcDefence);
-        for (int c : {CurrentMatch().Penalties1, CurrentMatch().Penalties2, CurrentMatch().PenaltyGoals1,
-                      CurrentMatch().PenaltyGoals2, CurrentMatch().Shots1, CurrentMatch().Shots2,
-                      CurrentMatch().Possession1, CurrentMatch().Possession2, CurrentMatch().Corners1,
-                      CurrentMatch().Corners2, CurrentMatch().FreeKicks1, CurrentMatch().FreeKicks2})
+        EXPECT_EQ(match.MatchEvent, meWalkOn);
+        EXPECT_EQ(match.CompetitionMode, cmLeague);
+        EXPECT_TRUE(match.WatchMatch);
+        EXPECT_EQ(match.AnimFrame, 1);
+        EXPECT_EQ(match.Tactic1, tcDefence);
+        EXPECT_EQ(match.Tactic2, tcDefence);
+        for (int c : {match.Penalties1, match.Penalties2, match.PenaltyGoals1,
+                      match.PenaltyGoals2, match.Shots1, match.Shots2,
+                      match.Possession1, match.Possession2, match.Corners1,
+                      match.Corners2, match.FreeKicks1, match.FreeKicks2})
             EXPECT_EQ(c, 0);
-        EXPECT_TRUE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(match.Time.Enabled(TickTimer));
     });
     // The user closes the match screen mid-walk-on.
     widgets::RunAt(1000, [] { matchScreen->CloseButtonClicked(); });
-    RunProgram();
+    RunProgramOver(match);
     EXPECT_TRUE(checkedStart);
     EXPECT_EQ(widgets::Now(), 1000);
     EXPECT_EQ(effects, QStringList{"Click"});
@@ -96,14 +111,17 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
 TEST_F(ProgramTest, TheProgramBlockCanRunAgainInTheSameProcess) {
     DestroyProgramWindows();
     for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
         widgets::ResetTimeline();
         answers = {{0, run + 1}};
+        Match m;
+        CreateFlow(m);
         widgets::RunAt(500, [] { matchScreen->CloseButtonClicked(); });
-        RunProgram();
-        EXPECT_EQ(CurrentMatch().FinalGoals1, 0);
-        EXPECT_EQ(CurrentMatch().FinalGoals2, run + 1);
-        EXPECT_FALSE(CurrentMatch().OnScoreShown);  // the destroyed screen let go of the notices
-        EXPECT_FALSE(CurrentMatch().OnSubstitutionWalkEnded);
+        RunProgramOver(m);
+        EXPECT_EQ(m.FinalGoals1, 0);
+        EXPECT_EQ(m.FinalGoals2, run + 1);
+        EXPECT_TRUE(m.Flow.closed);
+        EXPECT_EQ(matchScreen, nullptr);
     }
 }
 

@@ -120,24 +120,24 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearMatchState(CurrentMatch());
-        CurrentMatch().MatchMinute = c.minute;
-        CurrentMatch().Possession1 = c.pos1;
-        CurrentMatch().Possession2 = c.pos2;
-        CurrentMatch().Penalties1 = c.pen1;
-        CurrentMatch().PenaltyGoals1 = c.penGoals1;
-        CurrentMatch().Penalties2 = c.pen2;
-        CurrentMatch().PenaltyGoals2 = c.penGoals2;
-        CurrentMatch().Tactic1 = c.tactic1;
-        CurrentMatch().Tactic2 = c.tactic2;
-        CurrentMatch().Shots1 = 11;
-        CurrentMatch().Shots2 = 4;
-        CurrentMatch().FreeKicks1 = 6;
-        CurrentMatch().FreeKicks2 = 13;
-        CurrentMatch().Corners1 = 2;
-        CurrentMatch().Corners2 = 0;
-        CurrentMatch().ShownGoals1 = 3;
-        CurrentMatch().ShownGoals2 = 10;
+        ClearMatchState(match);
+        match.MatchMinute = c.minute;
+        match.Possession1 = c.pos1;
+        match.Possession2 = c.pos2;
+        match.Penalties1 = c.pen1;
+        match.PenaltyGoals1 = c.penGoals1;
+        match.Penalties2 = c.pen2;
+        match.PenaltyGoals2 = c.penGoals2;
+        match.Tactic1 = c.tactic1;
+        match.Tactic2 = c.tactic2;
+        match.Shots1 = 11;
+        match.Shots2 = 4;
+        match.FreeKicks1 = 6;
+        match.FreeKicks2 = 13;
+        match.Corners1 = 2;
+        match.Corners2 = 0;
+        match.ShownGoals1 = 3;
+        match.ShownGoals2 = 10;
 
         statisticsScreen->Show();
         const StatisticsScreen& f = *statisticsScreen;
@@ -164,17 +164,16 @@ TEST_F(StatScreenTest, ShowingFillsEveryFigure) {
 
 // Opened from the match screen before kick-off: the state the match reset leaves.
 TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
-    matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    ShowMatchScreen();
     effects.clear();
+    const Millis matchNow = match.Time.Now();
 
     bool seen = false;
     widgets::RunAt(widgets::Now(), [&] {
         const StatisticsScreen& f = *statisticsScreen;
         seen = f.Showing();
-        EXPECT_FALSE(matchScreen->tickTimer.Enabled());  // the match is paused meanwhile
+        EXPECT_TRUE(widgets::TimelineHeld());  // the match is paused meanwhile
+        EXPECT_EQ(match.Time.Now(), matchNow);
         EXPECT_EQ(f.matchTime->Caption(), QStringLiteral("00:00"));
         for (const widgets::Label* l :
              {f.goalsTeam1, f.goalsTeam2, f.shotsTeam1, f.shotsTeam2, f.freeKicksTeam1, f.freeKicksTeam2,
@@ -197,15 +196,15 @@ TEST_F(StatScreenTest, BeforeKickOffThroughTheMatchScreenLink) {
 
 // The figures are read on every showing, not once.
 TEST_F(StatScreenTest, ReopeningReadsTheFiguresAgain) {
-    CurrentMatch().MatchMinute = 4;
-    CurrentMatch().Shots2 = 1;
+    match.MatchMinute = 4;
+    match.Shots2 = 1;
     statisticsScreen->Show();
     statisticsScreen->ExitButtonClicked();
     EXPECT_EQ(statisticsScreen->matchTime->Caption(), QStringLiteral("04:00"));
 
-    CurrentMatch().MatchMinute = 12;
-    CurrentMatch().Shots2 = 2;
-    CurrentMatch().ShownGoals2 = 1;
+    match.MatchMinute = 12;
+    match.Shots2 = 2;
+    match.ShownGoals2 = 1;
     statisticsScreen->Show();
     EXPECT_EQ(statisticsScreen->matchTime->Caption(), QStringLiteral("12:00"));
     EXPECT_EQ(statisticsScreen->shotsTeam2->Caption(), QStringLiteral("2"));
@@ -217,21 +216,21 @@ TEST_F(StatScreenTest, ReopeningReadsTheFiguresAgain) {
 // The whole window mid-match: navy frame along the edge, black inside, every text inside its
 // window. Saved as a PNG when KESTRAVA_ARTIFACTS names a directory.
 TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().MatchMinute = 67;
-    CurrentMatch().Possession1 = 30;
-    CurrentMatch().Possession2 = 28;
-    CurrentMatch().Penalties1 = 1;
-    CurrentMatch().PenaltyGoals1 = 1;
-    CurrentMatch().Shots1 = 12;
-    CurrentMatch().Shots2 = 9;
-    CurrentMatch().FreeKicks1 = 4;
-    CurrentMatch().FreeKicks2 = 6;
-    CurrentMatch().Corners1 = 3;
-    CurrentMatch().Corners2 = 5;
-    CurrentMatch().Tactic1 = tcFortress;
-    CurrentMatch().ShownGoals1 = 2;
-    CurrentMatch().ShownGoals2 = 1;
+    ResetMatch(match);
+    match.MatchMinute = 67;
+    match.Possession1 = 30;
+    match.Possession2 = 28;
+    match.Penalties1 = 1;
+    match.PenaltyGoals1 = 1;
+    match.Shots1 = 12;
+    match.Shots2 = 9;
+    match.FreeKicks1 = 4;
+    match.FreeKicks2 = 6;
+    match.Corners1 = 3;
+    match.Corners2 = 5;
+    match.Tactic1 = tcFortress;
+    match.ShownGoals1 = 2;
+    match.ShownGoals2 = 1;
     statisticsScreen->Show();
 
     const QImage shot = statisticsScreen->grab().toImage();

@@ -16,7 +16,7 @@
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "platform/stop_signals.h"
-#include "screens/current_match.h"
+#include "engine/flow.h"
 #include "widgets/timeline.h"
 
 #ifdef Q_OS_UNIX
@@ -69,6 +69,8 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("m.csv"));
     options.onWindowsCreated = [] { widgets::RunAt(40'000, [] { app::RequestStop(SIGINT); }); };
+    Match match;
+    options.finalMatch = &match;
     app::TMatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
@@ -76,8 +78,8 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     SetResultProvider({});
 
     EXPECT_FALSE(report.ended);
-    EXPECT_GT(CurrentMatch().MatchMinute, 10);
-    EXPECT_LT(CurrentMatch().MatchMinute, 90);
+    EXPECT_GT(match.MatchMinute, 10);
+    EXPECT_LT(match.MatchMinute, 90);
     EXPECT_EQ(requests, 1);  // a league match closed early asks the provider once
     EXPECT_EQ(report.finalGoals1, 4);
     EXPECT_EQ(WholeTraceLines(options.tracePath), report.ticks);

@@ -34,8 +34,8 @@ protected:
     // The match screen as it is while a match runs: link visible, underlined from a hover.
     void SetUp() override {
         ProgramTest::SetUp();
-        CurrentMatch().MatchEvent = mePlay;
-        CurrentMatch().SubOutIndex = 0;
+        match.MatchEvent = mePlay;
+        match.SubOutIndex = 0;
         matchScreen->substitutionsLink->SetVisible(true);
         SetLinkHot(matchScreen->substitutionsLink);
     }
@@ -94,8 +94,8 @@ TEST_F(ChangeScreenTest, SubstitutionSwapsTheSelectedNamesAndRaisesTheEvent) {
     pitch[2] = QStringLiteral("Игрок 13");
     EXPECT_EQ(Rows(substitutionScreen->fieldPlayers), pitch);
     EXPECT_EQ(Rows(substitutionScreen->bench), (QStringList{"Игрок 12", "Игрок 3", "Игрок 14", "Игрок 15"}));
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
+    EXPECT_EQ(match.SubOutIndex, 3);
+    EXPECT_EQ(match.MatchEvent, meSubstitution);
     EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
     EXPECT_TRUE(matchScreen->substitutionsLink->Bold());
     EXPECT_FALSE(matchScreen->substitutionsLink->Underline());
@@ -108,11 +108,11 @@ TEST_F(ChangeScreenTest, SubstitutionSwapsTheSelectedNamesAndRaisesTheEvent) {
 // taken off can come back on.
 TEST_F(ChangeScreenTest, KeeperByDefaultAndNamesSurviveReopening) {
     OpenAndDo([] { substitutionScreen->substituteButton->Click(); });
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 1);
+    EXPECT_EQ(match.SubOutIndex, 1);
     EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(0), QStringLiteral("Игрок 12"));
     EXPECT_EQ(substitutionScreen->bench->ItemText(0), QStringLiteral("Игрок 1"));
 
-    CurrentMatch().MatchEvent = mePlay;
+    match.MatchEvent = mePlay;
     matchScreen->substitutionsLink->SetVisible(true);
     OpenAndDo([] {
         EXPECT_EQ(substitutionScreen->fieldPlayers->ItemIndex(), 0);
@@ -121,8 +121,8 @@ TEST_F(ChangeScreenTest, KeeperByDefaultAndNamesSurviveReopening) {
         substitutionScreen->fieldPlayers->SetItemIndex(10);
         substitutionScreen->substituteButton->Click();
     });
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 11);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
+    EXPECT_EQ(match.SubOutIndex, 11);
+    EXPECT_EQ(match.MatchEvent, meSubstitution);
     EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(10), QStringLiteral("Игрок 1"));
     EXPECT_EQ(Rows(substitutionScreen->bench), (QStringList{"Игрок 11", "Игрок 13", "Игрок 14", "Игрок 15"}));
     EXPECT_EQ(substitutionScreen->fieldPlayers->Count(), 11);
@@ -137,8 +137,8 @@ TEST_F(ChangeScreenTest, ExitChangesNothingButTheLinkStyle) {
     EXPECT_FALSE(substitutionScreen->Showing());
     EXPECT_EQ(Rows(substitutionScreen->fieldPlayers), Players(1, 11));
     EXPECT_EQ(Rows(substitutionScreen->bench), Players(12, 15));
-    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 0);
+    EXPECT_EQ(match.MatchEvent, mePlay);
+    EXPECT_EQ(match.SubOutIndex, 0);
     EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
     EXPECT_TRUE(matchScreen->substitutionsLink->Bold());
     EXPECT_FALSE(matchScreen->substitutionsLink->Underline());
@@ -150,7 +150,7 @@ TEST_F(ChangeScreenTest, ExitChangesNothingButTheLinkStyle) {
 // link and closes.
 TEST_F(ChangeScreenTest, EmptyBenchHidesTheLinkWithoutAnEvent) {
     substitutionScreen->bench->Clear();
-    CurrentMatch().SubOutIndex = 5;
+    match.SubOutIndex = 5;
     OpenAndDo([] {
         EXPECT_EQ(substitutionScreen->bench->ItemIndex(), -1);
         EXPECT_EQ(substitutionScreen->fieldPlayers->ItemIndex(), 0);
@@ -159,8 +159,8 @@ TEST_F(ChangeScreenTest, EmptyBenchHidesTheLinkWithoutAnEvent) {
     EXPECT_FALSE(substitutionScreen->Showing());
     EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
     EXPECT_FALSE(matchScreen->substitutionsLink->Underline());
-    EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 5);
+    EXPECT_EQ(match.MatchEvent, mePlay);
+    EXPECT_EQ(match.SubOutIndex, 5);
     EXPECT_EQ(Rows(substitutionScreen->fieldPlayers), Players(1, 11));
     EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
 }
@@ -177,8 +177,8 @@ TEST_F(ChangeScreenTest, ClearedSelectionMakesNoSubstitution) {
         substitutionScreen->SubstituteClicked();
         EXPECT_TRUE(substitutionScreen->Showing());
         EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
-        EXPECT_EQ(CurrentMatch().MatchEvent, mePlay);
-        EXPECT_EQ(CurrentMatch().SubOutIndex, 0);
+        EXPECT_EQ(match.MatchEvent, mePlay);
+        EXPECT_EQ(match.SubOutIndex, 0);
         EXPECT_EQ(Rows(substitutionScreen->fieldPlayers), Players(1, 11));
         EXPECT_EQ(Rows(substitutionScreen->bench), Players(12, 15));
         EXPECT_TRUE(matchScreen->substitutionsLink->Visible());
@@ -222,18 +222,18 @@ TEST_F(ChangeScreenTest, HoverStyles) {
 
 // Through the match screen's link, as the user reaches it in open play.
 TEST_F(ChangeScreenTest, OpenedFromTheMatchScreenLink) {
-    CurrentMatch().PlayPhase = ppOpen;
+    match.PlayPhase = ppOpen;
     widgets::RunAt(widgets::Now(), [] {
         EXPECT_TRUE(substitutionScreen->Showing());
-        EXPECT_FALSE(matchScreen->tickTimer.Enabled());
+        EXPECT_TRUE(widgets::TimelineHeld());  // the match stands while the screen is open
         substitutionScreen->fieldPlayers->SetItemIndex(2);
         substitutionScreen->bench->SetItemIndex(1);
         substitutionScreen->substituteButton->Click();
     });
     matchScreen->substitutionsLink->Click();
     EXPECT_FALSE(substitutionScreen->Showing());
-    EXPECT_EQ(CurrentMatch().SubOutIndex, 3);
-    EXPECT_EQ(CurrentMatch().MatchEvent, meSubstitution);
+    EXPECT_EQ(match.SubOutIndex, 3);
+    EXPECT_EQ(match.MatchEvent, meSubstitution);
     EXPECT_FALSE(matchScreen->substitutionsLink->Visible());
     // One click for the link, one for the button.
     EXPECT_EQ(effects, (QStringList{"Click", "Click"}));

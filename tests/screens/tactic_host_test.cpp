@@ -11,7 +11,6 @@
 
 #include "../common/run_line.h"
 #include "cli/session.h"
-#include "engine/restarts.h"
 #include "engine/tactics.h"
 #include "host/host_values.h"
 #include "program_fixture.h"
@@ -94,10 +93,9 @@ TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
             EXPECT_FALSE(QFile::exists(options.tracePath));
             EXPECT_EQ(report.ticks, 0);
 
-            // Written into a match all the same, such a code leaves the reset's tactic.
+            // Declared for a match all the same, such a code leaves the reset's tactic.
             Match m;
-            ResetMatch(m);
-            ApplyHostValues(m, host);
+            DeclareMatch(m, host);
             EXPECT_EQ(m.Tactic1, IsTactic(c.tactic1) ? c.tactic1 : tcDefence);
             EXPECT_EQ(m.Tactic2, IsTactic(c.tactic2) ? c.tactic2 : tcDefence);
         }

@@ -62,17 +62,21 @@ struct TWatched {
 int statisticsVisits = 0;
 
 // Plays seed 5 headless with its trace; `user` (if any) schedules what the user does.
-TWatched Watch(const std::function<void()>& user) {
+// `watcher` (if any) hears everything the match tells.
+TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullptr) {
     QTemporaryDir dir;
     TWatched w;
     app::TSessionOptions options;
     options.seed = 5;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
+    options.watcher = watcher;
     std::unique_ptr<widgets::Timer> probe;
+    const Match* shown = nullptr;
     int inBanner = 0;
     statisticsVisits = 0;
     options.onWindowsCreated = [&] {
+        shown = matchScreen->ShownMatch();
         // A probe on the match's own time: it stands in every hold, like the match.
         probe = std::make_unique<widgets::Timer>(
             [&] {
@@ -82,14 +86,14 @@ TWatched Watch(const std::function<void()>& user) {
                     w.bannerTicks.push_back(inBanner);
                     inBanner = 0;
                 }
-                if (CurrentMatch().PlayPhase == ppWalkOn ||
-                    (CurrentMatch().MatchEvent == meWaitWalk && CurrentMatch().MatchMinute == 0)) {
-                    if (matchScreen->clock->Caption() != QStringLiteral("00:00") || matchScreen->clockTimer.Enabled())
+                if (shown->PlayPhase == ppWalkOn ||
+                    (shown->MatchEvent == meWaitWalk && shown->MatchMinute == 0)) {
+                    if (matchScreen->clock->Caption() != QStringLiteral("00:00") || shown->Time.Enabled(ClockTimer))
                         w.clockRanInWalkOn = true;
                     if (statisticsVisits > 0) ++w.walkOnTicksAfterVisit;
                 }
                 // Once the match has ended nothing changes; the timeline must run dry.
-                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled()) probe->SetEnabled(false);
+                if (shown->MatchEvent == meEnded && !shown->Time.Enabled(TickTimer)) probe->SetEnabled(false);
             },
             10);
         widgets::RunAt(0, [&] { probe->SetEnabled(true); });
@@ -164,14 +168,15 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     options.tracePath = dir.filePath(QStringLiteral("paced.csv"));
     std::unique_ptr<widgets::Timer> closer;
     options.onWindowsCreated = [&] {
+        const Match* shown = matchScreen->ShownMatch();
         widgets::RunAt(20000, [] { PressKey(Qt::Key_Minus); });  // 8 times
         widgets::RunAt(25000, [] { PressKey(Qt::Key_Space); });
         widgets::RunAt(29000, [] { PressKey(Qt::Key_Space); });
         widgets::RunAt(60000, [] { PressKey(Qt::Key_Plus); });  // 16 times again
         // The window waits to be closed once the match has ended; close it then.
         closer = std::make_unique<widgets::Timer>(
-            [] {
-                if (CurrentMatch().MatchEvent == meEnded && !matchScreen->tickTimer.Enabled())
+            [shown] {
+                if (shown->MatchEvent == meEnded && !shown->Time.Enabled(TickTimer))
                     matchScreen->CloseButtonClicked();
             },
             500, true);
@@ -188,22 +193,27 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
 // Space during a banner holds the banner too: it stays its two seconds of running time.
 TEST(Watching, APauseDuringABannerHoldsTheBannerToo) {
     widgets::Millis seen = -1, closed = -1;
+    struct THidden : FlowObserver {
+        std::function<void()> hidden;
+        void BannerHidden() override { hidden(); }
+    } watcher;
+    watcher.hidden = [&] {
+        if (seen >= 0 && closed < 0) closed = widgets::Now();
+    };
     widgets::Timer probe;
-    Watch([&] {
-        probe.SetInterval(10);
-        probe.SetOnTimer([&] {
-            if (!eventBanner->Showing()) return;
-            seen = widgets::Now();  // at most 10 ms after the banner came up
-            probe.SetEnabled(false);
-            widgets::RunAt(seen + 500, [] { PressKey(Qt::Key_Space); });
-            widgets::RunAt(seen + 1500, [] { PressKey(Qt::Key_Space); });
-        });
-        eventBanner->closeTimer.SetOnTimer([&closed] {
-            if (eventBanner->Showing() && closed < 0) closed = widgets::Now();
-            eventBanner->CloseTick();
-        });
-        widgets::RunAt(0, [&] { probe.SetEnabled(true); });
-    });
+    Watch(
+        [&] {
+            probe.SetInterval(10);
+            probe.SetOnTimer([&] {
+                if (!eventBanner->Showing()) return;
+                seen = widgets::Now();  // at most 10 ms after the banner came up
+                probe.SetEnabled(false);
+                widgets::RunAt(seen + 500, [] { PressKey(Qt::Key_Space); });
+                widgets::RunAt(seen + 1500, [] { PressKey(Qt::Key_Space); });
+            });
+            widgets::RunAt(0, [&] { probe.SetEnabled(true); });
+        },
+        &watcher);
     ASSERT_GE(seen, 0);
     EXPECT_GE(closed - seen, 2990);
     EXPECT_LE(closed - seen, 3000);
@@ -220,10 +230,8 @@ protected:
 };
 
 TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
-    matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    ShowMatchScreen();
+    matchScreen->paceTimer.SetEnabled(false);  // the match stands
     matchScreen->DrawFrame();
     const QImage pitch1 = matchScreen->pitchView->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage close1 = matchScreen->closeButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -259,10 +267,8 @@ TEST_F(ZoomTest, EveryPixelBecomesABlockAndEveryControlTakesItsZoomedPlace) {
 }
 
 TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
-    matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    ShowMatchScreen();
+    matchScreen->paceTimer.SetEnabled(false);  // the match stands
     const QPoint centre1 = matchScreen->statisticsLink->geometry().center();
     widgets::SetScreenZoom(3);
     // The point that was the link's centre at zoom 1, three times as far from the corner.
@@ -289,7 +295,7 @@ TEST_F(ZoomTest, LinksHoverAndListsWorkAtTheirZoomedPlaces) {
     EXPECT_EQ(effects, QStringList{"Click"});
 
     // The substitution lists: rows three times as high, a click on a row selects that row.
-    CurrentMatch().PlayPhase = ppOpen;
+    match.PlayPhase = ppOpen;
     widgets::RunAt(widgets::Now(), [&] {
         widgets::ListBox* list = substitutionScreen->fieldPlayers;
         const QRect row = list->visualItemRect(list->item(2));
@@ -311,7 +317,7 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
     EXPECT_EQ(WindowStartZoom(0), 1);  // nothing saved yet
     const QRect before = matchScreen->geometry();
     matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    matchScreen->paceTimer.SetEnabled(false);  // the match stands
     PressKey(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(widgets::ScreenZoom(), 2);
     EXPECT_EQ(matchScreen->size(), before.size() * 2);
@@ -334,9 +340,7 @@ TEST_F(ZoomTest, TheChosenZoomIsRememberedAcrossStarts) {
 // ---- Keys --------------------------------------------------------------------------------
 
 TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
-    matchScreen->Show();
+    ShowMatchScreen();
     // Space holds the timeline and shows the caption; again releases it.
     PressKey(Qt::Key_Space);
     EXPECT_TRUE(matchScreen->Paused());
@@ -369,12 +373,14 @@ TEST_F(ZoomTest, KeysPausePaceFullScreenAndClose) {
     EXPECT_EQ(NextSpeed(3, 1), 4);
     EXPECT_EQ(NextSpeed(3, -1), 2);
     EXPECT_EQ(SpeedText(0.25), QStringLiteral("x0.25"));
-    // The caption goes after a second, even while paused.
+    // The caption goes after a second, even while paused; the match stands meanwhile.
     PressKey(Qt::Key_Space);
+    const Millis matchAt = match.Time.Now();
     bool stop = false;
     widgets::RunAt(widgets::Now() + 1001, [&] { stop = true; });
     widgets::RunUntil([&] { return stop; });
     EXPECT_FALSE(matchScreen->speedBadge->Visible());
+    EXPECT_EQ(match.Time.Now(), matchAt);
     widgets::SetClockSpeed(1);
 
     // F11: full screen at the largest zoom that fits 1920 x 1080, and back as it was.
@@ -460,10 +466,8 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
     QTemporaryDir dir;
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, dir.path());
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
-    matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    ShowMatchScreen();
+    matchScreen->paceTimer.SetEnabled(false);  // the match stands
     constexpr quint32 kEqualsKey = 21;  // the "=" / "+" key's X scan code
     widgets::SetClockSpeed(1);
     keyClock += 2000;
@@ -506,12 +510,10 @@ TEST_F(ZoomTest, EveryPressCountsOnceAndAHeldKeyActsOnce) {
 // M works on the statistics and substitution screens as on the match screen, and M, Plus and
 // Minus answer there with a caption on that screen (the match screen's is hidden behind it).
 TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
-    ResetMatch(CurrentMatch());
-    CurrentMatch().WatchMatch = true;
     bool sound = false;
     matchScreen->ToggleSound = [&] { return sound = !sound; };
-    matchScreen->Show();
-    matchScreen->tickTimer.SetEnabled(false);
+    ShowMatchScreen();
+    matchScreen->paceTimer.SetEnabled(false);  // the match stands
     PressKey(Qt::Key_M);
     EXPECT_TRUE(sound);
     EXPECT_TRUE(matchScreen->speedBadge->Visible());
@@ -547,7 +549,7 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
         if (side == statisticsScreen) {
             matchScreen->StatisticsLinkClicked();
         } else {
-            CurrentMatch().PlayPhase = ppOpen;
+            match.PlayPhase = ppOpen;
             matchScreen->SubstitutionsLinkClicked();
         }
         EXPECT_TRUE(checked);
@@ -562,11 +564,11 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
 // One Esc does not end a running match: it asks, over the pitch, for a second within two
 // seconds. In full screen Esc leaves full screen. Once the match is over one Esc closes.
 TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
-    const auto show = [] {
-        ResetMatch(CurrentMatch());
-        CurrentMatch().WatchMatch = true;
-        matchScreen->Show();
-        matchScreen->tickTimer.SetEnabled(false);
+    const auto show = [this] {
+        match = Match{};  // a new match each time: the last one was closed
+        CreateFlow(match);
+        ShowMatchScreen();
+        matchScreen->paceTimer.SetEnabled(false);  // the match stands
     };
     show();
     PressKey(Qt::Key_Escape);
@@ -608,7 +610,7 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     EXPECT_TRUE(matchScreen->Showing());
 
     // The match over (the walk-off done): one Esc closes.
-    CurrentMatch().MatchEvent = meEnded;
+    match.MatchEvent = meEnded;
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(matchScreen->Showing());
 }

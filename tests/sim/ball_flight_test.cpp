@@ -14,12 +14,10 @@ using namespace kestrava;
 
 namespace {
 
-// A clean match with every player parked off the picture; the teams whose shown score
-// changed are recorded in `shown`.
+// A clean match with every player parked off the picture.
 class BallFlight : public ::testing::Test {
 protected:
     void SetUp() override {
-        m.OnScoreShown = [this](int team) { shown.push_back(team); };
         ClearMatchState(m);
         m.Tactic1 = m.Tactic2 = tcDefence;
         m.MatchEvent = mePlay;
@@ -28,7 +26,6 @@ protected:
 
     Match m;
     TEntity& ball = m.Entities[BallIndex];
-    std::vector<int> shown;
 };
 
 }  // namespace
@@ -78,7 +75,6 @@ TEST_F(BallFlight, GoalCountsShowsAndPutsTheBallOnTheHalfwayLine) {
     EXPECT_EQ(m.Goals1, 3);
     EXPECT_EQ(m.ShownGoals1, 3);
     EXPECT_EQ(m.ShownGoals2, 0);
-    EXPECT_EQ(shown, std::vector<int>{1});
     EXPECT_EQ(m.MatchEvent, meGoal);
     EXPECT_EQ(ball.X, 232);
     EXPECT_EQ(ball.Y, 55);
@@ -90,7 +86,6 @@ TEST_F(BallFlight, GoalCountsShowsAndPutsTheBallOnTheHalfwayLine) {
     CheckBallOut(m);
     EXPECT_EQ(m.Goals2, 1);
     EXPECT_EQ(m.ShownGoals2, 1);
-    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
     EXPECT_EQ(ball.X, 232);
     EXPECT_DOUBLE_EQ(ball.VX, 0.6);
     EXPECT_EQ(m.PenaltyGoals1 + m.PenaltyGoals2, 0);

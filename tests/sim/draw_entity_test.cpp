@@ -224,11 +224,7 @@ TEST_F(DrawFrameOrder, WatchedWalkOnDrawsOnlyPlayersAndWalkersRun) {
 
     EXPECT_EQ(FrameOf(BallIndex), 0);
     for (int e = 1; e <= 22; ++e) EXPECT_EQ(FrameOf(e), e == 3 || e == 7 ? 5 : 1) << e;
-    EXPECT_EQ(m.BallHolder, 0);
-
-    m.WalkState[22] = wsWalkOn;
-    DrawEntities(m, canvas.Buffer());
-    EXPECT_EQ(m.BallHolder, 22);
+    EXPECT_EQ(m.BallHolder, 9);  // drawing changes nothing in the match
 }
 
 TEST_F(DrawFrameOrder, UnwatchedWalkOnUsesTheOrdinaryOrder) {

@@ -319,8 +319,7 @@ TEST_F(PlayerStep, ShotCooldownRunsDownInOrdinarySteps) {
 TEST_F(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
     ParkEveryone(m);
     SetRandomSeed(m.Rng, 5);
-    int walksEnded = 0;
-    m.OnSubstitutionWalkEnded = [&walksEnded] { ++walksEnded; };
+    const int walksEnded = m.SubstitutionWalksEnded;
     m.PlayPhase = ppSubWalkOut;
     m.BallHolder = 14;
     m.Entities[14] = {.X = 300, .Y = 40, .SavedX = 300, .SavedY = 40, .VX = -1.0, .VY = 1.0};
@@ -359,7 +358,7 @@ TEST_F(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
     EXPECT_EQ(m.Entities[14].X, 300);
     EXPECT_EQ(m.Entities[14].Y, 40);
     EXPECT_EQ(m.BallHolder, 14);
-    EXPECT_EQ(walksEnded, 1);
+    EXPECT_EQ(m.SubstitutionWalksEnded, walksEnded + 1);
     for (double v : {m.Entities[14].VX, m.Entities[14].VY}) {
         EXPECT_EQ(v, std::floor(v));
         EXPECT_GE(v, 0.0);

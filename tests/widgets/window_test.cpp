@@ -1,6 +1,6 @@
 // Window: modal showing on the timeline (a banner that closes itself, timers that keep ticking
-// behind a modal window, a modal window opened from a tick, the idle handler), Qt's own close,
-// design scaling, and the borderless frame.
+// behind a modal window, a modal window opened from a tick, the idle handler), showing over
+// the other windows without waiting, Qt's own close, design scaling, and the borderless frame.
 #include "widgets/window.h"
 #include "widgets/timeline.h"
 
@@ -318,6 +318,72 @@ TEST_F(FormTest, AWindowShownWhileTheUserIsAwayTakesNeitherTheKeyboardNorTheFron
     });
     sideScreen.ShowModal();
     EXPECT_TRUE(checked);
+    match.Close();
+}
+
+// ShowOverOthers: shown as ShowModal shows (modal, or quietly while the user is away) but it
+// returns at once, the window's time kept by someone else. While it is up the program's
+// other windows take no clicks; once it is closed they take them again, also after the
+// quiet form (whose stand-in for the modality must go with the window).
+TEST_F(FormTest, ShowOverOthersReturnsAtOnceAndHoldsOffClicksUntilClosed) {
+    Window match;
+    MakeBorderless(match, Qt::black);
+    match.SetDesignClientSize(200, 100, 96);
+    TBanner banner;
+    banner.closeTimer.SetEnabled(false);
+    MakeBorderless(banner, Qt::white, true);
+    banner.SetAppearsUnasked(true);
+    banner.SetDesignClientSize(100, 20, 96);
+    match.Show();
+    int clicks = 0;
+    struct TClickCounter : QObject {
+        int& n;
+        explicit TClickCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++n;
+            return false;
+        }
+    } counter(clicks);
+    match.installEventFilter(&counter);
+    const auto press = [&] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), match.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&match, &e);
+    };
+    QWindow otherProgram;
+    for (bool away : {false, true}) {
+        SCOPED_TRACE(away ? "away" : "in the program");
+        if (away)
+            ActivateNone(otherProgram);
+        else
+            Activate(match);
+        ASSERT_EQ(QApplication::activeWindow() == nullptr, away);
+        events.clear();
+        clicks = 0;
+        banner.ShowOverOthers();
+        // Back at once: nothing ran, the window is up and its own timer ticks on the timeline.
+        EXPECT_EQ(Now(), 0);
+        EXPECT_EQ(events, std::vector<std::string>{"show@0"});
+        EXPECT_TRUE(banner.Showing());
+        EXPECT_TRUE(banner.isVisible());
+        EXPECT_EQ(banner.ShownAway(), away);
+        EXPECT_EQ(banner.windowModality(), away ? Qt::NonModal : Qt::ApplicationModal);
+        EXPECT_EQ(banner.testAttribute(Qt::WA_ShowWithoutActivating), away);
+        if (away) {
+            press();  // the quiet form holds the click off itself
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(QApplication::activeWindow(), nullptr);  // it took no keyboard
+        } else {
+            EXPECT_EQ(QGuiApplication::modalWindow(), banner.windowHandle());
+        }
+        banner.Close();
+        EXPECT_FALSE(banner.isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        press();
+        EXPECT_EQ(clicks, 1);
+        ResetTimeline();
+    }
+    match.removeEventFilter(&counter);
     match.Close();
 }
 

@@ -1,0 +1,212 @@
+// The session's observer and drivers on the match's timeline: tick log, recorder, sound,
+// headless substitutions and closing, stop signals.
+#include "session_driver.h"
+
+#include <QPainter>
+
+#include "host/host_hooks.h"
+#include "media/sound_output.h"
+#include "platform/stop_signals.h"
+#include "render/draw_entity.h"
+#include "screens/match_figures.h"
+#include "screens/pictures.h"
+#include "screens/pitch_view.h"
+
+namespace kestrava::app {
+
+namespace {
+constexpr int RecorderTimer = FirstDriverTimer;
+enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 };
+}  // namespace
+
+TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
+    : options_(options), provider_(std::move(provider)), watcher_(options.watcher) {}
+
+TSessionDriver::~TSessionDriver() = default;
+
+bool TSessionDriver::Open(QString* error) {
+    error_ = error;
+    if (error_) error_->clear();
+    QString message;
+    if (!options_.tracePath.isEmpty() && !trace_.Open(options_.tracePath, &message)) return Failed("--trace", message);
+    pitchPicture_ = PitchPicture();
+    const int width = pitchPicture_.width();
+    const int height = pitchPicture_.height() + kStripHeight;
+    if (!options_.recordPath.isEmpty() && !gif_.Open(options_.recordPath, width, height, &message))
+        return Failed("--record", message);
+    if (!options_.soundtrackPath.isEmpty() && !soundtrack_.Open(options_.soundtrackPath, &message))
+        return Failed("--soundtrack", message);
+    if (!options_.highlightsPath.isEmpty() && !highlights_.Open(options_.highlightsPath, width, height, &message))
+        return Failed("--highlights", message);
+    // Sound: in the window always ready for the M key; headless only when asked for.
+    if (!options_.headless || options_.sound) {
+        sound_ = std::make_unique<TSoundOutput>(options_.onMessage);
+        sound_->SetEnabled(options_.sound);
+    }
+    drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
+    if (drawsPixels_) pitch_ = QImage(pitchPicture_.width(), pitchPicture_.height(), QImage::Format_RGB32);
+    return true;
+}
+
+void TSessionDriver::Schedule(Match& m) {
+    if (gif_.IsOpen() || highlights_.IsOpen() || soundtrack_.IsOpen()) {
+        m.Time.AddTimer(RecorderTimer, kFrameMs);
+        m.Time.RunAt(0, StartRecorder);
+    }
+    for (std::size_t i = 0; i < options_.substitutions.size(); ++i)
+        m.Time.RunAt(options_.substitutions[i].first, FirstSubstitution + static_cast<int>(i));
+}
+
+bool TSessionDriver::Finish() {
+    sound_.reset();
+    bool ok = true;
+    QString message;
+    const auto check = [&](bool closed, const char* option) {
+        if (!closed) Failed(option, message);
+        ok = ok && closed;
+    };
+    if (trace_.IsOpen()) check(trace_.Close(&message), "--trace");
+    if (gif_.IsOpen()) check(gif_.Close(&message), "--record");
+    if (soundtrack_.IsOpen()) check(soundtrack_.Close(frames_ * kFrameMs, &message), "--soundtrack");
+    if (highlights_.IsOpen()) check(highlights_.Close(&message), "--highlights");
+    return ok;
+}
+
+bool TSessionDriver::ToggleSound() {
+    if (!sound_) return false;
+    sound_->SetEnabled(!sound_->Enabled());
+    StoreSoundEnabled(sound_->Enabled());
+    return sound_->Enabled();
+}
+
+void TSessionDriver::Effect(const std::string& name) {
+    const QString cue = QString::fromStdString(name);
+    // At the start of the first frame that shows the effect's moment: a frame taken at the
+    // same virtual time as an event was taken just before it.
+    if (soundtrack_.IsOpen()) soundtrack_.Add(frames_ * kFrameMs, cue);
+    if (sound_) sound_->Play(cue);
+    if (const TEffectHook hook = CurrentEffectHook()) hook(cue, true);
+    if (watcher_) watcher_->Effect(name);
+}
+
+// What only a watcher hears.
+void TSessionDriver::BannerShown(const std::string& word) {
+    if (watcher_) watcher_->BannerShown(word);
+}
+void TSessionDriver::BannerHidden() {
+    if (watcher_) watcher_->BannerHidden();
+}
+void TSessionDriver::ClockShown(int minute) {
+    if (watcher_) watcher_->ClockShown(minute);
+}
+void TSessionDriver::GoalsShown(int team) {
+    if (watcher_) watcher_->GoalsShown(team);
+}
+void TSessionDriver::LinkShown(FlowLink link, bool visible) {
+    if (watcher_) watcher_->LinkShown(link, visible);
+}
+void TSessionDriver::WalkCounter(int walking) {
+    if (watcher_) watcher_->WalkCounter(walking);
+}
+void TSessionDriver::SubstitutionWalkEnded() {
+    if (watcher_) watcher_->SubstitutionWalkEnded();
+}
+void TSessionDriver::MatchEnded() {
+    if (watcher_) watcher_->MatchEnded();
+}
+void TSessionDriver::Closed() {
+    if (watcher_) watcher_->Closed();
+}
+
+void TSessionDriver::FrameDue(Match& m) {
+    if (watcher_) watcher_->FrameDue(m);
+    if (!drawsPixels_) return;
+    {
+        QPainter painter(&pitch_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, pitchPicture_);
+    }
+    DrawEntities(m, PixelsOf(pitch_));
+}
+
+void TSessionDriver::TickMoved(Match& m) {
+    ++ticks;
+    if (trace_.IsOpen()) trace_.Write(m, ticks);
+    // A headless run never waits in Qt's event loop, so a stop signal is looked for once a
+    // tick, after the tick is logged: the match closes as from outside, a banner with it.
+    if (StopRequested() && !m.Flow.closed) {
+        CloseMatch(m, *front_, provider_);
+        CloseBanner(m, *front_);
+    }
+    // Closed after this tick has been handled, as a user clicking now would.
+    if (options_.headless && !closing_ && CloseDue(m, options_.closeAt)) {
+        closing_ = true;
+        m.Time.RunAt(m.Time.Now(), CloseByRule);
+    }
+    if (highlights_.IsOpen()) {
+        // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
+        if (m.Shots1 + m.Shots2 > shotsSoFar_) highlights_.Moment(THighlights::TKind::Shot);
+        shotsSoFar_ = m.Shots1 + m.Shots2;
+        if (m.MatchEvent == mePenaltyTo1 || m.MatchEvent == mePenaltyTo2)
+            highlights_.Moment(THighlights::TKind::Penalty);
+        if (m.MatchEvent == meGoal) highlights_.Moment(THighlights::TKind::Goal);
+    }
+    if (watcher_) watcher_->TickMoved(m);
+}
+
+// The recorder samples on its own 50 ms timer, so banners (during which the tick stands
+// still) are recorded at their full length too; its frames also measure the soundtrack.
+void TSessionDriver::DriverTimer(Match& m, int id) {
+    if (id != RecorderTimer) return;
+    Sample(m);
+    // The match has ended and its tick has stopped: nothing will change any more, and a
+    // running recorder would keep the timeline from ever running dry.
+    if (m.MatchEvent == meEnded && !m.Time.Enabled(TickTimer)) m.Time.SetEnabled(RecorderTimer, false);
+}
+
+void TSessionDriver::DriverAction(Match& m, int id) {
+    if (id >= FirstSubstitution) {
+        const std::size_t index = static_cast<std::size_t>(id - FirstSubstitution);
+        if (index < options_.substitutions.size()) RaiseSubstitution(m, options_.substitutions[index].second);
+    } else if (id == StartRecorder) {
+        Sample(m);
+        m.Time.SetEnabled(RecorderTimer, true);
+    } else if (id == CloseByRule) {
+        if (m.Flow.closed) return;
+        // The close picture cannot be reached while a banner is up: wait.
+        if (m.Flow.bannerUp) {
+            m.Time.RunAt(m.Time.Now() + 50, CloseByRule);
+            return;
+        }
+        closedByRule = true;
+        ClickClose(m, *front_, provider_);
+    }
+}
+
+// Nothing is left to happen (the walk-off has ended and every timer has stopped): do what
+// the user would do and close the match with its close picture. Only a match nobody watches
+// in real time ever runs dry; a watched window waits for the user.
+void TSessionDriver::Idle(Match& m) {
+    m.Time.SetEnabled(RecorderTimer, false);
+    ClickClose(m, *front_, provider_);
+}
+
+bool TSessionDriver::Failed(const char* option, const QString& message) {
+    if (error_) {
+        if (!error_->isEmpty()) *error_ += QLatin1Char('\n');
+        *error_ += QLatin1String(option) + QStringLiteral(": ") + message;
+    }
+    return false;
+}
+
+void TSessionDriver::Sample(const Match& m) {
+    ++frames_;
+    if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
+    const QImage frame =
+        ComposeFrame(pitch_, QString::number(DisplayedGoals(m, 1)), QString::number(DisplayedGoals(m, 2)),
+                     ClockText(m.Flow.shownMinute), m.Flow.bannerUp ? QString::fromStdString(m.Flow.bannerWord) : QString());
+    if (gif_.IsOpen()) gif_.AddFrame(frame);
+    if (highlights_.IsOpen()) highlights_.AddFrame(frame, m.Flow.bannerUp);
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,84 @@
+// What a match session adds to the match, whoever shows it (the match window or nobody): the
+// tick log, the recorder (GIF, highlights and the frames that measure the soundtrack), sound,
+// the substitutions and closing rules of a headless run, and the stop-signal check. All of it
+// runs as an observer and as drivers on the match's own timeline, so its order among the
+// match's timers is fixed and the same with a window or without.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "cli/session.h"
+#include "cli/session_parts.h"
+#include "engine/flow.h"
+#include "media/gif_writer.h"
+#include "media/highlights.h"
+#include "media/soundtrack.h"
+
+namespace kestrava::app {
+
+class TSoundOutput;
+
+class TSessionDriver : public FlowObserver {
+public:
+    TSessionDriver(const TSessionOptions& options, ResultProvider provider);
+    ~TSessionDriver() override;
+
+    // Opens every output asked for; each message says which option it belongs to, since two
+    // may fail together.
+    bool Open(QString* error);
+    // Puts the recorder and the substitutions on the match's timeline (after CreateFlow).
+    void Schedule(Match& m);
+    // Every output is finished, and every one that failed is told.
+    bool Finish();
+
+    // The observer the match is driven with when this driver acts on it (closing): the match
+    // window when there is one, which passes everything on to this driver.
+    void SetFront(FlowObserver* front) { front_ = front; }
+    const ResultProvider& Provider() const { return provider_; }
+    // Sound on or off (the window's M key); false when the session has no sound output.
+    bool ToggleSound();
+
+    long ticks = 0;
+    bool closedByRule = false;  // the closing rule has clicked the close picture
+
+    void BannerShown(const std::string& word) override;
+    void BannerHidden() override;
+    void Effect(const std::string& name) override;
+    void ClockShown(int minute) override;
+    void GoalsShown(int team) override;
+    void LinkShown(FlowLink link, bool visible) override;
+    void WalkCounter(int walking) override;
+    void SubstitutionWalkEnded() override;
+    void FrameDue(Match& m) override;
+    void TickMoved(Match& m) override;
+    void MatchEnded() override;
+    void Closed() override;
+    void DriverTimer(Match& m, int id) override;
+    void DriverAction(Match& m, int id) override;
+    void Idle(Match& m) override;
+
+private:
+    bool Failed(const char* option, const QString& message);
+    void Sample(const Match& m);
+
+    const TSessionOptions& options_;
+    ResultProvider provider_;
+    FlowObserver* front_ = this;
+    FlowObserver* watcher_ = nullptr;  // a test's probes
+    QString* error_ = nullptr;
+    TTraceWriter trace_;
+    TGifWriter gif_;
+    THighlights highlights_;
+    TSoundtrackWriter soundtrack_;
+    std::unique_ptr<TSoundOutput> sound_;
+    QImage pitchPicture_;
+    QImage pitch_;  // the pitch as last drawn, for the recorder
+    bool drawsPixels_ = false;
+    long frames_ = 0;
+    int shotsSoFar_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace kestrava::app
