@@ -185,8 +185,8 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
     case meCornerTo2:
     case meGoalKickTo2:
     case meGoalKickTo1:
+        SetupForEvent(m, event);  // the players take their places, then the word shows
         ShowBanner(m, o, SetPieceWord(event), true, event, nextEvent);
-        SetupForEvent(m, event);  // the players take their places while the word shows
         break;
     case meSubstitution: ShowBanner(m, o, "Замена", true, event, nextEvent); break;
     case meExtraTime: ShowBanner(m, o, "Дополнительно", true, event, nextEvent); break;

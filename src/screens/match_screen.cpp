@@ -133,7 +133,9 @@ void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider
 
 void MatchScreen::Shown() {
     if (!match_) return;
-    competitionHeader->SetCaption(CompetitionHeader(*match_, DesignCompetitionHeader()));
+    // A mode other than league or cup keeps the header shown before.
+    shownHeader_ = CompetitionHeader(*match_, shownHeader_);
+    competitionHeader->SetCaption(shownHeader_);
     ShowMatch(*match_, *this);
     paceTimer.SetEnabled(true);
 }

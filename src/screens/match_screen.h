@@ -141,6 +141,7 @@ private:
     Match* match_ = nullptr;
     FlowObserver* outputs_ = nullptr;
     ResultProvider provider_;
+    QString shownHeader_ = DesignCompetitionHeader();  // the competition header as last shown
     QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
     std::unique_ptr<QObject> keys_;   // the application-wide key filter
     void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
