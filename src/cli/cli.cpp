@@ -19,6 +19,7 @@
 
 #include "cli/result_json.h"
 #include "cli/version.h"
+#include "engine/tactics.h"
 #include "media/sound_output.h"
 #include "platform/stop_signals.h"
 
@@ -51,11 +52,13 @@ const QString kDescription = QStringLiteral(
     "combined with --matches above 1 (pick the match with --seed).\n"
     "\n"
     "A host program sets what a club-management game would (--cup or a league match,\n"
-    "--round, --team1-id, --team2-id, --user-club, --not-watched) and reads the result\n"
-    "with --json, also for a watched match (printed when the window closes):\n"
+    "--round, --team1-id, --team2-id, --user-club, --not-watched, --tactic1, --tactic2)\n"
+    "and reads the result with --json, also for a watched match (printed when the window\n"
+    "closes):\n"
     "  league matchday 12:    --headless --round 12 --team1-id 3 --team2-id 5 --json\n"
     "  cup quarter-final:     --headless --cup --round 16 --team1-id 3 --team2-id 5 --user-club 5 --json\n"
     "  not watched:           --headless --not-watched --provider random --json\n"
+    "  tactics:               --headless --tactic1 storm --tactic2 fortress --json\n"
     "README.md lists every key of the JSON object.\n"
     "\n"
     "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
@@ -141,6 +144,17 @@ QJsonValue NumberJson(double value) {
     // Whole numbers as integers (counts, per cents); a mean keeps its fraction.
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QJsonValue(qint64(value));
     return QJsonValue(value);
+}
+
+// "storm, attack, defence or fortress"
+QString TacticNames() {
+    QString text;
+    for (int code = 0; code < TacticCount; ++code) {
+        if (code > 0) text += code + 1 == TacticCount ? QStringLiteral(" or ") : QStringLiteral(", ");
+        const std::string_view key = TacticKey(code);
+        text += QLatin1String(key.data(), qsizetype(key.size()));
+    }
+    return text;
 }
 
 }  // namespace
@@ -262,11 +276,20 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "banner; a match without goals shows its penalties and shots instead (at most "
                        "five moments)."),
         QStringLiteral("FILE.gif"));
+    const QCommandLineOption tactic1(
+        QStringLiteral("tactic1"),
+        QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
+                       "ball in their own half and in the opponents' half; README.md shows what each does.")
+            .arg(TacticNames()),
+        QStringLiteral("NAME"));
+    const QCommandLineOption tactic2(QStringLiteral("tactic2"),
+                                     QStringLiteral("Team 2's tactic, as --tactic1 (default defence)."),
+                                     QStringLiteral("NAME"));
     QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help,    seed,    speed,    zoom,       headless, matches,    json,  jsonLines,
-                       jobs,    trace,   record,   highlights, sound,    soundtrack, cup,   round,
-                       team1Id, team2Id, userClub, notWatched, closeAt,  provider,   worker});
+    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,  jsonLines, jobs,
+                       trace,    record,     highlights, sound,   soundtrack, cup,      round, team1Id,   team2Id,
+                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, worker});
     parser.addOption(version);
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
@@ -361,6 +384,17 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     if (line.closeAt > 0 && !line.host.watchMatch)
         return Fail(line, QStringLiteral("--close-at cannot be used with --not-watched: a match that is not "
                                          "watched has no clock and closes at once."));
+    for (const auto& [option, code] :
+         {std::pair{&tactic1, &line.host.tactic1}, std::pair{&tactic2, &line.host.tactic2}}) {
+        if (!parser.isSet(*option)) continue;
+        const QString name = parser.value(*option);
+        const std::optional<int> value = TacticFromKey(name.toStdString());
+        if (!value)
+            return Fail(
+                line,
+                QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(option->names().first(), name, TacticNames()));
+        *code = *value;
+    }
     if (parser.isSet(provider)) {
         const QString name = parser.value(provider);
         if (name == QLatin1String("zero"))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "engine/tactics.h"
 
 namespace kestrava::app {
 
@@ -17,14 +18,9 @@ namespace {
 const char* const kFigureKeys[] = {"goals",      "penalties", "penalty_goals", "shots",
                                    "free_kicks", "corners",   "possession"};
 
-const char* TacticKey(int code) {
-    switch (code) {
-    case 0: return "storm";
-    case 1: return "attack";
-    case 2: return "defence";
-    case 3: return "fortress";
-    default: return "unknown";
-    }
+QString TacticText(int code) {
+    const std::string_view key = TacticKey(code);
+    return key.empty() ? QStringLiteral("unknown") : QString::fromLatin1(key.data(), qsizetype(key.size()));
 }
 
 const char* EndKey(TMatchEnd end) {
@@ -91,7 +87,7 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("walked_off", r.ended);
     for (int k = 0; k < int(r.numbers.size()) && k < int(std::size(kFigureKeys)); ++k)
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
-    o.Add("tactics", Pair(QString::fromLatin1(TacticKey(r.tactic1)), QString::fromLatin1(TacticKey(r.tactic2))));
+    o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
     return o.Done();
 }

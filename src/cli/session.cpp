@@ -10,6 +10,7 @@
 #include "cli/session_parts.h"
 #include "engine/flow.h"
 #include "engine/random.h"
+#include "host/host_checks.h"
 #include "host/host_hooks.h"
 #include "host/host_values.h"
 #include "host/result_provider.h"
@@ -78,6 +79,14 @@ void CloseMatchFromOutside() {
 }
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+    // Values that mean nothing (a tactic code 7) are refused before anything starts.
+    if (options.host) {
+        const QString problem = HostValuesProblem(*options.host);
+        if (!problem.isEmpty()) {
+            if (error) *error = problem;
+            return false;
+        }
+    }
     auto match = std::make_unique<Match>();
     Match& m = *match;
     if (options.seed)

@@ -2,6 +2,7 @@
 #include "host_values.h"
 
 #include "engine/restarts.h"
+#include "engine/tactics.h"
 
 namespace kestrava {
 
@@ -12,6 +13,10 @@ void ApplyHostValues(Match& m, const THostValues& values) {
     m.UserClubId = values.userClubId;
     m.CompetitionMode = values.competitionMode;
     m.WatchMatch = values.watchMatch;
+    // A code that is no tactic is refused here too (the match keeps the reset's defence);
+    // HostValuesProblem tells a host about it before a match starts.
+    SetTactic(m, 1, values.tactic1);
+    SetTactic(m, 2, values.tactic2);
 }
 
 void DeclareMatch(Match& m, const std::optional<THostValues>& host) {

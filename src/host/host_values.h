@@ -1,7 +1,8 @@
 // The values a host game fills in before the match is shown: the two club ids, league or cup,
-// the matchday or cup stage, the user's club and whether the match is watched. The start-up
-// declares a watched league match between clubs 0 and 0; the host's values go in right after
-// that declaration, where a host game sets them. Standard library only.
+// the matchday or cup stage, the user's club, whether the match is watched and the teams'
+// tactics. The start-up declares a watched league match between clubs 0 and 0; the host's
+// values go in right after that declaration, where a host game sets them. Standard library
+// only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct THostValues {
     std::uint8_t userClubId = 0;              // the user's club: team 2 when it equals team2Id, else team 1
     std::int32_t competitionMode = cmLeague;  // cmLeague or cmCup on entry
     bool watchMatch = true;
+    std::int32_t tactic1 = tcDefence;  // tactic codes 0..3 (engine/tactics.h); the reset's own is defence
+    std::int32_t tactic2 = tcDefence;
 };
 
 // Writes the host's values into the match.

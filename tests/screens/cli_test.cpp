@@ -64,8 +64,9 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_FALSE(app::NeedsDisplay(batch));
 
     // The host's values; --json also for the window, which prints the result when it closes.
-    const TCommandLine host = Parse({"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "2147483647",
-                                     "--user-club", "255", "--not-watched", "--provider", "random", "--json"});
+    const TCommandLine host =
+        Parse({"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "2147483647", "--user-club", "255",
+               "--not-watched", "--provider", "random", "--json", "--tactic1", "storm", "--tactic2=fortress"});
     EXPECT_EQ(host.action, TCommandLine::TAction::Run);
     EXPECT_EQ(host.host.competitionMode, cmCup);
     EXPECT_EQ(host.host.roundCode, 16);
@@ -73,6 +74,9 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(host.host.team2Id, 2147483647);
     EXPECT_EQ(host.host.userClubId, 255);
     EXPECT_FALSE(host.host.watchMatch);
+    EXPECT_EQ(host.host.tactic1, tcStorm);
+    EXPECT_EQ(host.host.tactic2, tcFortress);
+    EXPECT_EQ(Parse({"--tactic2", "attack"}).host.tactic2, tcAttack);
     EXPECT_EQ(host.provider, app::TProviderKind::Random);
     EXPECT_TRUE(host.json);
     EXPECT_TRUE(app::NeedsDisplay(host));
@@ -80,6 +84,8 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(plain.host.competitionMode, cmLeague);
     EXPECT_TRUE(plain.host.watchMatch);
     EXPECT_EQ(plain.host.team1Id + plain.host.team2Id + plain.host.roundCode + plain.host.userClubId, 0);
+    EXPECT_EQ(plain.host.tactic1, tcDefence);
+    EXPECT_EQ(plain.host.tactic2, tcDefence);
     EXPECT_EQ(plain.provider, app::TProviderKind::Zero);
     EXPECT_EQ(plain.closeAt, 0);
     EXPECT_EQ(Parse({"--headless", "--close-at", "999"}).closeAt, 999);
@@ -100,6 +106,8 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
                                  "--provider", "--sound",      "--soundtrack",  "--jsonl",
                                  "--jobs",     "--highlights", "Exit codes",    "Keys while a match is shown",
                                  "Space",      "Ctrl+Plus",    "F11",           "Esc"})
+            EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
+        for (const char* text : {"--tactic1", "--tactic2", "storm, attack, defence or fortress"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
     }
@@ -162,6 +170,11 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--close-at", "30"}, "--close-at needs --headless"},
         {{"--headless", "--not-watched", "--close-at", "30"}, "cannot be used with --not-watched"},
         {{"--provider", "host"}, "Invalid value for --provider: 'host' (zero or random)"},
+        {{"--tactic1", "Storm"}, "Invalid value for --tactic1: 'Storm' (storm, attack, defence or fortress)"},
+        {{"--tactic2", "defense"}, "Invalid value for --tactic2: 'defense' (storm, attack, defence or fortress)"},
+        {{"--tactic2", "2"}, "Invalid value for --tactic2: '2'"},
+        {{"--tactic1="}, "Invalid value for --tactic1: ''"},
+        {{"--tactic1"}, "Missing value after '--tactic1'"},
         {{"--json", "--matches", "2"}, "--matches needs --headless"},
         {{"--headless", "--matches", "2", "--trace", "t.csv"}, "cannot be used with --matches above 1"},
         {{"--headless", "--matches", "2", "--record", "m.gif"}, "cannot be used with --matches above 1"},

@@ -1,7 +1,7 @@
 // A headless match runs on the engine alone: it creates no widget, and it plays, logs,
 // records and reports exactly what the whole window program plays on the drained timeline
-// (league, cup, closing at a minute with our provider, unwatched, with a substitution, and the
-// cup matches whose finish a goal levels).
+// (league, cup, closing at a minute with our provider, unwatched, with a substitution, other
+// tactics, and the cup matches whose finish a goal levels).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,11 +46,15 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
     plainCup.competitionMode = cmCup;
     THostValues unwatched;
     unwatched.watchMatch = false;
+    THostValues tactics;  // as --tactic1 storm --tactic2 fortress play it
+    tactics.tactic1 = tcStorm;
+    tactics.tactic2 = tcFortress;
     const TFlowCase cases[] = {
         {"league", 7, std::nullopt, 0, app::TProviderKind::Zero, {}},
         {"cup", 41, cup, 0, app::TProviderKind::Random, {}},
         {"close30", 120, std::nullopt, 30, app::TProviderKind::Random, {}},
         {"unwatched", 1, unwatched, 0, app::TProviderKind::Zero, {}},
+        {"tactics", 7, tactics, 0, app::TProviderKind::Zero, {}},
         // A goal levels the finish: extra time; the first tick of extra time raises an event;
         // closed at 90 behind the levelling goal.
         {"cup levelled finish", 3189, plainCup, 0, app::TProviderKind::Zero, {}},

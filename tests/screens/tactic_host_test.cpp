@@ -1,0 +1,105 @@
+// The teams' tactics as a host sets them: the command line's --tactic1 and --tactic2 played,
+// shown in the statistics rows and carried in the JSON result, also by a batch's workers; and
+// host values whose tactic code is not 0..3 refused before anything of the match starts.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "../common/run_line.h"
+#include "cli/session.h"
+#include "engine/tactics.h"
+#include "host/host_values.h"
+#include "program_fixture.h"
+
+namespace kestrava::testing {
+namespace {
+
+QJsonObject FirstMatch(const QString& json) {
+    return QJsonDocument::fromJson(json.toUtf8())[QStringLiteral("matches")][0].toObject();
+}
+
+TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch) {
+    const QStringList tactics = {"--tactic1", "storm", "--tactic2", "fortress"};
+    const TRun text = RunLine(QStringList{"--headless", "--seed", "7"} + tactics);
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QStringList row = text.out.split(QLatin1Char('\n')).filter(QStringLiteral("Тактика"));
+    ASSERT_EQ(row.size(), 1) << text.out.toStdString();
+    EXPECT_EQ(row[0].simplified(), QStringLiteral("Тактика Штурм Крепость"));
+
+    const TRun json = RunLine(QStringList{"--headless", "--seed", "7", "--json"} + tactics);
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonObject played = FirstMatch(json.out);
+    EXPECT_EQ(played[QStringLiteral("tactics")].toArray(), (QJsonArray{"storm", "fortress"}));
+    // The same seed with the default tactics is another match.
+    const QJsonObject plain = FirstMatch(RunLine({"--headless", "--seed", "7", "--json"}).out);
+    EXPECT_EQ(plain[QStringLiteral("tactics")].toArray(), (QJsonArray{"defence", "defence"}));
+    EXPECT_NE(played[QStringLiteral("shots")], plain[QStringLiteral("shots")]);
+
+    // Workers are started with the run's options: each plays the tactics, and seed 7 of the
+    // batch is the match played alone.
+    const TRun batch =
+        RunLine(QStringList{"--headless", "--seed", "7", "--matches", "2", "--jobs", "2", "--jsonl"} + tactics);
+    ASSERT_EQ(batch.code, 0) << batch.err.toStdString();
+    const QStringList lines = batch.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_EQ(QJsonDocument::fromJson(line.toUtf8())[QStringLiteral("tactics")].toArray(),
+                  (QJsonArray{"storm", "fortress"}));
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object(), played);
+}
+
+class TacticCodes : public ProgramTest {
+protected:
+    TacticCodes() { createWindows = false; }
+};
+
+// A host filling THostValues in itself can hand over any number; the session says which
+// value is wrong and what the codes are, and plays nothing (no window, no output file).
+TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
+    const struct {
+        int tactic1, tactic2;
+        std::vector<const char*> says;
+    } cases[] = {
+        {4, tcDefence, {"host value tactic1: 4 is not a tactic code (0 storm, 1 attack, 2 defence, 3 fortress)."}},
+        {tcStorm, -1, {"host value tactic2: -1 is not a tactic code"}},
+        {7, 2147483647, {"host value tactic1: 7 ", "host value tactic2: 2147483647 "}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases)
+        for (const bool windowProgram : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.tactic1) + " " + std::to_string(c.tactic2) +
+                         (windowProgram ? " window program" : " engine"));
+            THostValues host;
+            host.tactic1 = c.tactic1;
+            host.tactic2 = c.tactic2;
+            app::TSessionOptions options;
+            options.headless = true;
+            options.seed = 7;
+            options.host = host;
+            options.tracePath = dir.filePath(QStringLiteral("t.csv"));
+            bool windowsCreated = false;
+            if (windowProgram) options.onWindowsCreated = [&] { windowsCreated = true; };
+            app::TMatchReport report;
+            QString error;
+            EXPECT_FALSE(app::RunMatchSession(options, &report, &error));
+            for (const char* text : c.says) EXPECT_TRUE(error.contains(QString::fromUtf8(text))) << error.toStdString();
+            EXPECT_EQ(error.count(QLatin1Char('\n')), int(c.says.size()) - 1) << "one line per wrong value";
+            EXPECT_FALSE(windowsCreated);
+            EXPECT_FALSE(QFile::exists(options.tracePath));
+            EXPECT_EQ(report.ticks, 0);
+
+            // Declared for a match all the same, such a code leaves the reset's tactic.
+            Match m;
+            DeclareMatch(m, host);
+            EXPECT_EQ(m.Tactic1, IsTactic(c.tactic1) ? c.tactic1 : tcDefence);
+            EXPECT_EQ(m.Tactic2, IsTactic(c.tactic2) ? c.tactic2 : tcDefence);
+        }
+}
+
+}  // namespace
+}  // namespace kestrava::testing
