@@ -8,19 +8,6 @@ namespace kestrava {
 
 namespace {
 
-// Only a host could set a tactic outside 0..3 (the match reset sets 2 for both teams). Such a
-// code has no name; it is shown as the number itself, so the odd value is visible rather
-// than hidden behind an empty cell or a name it does not mean.
-QString TacticName(int tactic) {
-    switch (tactic) {
-    case tcStorm: return QStringLiteral("Штурм");
-    case tcAttack: return QStringLiteral("Атака");
-    case tcDefence: return QStringLiteral("Защита");
-    case tcFortress: return QStringLiteral("Крепость");
-    default: return QString::number(tactic);
-    }
-}
-
 // Minutes with a player of the side on the ball, as a share of the minutes played. Divided
 // first, then times 100, in floating point, halves to even: 1 of 8 minutes is 12.5 -> 12.
 // The two sides need not add up to 100 (a minute with nobody on the ball counts for neither).
@@ -34,6 +21,19 @@ QString PenaltyText(int awarded, int scored) {
 }
 
 }  // namespace
+
+// Only a host could set a tactic outside 0..3 (the match reset sets 2 for both teams). Such a
+// code has no name; it is shown as the number itself, so the odd value is visible rather
+// than hidden behind an empty cell or a name it does not mean.
+QString TacticName(int tactic) {
+    switch (tactic) {
+    case tcStorm: return QStringLiteral("Штурм");
+    case tcAttack: return QStringLiteral("Атака");
+    case tcDefence: return QStringLiteral("Защита");
+    case tcFortress: return QStringLiteral("Крепость");
+    default: return QString::number(tactic);
+    }
+}
 
 QString ClockText(int minute) { return QString::fromStdString(ClockCaption(minute)); }
 

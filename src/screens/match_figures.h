@@ -35,5 +35,7 @@ QString DesignCompetitionHeader();
 
 // Clock text of a minute: two digits at least, then ":00" (07:00, 45:00, 105:00).
 QString ClockText(int minute);
+// A tactic's name as the statistics screen shows it ("Штурм" ...); any other code as its number.
+QString TacticName(int tactic);
 
 }  // namespace kestrava

@@ -13,7 +13,9 @@
 #include <map>
 
 #include "engine/match.h"
+#include "engine/tactics.h"
 #include "screens/event_banner.h"
+#include "screens/match_figures.h"
 #include "screens/match_keys.h"
 #include "screens/match_screen.h"
 #include "screens/statistics_screen.h"
@@ -27,6 +29,9 @@ namespace {
 
 // M, or the same key on a Russian layout (the soft sign).
 bool IsSoundKey(int key) { return key == Qt::Key_M || key == 0x042C; }
+
+// 1 to 4: the user's team's tactic, storm to fortress (the digits are the same on every layout).
+bool IsTacticKey(int key) { return key >= Qt::Key_1 && key <= Qt::Key_4; }
 
 constexpr int MatchDesignDpi = 120;
 constexpr int kSpeedShownMs = 1000;  // wall time the pace caption stays up
@@ -93,7 +98,7 @@ private:
     static constexpr quint64 kRepeatGapMs = 1000;
     static bool IsWatchKey(int key) {
         return key == Qt::Key_Space || key == Qt::Key_F11 || key == Qt::Key_Escape || key == Qt::Key_Plus ||
-               key == Qt::Key_Equal || key == Qt::Key_Minus || IsSoundKey(key);
+               key == Qt::Key_Equal || key == Qt::Key_Minus || IsSoundKey(key) || IsTacticKey(key);
     }
     // The physical key: its scan code, or (with none) a number apart from every scan code.
     static qint64 Place(const QKeyEvent& key) {
@@ -153,6 +158,7 @@ QString WatchKeysHelp() {
         "  Ctrl+Plus/Minus    zoom 1 to 4, remembered for the next run\n"
         "  F11                full screen at the largest whole zoom that fits\n"
         "  M                  sound on / off, remembered for the next run\n"
+        "  1 2 3 4            your team's tactic: storm, attack, defence, fortress\n"
         "  Esc                leave full screen; close a statistics or substitution screen;\n"
         "                     on a running match press it twice within two seconds to close\n"
         "                     (one Esc asks for the second); after the final walk-off one closes\n"
@@ -316,6 +322,15 @@ void MatchScreen::EscapeKey() {
     }
 }
 
+// The user's team plays `tactic` from the next tick on, once the match has begun and until
+// it is over; the caption says what it plays now.
+void MatchScreen::ChangeTactic(int tactic) {
+    if (!match_ || !match_->WatchMatch || match_->Flow.closed) return;
+    const int team = UserTeam(*match_);
+    SetTactic(*match_, team, tactic);
+    ShowCaption(TacticName(team == 1 ? match_->Tactic1 : match_->Tactic2));
+}
+
 bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool plus = key == Qt::Key_Plus || key == Qt::Key_Equal;  // "=" is "+" without Shift
@@ -330,6 +345,11 @@ bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
     if (IsSoundKey(key)) {
         if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || !ToggleSound) return false;
         ShowCaption(ToggleSound() ? QStringLiteral("Звук вкл") : QStringLiteral("Звук выкл"));
+        return true;
+    }
+    if (IsTacticKey(key)) {
+        if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        ChangeTactic(key - Qt::Key_1);
         return true;
     }
     switch (key) {

@@ -107,6 +107,8 @@ public:
     // Turns the sound on or off and answers whether it is on now (set by the session when the
     // window has sound; without it M does nothing).
     std::function<bool()> ToggleSound;
+    // Keys 1 to 4: the user's team's tactic (0 storm .. 3 fortress) from the next tick on.
+    void ChangeTactic(int tactic);
     // Handles one of the watching keys; false for any other key.
     bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
 

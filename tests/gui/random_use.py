@@ -50,7 +50,7 @@ TARGETS = {
     "change_exit": (CHANGE, 186, 128, 46, 16),
     "change_window": (CHANGE, 0, 0, 280, 164),
 }
-KEYS = ["space", "F11", "plus", "minus", "ctrl+plus", "ctrl+minus", "Escape", "m"]
+KEYS = ["space", "F11", "plus", "minus", "ctrl+plus", "ctrl+minus", "Escape", "m", "1", "2", "3", "4"]
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
                        r"SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer")
 

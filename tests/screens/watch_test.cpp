@@ -13,6 +13,7 @@
 
 #include "cli/session.h"
 #include "engine/restarts.h"
+#include "host/host_values.h"
 #include "screens/event_banner.h"
 #include "screens/match_keys.h"
 #include "screens/match_screen.h"
@@ -557,6 +558,49 @@ TEST_F(ZoomTest, EveryKeyWorksAndAnswersOnEveryScreen) {
     matchScreen->ToggleSound = {};
     widgets::SetClockSpeed(1);
     matchScreen->Close();
+}
+
+// Keys 1 to 4 give the user's team (the side the substitution screen stands for) its tactic,
+// shown for a moment and on the statistics screen; the other team keeps its own; a key with
+// Ctrl is not a tactic key.
+TEST_F(ZoomTest, TacticKeysSetTheUsersTeamsTactic) {
+    struct Case {
+        int userClub;  // team 2's id is 5: club 5 is team 2, any other club team 1
+        int key;
+        int tactic;
+        const char* caption;
+    };
+    for (const Case c : {Case{5, Qt::Key_1, tcStorm, "Штурм"}, Case{5, Qt::Key_4, tcFortress, "Крепость"},
+                         Case{3, Qt::Key_2, tcAttack, "Атака"}, Case{3, Qt::Key_3, tcDefence, "Защита"}}) {
+        SCOPED_TRACE(c.caption);
+        THostValues host;
+        host.team1Id = 3;
+        host.team2Id = 5;
+        host.userClubId = static_cast<std::uint8_t>(c.userClub);
+        match = Match{};  // a match of its own each time: the last one was closed
+        CreateFlow(match);
+        ShowMatchScreen(host);
+        matchScreen->paceTimer.SetEnabled(false);  // the match stands
+        const int user = c.userClub == 5 ? 2 : 1;
+        const int other = 3 - user;
+        PressKey(c.key);
+        EXPECT_EQ(user == 1 ? match.Tactic1 : match.Tactic2, c.tactic);
+        EXPECT_EQ(other == 1 ? match.Tactic1 : match.Tactic2, tcDefence);
+        EXPECT_TRUE(matchScreen->speedBadge->Visible());
+        EXPECT_EQ(matchScreen->speedBadge->Caption(), QString::fromUtf8(c.caption));
+        PressKey(Qt::Key_1, Qt::ControlModifier);
+        EXPECT_EQ(user == 1 ? match.Tactic1 : match.Tactic2, c.tactic);
+        bool shown = false;
+        widgets::RunAt(widgets::Now(), [&] {
+            const widgets::Label* cell = user == 1 ? statisticsScreen->tacticsTeam1 : statisticsScreen->tacticsTeam2;
+            EXPECT_EQ(cell->Caption(), QString::fromUtf8(c.caption));
+            shown = true;
+            statisticsScreen->ExitButtonClicked();
+        });
+        matchScreen->StatisticsLinkClicked();
+        EXPECT_TRUE(shown);
+        matchScreen->Close();
+    }
 }
 
 // One Esc does not end a running match: it asks, over the pitch, for a second within two
