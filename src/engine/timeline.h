@@ -48,6 +48,9 @@ public:
     bool Held() const { return holds_ > 0; }
 
     Millis Now() const { return now_; }
+    // The time less every hold: what the held timers have seen. It stands still during a
+    // hold, so a match paced with pauses and the same match drained without them agree on it.
+    Millis PlayTime() const { return holds_ > 0 ? holdStart_ - heldTotal_ : now_ - heldTotal_; }
     // Moves the time forward to `t` without running anything (a paced window between two
     // events: a hold then begins at the wall clock's time). Never moves it back.
     void MoveTo(Millis t);
@@ -86,6 +89,7 @@ private:
     std::uint64_t nextSeq_ = 1;
     int holds_ = 0;
     Millis holdStart_ = 0;
+    Millis heldTotal_ = 0;  // how long past holds lasted
 };
 
 }  // namespace kestrava
