@@ -332,8 +332,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     QString replayPath = parser.value(replay);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (!positional.isEmpty() && parser.isSet(replay)))
-        return Fail(line, QStringLiteral("Unexpected argument '%1': one match file is played at a time.")
-                              .arg(positional.last()));
+        return Fail(
+            line,
+            QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last()));
     if (!positional.isEmpty()) replayPath = positional.first();
 
     if (parser.isSet(seed)) {
@@ -485,7 +486,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                                              "match files.")
                                   .arg(what));
         if (line.matches > 1)
-            return Fail(line, QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what));
+            return Fail(line,
+                        QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what));
     }
     if (!replayPath.isEmpty()) {
         for (const QCommandLineOption* option :

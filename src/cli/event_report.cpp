@@ -66,10 +66,10 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
         case MatchEventKind::Goal:
             text = (e.penalty ? QStringLiteral("Гол с пенальти: ") : QStringLiteral("Гол: ")) + team;
             if (e.player != 0)
-                text += QStringLiteral(", ") + player +
-                        (OwnGoal(e) ? QStringLiteral(" (в свои ворота, ") + (e.team == 2 ? team1 : team2) +
-                                          QLatin1Char(')')
-                                    : QString());
+                text +=
+                    QStringLiteral(", ") + player +
+                    (OwnGoal(e) ? QStringLiteral(" (в свои ворота, ") + (e.team == 2 ? team1 : team2) + QLatin1Char(')')
+                                : QString());
             text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
             break;
         case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
@@ -78,8 +78,8 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
             break;
         default: continue;
         }
-        lines += QStringLiteral("%1'").arg(e.minute).rightJustified(5) + QStringLiteral("  ") + text +
-                 QLatin1Char('\n');
+        lines +=
+            QStringLiteral("%1'").arg(e.minute).rightJustified(5) + QStringLiteral("  ") + text + QLatin1Char('\n');
     }
     return lines.isEmpty() ? QString() : QStringLiteral("Ход матча:\n") + lines;
 }

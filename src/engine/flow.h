@@ -131,6 +131,12 @@ public:
     void Idle(Match& m) override {
         if (next_) next_->Idle(m);
     }
+    void ScriptedClose(Match& m, bool stop) override {
+        if (next_)
+            next_->ScriptedClose(m, stop);
+        else
+            FlowObserver::ScriptedClose(m, stop);
+    }
 
 private:
     FlowObserver* next_;
