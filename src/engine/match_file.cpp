@@ -3,6 +3,7 @@
 #include "match_file.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 
@@ -20,6 +21,13 @@ const char* ActionName(ActionKind kind) {
     case ActionKind::Stop: return "stop";
     }
     return "?";
+}
+
+// Joins pieces of text (GCC 12 warns wrongly about "literal" + std::string when optimising).
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
 }
 
 // A piece of the file quoted in a message: short, and printable whatever the file held.
@@ -64,8 +72,8 @@ public:
 
     bool Read(MatchFile& out, std::string& error) {
         if (text_.size() > MatchFileMaxBytes)
-            return Fail(error, "the file is too large for a match file (over " +
-                                   std::to_string(MatchFileMaxBytes / 1024) + " KB)");
+            return Fail(error, Cat({"the file is too large for a match file (over ",
+                                    std::to_string(MatchFileMaxBytes / 1024), " KB)"}));
         std::string_view line;
         bool started = false;
         bool ended = false;
@@ -111,23 +119,23 @@ private:
         return false;
     }
     bool FailAt(std::string& error, const std::string& message) {
-        return Fail(error, "line " + std::to_string(lineNumber_) + ": " + message);
+        return Fail(error, Cat({"line ", std::to_string(lineNumber_), ": ", message}));
     }
     // Sets the one message of a line that is wrong; true so that the line counts as taken.
     bool Wrong(const std::string& message) {
-        if (error_.empty() && !message.empty()) error_ = "line " + std::to_string(lineNumber_) + ": " + message;
+        if (error_.empty() && !message.empty()) error_ = Cat({"line ", std::to_string(lineNumber_), ": ", message});
         return true;
     }
 
     bool Format(const std::vector<std::string_view>& w, std::string& error) {
         if (w[0] != FormatName)
-            return FailAt(error, "not a Kestrava match file (it must begin with '" + std::string(FormatName) + " " +
-                                     std::to_string(MatchFileVersion) + "')");
+            return FailAt(error, Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
+                                      std::to_string(MatchFileVersion), "')"}));
         const std::optional<std::uint64_t> version = w.size() == 2 ? Number(w[1], 1000000) : std::nullopt;
-        if (!version) return FailAt(error, "the format line is damaged: " + Quote(w.size() > 1 ? w[1] : ""));
+        if (!version) return FailAt(error, Cat({"the format line is damaged: ", Quote(w.size() > 1 ? w[1] : "")}));
         if (*version != MatchFileVersion)
-            return FailAt(error, "the file is of format version " + std::to_string(*version) +
-                                     "; this program plays version " + std::to_string(MatchFileVersion));
+            return FailAt(error, Cat({"the file is of format version ", std::to_string(*version),
+                                      "; this program plays version ", std::to_string(MatchFileVersion)}));
         return true;
     }
 
@@ -141,9 +149,7 @@ private:
             if (!seen_[k]) return KeyNames[k];
         return nullptr;
     }
-    static std::string HeaderMissing(const char* key) {
-        return std::string("the header's line '") + key + "' is missing";
-    }
+    static std::string HeaderMissing(const char* key) { return Cat({"the header's line '", key, "' is missing"}); }
 
     // True when w is a header line (taken, or wrong with error_ set).
     bool Header(const std::vector<std::string_view>& w) {
@@ -151,22 +157,21 @@ private:
         for (int k = 0; k < KeyCount; ++k)
             if (w[0] == KeyNames[static_cast<std::size_t>(k)]) key = k;
         if (key < 0) return false;
-        if (w.size() != 2) return Wrong("'" + std::string(w[0]) + "' takes one value");
-        if (actionsStarted_) return Wrong("'" + std::string(w[0]) + "' belongs to the header, before the actions");
-        if (seen_[static_cast<std::size_t>(key)]) return Wrong("'" + std::string(w[0]) + "' is given twice");
+        if (w.size() != 2) return Wrong(Cat({"'", w[0], "' takes one value"}));
+        if (actionsStarted_) return Wrong(Cat({"'", w[0], "' belongs to the header, before the actions"}));
+        if (seen_[static_cast<std::size_t>(key)]) return Wrong(Cat({"'", w[0], "' is given twice"}));
         seen_[static_cast<std::size_t>(key)] = true;
         const std::string_view v = w[1];
         const auto number = [&](std::uint64_t max, auto& target) {
             const std::optional<std::uint64_t> n = Number(v, max);
             if (!n)
-                return Wrong("'" + std::string(w[0]) + "' must be a whole number from 0 to " + std::to_string(max) +
-                             ", not " + Quote(v));
+                return Wrong(
+                    Cat({"'", w[0], "' must be a whole number from 0 to ", std::to_string(max), ", not ", Quote(v)}));
             target = static_cast<std::remove_reference_t<decltype(target)>>(*n);
             return true;
         };
         const auto choice = [&](const char* a, const char* b, auto set) {
-            if (v != a && v != b)
-                return Wrong("'" + std::string(w[0]) + "' must be " + a + " or " + b + ", not " + Quote(v));
+            if (v != a && v != b) return Wrong(Cat({"'", w[0], "' must be ", a, " or ", b, ", not ", Quote(v)}));
             set(v == a);
             return true;
         };
@@ -200,27 +205,27 @@ private:
         } else if (w[0] == "stop") {
             kind = ActionKind::Stop;
         } else {
-            return "unknown line " + Quote(w[0]);
+            return Cat({"unknown line ", Quote(w[0])});
         }
         if (!actionsStarted_) {
             if (const char* key = MissingKey()) return HeaderMissing(key);
             actionsStarted_ = true;
         }
         if (w.size() != words)
-            return "'" + std::string(w[0]) + "' takes " + std::to_string(words - 1) +
-                   (kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
-                                                     : " numbers: time, order");
+            return Cat({"'", w[0], "' takes ", std::to_string(words - 1),
+                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
+                                                         : " numbers: time, order"});
         if (closed_) return "nothing may follow a close but 'end'";
         if (file_.actions.size() >= MatchFileMaxActions)
-            return "more than " + std::to_string(MatchFileMaxActions) + " actions";
+            return Cat({"more than ", std::to_string(MatchFileMaxActions), " actions"});
         const std::optional<std::uint64_t> time = Number(w[1], static_cast<std::uint64_t>(MatchFileMaxTime));
         if (!time)
-            return "the time must be a whole number of ms from 0 to " + std::to_string(MatchFileMaxTime) + ", not " +
-                   Quote(w[1]);
+            return Cat({"the time must be a whole number of ms from 0 to ", std::to_string(MatchFileMaxTime), ", not ",
+                        Quote(w[1])});
         const std::optional<std::uint64_t> order = Number(w[2], static_cast<std::uint64_t>(MatchFileMaxOrder));
         if (!order)
-            return "the order must be a whole number from 0 to " + std::to_string(MatchFileMaxOrder) + ", not " +
-                   Quote(w[2]);
+            return Cat({"the order must be a whole number from 0 to ", std::to_string(MatchFileMaxOrder), ", not ",
+                        Quote(w[2])});
         UserAction a;
         a.kind = kind;
         a.at = {static_cast<Millis>(*time), static_cast<std::int32_t>(*order)};
@@ -228,9 +233,10 @@ private:
             return "the actions are out of order: this one comes before the one above it";
         if (kind == ActionKind::Substitution) {
             const std::optional<std::uint64_t> row = Number(w[3], 11);
-            if (!row || *row < 1) return "the pitch row must be 1 to 11 (a player on the pitch), not " + Quote(w[3]);
+            if (!row || *row < 1)
+                return Cat({"the pitch row must be 1 to 11 (a player on the pitch), not ", Quote(w[3])});
             const std::optional<std::uint64_t> bench = Number(w[4], 4);
-            if (!bench || *bench < 1) return "the bench row must be 1 to 4, not " + Quote(w[4]);
+            if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
             a.a = static_cast<std::int32_t>(*row);
             a.b = static_cast<std::int32_t>(*bench);
         } else {
@@ -253,22 +259,21 @@ private:
 }  // namespace
 
 std::string WriteMatchFile(const MatchFile& file) {
-    std::string text;
-    text += std::string(FormatName) + " " + std::to_string(MatchFileVersion) + "\n";
+    std::string text = Cat({FormatName, " ", std::to_string(MatchFileVersion), "\n"});
     text += "# A Kestrava match. Play it again:  kestrava --headless --trace t.csv FILE   (or --replay FILE)\n";
-    text += "seed " + std::to_string(file.seed) + "\n";
-    text += std::string("competition ") + (file.cup ? "cup" : "league") + "\n";
-    text += "round " + std::to_string(file.roundCode) + "\n";
-    text += "team1-id " + std::to_string(file.team1Id) + "\n";
-    text += "team2-id " + std::to_string(file.team2Id) + "\n";
-    text += "user-club " + std::to_string(file.userClubId) + "\n";
-    text += std::string("watched ") + (file.watched ? "yes" : "no") + "\n";
-    text += std::string("provider ") + (file.provider == MatchFile::Provider::Zero ? "zero" : "random") + "\n";
+    text += Cat({"seed ", std::to_string(file.seed), "\n"});
+    text += Cat({"competition ", file.cup ? "cup" : "league", "\n"});
+    text += Cat({"round ", std::to_string(file.roundCode), "\n"});
+    text += Cat({"team1-id ", std::to_string(file.team1Id), "\n"});
+    text += Cat({"team2-id ", std::to_string(file.team2Id), "\n"});
+    text += Cat({"user-club ", std::to_string(file.userClubId), "\n"});
+    text += Cat({"watched ", file.watched ? "yes" : "no", "\n"});
+    text += Cat({"provider ", file.provider == MatchFile::Provider::Zero ? "zero" : "random", "\n"});
     if (!file.actions.empty())
         text += "# action, the match's time in ms (pauses not counted), order at that instant, then its values\n";
     for (const UserAction& a : file.actions) {
-        text += std::string(ActionName(a.kind)) + " " + std::to_string(a.at.time) + " " + std::to_string(a.at.order);
-        if (a.kind == ActionKind::Substitution) text += " " + std::to_string(a.a) + " " + std::to_string(a.b);
+        text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
+        if (a.kind == ActionKind::Substitution) text += Cat({" ", std::to_string(a.a), " ", std::to_string(a.b)});
         text += "\n";
     }
     text += "end\n";
