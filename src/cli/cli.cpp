@@ -335,7 +335,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         return Fail(
             line,
             QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last()));
-    if (!positional.isEmpty()) replayPath = positional.first();
+    if (!positional.isEmpty()) {
+        // A word that names no file is more likely a mistyped option than a lost match file.
+        if (!QFileInfo::exists(positional.first()))
+            return Fail(line, QStringLiteral("Unexpected argument '%1': neither an option nor a match file.")
+                                  .arg(positional.first()));
+        replayPath = positional.first();
+    }
 
     if (parser.isSet(seed)) {
         const QString text = parser.value(seed);

@@ -430,7 +430,9 @@ void RunNext(Match& m, FlowObserver& o) {
     // A replay's actions due before this entry come first; one may close the match or stop
     // the entry's timer.
     if (!m.Time.Held()) {
-        PlayScriptBefore(m, o, m.Time.NextDue() - (m.Time.Now() - m.Time.PlayTime()));
+        const Timeline::Entry next = m.Time.Next();
+        PlayScriptBefore(m, o, m.Time.NextDue() - (m.Time.Now() - m.Time.PlayTime()),
+                         !next.timer || next.id >= FirstDriverTimer);
         if (m.Time.Empty()) return;
     }
     const Timeline::Entry entry = m.Time.PopNext();

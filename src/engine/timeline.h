@@ -56,8 +56,9 @@ public:
     void MoveTo(Millis t);
 
     bool Empty() const { return queue_.empty(); }
-    // Due time of the earliest entry; only meaningful when !Empty().
+    // Due time of the earliest entry, and the entry; only meaningful when !Empty().
     Millis NextDue() const { return queue_.begin()->first.due; }
+    Entry Next() const { return queue_.begin()->second; }
     // Takes the earliest entry off the queue and moves the time to it. A timer is put back at
     // its next nominal time (due + interval, no drift) before the caller runs it, so the
     // handler sees itself enabled and may disable or re-enable it. Requires !Empty().

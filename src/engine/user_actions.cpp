@@ -48,11 +48,12 @@ void SetScript(Match& m, std::vector<UserAction> actions) {
     m.Actions.next = 0;
 }
 
-void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue) {
+void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers) {
     if (m.Time.Held()) return;
     while (ScriptLeft(m)) {
         const UserAction a = m.Actions.script[m.Actions.next];
-        const bool due = a.at.time < nextDue || (a.at.time == nextDue && StepsRunAt(m, a.at.time) >= StepsBefore(a));
+        const bool due = a.at.time < nextDue ||
+                         (a.at.time == nextDue && !nextIsDrivers && StepsRunAt(m, a.at.time) >= StepsBefore(a));
         if (!due) return;
         ++m.Actions.next;
         Perform(m, o, a);

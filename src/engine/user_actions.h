@@ -63,8 +63,10 @@ Millis PlayTime(const Match& m);
 void SetScript(Match& m, std::vector<UserAction> actions);
 
 // The script's actions that are due before the match's next timeline entry (due at play
-// time `nextDue`) are performed now. Nothing while the timeline is held.
-void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue);
+// time `nextDue`) are performed now. A driver's entry of an action's own instant goes first
+// (a headless run's closing rule, a recorder's frame), so a replay's outputs line up with
+// the original's. Nothing while the timeline is held.
+void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers = false);
 // During a tick, after its movement: the actions recorded at that point.
 void PlayScriptInTick(Match& m, FlowObserver& o);
 // Nothing else is left to run: the rest of the script, in order.
