@@ -141,12 +141,22 @@ private:
 
     // Header keys, in the order the writer writes them.
     enum Key { Seed, Competition, Round, Team1, Team2, UserClub, Watched, Provider, KeyCount };
-    static constexpr std::array<const char*, KeyCount> KeyNames = {"seed",     "competition", "round",   "team1-id",
-                                                                   "team2-id", "user-club",   "watched", "provider"};
+    static const char* KeyName(std::size_t key) {
+        switch (key) {
+        case Seed: return "seed";
+        case Competition: return "competition";
+        case Round: return "round";
+        case Team1: return "team1-id";
+        case Team2: return "team2-id";
+        case UserClub: return "user-club";
+        case Watched: return "watched";
+        default: return "provider";
+        }
+    }
 
     const char* MissingKey() const {
         for (std::size_t k = 0; k < KeyCount; ++k)
-            if (!seen_[k]) return KeyNames[k];
+            if (!seen_[k]) return KeyName(k);
         return nullptr;
     }
     static std::string HeaderMissing(const char* key) { return Cat({"the header's line '", key, "' is missing"}); }
@@ -155,7 +165,7 @@ private:
     bool Header(const std::vector<std::string_view>& w) {
         int key = -1;
         for (int k = 0; k < KeyCount; ++k)
-            if (w[0] == KeyNames[static_cast<std::size_t>(k)]) key = k;
+            if (w[0] == KeyName(static_cast<std::size_t>(k))) key = k;
         if (key < 0) return false;
         if (w.size() != 2) return Wrong(Cat({"'", w[0], "' takes one value"}));
         if (actionsStarted_) return Wrong(Cat({"'", w[0], "' belongs to the header, before the actions"}));

@@ -5,10 +5,10 @@
 
 namespace kestrava {
 
-namespace {
-
 // Plays a copy forward and tells nobody anything: no sound, no frame, no driver's timer
-// (their actions that changed the match are in the recorded user actions).
+// (their actions that changed the match are in the recorded user actions). Named and all
+// inline, so its table of virtual functions is emitted as shared read-only data: the check
+// for writable globals would take a table local to this file for one.
 class TSilentObserver : public FlowObserver {
 public:
     explicit TSilentObserver(const ResultProvider& provider) : provider_(provider) {}
@@ -23,7 +23,6 @@ private:
     const ResultProvider& provider_;
 };
 
-}  // namespace
 
 void TimeMachine::Follow(const Match& live) {
     if (live.Time.Held()) return;
