@@ -66,8 +66,8 @@ const QString kDescription = QStringLiteral(
     "\n"
     "A match file keeps a match to play again: --save-match FILE writes it when the\n"
     "match closes (its seed, host values and the user's substitutions, each at its\n"
-    "moment); kestrava --headless FILE (or --replay FILE) plays the same match again,\n"
-    "tick for tick, with any of --trace, --record, --highlights, --soundtrack, --json.\n"
+    "moment); kestrava FILE (or --replay FILE) plays the same match again, tick for\n"
+    "tick, in the window or with --headless and any of --trace, --record, --json.\n"
     "\n"
     "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
     "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
@@ -295,22 +295,21 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("NAME"));
     const QCommandLineOption saveMatch(
         QStringLiteral("save-match"),
-        QStringLiteral("With --headless: write the match file when the match has closed (also when stopped with "
-                       "Ctrl-C): a few lines that play the same match again. Without --seed the match gets a "
-                       "seed from the clock, so that it can be played again."),
+        QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+                       "lines that play the same match again, the user's substitutions included. Without --seed "
+                       "the match gets a seed from the clock, so that it can be played again."),
         QStringLiteral("FILE"));
     const QCommandLineOption replay(
         QStringLiteral("replay"),
-        QStringLiteral("With --headless: play the match of a match file again, exactly (the same as giving FILE "
-                       "alone). The file holds the seed, the host values and the provider, so those options "
-                       "cannot be given with it."),
+        QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
+                       "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
+                       "those options cannot be given with it."),
         QStringLiteral("FILE"));
     QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,      jsonLines,
-                       jobs,     trace,      record,     highlights, sound,   soundtrack, cup,   round,
-                       team1Id,  team2Id,    userClub,   notWatched, tactic1, tactic2,  closeAt,   provider,
-                       saveMatch, replay, worker});
+    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,      jsonLines, jobs,
+                       trace,    record,     highlights, sound,   soundtrack, cup,      round,     team1Id,   team2Id,
+                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, saveMatch, replay,    worker});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
                                  QStringLiteral("[FILE]"));
     parser.addOption(version);
@@ -485,19 +484,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (!replayPath.isEmpty() || !line.saveMatchPath.isEmpty()) {
         const QString what = replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
-        // The window's session does not take match files yet: the engine's session driver
-        // plays and saves them.
-        if (!line.headless)
-            return Fail(line, QStringLiteral("%1 needs --headless for now: the window does not yet play or save "
-                                             "match files.")
-                                  .arg(what));
         if (line.matches > 1)
             return Fail(line,
                         QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what));
     }
     if (!replayPath.isEmpty()) {
         for (const QCommandLineOption* option :
-             {&seed, &cup, &round, &team1Id, &team2Id, &userClub, &notWatched, &provider, &closeAt})
+             {&seed, &cup, &round, &team1Id, &team2Id, &userClub, &notWatched, &tactic1, &tactic2, &provider, &closeAt})
             if (parser.isSet(*option))
                 return Fail(line, QStringLiteral("--%1 cannot be used with a match file: the file holds the match's "
                                                  "seed, host values and provider, and where it was closed.")

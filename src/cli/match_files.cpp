@@ -18,6 +18,8 @@ MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     file.team2Id = host.team2Id;
     file.userClubId = host.userClubId;
     file.watched = host.watchMatch;
+    file.tactic1 = host.tactic1;
+    file.tactic2 = host.tactic2;
     file.provider = options.provider == TProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
     file.actions = m.Actions.done;
     return file;
@@ -68,6 +70,8 @@ THostValues HostValuesOf(const MatchFile& file) {
     host.team2Id = file.team2Id;
     host.userClubId = std::uint8_t(file.userClubId);
     host.watchMatch = file.watched;
+    host.tactic1 = file.tactic1;
+    host.tactic2 = file.tactic2;
     return host;
 }
 

@@ -433,7 +433,9 @@ void RunNext(Match& m, FlowObserver& o) {
         const Timeline::Entry next = m.Time.Next();
         PlayScriptBefore(m, o, m.Time.NextDue() - (m.Time.Now() - m.Time.PlayTime()),
                          !next.timer || next.id >= FirstDriverTimer);
-        if (m.Time.Empty()) return;
+        // Closed by it, the match runs nothing more (a banner closed with it may have
+        // started the tick again, as it does behind a closed window).
+        if (!FlowRunning(m) || m.Time.Empty()) return;
     }
     const Timeline::Entry entry = m.Time.PopNext();
     if (!entry.timer) {

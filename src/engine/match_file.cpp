@@ -14,6 +14,16 @@ namespace {
 constexpr std::size_t MaxLineBytes = 200;
 constexpr const char* FormatName = "kestrava-match";
 
+// Tactic codes 0..3 by the names the command line gives them.
+const char* TacticName(std::int32_t code) {
+    switch (code) {
+    case 0: return "storm";
+    case 1: return "attack";
+    case 2: return "defence";
+    default: return "fortress";
+    }
+}
+
 const char* ActionName(ActionKind kind) {
     switch (kind) {
     case ActionKind::Substitution: return "substitution";
@@ -140,7 +150,7 @@ private:
     }
 
     // Header keys, in the order the writer writes them.
-    enum Key { Seed, Competition, Round, Team1, Team2, UserClub, Watched, Provider, KeyCount };
+    enum Key { Seed, Competition, Round, Team1, Team2, UserClub, Watched, Tactic1, Tactic2, Provider, KeyCount };
     static const char* KeyName(std::size_t key) {
         switch (key) {
         case Seed: return "seed";
@@ -150,6 +160,8 @@ private:
         case Team2: return "team2-id";
         case UserClub: return "user-club";
         case Watched: return "watched";
+        case Tactic1: return "tactic1";
+        case Tactic2: return "tactic2";
         default: return "provider";
         }
     }
@@ -185,6 +197,14 @@ private:
             set(v == a);
             return true;
         };
+        const auto tactic = [&](std::int32_t& target) {
+            for (std::int32_t code = 0; code < 4; ++code)
+                if (v == TacticName(code)) {
+                    target = code;
+                    return true;
+                }
+            return Wrong(Cat({"'", w[0], "' must be storm, attack, defence or fortress, not ", Quote(v)}));
+        };
         switch (key) {
         case Seed: return number(MatchFileMaxSeed, file_.seed);
         case Competition: return choice("cup", "league", [&](bool cup) { file_.cup = cup; });
@@ -193,6 +213,8 @@ private:
         case Team2: return number(2147483647, file_.team2Id);
         case UserClub: return number(255, file_.userClubId);
         case Watched: return choice("yes", "no", [&](bool yes) { file_.watched = yes; });
+        case Tactic1: return tactic(file_.tactic1);
+        case Tactic2: return tactic(file_.tactic2);
         case Provider:
             return choice("zero", "random", [&](bool zero) {
                 file_.provider = zero ? MatchFile::Provider::Zero : MatchFile::Provider::Random;
@@ -278,6 +300,8 @@ std::string WriteMatchFile(const MatchFile& file) {
     text += Cat({"team2-id ", std::to_string(file.team2Id), "\n"});
     text += Cat({"user-club ", std::to_string(file.userClubId), "\n"});
     text += Cat({"watched ", file.watched ? "yes" : "no", "\n"});
+    text += Cat({"tactic1 ", TacticName(file.tactic1), "\n"});
+    text += Cat({"tactic2 ", TacticName(file.tactic2), "\n"});
     text += Cat({"provider ", file.provider == MatchFile::Provider::Zero ? "zero" : "random", "\n"});
     if (!file.actions.empty())
         text += "# action, the match's time in ms (pauses not counted), order at that instant, then its values\n";

@@ -11,6 +11,8 @@
 //   team2-id 0
 //   user-club 0                 0..255
 //   watched yes                 yes or no
+//   tactic1 defence             storm, attack, defence or fortress, as the match starts
+//   tactic2 defence
 //   provider zero               zero or random
 //   substitution 61250 2 4 1    time (ms), order, pitch row 1..11, bench row 1..4
 //   close 183400 6              time, order
@@ -51,6 +53,8 @@ struct MatchFile {
     std::int32_t team2Id = 0;
     std::int32_t userClubId = 0;  // 0..255
     bool watched = true;
+    std::int32_t tactic1 = 2;  // tactic codes 0..3 (engine/tactics.h); 2 is defence
+    std::int32_t tactic2 = 2;
     Provider provider = Provider::Zero;
     std::vector<UserAction> actions;
 

@@ -23,7 +23,6 @@ private:
     const ResultProvider& provider_;
 };
 
-
 void TimeMachine::Follow(const Match& live) {
     if (live.Time.Held()) return;
     if (!snapshots_.empty() && PlayTime(live) < PlayTime(snapshots_.back()) + SnapshotEvery) return;

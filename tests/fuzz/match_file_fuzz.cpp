@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!error.empty() || file.seed > MatchFileMaxSeed || file.roundCode > 255 || file.userClubId > 255 ||
-        file.team1Id < 0 || file.team2Id < 0 || file.actions.size() > MatchFileMaxActions)
+        file.team1Id < 0 || file.team2Id < 0 || file.tactic1 < 0 || file.tactic1 > 3 || file.tactic2 < 0 ||
+        file.tactic2 > 3 || file.actions.size() > MatchFileMaxActions)
         std::abort();
     for (std::size_t i = 0; i < file.actions.size(); ++i) {
         const UserAction& a = file.actions[i];

@@ -10,12 +10,16 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 #include "../common/run_line.h"
 #include "cli/cli.h"
 #include "cli/session.h"
 #include "host/host_hooks.h"
 #include "platform/stop_signals.h"
+#include "screens/match_screen.h"
+#include "screens/substitution_screen.h"
+#include "widgets/timeline.h"
 
 namespace kestrava::testing {
 namespace {
@@ -94,6 +98,60 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     EXPECT_EQ(substitutions[1].toObject().value(QStringLiteral("on")).toInt(), 3);  // back on from bench row 1
 }
 
+// In the window program, paced by its own timer: the user opens "Замены" twice, picks a player
+// and a bench row and confirms; the match is saved when the window closes, and played
+// headless from the file it is the same match.
+TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHeadless) {
+    QTemporaryDir dir;
+    app::TSessionOptions options;
+    options.headless = true;  // the windows' clock drained: the same match, faster
+    options.seed = 41;
+    options.tracePath = dir.filePath(QStringLiteral("window.csv"));
+    options.saveMatchPath = dir.filePath(QStringLiteral("window.kmatch"));
+    int confirmed = 0;
+    // Opens the substitution screen at the first moment of open play from `at` on, and
+    // confirms pitch row `row` for bench row `bench` half a second later.
+    std::function<void(widgets::Millis, int, int)> substitute = [&](widgets::Millis at, int row, int bench) {
+        widgets::RunAt(at, [&, row, bench] {
+            if (!matchScreen->substitutionsLink->Visible() || matchScreen->SubstitutionWaiting()) {
+                substitute(widgets::Now() + 100, row, bench);
+                return;
+            }
+            widgets::RunAt(widgets::Now() + 500, [&, row, bench] {
+                if (!substitutionScreen->Showing()) {  // not open play after all: later
+                    substitute(widgets::Now() + 100, row, bench);
+                    return;
+                }
+                substitutionScreen->fieldPlayers->SetItemIndex(row - 1);
+                substitutionScreen->bench->SetItemIndex(bench - 1);
+                substitutionScreen->SubstituteClicked();
+                ++confirmed;
+            });
+            matchScreen->SubstitutionsLinkClicked();
+        });
+    };
+    options.onWindowsCreated = [&] {
+        substitute(25'000, 4, 2);
+        substitute(70'000, 9, 4);
+    };
+    app::TMatchReport report;
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
+    ASSERT_EQ(confirmed, 2);
+    const QString file = QString::fromUtf8(Bytes(options.saveMatchPath));
+    EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
+
+    const TRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
+    ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
+    EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
+    EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+    QList<int> on;
+    for (const QJsonValue& e : FirstMatch(again.out).value(QStringLiteral("events")).toArray())
+        if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("substitution"))
+            on.append(e.toObject().value(QStringLiteral("on")).toInt());
+    EXPECT_EQ(on, (QList<int>{13, 15}));  // bench rows 2 and 4
+}
+
 TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     QTemporaryDir dir;
     app::ClearStopRequest();
@@ -130,7 +188,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
         {{"--headless", "--replay", bad + "other_version.kmatch"},
          "format version 2; this program plays version 1",
          false},
-        {{"--headless", bad + "not_on_the_pitch.kmatch"}, "line 10: the pitch row must be 1 to 11", false},
+        {{"--headless", bad + "not_on_the_pitch.kmatch"}, "line 12: the pitch row must be 1 to 11", false},
         {{"--headless", bad + "huge_time.kmatch"}, "the time must be a whole number of ms", false},
         {{"--headless", bad + "out_of_order.kmatch"}, "out of order", false},
         {{"--headless", bad + "not_a_match.kmatch"}, "not a Kestrava match file", false},
@@ -143,8 +201,6 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
         {{"--headless", good, "--matches", "2"}, "holds one match", true},
         {{"--headless", good, good}, "one match file is played at a time", true},
         {{"--headless", "--matches", "2", "--save-match", "m.kmatch"}, "holds one match", true},
-        {{good}, "needs --headless for now", true},
-        {{"--save-match", "m.kmatch"}, "needs --headless for now", true},
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();

@@ -28,7 +28,7 @@ std::string Slurp(const fs::path& path) {
 
 const char* const Header =
     "kestrava-match 1\nseed 7\ncompetition league\nround 0\nteam1-id 0\nteam2-id 0\nuser-club 0\nwatched yes\n"
-    "provider zero\n";
+    "tactic1 defence\ntactic2 defence\nprovider zero\n";
 
 TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     MatchFile file;
@@ -39,6 +39,8 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     file.team2Id = 5;
     file.userClubId = 5;
     file.watched = false;
+    file.tactic1 = 0;
+    file.tactic2 = 3;
     file.provider = MatchFile::Provider::Random;
     file.actions = {{ActionKind::Substitution, {0, 0}, 1, 4},
                     {ActionKind::Substitution, {61'250, 3}, 11, 1},
@@ -71,29 +73,30 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"nul_in_format_line.kmatch", "line 1: the format line is damaged: '1?'"},
         {"truncated.kmatch", "cut short"},
         {"truncated_in_header.kmatch", "line 5: 'team1-id' takes one value"},
-        {"truncated_mid_line.kmatch", "line 11: 'substitution' takes 4 numbers"},
-        {"substitution_short.kmatch", "line 10: 'substitution' takes 4 numbers"},
+        {"truncated_mid_line.kmatch", "line 13: 'substitution' takes 4 numbers"},
+        {"substitution_short.kmatch", "line 12: 'substitution' takes 4 numbers"},
         {"huge_seed.kmatch", "'seed' must be a whole number from 0 to 9223372036854775807"},
         {"huge_time.kmatch", "the time must be a whole number of ms"},
         {"huge_order.kmatch", "the order must be a whole number from 0 to 1000000"},
         {"negative_time.kmatch", "the time must be a whole number of ms from 0 to 1000000000000, not '-5'"},
         {"club_id_too_big.kmatch", "'team1-id' must be a whole number from 0 to 2147483647, not '2147483648'"},
         {"round_too_big.kmatch", "'round' must be a whole number from 0 to 255"},
-        {"out_of_order.kmatch", "line 11: the actions are out of order"},
-        {"out_of_order_same_time.kmatch", "line 11: the actions are out of order"},
+        {"out_of_order.kmatch", "line 13: the actions are out of order"},
+        {"out_of_order_same_time.kmatch", "line 13: the actions are out of order"},
         {"not_on_the_pitch.kmatch", "the pitch row must be 1 to 11 (a player on the pitch), not '12'"},
         {"pitch_row_zero.kmatch", "the pitch row must be 1 to 11"},
         {"bench_row_five.kmatch", "the bench row must be 1 to 4, not '5'"},
-        {"action_after_close.kmatch", "line 11: nothing may follow a close"},
-        {"two_closes.kmatch", "line 11: nothing may follow a close"},
+        {"action_after_close.kmatch", "line 13: nothing may follow a close"},
+        {"two_closes.kmatch", "line 13: nothing may follow a close"},
         {"after_end.kmatch", "nothing may follow 'end'"},
         {"missing_provider.kmatch", "the header's line 'provider' is missing"},
-        {"seed_twice.kmatch", "line 10: 'seed' is given twice"},
+        {"seed_twice.kmatch", "line 12: 'seed' is given twice"},
         {"seed_two_values.kmatch", "'seed' takes one value"},
         {"header_after_action.kmatch", "'round' belongs to the header"},
-        {"unknown_action.kmatch", "line 10: unknown line 'tactic'"},
+        {"unknown_action.kmatch", "line 12: unknown line 'tactic'"},
         {"unknown_competition.kmatch", "'competition' must be cup or league, not 'friendly'"},
-        {"line_too_long.kmatch", "line 10: the line is too long"},
+        {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
+        {"line_too_long.kmatch", "line 12: the line is too long"},
     };
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(Corpus / "bad")) {

@@ -167,6 +167,29 @@ TEST(Replay, AnActionPutAheadOfItsInstantWouldLandBeforeThatInstantsTick) {
     }
 }
 
+TEST(Replay, AMatchClosedFromOutsideUnderABannerEndsAtTheSameTick) {
+    // A window closed while a set piece's banner is up: the banner goes with it, and its rest
+    // starts the tick again, which nothing runs any more. Played again, the close comes at
+    // the same place and no tick follows it either.
+    Match live;
+    TTickLog o;
+    Start(live, o, 7, cmLeague);
+    for (Millis t = 50; FlowRunning(live); t += 50) {
+        AdvanceTo(live, o, t);
+        if (PlayTime(live) > 60'000 && live.Flow.bannerUp && live.Flow.bannerWord != "Гол") StopMatch(live, o, {});
+    }
+    ASSERT_EQ(live.Actions.done.back().kind, ActionKind::Stop);
+    EXPECT_TRUE(live.Time.Enabled(TickTimer));
+
+    Match again;
+    TTickLog replayed;
+    Start(again, replayed, 7, cmLeague);
+    SetScript(again, live.Actions.done);
+    RunUntilIdle(again, replayed);
+    EXPECT_EQ(replayed.ticks, o.ticks);
+    EXPECT_EQ(StateText(again), StateText(live));
+}
+
 TEST(Replay, AScriptFromAnotherMatchNeverHangsOrBreaksTheFlow) {
     // Actions far past the end, out of reach of any event, a close before the walk-on: each
     // is performed at the latest when nothing else is left, and the match still ends.
