@@ -162,7 +162,7 @@ std::optional<std::uint64_t> SeedOf(const TCommandLine& line, long long index) {
 // Text lines both ways, so that a platform's text-mode pipes cannot damage them:
 //   run to worker:  "<index> <seed or ->"
 //   worker to run:  "<index> ok <base64 of the encoded match>" or "<index> error <base64 of the message>"
-constexpr quint32 kMatchFormat = 0x4B4D0002;  // "KM", version 2
+constexpr quint32 kMatchFormat = 0x4B4D0003;  // "KM", version 3
 
 QByteArray RequestLine(long long index, const std::optional<std::uint64_t>& seed) {
     return QByteArray::number(index) + ' ' + (seed ? QByteArray::number(quint64(*seed)) : QByteArray("-")) + '\n';
@@ -359,6 +359,11 @@ QByteArray EncodePlayedMatch(const TPlayedMatch& match) {
       << qint32(r.userClubId) << qint32(r.userTeam) << r.watched << qint32(r.provider) << qint32(r.decidedGoals1)
       << qint32(r.decidedGoals2) << qint32(r.competitionMode) << qint32(r.endedBy) << qint32(r.providerRequests)
       << qint32(r.minute) << qint32(r.tactic1) << qint32(r.tactic2) << r.complete;
+    s << quint32(r.events.size());
+    for (const MatchEventRecord& e : r.events)
+        s << qint32(e.kind) << qint64(e.tick) << qint32(e.minute) << qint64(e.time) << qint32(e.team)
+          << qint32(e.player) << qint32(e.number) << qint32(e.off) << qint32(e.on) << e.penalty << qint32(e.goals1)
+          << qint32(e.goals2);
     return data;
 }
 
@@ -413,6 +418,19 @@ bool DecodePlayedMatch(const QByteArray& data, TPlayedMatch* match) {
     r.minute = v[12];
     r.tactic1 = v[13];
     r.tactic2 = v[14];
+    quint32 events = 0;
+    s >> events;
+    for (quint32 i = 0; i < events && s.status() == QDataStream::Ok; ++i) {
+        MatchEventRecord e;
+        qint32 kind = 0;
+        qint64 tick = 0, time = 0;
+        s >> kind >> tick >> e.minute >> time >> e.team >> e.player >> e.number >> e.off >> e.on >> e.penalty >>
+            e.goals1 >> e.goals2;
+        e.kind = MatchEventKind(kind);
+        e.tick = tick;
+        e.time = time;
+        r.events.push_back(e);
+    }
     if (s.status() != QDataStream::Ok || !s.atEnd()) return false;
     *match = std::move(m);
     return true;

@@ -13,10 +13,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <utility>
 
+#include "cli/event_report.h"
+#include "cli/match_files.h"
 #include "cli/result_json.h"
 #include "cli/version.h"
 #include "engine/tactics.h"
@@ -60,6 +63,11 @@ const QString kDescription = QStringLiteral(
     "  not watched:           --headless --not-watched --provider random --json\n"
     "  tactics:               --headless --tactic1 storm --tactic2 fortress --json\n"
     "README.md lists every key of the JSON object.\n"
+    "\n"
+    "A match file keeps a match to play again: --save-match FILE writes it when the\n"
+    "match closes (its seed, host values and the user's substitutions, each at its\n"
+    "moment); kestrava FILE (or --replay FILE) plays the same match again, tick for\n"
+    "tick, in the window or with --headless and any of --trace, --record, --json.\n"
     "\n"
     "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
     "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
@@ -285,11 +293,25 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption tactic2(QStringLiteral("tactic2"),
                                      QStringLiteral("Team 2's tactic, as --tactic1 (default defence)."),
                                      QStringLiteral("NAME"));
+    const QCommandLineOption saveMatch(
+        QStringLiteral("save-match"),
+        QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+                       "lines that play the same match again, the user's substitutions included. Without --seed "
+                       "the match gets a seed from the clock, so that it can be played again."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption replay(
+        QStringLiteral("replay"),
+        QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
+                       "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
+                       "those options cannot be given with it."),
+        QStringLiteral("FILE"));
     QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
     worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,  jsonLines, jobs,
-                       trace,    record,     highlights, sound,   soundtrack, cup,      round, team1Id,   team2Id,
-                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, worker});
+    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,      jsonLines, jobs,
+                       trace,    record,     highlights, sound,   soundtrack, cup,      round,     team1Id,   team2Id,
+                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, saveMatch, replay,    worker});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
+                                 QStringLiteral("[FILE]"));
     parser.addOption(version);
 
     if (!parser.parse(arguments)) return Fail(line, parser.errorText());
@@ -306,8 +328,19 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                            .arg(QLatin1String(kVersion));
         return line;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(line, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    QString replayPath = parser.value(replay);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1 || (!positional.isEmpty() && parser.isSet(replay)))
+        return Fail(
+            line,
+            QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last()));
+    if (!positional.isEmpty()) {
+        // A word that names no file is more likely a mistyped option than a lost match file.
+        if (!QFileInfo::exists(positional.first()))
+            return Fail(line, QStringLiteral("Unexpected argument '%1': neither an option nor a match file.")
+                                  .arg(positional.first()));
+        replayPath = positional.first();
+    }
 
     if (parser.isSet(seed)) {
         const QString text = parser.value(seed);
@@ -436,13 +469,48 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &line.tracePath},
                                                           {QStringLiteral("--record"), &line.recordPath},
                                                           {QStringLiteral("--soundtrack"), &line.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &line.highlightsPath}};
+                                                          {QStringLiteral("--highlights"), &line.highlightsPath},
+                                                          {QStringLiteral("--save-match"), &line.saveMatchPath}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i].second->isEmpty() && !outputs[j].second->isEmpty() &&
                 QFileInfo(*outputs[i].second).absoluteFilePath() == QFileInfo(*outputs[j].second).absoluteFilePath())
                 return Fail(line,
                             QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
+    if (parser.isSet(replay) && replayPath.isEmpty()) return Fail(line, QStringLiteral("--replay needs a file name."));
+    if (parser.isSet(saveMatch)) {
+        line.saveMatchPath = parser.value(saveMatch);
+        if (line.saveMatchPath.isEmpty()) return Fail(line, QStringLiteral("--save-match needs a file name."));
+    }
+    if (!replayPath.isEmpty() || !line.saveMatchPath.isEmpty()) {
+        const QString what = replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
+        if (line.matches > 1)
+            return Fail(line,
+                        QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what));
+    }
+    if (!replayPath.isEmpty()) {
+        for (const QCommandLineOption* option :
+             {&seed, &cup, &round, &team1Id, &team2Id, &userClub, &notWatched, &tactic1, &tactic2, &provider, &closeAt})
+            if (parser.isSet(*option))
+                return Fail(line, QStringLiteral("--%1 cannot be used with a match file: the file holds the match's "
+                                                 "seed, host values and provider, and where it was closed.")
+                                      .arg(option->names().first()));
+        MatchFile file;
+        QString error;
+        if (!LoadMatchFile(replayPath, &file, &error)) {
+            line = Fail(line, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
+        line.seed = file.seed;
+        line.host = HostValuesOf(file);
+        line.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+        line.replay = std::move(file);
+    } else if (!line.saveMatchPath.isEmpty() && !line.seed) {
+        // A match from the clock's seeds could not be played again: it gets one seed from the
+        // clock instead.
+        line.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
+    }
     if (line.seed && std::uint64_t(line.matches - 1) > kMaxSeed - *line.seed)
         return Fail(line, QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
                               .arg(*line.seed)
@@ -509,6 +577,8 @@ QString FormatMatchText(const TPlayedMatch& match) {
     };
     row(r.header.title, r.header.team1, r.header.team2);
     for (const TFigure& f : r.figures) row(f.title, f.team1, f.team2);
+    const QString events = EventReportText(r.events, r.header.team1, r.header.team2);
+    if (!events.isEmpty()) text += QLatin1Char('\n') + events;
     return text;
 }
 
@@ -655,9 +725,9 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return printed(line.action == TCommandLine::TAction::Help ? "the help" : "the version");
     }
     if (line.action == TCommandLine::TAction::Error) {
-        err << program << ": " << line.message << '\n'
-            << "Try '" << program << " --help' for more information.\n"
-            << Qt::flush;
+        err << program << ": " << line.message << '\n';
+        if (line.usageHint) err << "Try '" << program << " --help' for more information.\n";
+        err << Qt::flush;
         return kExitUsage;
     }
 
@@ -688,6 +758,8 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     options.closeAt = line.closeAt;
     options.provider = line.provider;
     options.highlightsPath = line.highlightsPath;
+    options.saveMatchPath = line.saveMatchPath;
+    if (line.replay) options.script = line.replay->actions;
     // A worker of a batch run is started with the run's own options, so its matches are the
     // run's; it plays them silently.
     if (line.worker) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/session.h"
+#include "engine/match_file.h"
 
 namespace kestrava::app {
 
@@ -32,7 +33,8 @@ constexpr const char* kWorkerOption = "--batch-worker";
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Error };
     TAction action = TAction::Run;
-    QString message;  // the help or version text, or what is wrong (Help, Version / Error)
+    QString message;        // the help or version text, or what is wrong (Help, Version / Error)
+    bool usageHint = true;  // Error: the fault is in the line (not in a file it names): point to --help
 
     std::optional<std::uint64_t> seed;  // of the first match; the next ones count up from it
     double speed = 1.0;                 // the window's pace; a headless run ignores it
@@ -53,7 +55,11 @@ struct TCommandLine {
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     TProviderKind provider = TProviderKind::Zero;
     QString highlightsPath;
-    bool worker = false;  // the private option: play the matches a batch run sends on stdin
+    bool worker = false;    // the private option: play the matches a batch run sends on stdin
+    QString saveMatchPath;  // write the match file when the match has closed
+    // The match file played again (--replay FILE, or FILE alone); its seed, host values and
+    // provider are in the fields above.
+    std::optional<MatchFile> replay;
 };
 
 // Limits of the host values.

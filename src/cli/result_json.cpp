@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/event_report.h"
 #include "engine/tactics.h"
 
 namespace kestrava::app {
@@ -89,6 +90,7 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
+    o.Add("events", EventsJson(r.events));
     return o.Done();
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "cli/match_files.h"
 #include "cli/session_driver.h"
 #include "cli/session_parts.h"
 #include "engine/flow.h"
@@ -100,6 +101,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     CreateFlow(m);
     driver.Schedule(m);
     DeclareMatch(m, options.host);
+    SetScript(m, options.script);  // a match file's actions, performed where they came
     const QString header = CompetitionHeader(m, DesignCompetitionHeader());
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
@@ -117,7 +119,11 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         FillReport(m, header, m.Flow.providerRequests, report);
     }
     if (options.finalMatch) *options.finalMatch = m;
-    return driver.Finish();
+    const bool finished = driver.Finish();
+    QString message;
+    const bool saved = options.saveMatchPath.isEmpty() || SaveMatchFile(options.saveMatchPath, m, options, &message);
+    if (!saved && error) *error += (error->isEmpty() ? QString() : QStringLiteral("\n")) + "--save-match: " + message;
+    return finished && saved;
 }
 
 }  // namespace kestrava::app

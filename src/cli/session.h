@@ -53,6 +53,12 @@ struct TSessionOptions {
     Match* finalMatch = nullptr;
     // Hears everything the match tells, after the session's own outputs (a test's probes).
     FlowObserver* watcher = nullptr;
+    // Write the match file (engine/match_file.h) once the match has closed. It
+    // needs a seeded match.
+    QString saveMatchPath;
+    // A match file's user actions, performed where they came (a replay); the file's seed,
+    // host values and provider go in the fields above.
+    std::vector<UserAction> script;
 };
 
 // How the result handed back came about.
@@ -106,6 +112,8 @@ struct TMatchReport {
     // The screen closed where the run meant it to: after the walk-off, at the closing minute,
     // or at once when not watched (a watched window: whenever the user closed it).
     bool complete = false;
+    // What happened, in order (engine/match_events.h).
+    std::vector<MatchEventRecord> events;
 };
 
 // Closes the running match's screen as the user would, from outside the window (a stop

@@ -162,6 +162,16 @@ void TSessionDriver::Idle(Match& m) {
     ClickClose(m, *front_, provider_);
 }
 
+// A replayed match closes where its file says, with this session's provider and through the
+// window in front when there is one.
+void TSessionDriver::ScriptedClose(Match& m, bool stop) {
+    closedByRule = true;
+    if (stop)
+        StopMatch(m, *front_, provider_);
+    else
+        ClickClose(m, *front_, provider_);
+}
+
 bool TSessionDriver::Failed(const char* option, const QString& message) {
     if (error_) {
         if (!error_->isEmpty()) *error_ += QLatin1Char('\n');

@@ -50,6 +50,7 @@ public:
     void DriverTimer(Match& m, int id) override;
     void DriverAction(Match& m, int id) override;
     void Idle(Match& m) override;
+    void ScriptedClose(Match& m, bool stop) override;
 
 private:
     bool Failed(const char* option, const QString& message);

@@ -116,6 +116,7 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
     report->minute = m.MatchMinute;
     report->tactic1 = m.Tactic1;
     report->tactic2 = m.Tactic2;
+    report->events = m.Events;
 
     report->finalGoals1 = m.FinalGoals1;
     report->finalGoals2 = m.FinalGoals2;

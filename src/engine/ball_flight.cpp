@@ -21,11 +21,20 @@ bool TeamTouchedLast(const Match& m, int first, int last) {
     return false;
 }
 
+// The player whose touch was the last: at most one holds the flag.
+int LastToucher(const Match& m) {
+    for (int j = 1; j <= 22; ++j)
+        if (m.Entities[j].HasBall) return j;
+    return 0;
+}
+
 void ScoreGoal(Match& m, int team) {
     if (m.MatchMinute > 90) m.CompetitionMode = cmCupExtra;
     std::int32_t& goals = team == 1 ? m.Goals1 : m.Goals2;
     ++goals;
     (team == 1 ? m.ShownGoals1 : m.ShownGoals2) = goals;
+    RecordEvent(m, MatchEventKind::Goal, team, LastToucher(m)).penalty =
+        m.PlayPhase == (team == 1 ? ppPenalty1 : ppPenalty2);
 
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
     TEntity& ball = m.Entities[BallIndex];

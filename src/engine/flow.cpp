@@ -126,6 +126,48 @@ const char* SetPieceWord(int event) {
     return "От ворот";
 }
 
+// Team 1 or 2 a set piece is given to.
+int SetPieceTeam(int event) {
+    return event == meFreeKickTo1 || event == mePenaltyTo1 || event == meCornerTo1 || event == meGoalKickTo1 ? 1 : 2;
+}
+
+// The events the dispatcher makes happen, recorded as it handles them (a set piece as it is
+// given: a foul the ball's step overrides in the same tick never comes to be). A substitution
+// swaps the two players on the team sheet now, as it takes effect.
+void RecordDispatched(Match& m, int event) {
+    switch (event) {
+    case meStart: RecordEvent(m, MatchEventKind::Kickoff); break;
+    case mePenaltyTo1:
+    case mePenaltyTo2: RecordEvent(m, MatchEventKind::Penalty, SetPieceTeam(event), m.BallHolder); break;
+    case meFreeKickTo1:
+    case meFreeKickTo2: RecordEvent(m, MatchEventKind::FreeKick, SetPieceTeam(event), m.BallHolder); break;
+    case meCornerTo1:
+    case meCornerTo2: RecordEvent(m, MatchEventKind::Corner, SetPieceTeam(event)); break;
+    case meGoalKickTo1:
+    case meGoalKickTo2: RecordEvent(m, MatchEventKind::GoalKick, SetPieceTeam(event)); break;
+    case meSubstitution: {
+        const auto row = static_cast<std::size_t>(std::clamp(m.SubOutIndex, 1, TeamSheet::PitchRows) - 1);
+        const auto bench = static_cast<std::size_t>(std::clamp(m.Flow.subBenchRow, 1, TeamSheet::BenchRows) - 1);
+        const int off = m.Sheet.pitch[row];
+        const int on = m.Sheet.bench[bench];
+        std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
+        MatchEventRecord& e =
+            RecordEvent(m, MatchEventKind::Substitution, UserTeam(m), SubstitutedEntity(m, static_cast<int>(row) + 1));
+        e.off = off;
+        e.on = on;
+        break;
+    }
+    case meExtraTime: RecordEvent(m, MatchEventKind::ExtraTime); break;
+    case meFinish: RecordEvent(m, MatchEventKind::Finish); break;
+    case meEnded:
+        // A stopped tick that is started again handles the end again; it ended once.
+        if (m.Events.empty() || m.Events.back().kind != MatchEventKind::WalkOffEnded)
+            RecordEvent(m, MatchEventKind::WalkOffEnded);
+        break;
+    default: break;
+    }
+}
+
 // What the dispatcher does once the banner of `event` has gone.
 void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
     if (event == meStart) {
@@ -171,6 +213,7 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
         m.CompetitionMode = cmCupExtra;
         event = meExtraTime;
     }
+    RecordDispatched(m, event);
     switch (event) {
     case meStart: ShowBanner(m, o, "Старт", false, event, nextEvent); break;
     case meGoal:
@@ -229,10 +272,12 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
 }  // namespace
 
 void Tick(Match& m, FlowObserver& o) {
+    ++m.Flow.ticks;
     // A substitution that waited behind another code goes ahead once play is open again, as
     // if it had been confirmed just now.
     if (m.Flow.waitingSubOut != 0 && m.MatchEvent == mePlay && m.PlayPhase == ppOpen) {
         m.SubOutIndex = std::exchange(m.Flow.waitingSubOut, 0);
+        m.Flow.subBenchRow = m.Flow.waitingBenchRow;
         m.MatchEvent = meSubstitution;
     }
     const int held = IsHeldCode(m.MatchEvent) ? m.MatchEvent : mePlay;
@@ -260,6 +305,7 @@ void Tick(Match& m, FlowObserver& o) {
     }
 
     o.TickMoved(m);
+    PlayScriptInTick(m, o);
 
     // A held code replaced by this tick's step comes back after the other event.
     const int event = m.MatchEvent;
@@ -334,6 +380,16 @@ void DecideCup(Match& m, const ResultProvider& provider) {
     m.Goals2 = r2;
 }
 
+// The hand-back and the end of everything that runs, however the closing came.
+void CloseNow(Match& m, FlowObserver& o, const ResultProvider& provider) {
+    m.Time.SetEnabled(TickTimer, false);
+    m.Time.SetEnabled(ClockTimer, false);
+    HandBack(m, provider);
+    m.Flow.closed = true;
+    RecordEvent(m, MatchEventKind::Closed);
+    o.Closed();
+}
+
 }  // namespace
 
 std::string ClockCaption(int minute) { return (minute < 10 ? "0" : "") + std::to_string(minute) + ":00"; }
@@ -371,28 +427,56 @@ void ShowMatch(Match& m, FlowObserver& o) {
 bool FlowRunning(const Match& m) { return m.Flow.bannerUp || (m.Flow.shown && !m.Flow.closed); }
 
 void RunNext(Match& m, FlowObserver& o) {
+    // A replay's actions due before this entry come first; one may close the match or stop
+    // the entry's timer.
+    if (!m.Time.Held()) {
+        const Timeline::Entry next = m.Time.Next();
+        PlayScriptBefore(m, o, m.Time.NextDue() - (m.Time.Now() - m.Time.PlayTime()),
+                         !next.timer || next.id >= FirstDriverTimer);
+        // Closed by it, the match runs nothing more (a banner closed with it may have
+        // started the tick again, as it does behind a closed window).
+        if (!FlowRunning(m) || m.Time.Empty()) return;
+    }
     const Timeline::Entry entry = m.Time.PopNext();
     if (!entry.timer) {
         o.DriverAction(m, entry.id);
         return;
     }
+    if (entry.id >= FirstDriverTimer) {
+        o.DriverTimer(m, entry.id);
+        return;
+    }
+    // Counted where user actions are placed among the match's own events.
+    const Millis at = m.Time.PlayTime();
+    if (m.Flow.stepTime != at) {
+        m.Flow.stepTime = at;
+        m.Flow.stepsAtTime = 0;
+    }
+    ++m.Flow.stepsAtTime;
+    m.Flow.inStep = true;
     switch (entry.id) {
     case TickTimer: Tick(m, o); break;
     case ClockTimer: ClockTick(m, o); break;
     case CallOutTimer: CallOutTick(m, o); break;
     case BannerTimer: BannerTick(m, o); break;
-    default: o.DriverTimer(m, entry.id); break;
+    default: break;
     }
+    m.Flow.inStep = false;
 }
 
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
     while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
     m.Time.MoveTo(t);
+    // A replay's actions that came after everything due by now, as a window's do.
+    if (FlowRunning(m) && !m.Time.Held()) PlayScriptBefore(m, o, m.Time.PlayTime());
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {
     while (FlowRunning(m)) {
         if (m.Time.Empty()) {
+            PlayRestOfScript(m, o);
+            if (!FlowRunning(m)) return;
+            if (!m.Time.Empty()) continue;
             o.Idle(m);
             if (!FlowRunning(m) || m.Time.Empty()) return;
             continue;
@@ -401,14 +485,20 @@ void RunUntilIdle(Match& m, FlowObserver& o) {
     }
 }
 
-void RaiseSubstitution(Match& m, int listPosition) {
+void RaiseSubstitution(Match& m, int listPosition, int benchRow) {
+    // Rows the lists do not have name nobody (a match file is checked where it is read).
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+        return;
+    m.Actions.done.push_back({ActionKind::Substitution, CurrentMoment(m), listPosition, benchRow});
     if (FinishRaised(m)) {
         m.Flow.waitingSubOut = 0;
     } else if (m.MatchEvent == mePlay && m.Flow.waitingSubOut == 0) {
         m.SubOutIndex = listPosition;
+        m.Flow.subBenchRow = benchRow;
         m.MatchEvent = meSubstitution;
     } else {
         m.Flow.waitingSubOut = listPosition;
+        m.Flow.waitingBenchRow = benchRow;
     }
 }
 
@@ -434,17 +524,27 @@ void HandBack(Match& m, const ResultProvider& provider) {
 
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
     if (m.Flow.closed) return;
-    m.Time.SetEnabled(TickTimer, false);
-    m.Time.SetEnabled(ClockTimer, false);
-    HandBack(m, provider);
-    m.Flow.closed = true;
-    o.Closed();
+    m.Actions.done.push_back({ActionKind::Stop, CurrentMoment(m), 0, 0});
+    CloseNow(m, o, provider);
 }
 
 void ClickClose(Match& m, FlowObserver& o, const ResultProvider& provider) {
     if (m.Flow.closed) return;
+    m.Actions.done.push_back({ActionKind::Close, CurrentMoment(m), 0, 0});
     o.Effect("Click");
+    CloseNow(m, o, provider);
+}
+
+void StopMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
     CloseMatch(m, o, provider);
+    CloseBanner(m, o);
+}
+
+void FlowObserver::ScriptedClose(Match& m, bool stop) {
+    if (stop)
+        StopMatch(m, *this, {});
+    else
+        ClickClose(m, *this, {});
 }
 
 void CloseBanner(Match& m, FlowObserver& o) {

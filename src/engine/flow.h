@@ -72,6 +72,10 @@ public:
     // does here what the user would do (close it). Scheduling nothing and leaving the match
     // open ends the run.
     virtual void Idle(Match& /*m*/) {}
+    // A replayed match's close came due: the user clicked the close picture (stop false) or
+    // it was closed from outside (stop true). A driver with a result provider of its own
+    // overrides this to close with it; by default the built-in provider (0:0) answers.
+    virtual void ScriptedClose(Match& m, bool stop);
 };
 
 // An observer that passes everything on to the next one (none: nothing), so one that shows
@@ -127,6 +131,12 @@ public:
     void Idle(Match& m) override {
         if (next_) next_->Idle(m);
     }
+    void ScriptedClose(Match& m, bool stop) override {
+        if (next_)
+            next_->ScriptedClose(m, stop);
+        else
+            FlowObserver::ScriptedClose(m, stop);
+    }
 
 private:
     FlowObserver* next_;
@@ -156,21 +166,24 @@ void AdvanceTo(Match& m, FlowObserver& o, Millis t);
 // Runs as fast as it goes until the flow stops; asks o.Idle when nothing is scheduled.
 void RunUntilIdle(Match& m, FlowObserver& o);
 
-// The user confirmed a substitution of list position 1..11: raised for the next tick in open
-// play; behind a code held for the next tick it waits until play is open again; from the
-// finish on it is dropped.
-void RaiseSubstitution(Match& m, int listPosition);
+// The user confirmed a substitution of list position 1..11 for bench row 1..4: raised for the
+// next tick in open play; behind a code held for the next tick it waits until play is open
+// again; from the finish on it is dropped. Recorded as a user action either way; rows the
+// lists do not have are ignored.
+void RaiseSubstitution(Match& m, int listPosition, int benchRow = 1);
 bool SubstitutionWaiting(const Match& m);
 
 // The hand-back as the match screen closes: a cup match still open (or level although found
 // decided at 90) is decided with the provider's help, the timers stop, the final goals are the shown score, and a league match
 // closed before minute 90 asks the provider once for the minutes not played. Nothing when
-// already closed.
+// already closed. Recorded as a user action (closed from outside unless ClickClose called it).
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider);
 // The hand-back's figures alone (CloseMatch without stopping anything): what a host reads back.
 void HandBack(Match& m, const ResultProvider& provider);
 // The user clicked the close picture: the click's sound, then CloseMatch.
 void ClickClose(Match& m, FlowObserver& o, const ResultProvider& provider);
+// Closed from outside (a stop signal): CloseMatch, and the banner goes with the screen.
+void StopMatch(Match& m, FlowObserver& o, const ResultProvider& provider);
 // Closes the banner if it is up and runs the rest of its event (its timer does this; a
 // stop from outside does it early).
 void CloseBanner(Match& m, FlowObserver& o);

@@ -1,6 +1,7 @@
 // Where a match's flow stands besides its match values: the screen shown or closed, the
 // banner (up, its word, until its timer closes it, and what runs then), a substitution
-// waiting behind another code, the links offered, and the result provider's requests.
+// waiting behind another code, the links offered, the result provider's requests, and the
+// count of ticks and of timer events that stamps events and user actions.
 // Plain data inside the Match (engine/flow.h runs it). Standard library only.
 #pragma once
 
@@ -25,6 +26,10 @@ struct FlowState {
 
     // List position of a substitution raised behind another code; 0 = none.
     std::int32_t waitingSubOut = 0;
+    // The bench rows 1..4 chosen with the substitution raised (SubOutIndex) and with the one
+    // waiting: who comes on.
+    std::int32_t subBenchRow = 1;
+    std::int32_t waitingBenchRow = 1;
 
     bool statisticsLink = false;     // the links the match screen offers
     bool substitutionsLink = false;  // (hidden from the finish on and in an unwatched match)
@@ -32,6 +37,13 @@ struct FlowState {
     std::int32_t walking = 0;        // players still walking on or off, as last counted
 
     std::int32_t providerRequests = 0;  // answers the hand-back asked the result provider for
+
+    std::int64_t ticks = 0;  // ticks run, the one running included (the tick log's number)
+    // The match's own timer events run at play time stepTime, and whether one is running:
+    // where a user action comes at that instant (engine/user_actions.h).
+    Millis stepTime = -1;
+    std::int32_t stepsAtTime = 0;
+    bool inStep = false;
 };
 
 }  // namespace kestrava

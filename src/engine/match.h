@@ -11,11 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "flow_state.h"
 #include "match_codes.h"
+#include "match_events.h"
 #include "random.h"
 #include "timeline.h"
+#include "user_actions.h"
 
 namespace kestrava {
 
@@ -86,6 +89,12 @@ struct Match {
     // where the flow stands (engine/flow.h). Plain data like the rest: a copy goes on alone.
     Timeline Time;
     FlowState Flow;
+
+    // What has happened so far (engine/match_events.h), what the user has done and what a
+    // replay is to do (engine/user_actions.h), and the substitution screen's lists.
+    std::vector<MatchEventRecord> Events;
+    ActionLog Actions;
+    TeamSheet Sheet;
 
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;

@@ -95,6 +95,7 @@ void Timeline::Hold() {
 void Timeline::Release() {
     if (holds_ == 0 || --holds_ > 0) return;
     const Millis shift = now_ - holdStart_;
+    heldTotal_ += shift;
     for (auto& [key, entry] : parked_) {
         At(entry.id).due = key.due + shift;
         queue_.emplace(Key{key.due + shift, key.seq}, entry);

@@ -48,13 +48,17 @@ public:
     bool Held() const { return holds_ > 0; }
 
     Millis Now() const { return now_; }
+    // The time less every hold: what the held timers have seen. It stands still during a
+    // hold, so a match paced with pauses and the same match drained without them agree on it.
+    Millis PlayTime() const { return holds_ > 0 ? holdStart_ - heldTotal_ : now_ - heldTotal_; }
     // Moves the time forward to `t` without running anything (a paced window between two
     // events: a hold then begins at the wall clock's time). Never moves it back.
     void MoveTo(Millis t);
 
     bool Empty() const { return queue_.empty(); }
-    // Due time of the earliest entry; only meaningful when !Empty().
+    // Due time of the earliest entry, and the entry; only meaningful when !Empty().
     Millis NextDue() const { return queue_.begin()->first.due; }
+    Entry Next() const { return queue_.begin()->second; }
     // Takes the earliest entry off the queue and moves the time to it. A timer is put back at
     // its next nominal time (due + interval, no drift) before the caller runs it, so the
     // handler sees itself enabled and may disable or re-enable it. Requires !Empty().
@@ -86,6 +90,7 @@ private:
     std::uint64_t nextSeq_ = 1;
     int holds_ = 0;
     Millis holdStart_ = 0;
+    Millis heldTotal_ = 0;  // how long past holds lasted
 };
 
 }  // namespace kestrava

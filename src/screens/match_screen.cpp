@@ -197,8 +197,8 @@ void MatchScreen::Closed() {
     RelayObserver::Closed();
 }
 
-void MatchScreen::RaiseSubstitution(int listPosition) {
-    if (match_) kestrava::RaiseSubstitution(*match_, listPosition);
+void MatchScreen::RaiseSubstitution(int listPosition, int benchRow) {
+    if (match_) kestrava::RaiseSubstitution(*match_, listPosition, benchRow);
 }
 
 bool MatchScreen::SubstitutionWaiting() const { return match_ && kestrava::SubstitutionWaiting(*match_); }

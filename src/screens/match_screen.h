@@ -72,9 +72,10 @@ public:
     void DrawFrame();
     void PitchViewPainting();
 
-    // The user confirmed a substitution of list position `listPosition` (1..11): the engine
-    // raises it, lets it wait behind a pending code, or drops it after the finish.
-    void RaiseSubstitution(int listPosition);
+    // The user confirmed a substitution of list position `listPosition` (1..11) for bench row
+    // `benchRow` (1..4): the engine raises it, lets it wait behind a pending code, or drops it
+    // after the finish.
+    void RaiseSubstitution(int listPosition, int benchRow = 1);
     bool SubstitutionWaiting() const;
     // A sound of the screens (a click) on the way the match's own sounds go.
     void PlayEffect(const QString& name);

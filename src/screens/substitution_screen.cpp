@@ -118,8 +118,8 @@ void SubstitutionScreen::SubstituteClicked() {
     fieldPlayers->SetItemText(out, bench->ItemText(in));
     bench->SetItemText(in, leaving);
     // List positions count from 1. The match raises the event, unless it has a code pending
-    // that must not be lost.
-    if (matchScreen) matchScreen->RaiseSubstitution(out + 1);
+    // that must not be lost; the bench row says who comes on.
+    if (matchScreen) matchScreen->RaiseSubstitution(out + 1, in + 1);
     // Hidden until the player is back in place, so only one substitution runs at a time.
     ResetChangesLink(true);
     Close();

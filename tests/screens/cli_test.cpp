@@ -294,7 +294,9 @@ TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRu
     EXPECT_EQ(second.out, first.out);
 
     QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 13) << first.out.toStdString();
+    // Thirteen lines of the result and the statistics, then the match report: its title and seed 7's two goals.
+    ASSERT_EQ(lines.size(), 16) << first.out.toStdString();
+    EXPECT_EQ(lines[13], QStringLiteral("Ход матча:"));
     EXPECT_EQ(lines[1], QStringLiteral("seed: 7"));
     EXPECT_EQ(lines[2], QStringLiteral("Чемпионат России :  0 тур"));
     EXPECT_EQ(lines[3], QStringLiteral("ended: finished at minute 90"));

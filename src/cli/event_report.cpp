@@ -1,0 +1,87 @@
+// The events in JSON and the Russian match report.
+#include "event_report.h"
+
+#include <QJsonObject>
+
+namespace kestrava::app {
+
+namespace {
+
+bool NamesTeam(MatchEventKind kind) {
+    switch (kind) {
+    case MatchEventKind::Goal:
+    case MatchEventKind::Penalty:
+    case MatchEventKind::FreeKick:
+    case MatchEventKind::Corner:
+    case MatchEventKind::GoalKick:
+    case MatchEventKind::Shot:
+    case MatchEventKind::Substitution: return true;
+    default: return false;
+    }
+}
+
+bool NamesPlayer(MatchEventKind kind) {
+    return kind == MatchEventKind::Goal || kind == MatchEventKind::Penalty || kind == MatchEventKind::FreeKick ||
+           kind == MatchEventKind::Shot || kind == MatchEventKind::Substitution;
+}
+
+bool OwnGoal(const MatchEventRecord& e) { return e.player != 0 && TeamOf(e.player) != e.team; }
+
+QJsonValue OrNull(int value) { return value != 0 ? QJsonValue(value) : QJsonValue(QJsonValue::Null); }
+
+}  // namespace
+
+QJsonArray EventsJson(const std::vector<MatchEventRecord>& events) {
+    QJsonArray array;
+    for (const MatchEventRecord& e : events) {
+        QJsonObject o{{QStringLiteral("kind"), QString::fromLatin1(EventKindKey(e.kind))},
+                      {QStringLiteral("tick"), qint64(e.tick)},
+                      {QStringLiteral("minute"), e.minute}};
+        if (NamesTeam(e.kind)) o.insert(QStringLiteral("team"), e.team);
+        if (NamesPlayer(e.kind)) o.insert(QStringLiteral("player"), OrNull(e.player));
+        if (NamesPlayer(e.kind) && e.kind != MatchEventKind::Substitution)
+            o.insert(QStringLiteral("number"), OrNull(e.number));
+        if (e.kind == MatchEventKind::Goal) {
+            o.insert(QStringLiteral("penalty"), e.penalty);
+            o.insert(QStringLiteral("own_goal"), OwnGoal(e));
+        }
+        if (e.kind == MatchEventKind::Substitution) {
+            o.insert(QStringLiteral("off"), e.off);
+            o.insert(QStringLiteral("on"), e.on);
+        }
+        if (e.kind == MatchEventKind::Goal || e.kind == MatchEventKind::Finish || e.kind == MatchEventKind::Closed)
+            o.insert(QStringLiteral("score"), QJsonArray{e.goals1, e.goals2});
+        array.append(o);
+    }
+    return array;
+}
+
+QString EventReportText(const std::vector<MatchEventRecord>& events, const QString& team1, const QString& team2) {
+    QString lines;
+    for (const MatchEventRecord& e : events) {
+        const QString team = e.team == 2 ? team2 : team1;
+        const QString player = QStringLiteral("Игрок %1").arg(e.number);
+        QString text;
+        switch (e.kind) {
+        case MatchEventKind::Goal:
+            text = (e.penalty ? QStringLiteral("Гол с пенальти: ") : QStringLiteral("Гол: ")) + team;
+            if (e.player != 0)
+                text +=
+                    QStringLiteral(", ") + player +
+                    (OwnGoal(e) ? QStringLiteral(" (в свои ворота, ") + (e.team == 2 ? team1 : team2) + QLatin1Char(')')
+                                : QString());
+            text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
+            break;
+        case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
+        case MatchEventKind::Substitution:
+            text = QStringLiteral("Замена: %1, уходит Игрок %2, выходит Игрок %3").arg(team).arg(e.off).arg(e.on);
+            break;
+        default: continue;
+        }
+        lines +=
+            QStringLiteral("%1'").arg(e.minute).rightJustified(5) + QStringLiteral("  ") + text + QLatin1Char('\n');
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("Ход матча:\n") + lines;
+}
+
+}  // namespace kestrava::app

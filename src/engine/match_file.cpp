@@ -1,0 +1,321 @@
+// Writing and reading match files. The reader trusts nothing: every line is bounded, every
+// number is read digit by digit against its limit, and the first fault ends the reading.
+#include "match_file.h"
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <type_traits>
+
+namespace kestrava {
+
+namespace {
+
+constexpr std::size_t MaxLineBytes = 200;
+constexpr const char* FormatName = "kestrava-match";
+
+// Tactic codes 0..3 by the names the command line gives them.
+const char* TacticName(std::int32_t code) {
+    switch (code) {
+    case 0: return "storm";
+    case 1: return "attack";
+    case 2: return "defence";
+    default: return "fortress";
+    }
+}
+
+const char* ActionName(ActionKind kind) {
+    switch (kind) {
+    case ActionKind::Substitution: return "substitution";
+    case ActionKind::Close: return "close";
+    case ActionKind::Stop: return "stop";
+    }
+    return "?";
+}
+
+// Joins pieces of text (GCC 12 warns wrongly about "literal" + std::string when optimising).
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
+// A piece of the file quoted in a message: short, and printable whatever the file held.
+std::string Quote(std::string_view text) {
+    std::string q = "'";
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        q += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > 40) q += "...";
+    return q + "'";
+}
+
+// A whole number 0..max written with digits only.
+std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t max) {
+    if (text.empty() || text.size() > 19) return std::nullopt;  // 19 digits cannot overflow 64 bits
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > max) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size() && words.size() < 8) {  // no line of the format has more
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    if (i < line.size()) words.push_back(line.substr(i));  // too many words: one more to say so
+    return words;
+}
+
+class TReader {
+public:
+    explicit TReader(std::string_view text) : text_(text) {}
+
+    bool Read(MatchFile& out, std::string& error) {
+        if (text_.size() > MatchFileMaxBytes)
+            return Fail(error, Cat({"the file is too large for a match file (over ",
+                                    std::to_string(MatchFileMaxBytes / 1024), " KB)"}));
+        std::string_view line;
+        bool started = false;
+        bool ended = false;
+        while (NextLine(line)) {
+            if (line.size() > MaxLineBytes) return FailAt(error, "the line is too long");
+            if (line.empty() || line.front() == '#') continue;
+            const std::vector<std::string_view> w = Words(line);
+            if (w.empty()) continue;
+            if (ended) return FailAt(error, "nothing may follow 'end'");
+            if (!started) {
+                if (!Format(w, error)) return false;
+                started = true;
+                continue;
+            }
+            if (w[0] == "end" && w.size() == 1) {
+                if (const char* key = MissingKey()) return FailAt(error, HeaderMissing(key));
+                ended = true;
+                continue;
+            }
+            if (!Header(w)) Action(w);
+            if (!error_.empty()) return Fail(error, error_);
+        }
+        if (!started) return Fail(error, "the file is empty: not a match file");
+        if (!ended) return Fail(error, "the file is cut short (its last line, 'end', is missing)");
+        out = file_;
+        return true;
+    }
+
+private:
+    bool NextLine(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        const std::size_t end = text_.find('\n', pos_);
+        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+        line = text_.substr(pos_, stop - pos_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos_ = stop + 1;
+        ++lineNumber_;
+        return true;
+    }
+
+    bool Fail(std::string& error, const std::string& message) {
+        error = message;
+        return false;
+    }
+    bool FailAt(std::string& error, const std::string& message) {
+        return Fail(error, Cat({"line ", std::to_string(lineNumber_), ": ", message}));
+    }
+    // Sets the one message of a line that is wrong; true so that the line counts as taken.
+    bool Wrong(const std::string& message) {
+        if (error_.empty() && !message.empty()) error_ = Cat({"line ", std::to_string(lineNumber_), ": ", message});
+        return true;
+    }
+
+    bool Format(const std::vector<std::string_view>& w, std::string& error) {
+        if (w[0] != FormatName)
+            return FailAt(error, Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
+                                      std::to_string(MatchFileVersion), "')"}));
+        const std::optional<std::uint64_t> version = w.size() == 2 ? Number(w[1], 1000000) : std::nullopt;
+        if (!version) return FailAt(error, Cat({"the format line is damaged: ", Quote(w.size() > 1 ? w[1] : "")}));
+        if (*version != MatchFileVersion)
+            return FailAt(error, Cat({"the file is of format version ", std::to_string(*version),
+                                      "; this program plays version ", std::to_string(MatchFileVersion)}));
+        return true;
+    }
+
+    // Header keys, in the order the writer writes them.
+    enum Key { Seed, Competition, Round, Team1, Team2, UserClub, Watched, Tactic1, Tactic2, Provider, KeyCount };
+    static const char* KeyName(std::size_t key) {
+        switch (key) {
+        case Seed: return "seed";
+        case Competition: return "competition";
+        case Round: return "round";
+        case Team1: return "team1-id";
+        case Team2: return "team2-id";
+        case UserClub: return "user-club";
+        case Watched: return "watched";
+        case Tactic1: return "tactic1";
+        case Tactic2: return "tactic2";
+        default: return "provider";
+        }
+    }
+
+    const char* MissingKey() const {
+        for (std::size_t k = 0; k < KeyCount; ++k)
+            if (!seen_[k]) return KeyName(k);
+        return nullptr;
+    }
+    static std::string HeaderMissing(const char* key) { return Cat({"the header's line '", key, "' is missing"}); }
+
+    // True when w is a header line (taken, or wrong with error_ set).
+    bool Header(const std::vector<std::string_view>& w) {
+        int key = -1;
+        for (int k = 0; k < KeyCount; ++k)
+            if (w[0] == KeyName(static_cast<std::size_t>(k))) key = k;
+        if (key < 0) return false;
+        if (w.size() != 2) return Wrong(Cat({"'", w[0], "' takes one value"}));
+        if (actionsStarted_) return Wrong(Cat({"'", w[0], "' belongs to the header, before the actions"}));
+        if (seen_[static_cast<std::size_t>(key)]) return Wrong(Cat({"'", w[0], "' is given twice"}));
+        seen_[static_cast<std::size_t>(key)] = true;
+        const std::string_view v = w[1];
+        const auto number = [&](std::uint64_t max, auto& target) {
+            const std::optional<std::uint64_t> n = Number(v, max);
+            if (!n)
+                return Wrong(
+                    Cat({"'", w[0], "' must be a whole number from 0 to ", std::to_string(max), ", not ", Quote(v)}));
+            target = static_cast<std::remove_reference_t<decltype(target)>>(*n);
+            return true;
+        };
+        const auto choice = [&](const char* a, const char* b, auto set) {
+            if (v != a && v != b) return Wrong(Cat({"'", w[0], "' must be ", a, " or ", b, ", not ", Quote(v)}));
+            set(v == a);
+            return true;
+        };
+        const auto tactic = [&](std::int32_t& target) {
+            for (std::int32_t code = 0; code < 4; ++code)
+                if (v == TacticName(code)) {
+                    target = code;
+                    return true;
+                }
+            return Wrong(Cat({"'", w[0], "' must be storm, attack, defence or fortress, not ", Quote(v)}));
+        };
+        switch (key) {
+        case Seed: return number(MatchFileMaxSeed, file_.seed);
+        case Competition: return choice("cup", "league", [&](bool cup) { file_.cup = cup; });
+        case Round: return number(255, file_.roundCode);
+        case Team1: return number(2147483647, file_.team1Id);
+        case Team2: return number(2147483647, file_.team2Id);
+        case UserClub: return number(255, file_.userClubId);
+        case Watched: return choice("yes", "no", [&](bool yes) { file_.watched = yes; });
+        case Tactic1: return tactic(file_.tactic1);
+        case Tactic2: return tactic(file_.tactic2);
+        case Provider:
+            return choice("zero", "random", [&](bool zero) {
+                file_.provider = zero ? MatchFile::Provider::Zero : MatchFile::Provider::Random;
+            });
+        }
+        return false;
+    }
+    // An action line (taken, or wrong with error_ set).
+    void Action(const std::vector<std::string_view>& w) { Wrong(ActionFault(w)); }
+
+    // What is wrong with an action line; empty when it was taken.
+    std::string ActionFault(const std::vector<std::string_view>& w) {
+        ActionKind kind;
+        std::size_t words = 3;
+        if (w[0] == "substitution") {
+            kind = ActionKind::Substitution;
+            words = 5;
+        } else if (w[0] == "close") {
+            kind = ActionKind::Close;
+        } else if (w[0] == "stop") {
+            kind = ActionKind::Stop;
+        } else {
+            return Cat({"unknown line ", Quote(w[0])});
+        }
+        if (!actionsStarted_) {
+            if (const char* key = MissingKey()) return HeaderMissing(key);
+            actionsStarted_ = true;
+        }
+        if (w.size() != words)
+            return Cat({"'", w[0], "' takes ", std::to_string(words - 1),
+                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
+                                                         : " numbers: time, order"});
+        if (closed_) return "nothing may follow a close but 'end'";
+        if (file_.actions.size() >= MatchFileMaxActions)
+            return Cat({"more than ", std::to_string(MatchFileMaxActions), " actions"});
+        const std::optional<std::uint64_t> time = Number(w[1], static_cast<std::uint64_t>(MatchFileMaxTime));
+        if (!time)
+            return Cat({"the time must be a whole number of ms from 0 to ", std::to_string(MatchFileMaxTime), ", not ",
+                        Quote(w[1])});
+        const std::optional<std::uint64_t> order = Number(w[2], static_cast<std::uint64_t>(MatchFileMaxOrder));
+        if (!order)
+            return Cat({"the order must be a whole number from 0 to ", std::to_string(MatchFileMaxOrder), ", not ",
+                        Quote(w[2])});
+        UserAction a;
+        a.kind = kind;
+        a.at = {static_cast<Millis>(*time), static_cast<std::int32_t>(*order)};
+        if (!file_.actions.empty() && a.at < file_.actions.back().at)
+            return "the actions are out of order: this one comes before the one above it";
+        if (kind == ActionKind::Substitution) {
+            const std::optional<std::uint64_t> row = Number(w[3], 11);
+            if (!row || *row < 1)
+                return Cat({"the pitch row must be 1 to 11 (a player on the pitch), not ", Quote(w[3])});
+            const std::optional<std::uint64_t> bench = Number(w[4], 4);
+            if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
+            a.a = static_cast<std::int32_t>(*row);
+            a.b = static_cast<std::int32_t>(*bench);
+        } else {
+            closed_ = true;
+        }
+        file_.actions.push_back(a);
+        return {};
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int lineNumber_ = 0;
+    MatchFile file_;
+    std::array<bool, KeyCount> seen_{};
+    bool actionsStarted_ = false;
+    bool closed_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+std::string WriteMatchFile(const MatchFile& file) {
+    std::string text = Cat({FormatName, " ", std::to_string(MatchFileVersion), "\n"});
+    text += "# A Kestrava match. Play it again:  kestrava --headless --trace t.csv FILE   (or --replay FILE)\n";
+    text += Cat({"seed ", std::to_string(file.seed), "\n"});
+    text += Cat({"competition ", file.cup ? "cup" : "league", "\n"});
+    text += Cat({"round ", std::to_string(file.roundCode), "\n"});
+    text += Cat({"team1-id ", std::to_string(file.team1Id), "\n"});
+    text += Cat({"team2-id ", std::to_string(file.team2Id), "\n"});
+    text += Cat({"user-club ", std::to_string(file.userClubId), "\n"});
+    text += Cat({"watched ", file.watched ? "yes" : "no", "\n"});
+    text += Cat({"tactic1 ", TacticName(file.tactic1), "\n"});
+    text += Cat({"tactic2 ", TacticName(file.tactic2), "\n"});
+    text += Cat({"provider ", file.provider == MatchFile::Provider::Zero ? "zero" : "random", "\n"});
+    if (!file.actions.empty())
+        text += "# action, the match's time in ms (pauses not counted), order at that instant, then its values\n";
+    for (const UserAction& a : file.actions) {
+        text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
+        if (a.kind == ActionKind::Substitution) text += Cat({" ", std::to_string(a.a), " ", std::to_string(a.b)});
+        text += "\n";
+    }
+    text += "end\n";
+    return text;
+}
+
+bool ReadMatchFile(std::string_view text, MatchFile& file, std::string& error) {
+    return TReader(text).Read(file, error);
+}
+
+}  // namespace kestrava

@@ -1,0 +1,70 @@
+// A match file: all that makes a match, in a few hundred bytes of text. The seed, the host's
+// values, the result provider, and every user action with the moment it took effect
+// (engine/user_actions.h); playing them again through the same flow gives the same match,
+// tick for tick. No frame is stored.
+//
+//   kestrava-match 1
+//   seed 7
+//   competition league          league or cup
+//   round 0                     matchday or cup stage code, 0..255
+//   team1-id 0                  club ids, 0..2147483647
+//   team2-id 0
+//   user-club 0                 0..255
+//   watched yes                 yes or no
+//   tactic1 defence             storm, attack, defence or fortress, as the match starts
+//   tactic2 defence
+//   provider zero               zero or random
+//   substitution 61250 2 4 1    time (ms), order, pitch row 1..11, bench row 1..4
+//   close 183400 6              time, order
+//   end
+//
+// Lines starting with # and empty lines are ignored. The header's lines come first, each once,
+// in any order; then the actions, in order of their moments; nothing follows a close or a stop
+// (closed from outside) but "end", which a complete file always has.
+//
+// The reader takes anything (damaged, cut short, hostile) and either fills a MatchFile with
+// values the engine accepts or says in one line what is wrong. It is standard library only,
+// so a fuzzer can build it on its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "user_actions.h"
+
+namespace kestrava {
+
+constexpr int MatchFileVersion = 1;
+constexpr std::size_t MatchFileMaxBytes = 1 << 20;  // a real one is well under 1 KB
+constexpr std::size_t MatchFileMaxActions = 10000;
+constexpr Millis MatchFileMaxTime = 1000000000000;  // ms: over thirty years of a match
+constexpr std::int32_t MatchFileMaxOrder = 1000000;
+constexpr std::uint64_t MatchFileMaxSeed = 9223372036854775807ULL;  // 2^63 - 1, as --seed
+
+struct MatchFile {
+    enum class Provider { Zero, Random };
+
+    std::uint64_t seed = 0;
+    bool cup = false;
+    std::int32_t roundCode = 0;  // 0..255
+    std::int32_t team1Id = 0;    // 0..2147483647
+    std::int32_t team2Id = 0;
+    std::int32_t userClubId = 0;  // 0..255
+    bool watched = true;
+    std::int32_t tactic1 = 2;  // tactic codes 0..3 (engine/tactics.h); 2 is defence
+    std::int32_t tactic2 = 2;
+    Provider provider = Provider::Zero;
+    std::vector<UserAction> actions;
+
+    bool operator==(const MatchFile&) const = default;
+};
+
+std::string WriteMatchFile(const MatchFile& file);
+
+// False, with `error` saying what is wrong (and on which line), when `text` is not a match
+// file this program can play; `file` is then left as it was.
+bool ReadMatchFile(std::string_view text, MatchFile& file, std::string& error);
+
+}  // namespace kestrava

@@ -1,0 +1,69 @@
+// Looking back at a match: the match as it stood at any earlier moment of its own time,
+// without touching the live match. Nothing is stored frame by frame: a copy of the match is
+// kept every few seconds while it plays, and a past moment is reached by copying the nearest
+// earlier one and playing it forward, unseen, with the user's actions the live match has
+// recorded (engine/user_actions.h) performed where they came. A match is deterministic, so
+// what comes out is the live match as it was, entity for entity.
+//
+// The driver of the live match calls Follow after each step it makes (between the engine's
+// events, never from inside an observer's callback) and asks At for a past time; a window
+// shows the Match it gets back as it shows the live one. Moments lists what is worth seeing
+// again (goals, penalties, shots) for jumping from one to the next.
+//
+// Standard library only.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "flow.h"
+#include "match.h"
+
+namespace kestrava {
+
+struct MatchMoment {
+    MatchEventKind kind = MatchEventKind::Goal;
+    Millis time = 0;  // the match's own time of the tick it came in
+    std::int64_t tick = 0;
+    std::int32_t minute = 0;
+    std::int32_t team = 0;
+};
+
+class TimeMachine {
+public:
+    // The match's own time between two kept copies: a seek plays at most this much forward.
+    static constexpr Millis SnapshotEvery = 2000;
+
+    // `provider` answers if a look back passes a closing (the built-in 0:0 when empty).
+    explicit TimeMachine(ResultProvider provider = {}) : provider_(std::move(provider)) {}
+
+    // Keeps a copy of the live match when SnapshotEvery has passed since the last one (and
+    // the first time it is called; best right after the match is shown). Not while the
+    // match's timeline is held: nothing moves then anyway.
+    void Follow(const Match& live);
+
+    // The match as it stood at its own time t: everything due by then has run, and every
+    // user action that came by then is in. A time past the live match's gives the live match
+    // itself, one before the first copy gives that copy. The reference holds until the next
+    // call of At or Forget.
+    const Match& At(const Match& live, Millis t);
+
+    // Drops every copy (a new match is followed).
+    void Forget();
+
+    std::size_t Snapshots() const { return snapshots_.size(); }
+
+    // Goals, penalties and shots at goal, in the order they came.
+    static std::vector<MatchMoment> Moments(const Match& m);
+    // The last moment before t, and the first after it; nullptr when there is none.
+    static const MatchMoment* MomentBefore(const std::vector<MatchMoment>& moments, Millis t);
+    static const MatchMoment* MomentAfter(const std::vector<MatchMoment>& moments, Millis t);
+
+private:
+    ResultProvider provider_;
+    std::vector<Match> snapshots_;  // in order of their time
+    Match view_;
+    bool viewValid_ = false;
+};
+
+}  // namespace kestrava

@@ -1,0 +1,79 @@
+// Where a user action comes among the match's own events, and a replay's script performed at
+// those same places.
+#include "user_actions.h"
+
+#include <utility>
+
+#include "flow.h"
+#include "match.h"
+
+namespace kestrava {
+
+namespace {
+
+// The match's own events run so far at play time t.
+int StepsRunAt(const Match& m, Millis t) { return m.Flow.stepTime == t ? m.Flow.stepsAtTime : 0; }
+
+// How many of the events at its instant must have run before an action is performed between
+// events: after the n-th (2n), or, for one that came during the n-th (2n-1) and could not be
+// performed there, right after it.
+int StepsBefore(const UserAction& a) { return a.at.order <= 0 ? 0 : (a.at.order + 1) / 2; }
+
+void Perform(Match& m, FlowObserver& o, const UserAction& a) {
+    // The script is read ahead of its time only to the next event: move the clock to the
+    // action's own time, as the window that raised it had.
+    const Millis play = m.Time.PlayTime();
+    if (a.at.time > play) m.Time.MoveTo(m.Time.Now() + (a.at.time - play));
+    switch (a.kind) {
+    case ActionKind::Substitution: RaiseSubstitution(m, a.a, a.b); break;
+    case ActionKind::Close: o.ScriptedClose(m, false); break;
+    case ActionKind::Stop: o.ScriptedClose(m, true); break;
+    }
+}
+
+bool ScriptLeft(const Match& m) { return FlowRunning(m) && m.Actions.next < m.Actions.script.size(); }
+
+}  // namespace
+
+Millis PlayTime(const Match& m) { return m.Time.PlayTime(); }
+
+Moment CurrentMoment(const Match& m) {
+    const Millis t = m.Time.PlayTime();
+    const int steps = StepsRunAt(m, t);
+    return {t, 2 * steps - (m.Flow.inStep && steps > 0 ? 1 : 0)};
+}
+
+void SetScript(Match& m, std::vector<UserAction> actions) {
+    m.Actions.script = std::move(actions);
+    m.Actions.next = 0;
+}
+
+void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers) {
+    if (m.Time.Held()) return;
+    while (ScriptLeft(m)) {
+        const UserAction a = m.Actions.script[m.Actions.next];
+        const bool due = a.at.time < nextDue ||
+                         (a.at.time == nextDue && !nextIsDrivers && StepsRunAt(m, a.at.time) >= StepsBefore(a));
+        if (!due) return;
+        ++m.Actions.next;
+        Perform(m, o, a);
+    }
+}
+
+void PlayScriptInTick(Match& m, FlowObserver& o) {
+    while (ScriptLeft(m)) {
+        const UserAction a = m.Actions.script[m.Actions.next];
+        if (a.at != CurrentMoment(m)) return;
+        ++m.Actions.next;
+        Perform(m, o, a);
+    }
+}
+
+void PlayRestOfScript(Match& m, FlowObserver& o) {
+    while (ScriptLeft(m)) {
+        const UserAction a = m.Actions.script[m.Actions.next++];
+        Perform(m, o, a);
+    }
+}
+
+}  // namespace kestrava

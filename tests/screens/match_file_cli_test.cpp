@@ -1,0 +1,251 @@
+// Match files from the command line: a headless match with substitutions saved and played
+// again gives the same tick log, GIF, highlights, soundtrack and result; a match stopped from
+// outside is saved where it stopped and replays to the same point; a file that cannot be
+// played gets one line and exit code 2; and the events of seed 7 in the JSON and the text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+
+#include "../common/run_line.h"
+#include "cli/cli.h"
+#include "cli/session.h"
+#include "host/host_hooks.h"
+#include "platform/stop_signals.h"
+#include "screens/match_screen.h"
+#include "screens/substitution_screen.h"
+#include "widgets/timeline.h"
+
+namespace kestrava::testing {
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject FirstMatch(const QString& json) {
+    return QJsonDocument::fromJson(json.toUtf8())
+        .object()
+        .value(QStringLiteral("matches"))
+        .toArray()
+        .first()
+        .toObject();
+}
+
+TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    // Substitutions as the headless session raises them: on the timeline, the second at a
+    // tick's own instant, in a cup match closed in extra time.
+    app::TSessionOptions options;
+    options.headless = true;
+    options.seed = 3;
+    options.host = THostValues{};
+    options.host->competitionMode = cmCup;
+    options.host->team2Id = 5;
+    options.host->userClubId = 5;
+    options.provider = app::TProviderKind::Random;
+    options.substitutions = {{30'000, 3}, {61'250, 8}};
+    options.tracePath = path("a.csv");
+    options.recordPath = path("a.gif");
+    options.highlightsPath = path("a-h.gif");
+    options.soundtrackPath = path("a.wav");
+    options.saveMatchPath = path("m.kmatch");
+    app::TMatchReport report;
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
+    const QString file = QString::fromUtf8(Bytes(path("m.kmatch")));
+    EXPECT_TRUE(file.startsWith(QStringLiteral("kestrava-match 1\n"))) << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("\nsubstitution 30000 "))) << file.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("\nprovider random\n")));
+    EXPECT_TRUE(file.contains(QStringLiteral("\nclose "))) << "closed at minute 120 by the headless rule";
+
+    const TRun run =
+        RunLine({"--headless", path("m.kmatch"), "--trace", path("b.csv"), "--record", path("b.gif"), "--highlights",
+                 path("b-h.gif"), "--soundtrack", path("b.wav"), "--json", "--save-match", path("again.kmatch")});
+    ASSERT_EQ(run.code, app::kExitOk) << run.err.toStdString();
+    for (const auto& [a, b] :
+         {std::pair{"a.csv", "b.csv"}, std::pair{"a.gif", "b.gif"}, std::pair{"a-h.gif", "b-h.gif"},
+          std::pair{"a.wav", "b.wav"}, std::pair{"m.kmatch", "again.kmatch"}}) {
+        EXPECT_FALSE(Bytes(path(a)).isEmpty()) << a;
+        EXPECT_TRUE(Bytes(path(a)) == Bytes(path(b))) << a << " and " << b << " differ";
+    }
+    const QJsonObject match = FirstMatch(run.out);
+    EXPECT_EQ(match.value(QStringLiteral("seed")).toInteger(), 3);
+    EXPECT_EQ(match.value(QStringLiteral("competition")).toString(), QStringLiteral("cup"));
+    EXPECT_EQ(match.value(QStringLiteral("final_score")).toArray(),
+              (QJsonArray{report.finalGoals1, report.finalGoals2}));
+    EXPECT_EQ(match.value(QStringLiteral("decided_score")).toArray(),
+              (QJsonArray{report.decidedGoals1, report.decidedGoals2}));
+    EXPECT_EQ(match.value(QStringLiteral("provider_requests")).toInt(), report.providerRequests);
+    // The two substitutions as they took effect: team 2 (the user's), who went off and came on.
+    QJsonArray substitutions;
+    for (const QJsonValue& e : match.value(QStringLiteral("events")).toArray())
+        if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("substitution")) substitutions.append(e);
+    ASSERT_EQ(substitutions.size(), 2);
+    const QJsonObject first = substitutions[0].toObject();
+    EXPECT_EQ(first.value(QStringLiteral("team")).toInt(), 2);
+    EXPECT_EQ(first.value(QStringLiteral("player")).toInt(), 14);  // pitch row 3 of team 2
+    EXPECT_EQ(first.value(QStringLiteral("off")).toInt(), 3);
+    EXPECT_EQ(first.value(QStringLiteral("on")).toInt(), 12);
+    EXPECT_EQ(substitutions[1].toObject().value(QStringLiteral("off")).toInt(), 8);
+    EXPECT_EQ(substitutions[1].toObject().value(QStringLiteral("on")).toInt(), 3);  // back on from bench row 1
+}
+
+// In the window program, paced by its own timer: the user opens "Замены" twice, picks a player
+// and a bench row and confirms; the match is saved when the window closes, and played
+// headless from the file it is the same match.
+TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHeadless) {
+    QTemporaryDir dir;
+    app::TSessionOptions options;
+    options.headless = true;  // the windows' clock drained: the same match, faster
+    options.seed = 41;
+    options.tracePath = dir.filePath(QStringLiteral("window.csv"));
+    options.saveMatchPath = dir.filePath(QStringLiteral("window.kmatch"));
+    int confirmed = 0;
+    // Opens the substitution screen at the first moment of open play from `at` on, and
+    // confirms pitch row `row` for bench row `bench` half a second later.
+    std::function<void(widgets::Millis, int, int)> substitute = [&](widgets::Millis at, int row, int bench) {
+        widgets::RunAt(at, [&, row, bench] {
+            if (!matchScreen->substitutionsLink->Visible() || matchScreen->SubstitutionWaiting()) {
+                substitute(widgets::Now() + 100, row, bench);
+                return;
+            }
+            widgets::RunAt(widgets::Now() + 500, [&, row, bench] {
+                if (!substitutionScreen->Showing()) {  // not open play after all: later
+                    substitute(widgets::Now() + 100, row, bench);
+                    return;
+                }
+                substitutionScreen->fieldPlayers->SetItemIndex(row - 1);
+                substitutionScreen->bench->SetItemIndex(bench - 1);
+                substitutionScreen->SubstituteClicked();
+                ++confirmed;
+            });
+            matchScreen->SubstitutionsLinkClicked();
+        });
+    };
+    options.onWindowsCreated = [&] {
+        substitute(25'000, 4, 2);
+        substitute(70'000, 9, 4);
+    };
+    app::TMatchReport report;
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
+    ASSERT_EQ(confirmed, 2);
+    const QString file = QString::fromUtf8(Bytes(options.saveMatchPath));
+    EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
+
+    const TRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
+    ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
+    EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
+    EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+    QList<int> on;
+    for (const QJsonValue& e : FirstMatch(again.out).value(QStringLiteral("events")).toArray())
+        if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("substitution"))
+            on.append(e.toObject().value(QStringLiteral("on")).toInt());
+    EXPECT_EQ(on, (QList<int>{13, 15}));  // bench rows 2 and 4
+}
+
+TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
+    QTemporaryDir dir;
+    app::ClearStopRequest();
+    // The stop comes as the first goal is shown; the run sees it at the next tick.
+    SetEffectHook([](const QString& name, bool) {
+        if (name == QLatin1String("Goal")) app::RequestStop(SIGINT);
+    });
+    const TRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
+                                  "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
+    SetEffectHook({});
+    app::ClearStopRequest();
+    ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
+    const QString file = QString::fromUtf8(Bytes(dir.filePath(QStringLiteral("m.kmatch"))));
+    EXPECT_TRUE(file.contains(QStringLiteral("\nstop "))) << file.toStdString();
+    EXPECT_TRUE(stopped.out.contains(QStringLiteral("ended: closed early at minute 21"))) << stopped.out.toStdString();
+
+    const TRun again =
+        RunLine({"--headless", "--replay", dir.filePath(QStringLiteral("m.kmatch")), "--trace", dir.filePath("b.csv")});
+    ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
+    EXPECT_EQ(again.out, stopped.out);
+    EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("a.csv"))) == Bytes(dir.filePath(QStringLiteral("b.csv"))));
+}
+
+TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
+    QTemporaryDir dir;
+    const QString bad = QStringLiteral(KESTRAVA_SOURCE_DIR "/tests/match_files/bad/");
+    const QString good = QStringLiteral(KESTRAVA_SOURCE_DIR "/tests/match_files/good/two_substitutions.kmatch");
+    const struct {
+        QStringList line;
+        const char* says;
+        bool hint;  // the fault is in the line, so --help is pointed to
+    } cases[] = {
+        {{"--headless", bad + "truncated.kmatch"}, "truncated.kmatch: the file is cut short", false},
+        {{"--headless", "--replay", bad + "other_version.kmatch"},
+         "format version 2; this program plays version 1",
+         false},
+        {{"--headless", bad + "not_on_the_pitch.kmatch"}, "line 12: the pitch row must be 1 to 11", false},
+        {{"--headless", bad + "huge_time.kmatch"}, "the time must be a whole number of ms", false},
+        {{"--headless", bad + "out_of_order.kmatch"}, "out of order", false},
+        {{"--headless", bad + "not_a_match.kmatch"}, "not a Kestrava match file", false},
+        {{"--headless", "--replay", dir.path()}, "cannot read it: it is a folder", false},
+        {{"--headless", "--replay", dir.filePath("none.kmatch")}, "none.kmatch: cannot read it", false},
+        {{"--headless", "--replay", ""}, "--replay needs a file name", true},
+        {{"--headless", good, "--seed", "7"}, "--seed cannot be used with a match file", true},
+        {{"--headless", good, "--cup"}, "--cup cannot be used with a match file", true},
+        {{"--headless", good, "--close-at", "30"}, "--close-at cannot be used with a match file", true},
+        {{"--headless", good, "--matches", "2"}, "holds one match", true},
+        {{"--headless", good, good}, "one match file is played at a time", true},
+        {{"--headless", "--matches", "2", "--save-match", "m.kmatch"}, "holds one match", true},
+    };
+    for (const auto& c : cases) {
+        const std::string line = c.line.join(' ').toStdString();
+        const TRun run = RunLine(c.line);
+        EXPECT_EQ(run.code, app::kExitUsage) << line;
+        EXPECT_TRUE(run.out.isEmpty()) << line;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: "))) << line << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), c.hint ? 2 : 1) << line << ": " << run.err.toStdString();
+    }
+}
+
+TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
+    const TRun json = RunLine({"--headless", "--seed", "7", "--json"});
+    ASSERT_EQ(json.code, app::kExitOk);
+    QList<QJsonObject> goals;
+    for (const QJsonValue& e : FirstMatch(json.out).value(QStringLiteral("events")).toArray())
+        if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("goal")) goals.append(e.toObject());
+    ASSERT_EQ(goals.size(), 2);
+    const int minutes[] = {21, 78};
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_EQ(goals[g].value(QStringLiteral("minute")).toInt(), minutes[g]);
+        EXPECT_EQ(goals[g].value(QStringLiteral("team")).toInt(), 1);
+        EXPECT_EQ(goals[g].value(QStringLiteral("player")).toInt(), 10);
+        EXPECT_FALSE(goals[g].value(QStringLiteral("own_goal")).toBool());
+        EXPECT_EQ(goals[g].value(QStringLiteral("score")).toArray(), (QJsonArray{g + 1, 0}));
+    }
+    const TRun text = RunLine({"--headless", "--seed", "7"});
+    EXPECT_TRUE(
+        text.out.contains(QStringLiteral("\nХод матча:\n"
+                                         "  21'  Гол: 1-я команда, Игрок 10, 1:0\n"
+                                         "  78'  Гол: 1-я команда, Игрок 10, 2:0\n")))
+        << text.out.toStdString();
+}
+
+TEST(MatchFileCommandLine, AMatchSavedWithoutASeedGetsOneAndPlaysAgain) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.kmatch"));
+    const TRun first = RunLine({"--headless", "--close-at", "20", "--jsonl", "--save-match", file});
+    ASSERT_EQ(first.code, app::kExitOk) << first.err.toStdString();
+    const TRun again = RunLine({"--headless", file, "--jsonl"});
+    ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
+    EXPECT_FALSE(QJsonDocument::fromJson(first.out.toUtf8()).object().value(QStringLiteral("seed")).isNull());
+    EXPECT_EQ(again.out, first.out);
+}
+
+}  // namespace
+}  // namespace kestrava::testing

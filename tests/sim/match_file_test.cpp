@@ -1,0 +1,143 @@
+// Match files: what is written reads back the same; every file of the bad corpus
+// (tests/match_files/bad: damaged, cut short, from another version, hostile) is refused with
+// one line that says what is wrong; and files too large or with too many actions are refused
+// without being played.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/match_file.h"
+
+namespace kestrava::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Corpus = fs::path(KESTRAVA_SOURCE_DIR) / "tests" / "match_files";
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const char* const Header =
+    "kestrava-match 1\nseed 7\ncompetition league\nround 0\nteam1-id 0\nteam2-id 0\nuser-club 0\nwatched yes\n"
+    "tactic1 defence\ntactic2 defence\nprovider zero\n";
+
+TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
+    MatchFile file;
+    file.seed = MatchFileMaxSeed;
+    file.cup = true;
+    file.roundCode = 255;
+    file.team1Id = 2147483647;
+    file.team2Id = 5;
+    file.userClubId = 5;
+    file.watched = false;
+    file.tactic1 = 0;
+    file.tactic2 = 3;
+    file.provider = MatchFile::Provider::Random;
+    file.actions = {{ActionKind::Substitution, {0, 0}, 1, 4},
+                    {ActionKind::Substitution, {61'250, 3}, 11, 1},
+                    {ActionKind::Substitution, {61'250, 4}, 7, 2},
+                    {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
+    for (const MatchFile& f : {file, MatchFile{}}) {
+        MatchFile back;
+        std::string error;
+        ASSERT_TRUE(ReadMatchFile(WriteMatchFile(f), back, error)) << error << "\n" << WriteMatchFile(f);
+        EXPECT_EQ(back, f);
+    }
+    // The good corpus: another system's line endings, the header in any order, comments.
+    for (const auto& entry : fs::directory_iterator(Corpus / "good")) {
+        MatchFile read;
+        std::string error;
+        ASSERT_TRUE(ReadMatchFile(Slurp(entry.path()), read, error)) << entry.path() << ": " << error;
+        MatchFile again;
+        ASSERT_TRUE(ReadMatchFile(WriteMatchFile(read), again, error)) << error;
+        EXPECT_EQ(again, read) << entry.path();
+    }
+}
+
+TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
+    // What each file's message must say; every file of the corpus is listed here.
+    const std::map<std::string, std::string> expected = {
+        {"empty.kmatch", "the file is empty"},
+        {"only_comments.kmatch", "the file is empty"},
+        {"not_a_match.kmatch", "line 1: not a Kestrava match file"},
+        {"other_version.kmatch", "format version 2; this program plays version 1"},
+        {"nul_in_format_line.kmatch", "line 1: the format line is damaged: '1?'"},
+        {"truncated.kmatch", "cut short"},
+        {"truncated_in_header.kmatch", "line 5: 'team1-id' takes one value"},
+        {"truncated_mid_line.kmatch", "line 13: 'substitution' takes 4 numbers"},
+        {"substitution_short.kmatch", "line 12: 'substitution' takes 4 numbers"},
+        {"huge_seed.kmatch", "'seed' must be a whole number from 0 to 9223372036854775807"},
+        {"huge_time.kmatch", "the time must be a whole number of ms"},
+        {"huge_order.kmatch", "the order must be a whole number from 0 to 1000000"},
+        {"negative_time.kmatch", "the time must be a whole number of ms from 0 to 1000000000000, not '-5'"},
+        {"club_id_too_big.kmatch", "'team1-id' must be a whole number from 0 to 2147483647, not '2147483648'"},
+        {"round_too_big.kmatch", "'round' must be a whole number from 0 to 255"},
+        {"out_of_order.kmatch", "line 13: the actions are out of order"},
+        {"out_of_order_same_time.kmatch", "line 13: the actions are out of order"},
+        {"not_on_the_pitch.kmatch", "the pitch row must be 1 to 11 (a player on the pitch), not '12'"},
+        {"pitch_row_zero.kmatch", "the pitch row must be 1 to 11"},
+        {"bench_row_five.kmatch", "the bench row must be 1 to 4, not '5'"},
+        {"action_after_close.kmatch", "line 13: nothing may follow a close"},
+        {"two_closes.kmatch", "line 13: nothing may follow a close"},
+        {"after_end.kmatch", "nothing may follow 'end'"},
+        {"missing_provider.kmatch", "the header's line 'provider' is missing"},
+        {"seed_twice.kmatch", "line 12: 'seed' is given twice"},
+        {"seed_two_values.kmatch", "'seed' takes one value"},
+        {"header_after_action.kmatch", "'round' belongs to the header"},
+        {"unknown_action.kmatch", "line 12: unknown line 'tactic'"},
+        {"unknown_competition.kmatch", "'competition' must be cup or league, not 'friendly'"},
+        {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
+        {"line_too_long.kmatch", "line 12: the line is too long"},
+    };
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(Corpus / "bad")) {
+        const std::string name = entry.path().filename().string();
+        const auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << name << " has no expected message here";
+        MatchFile file;
+        file.seed = 123;
+        std::string error;
+        EXPECT_FALSE(ReadMatchFile(Slurp(entry.path()), file, error)) << name;
+        EXPECT_NE(error.find(it->second), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(file.seed, 123u) << name << ": a refused file leaves the match file as it was";
+        ++seen;
+    }
+    EXPECT_EQ(seen, int(expected.size())) << "a listed file is missing from the corpus";
+}
+
+TEST(MatchFile, FilesTooLargeOrWithTooManyActionsAreRefused) {
+    struct TCase {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    std::string many = Header;
+    for (std::size_t i = 0; i <= MatchFileMaxActions; ++i) many += "substitution 1000 0 1 1\n";
+    many += "end\n";
+    std::string large = Header;
+    while (large.size() <= MatchFileMaxBytes) large += "# padding padding padding padding padding padding\n";
+    large += "end\n";
+    const TCase cases[] = {
+        {"too many actions", many, "more than 10000 actions"},
+        {"too large", large, "the file is too large"},
+    };
+    for (const TCase& c : cases) {
+        MatchFile file;
+        std::string error;
+        EXPECT_FALSE(ReadMatchFile(c.text, file, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::testing
