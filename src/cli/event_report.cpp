@@ -3,6 +3,9 @@
 
 #include <QJsonObject>
 
+#include "engine/tactics.h"
+#include "screens/match_figures.h"
+
 namespace kestrava::app {
 
 namespace {
@@ -15,7 +18,8 @@ bool NamesTeam(MatchEventKind kind) {
     case MatchEventKind::Corner:
     case MatchEventKind::GoalKick:
     case MatchEventKind::Shot:
-    case MatchEventKind::Substitution: return true;
+    case MatchEventKind::Substitution:
+    case MatchEventKind::Tactic: return true;
     default: return false;
     }
 }
@@ -49,6 +53,9 @@ QJsonArray EventsJson(const std::vector<MatchEventRecord>& events) {
             o.insert(QStringLiteral("off"), e.off);
             o.insert(QStringLiteral("on"), e.on);
         }
+        if (e.kind == MatchEventKind::Tactic)
+            o.insert(QStringLiteral("tactic"),
+                     QString::fromLatin1(TacticKey(e.tactic).data(), qsizetype(TacticKey(e.tactic).size())));
         if (e.kind == MatchEventKind::Goal || e.kind == MatchEventKind::Finish || e.kind == MatchEventKind::Closed)
             o.insert(QStringLiteral("score"), QJsonArray{e.goals1, e.goals2});
         array.append(o);
@@ -73,6 +80,7 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
             text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
             break;
         case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
+        case MatchEventKind::Tactic: text = QStringLiteral("Тактика: %1, %2").arg(team, TacticName(e.tactic)); break;
         case MatchEventKind::Substitution:
             text = QStringLiteral("Замена: %1, уходит Игрок %2, выходит Игрок %3").arg(team).arg(e.off).arg(e.on);
             break;

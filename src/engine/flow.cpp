@@ -7,6 +7,7 @@
 
 #include "restarts.h"
 #include "steering.h"
+#include "tactics.h"
 #include "tick.h"
 
 namespace kestrava {
@@ -483,6 +484,13 @@ void RunUntilIdle(Match& m, FlowObserver& o) {
         }
         RunNext(m, o);
     }
+}
+
+bool ChangeTactic(Match& m, int team, int tactic) {
+    if (m.Flow.closed || !SetTactic(m, team, tactic)) return false;
+    m.Actions.done.push_back({ActionKind::Tactic, CurrentMoment(m), team, tactic});
+    RecordEvent(m, MatchEventKind::Tactic, team).tactic = tactic;
+    return true;
 }
 
 void RaiseSubstitution(Match& m, int listPosition, int benchRow) {

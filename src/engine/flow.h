@@ -171,6 +171,10 @@ void RunUntilIdle(Match& m, FlowObserver& o);
 // again; from the finish on it is dropped. Recorded as a user action either way; rows the
 // lists do not have are ignored.
 void RaiseSubstitution(Match& m, int listPosition, int benchRow = 1);
+// The user gives team 1 or 2 the tactic 0..3, from the next tick on: recorded as the user's
+// action and as an event. Refused (false, nothing changes) for a bad team or code and once
+// the match is closed.
+bool ChangeTactic(Match& m, int team, int tactic);
 bool SubstitutionWaiting(const Match& m);
 
 // The hand-back as the match screen closes: a cup match still open (or level although found

@@ -41,6 +41,7 @@ const char* EventKindKey(MatchEventKind kind) {
     case MatchEventKind::Finish: return "finish";
     case MatchEventKind::WalkOffEnded: return "walk_off_ended";
     case MatchEventKind::Closed: return "closed";
+    case MatchEventKind::Tactic: return "tactic";
     }
     return "unknown";
 }

@@ -19,8 +19,7 @@ namespace kestrava {
 
 struct Match;
 
-// The numbers are the order in which the kinds were added; new kinds go at the end (a
-// tactic change will be one).
+// The numbers are the order in which the kinds were added; new kinds go at the end.
 enum class MatchEventKind : std::int32_t {
     Kickoff = 0,       // "Старт": the clock starts
     Goal = 1,          // team scored; player touched the ball last (0: nobody had)
@@ -34,6 +33,7 @@ enum class MatchEventKind : std::int32_t {
     Finish = 9,        // the final whistle
     WalkOffEnded = 10,
     Closed = 11,  // the match screen closed (the hand-back has run)
+    Tactic = 12,  // team plays `tactic` from the next tick on (the user's change)
 };
 
 struct MatchEventRecord {
@@ -47,6 +47,7 @@ struct MatchEventRecord {
     std::int32_t off = 0;     // substitution: the numbers of the player who went off ...
     std::int32_t on = 0;      // ... and of the one who came on
     bool penalty = false;     // a goal scored from a penalty
+    std::int32_t tactic = 0;  // a tactic change: the code the team plays now
     std::int32_t goals1 = 0;  // the score shown just after it
     std::int32_t goals2 = 0;
 };

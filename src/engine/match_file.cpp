@@ -29,6 +29,7 @@ const char* ActionName(ActionKind kind) {
     case ActionKind::Substitution: return "substitution";
     case ActionKind::Close: return "close";
     case ActionKind::Stop: return "stop";
+    case ActionKind::Tactic: return "tactic";
     }
     return "?";
 }
@@ -236,6 +237,9 @@ private:
             kind = ActionKind::Close;
         } else if (w[0] == "stop") {
             kind = ActionKind::Stop;
+        } else if (w[0] == "tactic") {
+            kind = ActionKind::Tactic;
+            words = 5;
         } else {
             return Cat({"unknown line ", Quote(w[0])});
         }
@@ -246,6 +250,7 @@ private:
         if (w.size() != words)
             return Cat({"'", w[0], "' takes ", std::to_string(words - 1),
                         kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
+                        : kind == ActionKind::Tactic     ? " values: time, order, team, tactic"
                                                          : " numbers: time, order"});
         if (closed_) return "nothing may follow a close but 'end'";
         if (file_.actions.size() >= MatchFileMaxActions)
@@ -271,6 +276,15 @@ private:
             if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
             a.a = static_cast<std::int32_t>(*row);
             a.b = static_cast<std::int32_t>(*bench);
+        } else if (kind == ActionKind::Tactic) {
+            const std::optional<std::uint64_t> team = Number(w[3], 2);
+            if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[3])});
+            std::optional<std::int32_t> tactic;
+            for (std::int32_t code = 0; code < 4; ++code)
+                if (w[4] == TacticName(code)) tactic = code;
+            if (!tactic) return Cat({"the tactic must be storm, attack, defence or fortress, not ", Quote(w[4])});
+            a.a = static_cast<std::int32_t>(*team);
+            a.b = *tactic;
         } else {
             closed_ = true;
         }
@@ -308,6 +322,7 @@ std::string WriteMatchFile(const MatchFile& file) {
     for (const UserAction& a : file.actions) {
         text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
         if (a.kind == ActionKind::Substitution) text += Cat({" ", std::to_string(a.a), " ", std::to_string(a.b)});
+        if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.a), " ", TacticName(a.b)});
         text += "\n";
     }
     text += "end\n";

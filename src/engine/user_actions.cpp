@@ -28,6 +28,7 @@ void Perform(Match& m, FlowObserver& o, const UserAction& a) {
     case ActionKind::Substitution: RaiseSubstitution(m, a.a, a.b); break;
     case ActionKind::Close: o.ScriptedClose(m, false); break;
     case ActionKind::Stop: o.ScriptedClose(m, true); break;
+    case ActionKind::Tactic: ChangeTactic(m, a.a, a.b); break;
     }
 }
 

@@ -1,5 +1,4 @@
-// The user's actions on a match (substitutions, closing; a tactic change will be one more
-// kind), each with the exact moment it took effect, and the script of actions a replayed
+// The user's actions on a match (substitutions, tactic changes, closing), each with the exact moment it took effect, and the script of actions a replayed
 // match performs at the same moments.
 //
 // A moment is the match's own time in ms, which a pause does not advance, plus where at
@@ -11,8 +10,8 @@
 // driver's own timers (a recorder) do not count, so a match replays the same with or
 // without them, paused or not, at any speed.
 //
-// The flow records every action where it enters the engine (RaiseSubstitution, ClickClose,
-// CloseMatch) and plays the script wherever the match is run (AdvanceTo, RunUntilIdle),
+// The flow records every action where it enters the engine (RaiseSubstitution, ChangeTactic,
+// ClickClose, CloseMatch) and plays the script wherever the match is run (AdvanceTo, RunUntilIdle),
 // so a window, a headless run and a seek replay alike. Standard library only.
 #pragma once
 
@@ -31,6 +30,7 @@ enum class ActionKind : std::int32_t {
     Substitution = 1,  // a: pitch row 1..11, b: bench row 1..4
     Close = 2,         // the user clicked the close picture
     Stop = 3,          // closed from outside (a stop signal): the banner goes with it
+    Tactic = 4,        // a: team 1 or 2, b: tactic code 0..3
 };
 
 struct Moment {

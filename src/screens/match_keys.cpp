@@ -327,7 +327,7 @@ void MatchScreen::EscapeKey() {
 void MatchScreen::ChangeTactic(int tactic) {
     if (!match_ || !match_->WatchMatch || match_->Flow.closed) return;
     const int team = UserTeam(*match_);
-    SetTactic(*match_, team, tactic);
+    kestrava::ChangeTactic(*match_, team, tactic);
     ShowCaption(TacticName(team == 1 ? match_->Tactic1 : match_->Tactic2));
 }
 

@@ -45,6 +45,8 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     file.actions = {{ActionKind::Substitution, {0, 0}, 1, 4},
                     {ActionKind::Substitution, {61'250, 3}, 11, 1},
                     {ActionKind::Substitution, {61'250, 4}, 7, 2},
+                    {ActionKind::Tactic, {70'000, 6}, 2, 0},
+                    {ActionKind::Tactic, {70'000, 6}, 1, 3},
                     {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
     for (const MatchFile& f : {file, MatchFile{}}) {
         MatchFile back;
@@ -67,6 +69,8 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
     // What each file's message must say; every file of the corpus is listed here.
     const std::map<std::string, std::string> expected = {
         {"empty.kmatch", "the file is empty"},
+        {"tactic_unknown.kmatch", "line 12: the tactic must be storm, attack, defence or fortress, not 'sideways'"},
+        {"tactic_team_nine.kmatch", "line 12: the team must be 1 or 2, not '9'"},
         {"only_comments.kmatch", "the file is empty"},
         {"not_a_match.kmatch", "line 1: not a Kestrava match file"},
         {"other_version.kmatch", "format version 2; this program plays version 1"},
@@ -93,7 +97,7 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"seed_twice.kmatch", "line 12: 'seed' is given twice"},
         {"seed_two_values.kmatch", "'seed' takes one value"},
         {"header_after_action.kmatch", "'round' belongs to the header"},
-        {"unknown_action.kmatch", "line 12: unknown line 'tactic'"},
+        {"unknown_action.kmatch", "line 12: unknown line 'formation'"},
         {"unknown_competition.kmatch", "'competition' must be cup or league, not 'friendly'"},
         {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
         {"line_too_long.kmatch", "line 12: the line is too long"},

@@ -59,7 +59,8 @@ struct TLive {
 
 // A watched match as a window plays it: paced by a wall clock whose steps are not the tick's,
 // with four substitutions (one put on the timeline as a driver does, one during a tick, one
-// at the instant of a tick, one behind a pause of 3017 ms) and the close clicked at the end.
+// at the instant of a tick, one behind a pause of 3017 ms), two tactic changes (one between
+// two steps, one behind the pause) and the close clicked at the end.
 TLive PlayLive(std::uint64_t seed, int competition) {
     TLive live;
     Match& m = live.match;
@@ -71,13 +72,16 @@ TLive PlayLive(std::uint64_t seed, int competition) {
     };
     bool paused = false;
     bool atTick = false;
+    bool storm = false;
     for (Millis t = 37; FlowRunning(m) && t < 400'000; t += 37) {
         AdvanceTo(m, o, t);
+        if (!storm && PlayTime(m) >= 20'000) storm = ChangeTactic(m, 2, tcStorm);
         if (!paused && PlayTime(m) >= 60'000) {
             paused = true;  // a side screen: the match stands while the user chooses
             m.Time.Hold();
             AdvanceTo(m, o, t + 3017);
             RaiseSubstitution(m, 7, 4);
+            ChangeTactic(m, 1, tcFortress);
             m.Time.Release();
             t += 3017;
         }
@@ -97,13 +101,20 @@ TEST(Replay, AWatchedMatchWithSubstitutionsPlaysAgainTickForTick) {
         SCOPED_TRACE(competition);
         const TLive live = PlayLive(41, competition);
         const std::vector<UserAction>& done = live.match.Actions.done;
-        ASSERT_EQ(done.size(), 5u);
+        ASSERT_EQ(done.size(), 7u);
         int substitutions = 0;
-        for (const MatchEventRecord& e : live.match.Events) substitutions += e.kind == MatchEventKind::Substitution;
+        int tactics = 0;
+        for (const MatchEventRecord& e : live.match.Events) {
+            substitutions += e.kind == MatchEventKind::Substitution;
+            tactics += e.kind == MatchEventKind::Tactic;
+        }
         EXPECT_EQ(substitutions, 4);
+        EXPECT_EQ(tactics, 2);
+        EXPECT_EQ(std::pair(live.match.Tactic1, live.match.Tactic2), std::pair(int(tcFortress), int(tcStorm)));
         // The driver's action came at its instant, one during a tick (after its movement),
         // the others after everything due at theirs.
-        EXPECT_EQ(done[0].at.time, 30'000);
+        EXPECT_EQ(done[0].kind, ActionKind::Tactic);
+        EXPECT_EQ(done[1].at.time, 30'000);
         int duringTicks = 0;
         for (const UserAction& a : done) duringTicks += a.at.order % 2;
         EXPECT_EQ(duringTicks, 1);
