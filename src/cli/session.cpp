@@ -52,7 +52,10 @@ void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& opti
         driver.SetFront(matchScreen);
         // M, taken with the other watching keys on every screen, flips the sound and keeps the
         // choice as the setting.
-        if (!options.headless) matchScreen->ToggleSound = [&driver] { return driver.ToggleSound(); };
+        if (!options.headless) {
+            matchScreen->ToggleSound = [&driver] { return driver.ToggleSound(); };
+            matchScreen->ReplaySound = [&driver](const QString& name) { driver.PlaySoundOnly(name); };
+        }
         if (options.onWindowsCreated) options.onWindowsCreated();
         // Only a drained timeline runs dry: once nothing is left to happen, do what the user
         // would do.
@@ -63,6 +66,7 @@ void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& opti
     const auto beforeDestroy = [&] {
         widgets::SetIdleHandler({});
         matchScreen->ToggleSound = {};
+        matchScreen->ReplaySound = {};
         driver.SetFront(&driver);
     };
     RunProgram(afterCreate, beforeDestroy);

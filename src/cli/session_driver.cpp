@@ -79,6 +79,10 @@ bool TSessionDriver::ToggleSound() {
     return sound_->Enabled();
 }
 
+void TSessionDriver::PlaySoundOnly(const QString& name) {
+    if (sound_) sound_->Play(name);
+}
+
 void TSessionDriver::Effect(const std::string& name) {
     const QString cue = QString::fromStdString(name);
     // At the start of the first frame that shows the effect's moment: a frame taken at the

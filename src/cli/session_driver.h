@@ -40,6 +40,8 @@ public:
     const ResultProvider& Provider() const { return provider_; }
     // Sound on or off (the window's M key); false when the session has no sound output.
     bool ToggleSound();
+    // Plays a sound live only (a moment seen again): not the match's, so not in the soundtrack.
+    void PlaySoundOnly(const QString& name);
 
     long ticks = 0;
     bool closedByRule = false;  // the closing rule has clicked the close picture

@@ -98,7 +98,9 @@ private:
     static constexpr quint64 kRepeatGapMs = 1000;
     static bool IsWatchKey(int key) {
         return key == Qt::Key_Space || key == Qt::Key_F11 || key == Qt::Key_Escape || key == Qt::Key_Plus ||
-               key == Qt::Key_Equal || key == Qt::Key_Minus || IsSoundKey(key) || IsTacticKey(key);
+               key == Qt::Key_Equal || key == Qt::Key_Minus || IsSoundKey(key) || IsTacticKey(key) ||
+               key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
+               key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_R || key == 0x041A;
     }
     // The physical key: its scan code, or (with none) a number apart from every scan code.
     static qint64 Place(const QKeyEvent& key) {
@@ -159,6 +161,10 @@ QString WatchKeysHelp() {
         "  F11                full screen at the largest whole zoom that fits\n"
         "  M                  sound on / off, remembered for the next run\n"
         "  1 2 3 4            your team's tactic: storm, attack, defence, fortress\n"
+        "  Left, Right        ten seconds of match time back / forward (\"Повтор\" while behind)\n"
+        "  Home, End          back to the walk-on / back to live\n"
+        "  PageUp, PageDown   the previous / next moment (goal, penalty, shot)\n"
+        "  R                  the last goal again at half speed, then live\n"
         "  Esc                leave full screen; close a statistics or substitution screen;\n"
         "                     on a running match press it twice within two seconds to close\n"
         "                     (one Esc asks for the second); after the final walk-off one closes\n"
@@ -347,6 +353,7 @@ bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
         ShowCaption(ToggleSound() ? QStringLiteral("Звук вкл") : QStringLiteral("Звук выкл"));
         return true;
     }
+    if ((modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && ReplayKey(key)) return true;
     if (IsTacticKey(key)) {
         if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         ChangeTactic(key - Qt::Key_1);

@@ -111,6 +111,7 @@ MatchScreen::MatchScreen(QWidget* parent) : widgets::Window(parent), paceTimer([
     closeButton->OnMouseMove = [this] { CloseButtonHovered(); };
 
     CreateWatchControls();
+    CreateReplayCaption();
 }
 
 MatchScreen::~MatchScreen() = default;
@@ -126,6 +127,7 @@ void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider
     match_ = &m;
     SetNext(outputs);
     provider_ = std::move(provider);
+    timeMachine_ = TimeMachine(provider_);
     scoreTeam1->SetCaption(QString::number(DisplayedGoals(m, 1)));
     scoreTeam2->SetCaption(QString::number(DisplayedGoals(m, 2)));
 }
@@ -136,12 +138,18 @@ void MatchScreen::Shown() {
     shownHeader_ = CompetitionHeader(*match_, shownHeader_);
     competitionHeader->SetCaption(shownHeader_);
     ShowMatch(*match_, *this);
+    timeMachine_.Follow(*match_);
     paceTimer.SetEnabled(true);
 }
 
 void MatchScreen::PaceTick() {
     if (!match_) return;
+    if (viewTime_) {
+        StepReplay();
+        return;
+    }
     AdvanceTo(*match_, *this, match_->Time.Now() + TickMs);
+    timeMachine_.Follow(*match_);
     // Nothing is left to happen (the walk-off has ended, or the match has closed): the pace
     // stops, so a drained timeline runs dry and its idle handler can do what the user would.
     if (!FlowRunning(*match_) || match_->Time.Empty()) paceTimer.SetEnabled(false);
@@ -216,7 +224,8 @@ void MatchScreen::RenderFrame() {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, pitchPicture->Picture());
     }
-    if (match_) DrawEntities(*match_, pitchView->Buffer());
+    if (!match_) return;
+    DrawEntities(viewTime_ ? timeMachine_.At(*match_, *viewTime_) : *match_, pitchView->Buffer());
 }
 
 void MatchScreen::DrawFrame() {
@@ -286,6 +295,7 @@ void MatchScreen::ShowSideScreen(widgets::Window& screen) {
 
 void MatchScreen::StatisticsLinkClicked() {
     PlayEffect(QStringLiteral("Click"));
+    ReturnToLive();  // the side screens are about the match as it stands
     ShowSideScreen(*statisticsScreen);
     // Only the colour: an underline from hovering stays until the next hover reset.
     statisticsLink->SetFontColor(clBlue);
@@ -293,6 +303,7 @@ void MatchScreen::StatisticsLinkClicked() {
 
 void MatchScreen::SubstitutionsLinkClicked() {
     PlayEffect(QStringLiteral("Click"));
+    ReturnToLive();                                     // a substitution is made in the live match
     if (match_ && match_->PlayPhase != ppOpen) return;  // substitutions only in open play
     ShowSideScreen(*substitutionScreen);
     substitutionsLink->SetFontColor(clBlue);
@@ -304,6 +315,7 @@ void MatchScreen::SubstitutionsLinkClicked() {
 // match is handed back, and a banner still up goes with it.
 void MatchScreen::Closing() {
     EndWatchingKeys();
+    ReturnToLive();
     paceTimer.SetEnabled(false);
     if (!match_) return;
     CloseMatch(*match_, *this, provider_);

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QImage>
 
 #include "engine/flow.h"
+#include "engine/time_machine.h"
 #include "screens/match_figures.h"
 #include "screens/pitch_view.h"
 #include "widgets/controls.h"
@@ -108,6 +110,23 @@ public:
     // Turns the sound on or off and answers whether it is on now (set by the session when the
     // window has sound; without it M does nothing).
     std::function<bool()> ToggleSound;
+    // Looking back (match_replay.cpp): Left and Right step ten seconds of match time back and
+    // forward, Home goes back to the walk-on, PageUp and PageDown jump to the previous and next
+    // moment (goal, penalty, shot), End returns to live, R shows the last goal again at half
+    // speed. Behind the live moment the live match stands and the screen shows the match as
+    // it stood then, playing forward, with "Повтор" over the pitch; once it catches up it is
+    // live again. Looking back changes nothing in the match.
+    bool Replaying() const { return viewTime_.has_value(); }
+    Millis ViewTime() const;  // the match time shown (the live one when not looking back)
+    void SeekTo(Millis time);
+    void ReturnToLive();
+    void ReplayLastGoal();
+    bool ReplayKey(int key);                  // one of the keys above; false for any other
+    widgets::Label* replayCaption = nullptr;  // "Повтор" over the pitch while looking back
+    // Plays a sound of a moment seen again (not part of the match's own sounds; set by the
+    // session when the window has sound).
+    std::function<void(const QString&)> ReplaySound;
+
     // Keys 1 to 4: the user's team's tactic (0 storm .. 3 fortress) from the next tick on.
     void ChangeTactic(int tactic);
     // Handles one of the watching keys; false for any other key.
@@ -134,14 +153,22 @@ private:
     // double-click whose first one closed a side screen lying on top of it.
     void UserClick(void (MatchScreen::*handler)());
     void CreateWatchControls();
+    void CreateReplayCaption();
 
     Match* match_ = nullptr;
     ResultProvider provider_;
     QString shownHeader_ = DesignCompetitionHeader();  // the competition header as last shown
-    QElapsedTimer sideScreenClosed_;                   // wall time since a side screen last closed
-    std::unique_ptr<QObject> keys_;                    // the application-wide key filter
-    void UpdateOverlay();                              // "Пауза", the second-Esc prompt, or nothing
-    void EndWatchingKeys();                            // on closing: no pause, no Esc waiting for its second
+    TimeMachine timeMachine_;
+    std::optional<Millis> viewTime_;   // the match time shown while looking back
+    Millis replayStep_ = TickMs;       // how far the view moves on a pace step (half for R)
+    std::optional<Millis> replayEnd_;  // R: back to live here
+    int viewGoals_ = 0;                // goals shown in the view, for a replayed goal's sound
+    void ShowView();                   // the captions and the frame of the match as shown
+    void StepReplay();
+    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
+    std::unique_ptr<QObject> keys_;   // the application-wide key filter
+    void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
+    void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
     bool paused_ = false;
     bool escArmed_ = false;
     int windowZoom_ = 1;                       // the zoom to go back to when full screen ends
