@@ -6,6 +6,9 @@ presses its keys and closes its windows with xdotool, the way a restless user wo
 Every run must end when the window is closed (or earlier only when a closing action was
 taken), within a time bound, with exit status 0, without a sanitizer report, with the match
 clock never past 90:00 in this league match, and with no window of the program left behind.
+Every run also saves its match (`--save-match`, beside the log): played headless, that file
+must give the window's tick log byte for byte, and a failing run's log entry names the one
+command that plays its match again.
 
 Each action is logged with its time, the match minute and tick, and which windows were up, so
 a failing run can be replayed: `--replay LOG --run K` repeats run K's actions at the same
@@ -50,7 +53,8 @@ TARGETS = {
     "change_exit": (CHANGE, 186, 128, 46, 16),
     "change_window": (CHANGE, 0, 0, 280, 164),
 }
-KEYS = ["space", "F11", "plus", "minus", "ctrl+plus", "ctrl+minus", "Escape", "m", "1", "2", "3", "4"]
+KEYS = ["space", "F11", "plus", "minus", "ctrl+plus", "ctrl+minus", "Escape", "m", "1", "2", "3", "4",
+        "Left", "Right", "Home", "End", "Prior", "Next", "r"]
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
                        r"SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer")
 
@@ -213,8 +217,12 @@ class Run:
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
         env.pop("QT_QPA_PLATFORM", None)
+        # Each run keeps its match as a match file beside the log, so a failing run's match is
+        # played again headless in one command (see the end of a failing run's log entry).
+        self.match_file = os.path.join(os.path.abspath(self.opts.log) + ".matches", f"run-{self.index}.kmatch")
+        os.makedirs(os.path.dirname(self.match_file), exist_ok=True)
         command = [self.opts.program, "--seed", str(self.program_seed), "--speed", str(self.opts.speed),
-                   "--trace", self.trace]
+                   "--trace", self.trace, "--save-match", self.match_file]
         self.out = open(os.path.join(self.dir, "stdout.txt"), "w")
         self.err = open(os.path.join(self.dir, "stderr.txt"), "w")
         self.log.write(f"run {self.index}: program seed {self.program_seed}, script seed {self.script_seed}: "
@@ -366,6 +374,19 @@ class Run:
                 pass
         raise Failure(f"the program did not end within {self.opts.close_timeout} s of closing its window")
 
+    def replay_problems(self):
+        """The run's match file, played headless, must give the window's tick log byte for byte."""
+        replayed = os.path.join(self.dir, "replayed.csv")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=self.dir)
+        result = subprocess.run([self.opts.program, "--headless", "--trace", replayed, self.match_file], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120, text=True)
+        if result.returncode != 0:
+            return [f"its match file did not play: {result.stderr.strip()}"]
+        with open(self.trace, "rb") as a, open(replayed, "rb") as b:
+            if a.read() != b.read():
+                return ["its match file played headless gives another tick log than the window's"]
+        return []
+
     def finish(self, failure):
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
@@ -379,6 +400,8 @@ class Run:
             problems.append(f"exit status {self.proc.returncode}")
         if SANITIZER.search(stderr):
             problems.append("a sanitizer report was printed")
+        if not problems:
+            problems += self.replay_problems()
         if xdo("search", "--onlyvisible", "--pid", self.proc.pid, check=False).split():
             problems.append("a window of the program is still shown")
         state = self.match_state()
@@ -387,6 +410,7 @@ class Run:
             self.log.write("  stderr:\n" + "".join(f"    {line}\n" for line in stderr.splitlines()[:200]))
         if problems:
             self.log.write(f"  FAILED: {'; '.join(problems)}\n")
+            self.log.write(f"  its match, headless: {self.opts.program} --headless --trace t.csv {self.match_file}\n")
         self.log.flush()
         shutil.rmtree(self.dir, ignore_errors=True)
         return problems
