@@ -172,7 +172,7 @@ void StepEntity(Match& m, int index) {
     MoveBy(e);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
-    const double row = e.Y;
+    const std::int32_t row = e.Y;
     if (e.X < LeftGoalLineX(row) - 4) {
         e.VX = -e.VX;
         e.X += 2;
