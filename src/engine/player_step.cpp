@@ -2,6 +2,7 @@
 // through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
 // chase, fouls, the team-mate push, contact with the ball and the substitution walk.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "match.h"
@@ -40,20 +41,27 @@ void LimitSpeed(double& v) {
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
 double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
+// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. Every player
+// asks this every tick, so a position is compared as one 64-bit word (X, then Y beside it).
+std::uint64_t PixelKey(const TEntity& e) {
+    return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
+}
+
 int OpponentOnSamePixel(const Match& m, int index) {
-    const TEntity& p = m.Entities[index];
+    const std::uint64_t key = PixelKey(m.Entities[index]);
     const int first = IsTeam1(index) ? 12 : 1;
     const int last = IsTeam1(index) ? 22 : 11;
     for (int j = last; j >= first; --j)
-        if (m.Entities[j].X == p.X && m.Entities[j].Y == p.Y) return j;
+        if (PixelKey(m.Entities[j]) == key) return j;
     return 0;
 }
 
 void FoulCheck(Match& m, int index) {
+    // Drawn in every step that gets here, opponent or not; the search draws nothing, so it
+    // is only made for the one draw in four that would let a foul stand.
+    if (Random(m.Rng, 20) >= 5) return;
     const int victim = OpponentOnSamePixel(m, index);
-    const int r = Random(m.Rng, 20);  // drawn in every step that gets here, opponent or not
-    if (victim == 0 || r >= 5) return;
+    if (victim == 0) return;
 
     TEntity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
@@ -87,15 +95,21 @@ void FoulCheck(Match& m, int index) {
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
 // away. Keepers push but are never pushed.
+bool Pushes(const TEntity& p, const TEntity& mate) {
+    // |dx| <= 2 and |dy| <= 1 as two unsigned range tests, without branches between them.
+    const bool column = std::uint64_t(std::int64_t(mate.X) - p.X + 2) <= 4;
+    const bool row = std::uint64_t(std::int64_t(mate.Y) - p.Y + 1) <= 2;
+    return column & row;
+}
+
 void PushTeamMate(Match& m, int index) {
     const TEntity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 2 : 13;
     const int last = IsTeam1(index) ? 11 : 22;
+    // The player itself always stands within reach of itself: it is stepped over.
     for (int j = last; j >= first; --j) {
-        if (j == index) continue;
-        TEntity& mate = m.Entities[j];
-        if (p.X - 3 < mate.X && mate.X < p.X + 3 && p.Y - 2 < mate.Y && mate.Y < p.Y + 2) {
-            mate.VY = -mate.VY;
+        if (j != index && Pushes(p, m.Entities[j])) {
+            m.Entities[j].VY = -m.Entities[j].VY;
             return;
         }
     }
@@ -128,6 +142,7 @@ void SubWalkBackStep(Match& m, int index) {
 // False when the phase holds this entity still for the whole tick. The substitution walk
 // is done here for its walker.
 bool PassesPhaseGate(Match& m, int index) {
+    if (m.PlayPhase == ppOpen) return true;  // nearly every step
     switch (m.PlayPhase) {
     case ppPenalty2: return index == m.BallHolder || index == Keeper1 || index == BallIndex;
     case ppPenalty1: return index == m.BallHolder || index == Keeper2 || index == BallIndex;
@@ -142,19 +157,6 @@ bool PassesPhaseGate(Match& m, int index) {
 }
 
 }  // namespace
-
-int Reach(const Match& m, int index) {
-    const bool team1 = IsTeam1(index);
-    const bool leftHalf = m.Entities[index].X < CentreColumn(m);
-    const bool ownHalf = team1 == leftHalf;
-    switch (team1 ? m.Tactic1 : m.Tactic2) {
-    case tcStorm: return ownHalf ? 4 : 10;
-    case tcAttack: return ownHalf ? 4 : 9;
-    case tcDefence: return ownHalf ? 8 : 5;
-    case tcFortress: return ownHalf ? 9 : 4;
-    default: return 6;
-    }
-}
 
 void StepEntity(Match& m, int index) {
     if (index == BallIndex) {
