@@ -1,6 +1,7 @@
 // The entity step: the one per-tick rule every player runs (and the frame the ball runs
 // through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
 // chase, fouls, the team-mate push, contact with the ball and the substitution walk.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,16 +34,24 @@ constexpr int PenaltyArea2Column = 400;   // team 2's area: X > 400
 constexpr int PenaltyAreaTopRow = 34;     // rows strictly between these two
 constexpr int PenaltyAreaBottomRow = 85;
 
+// Whether a speed is cut or raised is as good as a coin toss for the branch predictor, so
+// each step multiplies by its factor or by exactly 1 (which changes no bit) instead.
 void LimitSpeed(double& v) {
-    if (std::abs(v) > TopSpeed) v *= TopSpeedFactor;
-    if (std::abs(v) < LowSpeed) v *= LowSpeedFactor;
+    v *= std::abs(v) > TopSpeed ? TopSpeedFactor : 1.0;
+    v *= std::abs(v) < LowSpeed ? LowSpeedFactor : 1.0;
 }
 
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
 double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. Every player
-// asks this every tick, so a position is compared as one 64-bit word (X, then Y beside it).
+// The highest index of a set bit of `mask` (bit k standing for entity first + k), 0 when none.
+// The searches below test every player of a team with no branch (a loop that stops at the
+// first one found, at a different place every time, costs more in mispredicted jumps than
+// it saves) and then take the highest index found, as a search from the top would.
+int HighestFound(std::uint32_t mask, int first) { return mask == 0 ? 0 : first + std::bit_width(mask) - 1; }
+
+// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. A position
+// is compared as one 64-bit word (X, then Y beside it).
 std::uint64_t PixelKey(const TEntity& e) {
     return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
 }
@@ -50,10 +59,10 @@ std::uint64_t PixelKey(const TEntity& e) {
 int OpponentOnSamePixel(const Match& m, int index) {
     const std::uint64_t key = PixelKey(m.Entities[index]);
     const int first = IsTeam1(index) ? 12 : 1;
-    const int last = IsTeam1(index) ? 22 : 11;
-    for (int j = last; j >= first; --j)
-        if (PixelKey(m.Entities[j]) == key) return j;
-    return 0;
+    std::uint32_t found = 0;
+#pragma GCC unroll 11
+    for (int k = 0; k < 11; ++k) found |= std::uint32_t(PixelKey(m.Entities[first + k]) == key) << k;
+    return HighestFound(found, first);
 }
 
 void FoulCheck(Match& m, int index) {
@@ -94,25 +103,24 @@ void FoulCheck(Match& m, int index) {
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
-// away. Keepers push but are never pushed.
-bool Pushes(const TEntity& p, const TEntity& mate) {
-    // |dx| <= 2 and |dy| <= 1 as two unsigned range tests, without branches between them.
-    const bool column = std::uint64_t(std::int64_t(mate.X) - p.X + 2) <= 4;
-    const bool row = std::uint64_t(std::int64_t(mate.Y) - p.Y + 1) <= 2;
-    return column & row;
-}
-
+// away. Keepers push but are never pushed. The test is |dx| <= 2 and |dy| <= 1 as two
+// unsigned range tests (exact for any two positions whose difference an int holds, as the
+// rules' own arithmetic needs); the player itself, always within its own reach, is taken
+// out after.
 void PushTeamMate(Match& m, int index) {
-    const TEntity& p = m.Entities[index];
+    const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
+    const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
-    const int last = IsTeam1(index) ? 11 : 22;
-    // The player itself always stands within reach of itself: it is stepped over.
-    for (int j = last; j >= first; --j) {
-        if (j != index && Pushes(p, m.Entities[j])) {
-            m.Entities[j].VY = -m.Entities[j].VY;
-            return;
-        }
+    std::uint32_t found = 0;
+#pragma GCC unroll 10
+    for (int k = 0; k < 10; ++k) {
+        const TEntity& mate = m.Entities[first + k];
+        const bool column = std::uint32_t(mate.X) - left <= 4u;
+        const bool row = std::uint32_t(mate.Y) - top <= 2u;
+        found |= std::uint32_t(column & row) << k;
     }
+    if (index >= first) found &= ~(std::uint32_t(1) << (index - first));
+    if (const int mate = HighestFound(found, first)) m.Entities[mate].VY = -m.Entities[mate].VY;
 }
 
 // The substituted player walks to the exit point at the bottom of the picture.
@@ -193,9 +201,11 @@ void StepEntity(Match& m, int index) {
     const int dy = std::abs(e.Y - b.Y);
     const int reach = Reach(m, index);
 
-    // Chase: turn toward the ball horizontally, keeping the speed and VY.
-    if (reach < dx && dx < ChaseLimit && reach < dy && dy < ChaseLimit)
-        e.VX = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
+    // Chase: turn toward the ball horizontally, keeping the speed and VY. Decided without
+    // branches, as it comes out either way from one step to the next.
+    const bool chase = (reach < dx) & (dx < ChaseLimit) & (reach < dy) & (dy < ChaseLimit);
+    const double toward = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
+    e.VX = chase ? toward : e.VX;
 
     FoulCheck(m, index);
     PushTeamMate(m, index);
