@@ -47,9 +47,22 @@ void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, in
 // 135 is odd, so (y - 5) * 49 / 135 is never a half and its nearest whole number is
 // floor((2 * (y - 5) * 49 + 135) / 270), with no tie rule to follow. (The doubles are never
 // near a half either: their error is far below the 1/270 that separates them from one.)
-inline std::int32_t GoalLineSlant(std::int32_t y) {
+// The rows an entity reaches in play come from a table of that, made by the compiler.
+constexpr std::int32_t GoalLineSlantOf(std::int32_t y) {
     const std::int64_t twice = 2 * (std::int64_t(y) - 5) * 49 + 135;
     return std::int32_t(twice >= 0 ? twice / 270 : -((269 - twice) / 270));
+}
+struct TGoalLineSlants {
+    static constexpr std::int32_t First = -64, Last = 191;  // rows held: the pitch and well around it
+    std::int32_t at[Last - First + 1];
+    constexpr TGoalLineSlants() : at{} {
+        for (std::int32_t y = First; y <= Last; ++y) at[y - First] = GoalLineSlantOf(y);
+    }
+};
+inline constexpr TGoalLineSlants GoalLineSlants{};
+inline std::int32_t GoalLineSlant(std::int32_t y) {
+    return y >= TGoalLineSlants::First && y <= TGoalLineSlants::Last ? GoalLineSlants.at[y - TGoalLineSlants::First]
+                                                                     : GoalLineSlantOf(y);
 }
 inline std::int32_t LeftGoalLineX(std::int32_t y) { return 54 - GoalLineSlant(y); }
 inline std::int32_t RightGoalLineX(std::int32_t y) { return 411 + GoalLineSlant(y); }

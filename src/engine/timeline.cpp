@@ -9,8 +9,11 @@
 namespace kestrava {
 
 void Timeline::Insert(Queue& q, const Key& key, const Entry& entry) {
-    const auto it = std::upper_bound(q.begin(), q.end(), key, [](const Key& k, const Queued& x) { return k < x.key; });
-    q.insert(it, Queued{key, entry});
+    // Latest first: a timer put back after its tick usually lands at the end or next to it.
+    q.push_back(Queued{key, entry});
+    std::size_t i = q.size() - 1;
+    for (; i > 0 && q[i - 1].key < key; --i) q[i] = q[i - 1];
+    q[i] = Queued{key, entry};
 }
 
 Timeline::Timer& Timeline::At(int id) {
@@ -117,9 +120,9 @@ void Timeline::Release() {
 void Timeline::MoveTo(Millis t) { now_ = std::max(now_, t); }
 
 Timeline::Entry Timeline::PopNext() {
-    const Key key = queue_.front().key;
-    const Entry entry = queue_.front().entry;
-    queue_.erase(queue_.begin());
+    const Key key = queue_.back().key;
+    const Entry entry = queue_.back().entry;
+    queue_.pop_back();
     now_ = std::max(now_, key.due);
     if (entry.timer) {
         Timer& t = At(entry.id);

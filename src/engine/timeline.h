@@ -56,8 +56,8 @@ public:
 
     bool Empty() const { return queue_.empty(); }
     // Due time of the earliest entry, and the entry; only meaningful when !Empty().
-    Millis NextDue() const { return queue_.front().key.due; }
-    Entry Next() const { return queue_.front().entry; }
+    Millis NextDue() const { return queue_.back().key.due; }
+    Entry Next() const { return queue_.back().entry; }
     // Takes the earliest entry off the queue and moves the time to it. A timer is put back at
     // its next nominal time (due + interval, no drift) before the caller runs it, so the
     // handler sees itself enabled and may disable or re-enable it. Requires !Empty().
@@ -79,7 +79,8 @@ private:
     };
 
     // A queue holds a handful of entries (the match's four timers, a driver's few), so it is
-    // a vector kept sorted by key: no allocation per tick, and a copy is one block.
+    // a vector kept sorted by key, the earliest last: no allocation per tick, and a copy is
+    // one block.
     struct Queued {
         Key key;
         Entry entry;
