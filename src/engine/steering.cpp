@@ -8,6 +8,8 @@
 
 namespace kestrava {
 
+constexpr TGoalLineSlants GoalLineSlants{};
+
 int SteerSpeed(int distance) {
     if (distance < 10) return 1;
     if (distance < 30) return 2;

@@ -59,7 +59,7 @@ struct TGoalLineSlants {
         for (std::int32_t y = First; y <= Last; ++y) at[y - First] = GoalLineSlantOf(y);
     }
 };
-inline constexpr TGoalLineSlants GoalLineSlants{};
+extern const TGoalLineSlants GoalLineSlants;  // read-only (steering.cpp)
 inline std::int32_t GoalLineSlant(std::int32_t y) {
     return y >= TGoalLineSlants::First && y <= TGoalLineSlants::Last ? GoalLineSlants.at[y - TGoalLineSlants::First]
                                                                      : GoalLineSlantOf(y);

@@ -1,0 +1,43 @@
+# The engine as a library for host games: `cmake --install build --prefix P` puts into P the
+# static library (lib/libkestrava-engine.a), its public headers (include/kestrava/*.h), a
+# CMake package (find_package(Kestrava) gives Kestrava::engine) and a pkg-config file
+# (kestrava-engine.pc). All of it belongs to the install component "library", which becomes
+# its own Debian package (cmake/packaging.cmake). Only the headers in include/kestrava are
+# public; the engine's own headers in src/ stay inside the library.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# A host may link the library into a shared object of its own, so its code is position
+# independent; our functions are never replaced at load time, so calls between them stay
+# direct (and inlined) as in the program.
+set_target_properties(kestrava_sim PROPERTIES
+  OUTPUT_NAME kestrava-engine
+  EXPORT_NAME engine
+  POSITION_INDEPENDENT_CODE ON)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(kestrava_sim PRIVATE -fno-semantic-interposition)
+endif()
+# The public headers need C++17; the library itself is built as C++20.
+target_compile_features(kestrava_sim INTERFACE cxx_std_17)
+
+set(_lib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrava)
+install(TARGETS kestrava_sim EXPORT KestravaTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/kestrava DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        COMPONENT library FILES_MATCHING PATTERN "*.h")
+install(EXPORT KestravaTargets NAMESPACE Kestrava:: DESTINATION ${_lib_cmake_dir} COMPONENT library)
+
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KestravaConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/library/KestravaConfig.cmake INSTALL_DESTINATION ${_lib_cmake_dir})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/library/KestravaConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/library/KestravaConfig.cmake ${CMAKE_BINARY_DIR}/library/KestravaConfigVersion.cmake
+        DESTINATION ${_lib_cmake_dir} COMPONENT library)
+
+# pkg-config, for builds without CMake. The paths are relative to the file's own place, so
+# the prefix can move (a package installed elsewhere, the test's temporary prefix).
+file(RELATIVE_PATH _pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" _pc_to_prefix "${_pc_to_prefix}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/kestrava-engine.pc.in ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT library)
