@@ -42,16 +42,6 @@ void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, in
     vx = AxisSpeed(x, targetX);
 }
 
-void BounceOffRowLimits(TEntity& e) {
-    if (e.Y < TopPlayRow) {
-        e.VY = -e.VY;
-        e.Y = TopPlayRow;
-    } else if (e.Y > BottomPlayRow) {
-        e.VY = -e.VY;
-        e.Y = BottomPlayRow;
-    }
-}
-
 void TrackBallY(Match& m, int index) {
     TEntity& k = m.Entities[index];
     const std::int32_t ballY = m.Entities[BallIndex].Y;

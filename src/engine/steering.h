@@ -75,7 +75,15 @@ inline void MoveBy(TEntity& e) {
 
 // The row limits of play, for players and ball alike: above row 0 or below row 125 an
 // entity is put back on that row and its vertical speed reversed.
-void BounceOffRowLimits(TEntity& e);
+inline void BounceOffRowLimits(TEntity& e) {
+    if (e.Y < TopPlayRow) {
+        e.VY = -e.VY;
+        e.Y = TopPlayRow;
+    } else if (e.Y > BottomPlayRow) {
+        e.VY = -e.VY;
+        e.Y = BottomPlayRow;
+    }
+}
 
 // Keeper (1 or 12): VY toward the ball's row at 1.25, snap when under 2 rows away, hold to 30..85.
 void TrackBallY(Match& m, int index);
