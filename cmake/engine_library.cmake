@@ -1,7 +1,7 @@
 # The engine as a library for host games: `cmake --install build --prefix P` puts into P the
-# static library (lib/libkestrava-engine.a), its public headers (include/kestrava/*.h), a
-# CMake package (find_package(Kestrava) gives Kestrava::engine) and a pkg-config file
-# (kestrava-engine.pc). All of it belongs to the install component "library", which becomes
+# static library (lib/[<architecture>/]libkestrava-engine.a), its public headers
+# (include/kestrava/*.h), a CMake package (find_package(Kestrava) gives Kestrava::engine) and
+# a pkg-config file (kestrava-engine.pc). All of it belongs to the install component "library", which becomes
 # its own Debian package (cmake/packaging.cmake). Only the headers in include/kestrava are
 # public; the engine's own headers in src/ stay inside the library.
 include(GNUInstallDirs)
@@ -20,9 +20,14 @@ endif()
 # The public headers need C++17; the library itself is built as C++20.
 target_compile_features(kestrava_sim INTERFACE cxx_std_17)
 
-set(_lib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrava)
-install(TARGETS kestrava_sim EXPORT KestravaTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+# The library's files differ between architectures, so on a multiarch system (Debian) they go
+# into lib/<architecture> whatever the prefix, where CMake and pkg-config look for them.
+set(_lib_dir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND _lib_dir STREQUAL "lib")
+  set(_lib_dir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(_lib_cmake_dir ${_lib_dir}/cmake/Kestrava)
+install(TARGETS kestrava_sim EXPORT KestravaTargets ARCHIVE DESTINATION ${_lib_dir} COMPONENT library)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/kestrava DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT library FILES_MATCHING PATTERN "*.h")
 install(EXPORT KestravaTargets NAMESPACE Kestrava:: DESTINATION ${_lib_cmake_dir} COMPONENT library)
@@ -36,8 +41,7 @@ install(FILES ${CMAKE_BINARY_DIR}/library/KestravaConfig.cmake ${CMAKE_BINARY_DI
 
 # pkg-config, for builds without CMake. The paths are relative to the file's own place, so
 # the prefix can move (a package installed elsewhere, the test's temporary prefix).
-file(RELATIVE_PATH _pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+file(RELATIVE_PATH _pc_to_prefix /${_lib_dir}/pkgconfig /)
 string(REGEX REPLACE "/$" "" _pc_to_prefix "${_pc_to_prefix}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/kestrava-engine.pc.in ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT library)
+install(FILES ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc DESTINATION ${_lib_dir}/pkgconfig COMPONENT library)

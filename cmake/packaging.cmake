@@ -149,6 +149,10 @@ endforeach()
 install(FILES ${_pkg_out}/kestrava.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava COMPONENT game)
+# The library's package carries its own copy, as Debian asks of every package; the README
+# tells how to use the library ("Using the engine from your program").
+install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava-engine-dev COMPONENT library)
 
 # ---- Debian package ------------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

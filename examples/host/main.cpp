@@ -56,7 +56,7 @@ int main() {
         values.team2Id = clubs[std::size_t(2 * k + 1)].id;
         values.round = std::uint8_t(matchday);
         values.userClub = 6;  // the user manages Torpedo Vladimir
-        kestrava::MatchEngine match(values, matchday * 100 + std::uint64_t(k));  // a seed per fixture
+        kestrava::MatchEngine match(values, 2026 + std::uint64_t(k));  // a seed of its own per fixture
         match.SetResultProvider(ByStrength(luck));
         match.RunToEnd();
         Report(match, values);

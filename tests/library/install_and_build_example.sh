@@ -18,8 +18,9 @@ grep -qE '^lib(/[^/]+)?/libkestrava-engine\.a$' "$work/files" || fail "no librar
 grep -qx 'include/kestrava/match.h' "$work/files" || fail "no public header in the prefix"
 grep -qE '/cmake/Kestrava/KestravaConfig\.cmake$' "$work/files" || fail "no CMake package in the prefix"
 pc=$(grep -E '/pkgconfig/kestrava-engine\.pc$' "$work/files") || fail "no pkg-config file in the prefix"
-# The component is the library alone: neither the program nor an engine-internal header.
-if grep -vE '^(include/kestrava/[a-z_]+\.h|lib(/[^/]+)?/(libkestrava-engine\.a|cmake/Kestrava/[A-Za-z-]+\.cmake|pkgconfig/kestrava-engine\.pc))$' "$work/files"; then
+# The component is the library alone (and its package's documents): neither the program nor
+# an engine-internal header.
+if grep -vE '^(include/kestrava/[a-z_]+\.h|lib(/[^/]+)?/(libkestrava-engine\.a|cmake/Kestrava/[A-Za-z-]+\.cmake|pkgconfig/kestrava-engine\.pc)|share/doc/kestrava-engine-dev/[A-Za-z.]+)$' "$work/files"; then
     fail "the files above do not belong in the library's installation"
 fi
 # The public headers stand alone: each compiles on its own, as C++17, with nothing but them.
