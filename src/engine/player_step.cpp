@@ -59,9 +59,10 @@ std::uint64_t PixelKey(const TEntity& e) {
 int OpponentOnSamePixel(const Match& m, int index) {
     const std::uint64_t key = PixelKey(m.Entities[index]);
     const int first = IsTeam1(index) ? 12 : 1;
+    const TEntity* opponent = &m.Entities[first];
     std::uint32_t found = 0;
 #pragma GCC unroll 11
-    for (int k = 0; k < 11; ++k) found |= std::uint32_t(PixelKey(m.Entities[first + k]) == key) << k;
+    for (int k = 0; k < 11; ++k, ++opponent) found |= std::uint32_t(PixelKey(*opponent) == key) << k;
     return HighestFound(found, first);
 }
 
@@ -103,24 +104,25 @@ void FoulCheck(Match& m, int index) {
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
-// away. Keepers push but are never pushed. The test is |dx| <= 2 and |dy| <= 1 as two
-// unsigned range tests (exact for any two positions whose difference an int holds, as the
-// rules' own arithmetic needs); the player itself, always within its own reach, is taken
-// out after.
+// away. Keepers push but are never pushed. This is the costliest part of a step (every
+// player looks at ten team-mates every tick), so each look is two unsigned range tests with
+// no branch: |dx| <= 2 and |dy| <= 1 (exact for any two positions whose difference an int
+// holds, as the rules' own arithmetic needs). The player itself, always within its own reach,
+// is taken out after.
 void PushTeamMate(Match& m, int index) {
     const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
     const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
+    const TEntity* mate = &m.Entities[first];
     std::uint32_t found = 0;
 #pragma GCC unroll 10
-    for (int k = 0; k < 10; ++k) {
-        const TEntity& mate = m.Entities[first + k];
-        const bool column = std::uint32_t(mate.X) - left <= 4u;
-        const bool row = std::uint32_t(mate.Y) - top <= 2u;
+    for (int k = 0; k < 10; ++k, ++mate) {
+        const bool column = std::uint32_t(mate->X) - left <= 4u;
+        const bool row = std::uint32_t(mate->Y) - top <= 2u;
         found |= std::uint32_t(column & row) << k;
     }
     if (index >= first) found &= ~(std::uint32_t(1) << (index - first));
-    if (const int mate = HighestFound(found, first)) m.Entities[mate].VY = -m.Entities[mate].VY;
+    if (const int hit = HighestFound(found, first)) m.Entities[hit].VY = -m.Entities[hit].VY;
 }
 
 // The substituted player walks to the exit point at the bottom of the picture.
