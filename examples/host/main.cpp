@@ -16,8 +16,8 @@ struct Club {
     int strength;  // the game's own figure, for the results it simulates
 };
 
-const std::vector<Club> clubs = {{1, "Volga Tver", 7},     {2, "Iskra Kolomna", 4},   {3, "Metallist Tula", 6},
-                                 {4, "Neftyanik Ukhta", 3}, {5, "Zenit Izhevsk", 5},   {6, "Torpedo Vladimir", 8},
+const std::vector<Club> clubs = {{1, "Volga Tver", 7},      {2, "Iskra Kolomna", 4},  {3, "Metallist Tula", 6},
+                                 {4, "Neftyanik Ukhta", 3}, {5, "Zenit Izhevsk", 5},  {6, "Torpedo Vladimir", 8},
                                  {7, "Start Saransk", 2},   {8, "Lokomotiv Chita", 5}};
 
 const Club& ClubById(int id) { return clubs[std::size_t(id - 1)]; }
@@ -26,9 +26,9 @@ const Club& ClubById(int id) { return clubs[std::size_t(id - 1)]; }
 // the game's own (the engine asks again while a cup tie stays level).
 kestrava::ResultProvider ByStrength(std::uint32_t& luck) {
     return [&luck](int team1Id, int team2Id, int& goals1, int& goals2) {
-        const auto draw = [&luck] { return int((luck = luck * 1103515245u + 12345u) >> 16) % 4; };
-        goals1 = (ClubById(team1Id).strength + draw()) / 4;
-        goals2 = (ClubById(team2Id).strength + draw()) / 4;
+        const auto draw = [&luck] { return int((luck = luck * 1103515245u + 12345u) >> 16) % 8; };
+        goals1 = (ClubById(team1Id).strength + draw()) / 3;
+        goals2 = (ClubById(team2Id).strength + draw()) / 3;
     };
 }
 
@@ -37,10 +37,15 @@ void Report(const kestrava::MatchEngine& match, const kestrava::HostValues& valu
     std::printf("%-16s %d:%d  %s", ClubById(values.team1Id).name, r.finalGoals1, r.finalGoals2,
                 ClubById(values.team2Id).name);
     if (values.competition == kestrava::Competition::Cup && r.endedBy == kestrava::MatchEnd::DecidedOnClosing)
-        std::printf("   decided %d:%d after %d answers", r.decidedGoals1, r.decidedGoals2, r.providerRequests);
+        std::printf("   decided %d:%d by the provider's answer %d", r.decidedGoals1, r.decidedGoals2,
+                    r.providerRequests);
     std::printf("\n");
     for (const kestrava::GoalEvent& goal : match.GoalEvents())
-        std::printf("    %3d'  %s\n", goal.minute, ClubById(goal.team == 1 ? values.team1Id : values.team2Id).name);
+        std::printf("    %3d'  %s, number %d%s\n", goal.minute,
+                    ClubById(goal.team == 1 ? values.team1Id : values.team2Id).name, goal.scorerNumber,
+                    goal.scorerTeam != goal.team ? " (own goal)"
+                    : goal.penalty               ? " (penalty)"
+                                                 : "");
 }
 
 }  // namespace
@@ -55,7 +60,7 @@ int main() {
         values.team1Id = clubs[std::size_t(2 * k)].id;
         values.team2Id = clubs[std::size_t(2 * k + 1)].id;
         values.round = std::uint8_t(matchday);
-        values.userClub = 6;  // the user manages Torpedo Vladimir
+        values.userClub = 6;                                           // the user manages Torpedo Vladimir
         kestrava::MatchEngine match(values, 2026 + std::uint64_t(k));  // a seed of its own per fixture
         match.SetResultProvider(ByStrength(luck));
         match.RunToEnd();
@@ -69,12 +74,15 @@ int main() {
     tie.team1Id = 6;
     tie.team2Id = 1;
     tie.userClub = 6;
-    kestrava::MatchEngine cup(tie, 3);  // a seed whose 120 minutes end level
+    tie.tactic2 = kestrava::Tactic::Fortress;  // the visitors shut up shop
+    kestrava::MatchEngine cup(tie, 57);        // a seed whose 120 minutes end level
     cup.SetResultProvider(ByStrength(luck));
     int sounds = 0;
     cup.SetEffectHook([&sounds](const std::string&) { ++sounds; });
-    // Watched live, tick by tick, as a game's screen would; closed by the rule RunToEnd keeps.
-    while (cup.Now() < 60'000) cup.Step();
+    // Watched live, tick by tick, as a game's screen would; the user's team goes for it at
+    // half time; then played to the end at once.
+    while (cup.Minute() < 45) cup.Step();
+    cup.Apply(kestrava::Input::Play(kestrava::Tactic::Storm));
     cup.RunToEnd();
     Report(cup, tie);
     std::printf("    (%d sound cues)\n", sounds);

@@ -1,12 +1,20 @@
 // Kestrava engine library: the values a host game fills in before a match starts. The match
 // reads them as a club-management game's match screen would: which clubs play, league or cup,
-// the matchday or cup stage, whose club the user manages and whether the match is watched.
-// Standard library only.
+// the matchday or cup stage, whose club the user manages, whether the match is watched and
+// the teams' tactics. Standard library only.
 #pragma once
 
 #include <cstdint>
 
 namespace kestrava {
+
+// How far a team's players reach for the ball in their own half and in the opponents' half.
+enum class Tactic {
+    Storm = 0,     // "Штурм"
+    Attack = 1,    // "Атака"
+    Defence = 2,   // "Защита", what both teams play unless told otherwise
+    Fortress = 3,  // "Крепость"
+};
 
 enum class Competition {
     League = 0,  // ends after 90 minutes whatever the score
@@ -26,6 +34,8 @@ struct HostValues {
     // false: nobody moves and the clock stands at 90; the result provider gives the result
     // when the match is closed (at once, by RunToEnd).
     bool watched = true;
+    Tactic tactic1 = Tactic::Defence;
+    Tactic tactic2 = Tactic::Defence;
 };
 
 }  // namespace kestrava

@@ -3,22 +3,41 @@
 // Standard library only.
 #pragma once
 
+#include "kestrava/host_values.h"
+
 namespace kestrava {
 
-struct UserAction {
+struct Input {
     enum class Kind {
-        // The user confirmed a substitution: the player at `listPosition` (1..11) of the
-        // user's team walks off and back. Raised for the next tick in open play; behind a
-        // set piece it waits until play is open again; from the finish on it is dropped.
+        // The user confirmed a substitution: the player in row `pitchRow` (1..11) of the user's
+        // team walks off and the one in bench row `benchRow` (1..4) comes on. Raised for the
+        // next tick in open play; behind a set piece it waits until play is open again; from
+        // the finish on it is dropped. Rows the lists do not have are ignored.
         Substitution,
+        // The user's team plays `tactic` from the next tick on.
+        ChangeTactic,
         // The user closed the match (its close button): the result is handed back at once.
         Close,
     };
     Kind kind = Kind::Close;
-    int listPosition = 0;
+    int pitchRow = 0;
+    int benchRow = 0;
+    Tactic tactic = Tactic::Defence;
 
-    static UserAction Substitute(int listPosition) { return {Kind::Substitution, listPosition}; }
-    static UserAction CloseMatch() { return {Kind::Close, 0}; }
+    static Input Substitute(int pitchRow, int benchRow = 1) {
+        Input i;
+        i.kind = Kind::Substitution;
+        i.pitchRow = pitchRow;
+        i.benchRow = benchRow;
+        return i;
+    }
+    static Input Play(Tactic tactic) {
+        Input i;
+        i.kind = Kind::ChangeTactic;
+        i.tactic = tactic;
+        return i;
+    }
+    static Input Close() { return Input{}; }
 };
 
 }  // namespace kestrava

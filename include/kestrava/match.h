@@ -71,21 +71,21 @@ public:
 
     // ---- The user's actions -----------------------------------------------------------------
     // Takes effect at Now(); nothing once the match is closed.
-    void Apply(const UserAction& action);
+    void Apply(const Input& input);
 
     // ---- What the viewer sees -----------------------------------------------------------------
-    int Minute() const;                   // the clock's minute as shown (90 in a match not watched)
-    int Goals(int team) const;            // the score shown, team 1 or 2
+    int Minute() const;                         // the clock's minute as shown (90 in a match not watched)
+    int Goals(int team) const;                  // the score shown, team 1 or 2
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
-    const std::vector<GoalEvent>& GoalEvents() const;  // every goal so far, in order
+    std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     MatchStatistics Statistics() const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
     void DrawEntities(const PixelBuffer& target) const;
 
     // ---- The end ------------------------------------------------------------------------------
-    bool WalkedOff() const;  // the players have walked off: the match waits to be closed
-    bool Closed() const;     // the result has been handed back
+    bool WalkedOff() const;      // the players have walked off: the match waits to be closed
+    bool Closed() const;         // the result has been handed back
     MatchResult Result() const;  // `closed` false (and nothing else meaningful) until Closed()
 
 private:

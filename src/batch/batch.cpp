@@ -222,8 +222,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::optional<TResult>> slots_;  // by index modulo their number
-    long long taken_ = 0;    // matches handed to a thread
-    long long printed_ = 0;  // matches taken off their slots by the printing
+    long long taken_ = 0;                        // matches handed to a thread
+    long long printed_ = 0;                      // matches taken off their slots by the printing
     bool ending_ = false;
     std::vector<std::thread> threads_;  // last: started once everything above exists
 };

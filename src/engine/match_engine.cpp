@@ -1,16 +1,18 @@
-// The engine library's match object (include/kestrava/match.h): a Match with its flow, the
-// host's hook and provider, and the goals as the flow reports them. A match is started and
-// closed exactly as a headless run of the program starts and closes it, so a host gets the
-// same match and the same result as `kestrava --headless` for the same values and seed.
+// The engine library's match object (include/kestrava/match.h): a Match with its flow, and
+// the host's hook and provider. A match is started and closed exactly as a headless run of
+// the program starts and closes it, so a host gets the same match and the same result as
+// `kestrava --headless` for the same values and seed; its goals are the match's own records.
 #include "kestrava/match.h"
 
 #include <utility>
 
 #include "closing_rule.h"
 #include "flow.h"
+#include "match_events.h"
 #include "random.h"
 #include "render/draw_entity.h"
 #include "restarts.h"
+#include "tactics.h"
 
 namespace kestrava {
 
@@ -24,7 +26,6 @@ struct MatchEngine::State {
     Match m;
     EffectHook effectHook;
     ResultProvider provider;
-    std::vector<GoalEvent> goals;
     bool closing = false;  // RunToEnd's closing rule has fired
 
     // What the flow tells, passed on. Made for each call, so that a copied State holds no
@@ -36,7 +37,6 @@ struct MatchEngine::State {
         void Effect(const std::string& name) override {
             if (s_.effectHook) s_.effectHook(name);
         }
-        void GoalsShown(int team) override { s_.goals.push_back({team, s_.m.MatchMinute}); }
         void TickMoved(Match& m) override {
             // Closed after this tick has been handled, as a user clicking now would.
             if (toEnd_ && !s_.closing && CloseDue(m, 0)) {
@@ -63,7 +63,8 @@ struct MatchEngine::State {
 
     void Start(const HostValues& values) {
         CreateFlow(m);
-        // The start-up declares a watched league match, then the host's values go in.
+        // The start-up declares a watched league match, then the host's values go in, as the
+        // program declares its matches (host/host_values.h, which is on the program's side).
         ResetMatch(m);
         m.CompetitionMode = cmLeague;
         m.WatchMatch = true;
@@ -73,6 +74,8 @@ struct MatchEngine::State {
         m.UserClubId = values.userClub;
         m.CompetitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
         m.WatchMatch = values.watched;
+        SetTactic(m, 1, int(values.tactic1));  // a code outside the four is refused: defence stays
+        SetTactic(m, 2, int(values.tactic2));
         Observer o(*this, false);
         ShowMatch(m, o);
     }
@@ -119,15 +122,13 @@ MatchResult MatchEngine::RunToEnd() {
     return Result();
 }
 
-void MatchEngine::Apply(const UserAction& action) {
+void MatchEngine::Apply(const Input& input) {
     Match& m = state_->m;
     if (m.Flow.closed) return;
-    switch (action.kind) {
-    case UserAction::Kind::Substitution:
-        // The list has eleven players; any other position would name no entity.
-        if (action.listPosition >= 1 && action.listPosition <= 11) RaiseSubstitution(m, action.listPosition);
-        break;
-    case UserAction::Kind::Close: {
+    switch (input.kind) {
+    case Input::Kind::Substitution: RaiseSubstitution(m, input.pitchRow, input.benchRow); break;
+    case Input::Kind::ChangeTactic: SetTactic(m, UserTeam(m), int(input.tactic)); break;
+    case Input::Kind::Close: {
         State::Observer o(*state_, false);
         ClickClose(m, o, state_->provider);
         break;
@@ -144,7 +145,12 @@ std::optional<std::string> MatchEngine::Banner() const {
     return state_->m.Flow.bannerWord;
 }
 
-const std::vector<GoalEvent>& MatchEngine::GoalEvents() const { return state_->goals; }
+std::vector<GoalEvent> MatchEngine::GoalEvents() const {
+    std::vector<GoalEvent> goals;
+    for (const MatchEventRecord& e : state_->m.Events)
+        if (e.kind == MatchEventKind::Goal) goals.push_back({e.team, e.minute, e.number, TeamOf(e.player), e.penalty});
+    return goals;
+}
 
 MatchStatistics MatchEngine::Statistics() const {
     const Match& m = state_->m;
@@ -168,10 +174,7 @@ MatchStatistics MatchEngine::Statistics() const {
 }
 
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
-    // The walk-on's drawing designates each walker in turn as it goes, so it draws a copy:
-    // looking at a match never changes it.
-    Match copy = state_->m;
-    kestrava::DrawEntities(copy, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
+    kestrava::DrawEntities(state_->m, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
 }
 
 bool MatchEngine::WalkedOff() const { return state_->m.MatchEvent == meEnded; }

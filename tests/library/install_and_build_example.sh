@@ -43,5 +43,7 @@ flags=$(PKG_CONFIG_PATH="$prefix/$(dirname "$pc")" pkg-config --cflags --libs ke
 cat "$work/cmake.out"
 cmp -s "$work/cmake.out" "$work/pkg-config.out" || fail "the two builds of the example print different matches"
 [ "$(grep -c ':[0-9]' "$work/cmake.out")" -eq 5 ] || fail "the example did not print four league results and the cup tie"
-grep -q 'decided [0-9]*:[0-9]* after [0-9]* answers' "$work/cmake.out" || fail "the cup tie was not decided by the example's provider"
+# Decided by the provider's own answers, not by the engine's last resort after 100 of them.
+grep -qE "decided [0-9]+:[0-9]+ by the provider's answer [1-9][0-9]?$" "$work/cmake.out" ||
+    fail "the cup tie was not decided by the example's provider"
 echo "the installed library builds and runs the example"

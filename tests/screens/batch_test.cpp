@@ -103,11 +103,11 @@ TEST(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
 // ties decided by the random provider (a key added later changes nothing here). Taken from
 // the program before its matches were spread over threads and its simulation made faster.
 TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
-    const char* keys[] = {"schema", "seed",     "competition",   "round",           "team1_id",
-                          "team2_id", "user_club", "user_team",    "watched",         "final_score",
-                          "decided_score", "winner", "ended_by",   "provider",        "provider_requests",
-                          "minute",  "walked_off", "goals",        "penalties",       "penalty_goals",
-                          "shots",   "free_kicks", "corners",      "possession",      "tactics",
+    const char* keys[] = {"schema",        "seed",       "competition", "round",      "team1_id",
+                          "team2_id",      "user_club",  "user_team",   "watched",    "final_score",
+                          "decided_score", "winner",     "ended_by",    "provider",   "provider_requests",
+                          "minute",        "walked_off", "goals",       "penalties",  "penalty_goals",
+                          "shots",         "free_kicks", "corners",     "possession", "tactics",
                           "ticks"};
     const auto digest = [&](const QString& lines) {
         std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
@@ -133,13 +133,15 @@ TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
         std::uint64_t first40, all200;
     } runs[] = {
         {"league", {}, 0x75d9a2f9aab22896ULL, 0xa6dcc4fb33f45724ULL},
-        {"cup", {"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"},
-         0x68feb5d709d0aa9cULL, 0x20daf00d750d4e30ULL},
+        {"cup",
+         {"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"},
+         0x68feb5d709d0aa9cULL,
+         0x20daf00d750d4e30ULL},
     };
     for (const auto& r : runs) {
-        const TRun run = RunLine(QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2",
-                                             "--jsonl"} +
-                                 r.options);
+        const TRun run = RunLine(
+            QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
+            r.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const std::uint64_t first40 = digest(run.out.section(QLatin1Char('\n'), 0, 39));
         EXPECT_EQ(first40, r.first40) << r.name << std::hex << " 0x" << first40;
@@ -196,8 +198,8 @@ TEST(ProgramOutput, AFullDiskFailsWithAMessageAndAClosedPipeEndsQuietly) {
 TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
     // Nothing of a printed match is kept, so the count does not decide the memory: the run
     // starts printing at once. It is stopped after a few matches.
-    for (const QStringList& form : {QStringList{"--jsonl", "--jobs", "1"}, QStringList{"--jobs", "1"},
-                                    QStringList{"--jsonl", "--jobs", "2"}}) {
+    for (const QStringList& form :
+         {QStringList{"--jsonl", "--jobs", "1"}, QStringList{"--jobs", "1"}, QStringList{"--jsonl", "--jobs", "2"}}) {
         QProcess run;
         run.start(kProgram, QStringList{"--headless", "--seed", "1", "--matches", "2147483647"} + form);
         ASSERT_TRUE(run.waitForStarted());

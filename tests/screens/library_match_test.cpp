@@ -1,12 +1,13 @@
 // The engine library plays the program's match: for the same host values, seed, provider and
 // substitutions, a host's MatchEngine run to its end hands back exactly what a headless run
-// of the program reports (score, hand-back, statistics, minute, walk-off), league and cup,
-// watched or not; and its goal events add up to the score.
+// of the program reports (score, hand-back, statistics, minute, walk-off, every goal with its
+// minute and scorer), league and cup, watched or not, with the host's tactics.
 #include <gtest/gtest.h>
 
 #include <kestrava/match.h>
 
 #include "cli/session.h"
+#include "engine/match_events.h"
 #include "host/result_provider.h"
 
 namespace kestrava::testing {
@@ -22,6 +23,9 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
     HostValues notWatched;
     notWatched.watched = false;
     notWatched.team1Id = 8;
+    HostValues tactics;
+    tactics.tactic1 = Tactic::Storm;
+    tactics.tactic2 = Tactic::Fortress;
     const struct {
         const char* name;
         HostValues values;
@@ -33,6 +37,7 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
         {"cup, random provider", cup, {}},
         {"not watched, random provider", notWatched, {}},
         {"league, two substitutions", {}, {{25'007, 4}, {61'013, 9}}},
+        {"storm against fortress", tactics, {}},
     };
 #if defined(__SANITIZE_ADDRESS__)
     const std::uint64_t seeds = 4;
@@ -50,7 +55,9 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
                                        kind.values.round,
                                        kind.values.userClub,
                                        kind.values.competition == Competition::Cup ? cmCup : cmLeague,
-                                       kind.values.watched};
+                                       kind.values.watched,
+                                       int(kind.values.tactic1),
+                                       int(kind.values.tactic2)};
             options.provider = app::TProviderKind::Random;
             options.substitutions = kind.substitutions;
             app::TMatchReport report;
@@ -60,7 +67,7 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             match.SetResultProvider(app::MakeRandomResultProvider(seed));
             for (const auto& [at, position] : kind.substitutions) {
                 match.AdvanceTo(at);
-                match.Apply(UserAction::Substitute(position));
+                match.Apply(Input::Substitute(position));
             }
             const MatchResult r = match.RunToEnd();
             const MatchStatistics s = match.Statistics();
@@ -74,14 +81,25 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             EXPECT_EQ(r.minute, report.minute);
             EXPECT_EQ(r.walkedOff, report.ended);
             const std::pair<double, double> expected[] = {
-                {s.goals[0], s.goals[1]},         {s.penalties[0], s.penalties[1]},
-                {s.penaltyGoals[0], s.penaltyGoals[1]}, {s.shots[0], s.shots[1]},
-                {s.freeKicks[0], s.freeKicks[1]}, {s.corners[0], s.corners[1]},
+                {s.goals[0], s.goals[1]}, {s.penalties[0], s.penalties[1]}, {s.penaltyGoals[0], s.penaltyGoals[1]},
+                {s.shots[0], s.shots[1]}, {s.freeKicks[0], s.freeKicks[1]}, {s.corners[0], s.corners[1]},
             };
             ASSERT_GE(report.numbers.size(), 6u);
             for (std::size_t k = 0; k < 6; ++k)
                 EXPECT_EQ(report.numbers[k].second, expected[k]) << report.numbers[k].first.toStdString();
-            EXPECT_EQ(int(match.GoalEvents().size()), s.goals[0] + s.goals[1]);
+            std::vector<MatchEventRecord> goals;
+            for (const MatchEventRecord& e : report.events)
+                if (e.kind == MatchEventKind::Goal) goals.push_back(e);
+            const std::vector<GoalEvent> seen = match.GoalEvents();
+            ASSERT_EQ(seen.size(), goals.size());
+            EXPECT_EQ(int(seen.size()), s.goals[0] + s.goals[1]);
+            for (std::size_t g = 0; g < seen.size(); ++g) {
+                EXPECT_EQ(seen[g].team, goals[g].team);
+                EXPECT_EQ(seen[g].minute, goals[g].minute);
+                EXPECT_EQ(seen[g].scorerNumber, goals[g].number);
+                EXPECT_EQ(seen[g].scorerTeam, TeamOf(goals[g].player));
+                EXPECT_EQ(seen[g].penalty, goals[g].penalty);
+            }
         }
     }
 }

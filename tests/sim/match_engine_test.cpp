@@ -1,6 +1,6 @@
 // The engine library's match object as a host uses it (include/kestrava/match.h): a seed
 // gives one match however it is driven (tick by tick, in jumps, copied on the way, on
-// threads), RunToEnd closes every kind of match with the right hand-back, the user's actions
+// threads), RunToEnd closes every kind of match with the right hand-back, the user's inputs
 // come in at their moment, and looking at a match (its frame) never changes it.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +37,9 @@ struct TSeen {
                    s.freeKicks[k] == t.freeKicks[k] && s.corners[k] == t.corners[k] &&
                    s.possessionMinutes[k] == t.possessionMinutes[k];
         for (std::size_t g = 0; same && g < goals.size(); ++g)
-            same = goals[g].team == o.goals[g].team && goals[g].minute == o.goals[g].minute;
+            same = goals[g].team == o.goals[g].team && goals[g].minute == o.goals[g].minute &&
+                   goals[g].scorerNumber == o.goals[g].scorerNumber && goals[g].scorerTeam == o.goals[g].scorerTeam &&
+                   goals[g].penalty == o.goals[g].penalty;
         return same;
     }
 };
@@ -139,27 +142,31 @@ TEST(MatchEngine, RunToEndClosesEveryKindOfMatchWithItsHandBack) {
         }
         EXPECT_EQ(match.Minute(), c.values.watched ? r.minute : 90) << "the clock as shown";
         // Closed is closed: nothing runs or changes any more.
-        match.Apply(UserAction::CloseMatch());
+        match.Apply(Input::Close());
         match.AdvanceTo(match.Now() + 60'000);
         EXPECT_EQ(match.Result().providerRequests, r.providerRequests);
     }
 }
 
-TEST(MatchEngine, TheUsersActionsComeInAtTheirMoment) {
-    // A substitution changes the match from its moment on; one of no player changes nothing.
+TEST(MatchEngine, TheUsersInputsComeInAtTheirMoment) {
+    // A substitution or a tactic changes the match from its moment on.
     const HostValues league;
     MatchEngine plain(league, 11);
     plain.RunToEnd();
     const TSeen alone = Seen(plain);
-    const auto withAction = [&](UserAction action) {
+    const auto withInput = [&](Input input) {
         MatchEngine match(league, 11);
         match.AdvanceTo(20'000);
-        match.Apply(action);
+        match.Apply(input);
         match.RunToEnd();
         return Seen(match);
     };
-    EXPECT_FALSE(withAction(UserAction::Substitute(3)) == alone);
-    for (int position : {0, 12, -1, 1000}) EXPECT_TRUE(withAction(UserAction::Substitute(position)) == alone) << position;
+    EXPECT_FALSE(withInput(Input::Substitute(3)) == alone);
+    EXPECT_FALSE(withInput(Input::Play(Tactic::Storm)) == alone);
+    // Rows the lists do not have, and a tactic that is none, change nothing.
+    for (const auto& [pitch, bench] : {std::pair{0, 1}, {12, 1}, {-1, 1}, {3, 0}, {3, 5}})
+        EXPECT_TRUE(withInput(Input::Substitute(pitch, bench)) == alone) << pitch << ", " << bench;
+    EXPECT_TRUE(withInput(Input::Play(Tactic(7))) == alone);
 
     // Closed by the user at minute 30: the click's cue, and the provider stands in for the
     // minutes not played (each team at least its figure).
@@ -170,7 +177,7 @@ TEST(MatchEngine, TheUsersActionsComeInAtTheirMoment) {
     while (match.Minute() < 30) match.Step();
     EXPECT_FALSE(match.Closed());
     EXPECT_FALSE(match.Result().closed);
-    match.Apply(UserAction::CloseMatch());
+    match.Apply(Input::Close());
     const MatchResult r = match.Result();
     EXPECT_TRUE(r.closed);
     EXPECT_EQ(r.endedBy, MatchEnd::ClosedEarly);

@@ -137,8 +137,8 @@ TEST_F(Geometry, GoalLinesAndRoundingAgreeWithTheFormulaInDoubles) {
         ASSERT_EQ(RightGoalLineX(y), formulaRight(y)) << "row " << y;
     }
     // Halves both ways, values next to them, and speeds far beyond any the rules give.
-    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 2.5000000000000004, -3.4999999999999996,
-                     4.7, -4.7, 1.2 * 4.7, 1e9 + 0.5, -1e9 - 0.5, 0.0, -0.0})
+    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 2.5000000000000004, -3.4999999999999996, 4.7,
+                     -4.7, 1.2 * 4.7, 1e9 + 0.5, -1e9 - 0.5, 0.0, -0.0})
         EXPECT_EQ(Round(v), std::int32_t(std::nearbyint(v))) << v;
     for (int k = -100000; k <= 100000; ++k) {
         const double v = k / 64.0;
