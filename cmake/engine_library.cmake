@@ -7,16 +7,12 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# A host may link the library into a shared object of its own, so its code is position
-# independent; our functions are never replaced at load time, so calls between them stay
-# direct (and inlined) as in the program.
-set_target_properties(kestrava_sim PROPERTIES
-  OUTPUT_NAME kestrava-engine
-  EXPORT_NAME engine
-  POSITION_INDEPENDENT_CODE ON)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(kestrava_sim PRIVATE -fno-semantic-interposition)
-endif()
+# The library is compiled as the program is (position independent executable code where the
+# compiler makes that by default, as Debian's does), so it links into a host's program. A host
+# that wants it inside a shared object of its own configures with
+# -DCMAKE_POSITION_INDEPENDENT_CODE=ON; it is not the default because position independent
+# code draws a frame about a fifth slower.
+set_target_properties(kestrava_sim PROPERTIES OUTPUT_NAME kestrava-engine EXPORT_NAME engine)
 # The public headers need C++17; the library itself is built as C++20.
 target_compile_features(kestrava_sim INTERFACE cxx_std_17)
 
