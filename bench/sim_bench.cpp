@@ -1,11 +1,14 @@
 // What the simulation costs without any window: one tick of the 23 entity steps in open
-// play, one tick with the restart set-ups (a match's worth of ticks in a row), and drawing
-// all entities of one frame into a 465 x 145 pixel buffer.
+// play, one tick with the restart set-ups (a match's worth of ticks in a row), drawing all
+// entities of one frame into a 465 x 145 pixel buffer, and a whole match through the flow and
+// through the engine library's match object, as a host plays it.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include <kestrava/match.h>
 
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -136,5 +139,15 @@ void BM_WholeMatchEngine(benchmark::State& state) {
     state.counters["ticks"] = double(ticks);
 }
 BENCHMARK(BM_WholeMatchEngine)->Unit(benchmark::kMillisecond);
+
+// The same match as a host plays it with the engine library: made from its host values and
+// seed and run to its end (walk-off, then closed), the result handed back.
+void BM_WholeMatchLibrary(benchmark::State& state) {
+    for (auto _ : state) {
+        kestrava::MatchEngine match(kestrava::HostValues{}, kSeed);
+        benchmark::DoNotOptimize(match.RunToEnd().finalGoals1);
+    }
+}
+BENCHMARK(BM_WholeMatchLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 # Installing Kestrava like a desktop program (`cmake --install build --prefix P`) and its
-# Debian package (`cpack -G DEB` in the build folder). Everything the program's installation
+# Debian packages (`cpack -G DEB` in the build folder). Everything the program's installation
 # holds belongs to the install component "game", which becomes the package `kestrava`; the
-# library for host games will be a second component with its own package, so the CPack
-# set-up below is per component from the start.
+# engine library for host games (cmake/engine_library.cmake) is the component "library",
+# which becomes the package `kestrava-engine-dev`.
 #
 # Made by the build into <build>/packaging: the icons (drawn by tools/make_assets.cpp from the
 # sprite templates), the manual page (help2man from the program's own --help and --version,
@@ -149,6 +149,10 @@ endforeach()
 install(FILES ${_pkg_out}/kestrava.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava COMPONENT game)
+# The library's package carries its own copy, as Debian asks of every package; the README
+# tells how to use the library ("Using the engine from your program").
+install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava-engine-dev COMPONENT library)
 
 # ---- Debian package ------------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -159,8 +163,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-# One package per component; the host library's component joins this list.
-set(CPACK_COMPONENTS_ALL game)
+# One package per component.
+set(CPACK_COMPONENTS_ALL game library)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KESTRAVA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
@@ -180,5 +184,20 @@ banners, a clock of 90 minutes, statistics and substitutions.
 A seed makes a match repeatable. Without a display the same program plays
 matches headless, prints their results as text or JSON for other programs,
 and records a match as an animated GIF.")
+# The library is static and has headers, so its package is a development package.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME kestrava-engine-dev)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
+  "Kestrava's football match engine as a C++ library for host games
+The match of Kestrava without its windows: 22 players and a ball, set pieces,
+a clock of 90 minutes and a cup's extra time, on a virtual time of its own.
+A host game makes a match from its clubs and a seed, plays it live or to the
+end, passes on the user's substitutions and reads back the result and the
+goals. It needs nothing but the C++ standard library.
+.
+This package holds the static library, its headers, a CMake package
+(find_package(Kestrava), target Kestrava::engine) and a pkg-config file.")
 include(CPack)
 cpack_add_component(game DISPLAY_NAME "Kestrava" DESCRIPTION "The program, its menu entry, icons and manual page")
+cpack_add_component(library DISPLAY_NAME "Kestrava engine library"
+                    DESCRIPTION "The match engine for host games: static library, headers, CMake and pkg-config files")

@@ -273,8 +273,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "else (no summary): the form for host programs and for shards merged by seed."));
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
-        QStringLiteral("With --matches: play the matches in N worker processes (1 to %1, default: the "
-                       "number of cores). The output is the same for every N.")
+        QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
+                       "cores). The output is the same for every N.")
             .arg(kMaxJobs),
         QStringLiteral("N"));
     const QCommandLineOption highlights(
@@ -305,11 +305,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                        "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
                        "those options cannot be given with it."),
         QStringLiteral("FILE"));
-    QCommandLineOption worker(QString::fromLatin1(kWorkerOption).mid(2));
-    worker.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,      jsonLines, jobs,
                        trace,    record,     highlights, sound,   soundtrack, cup,      round,     team1Id,   team2Id,
-                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, saveMatch, replay,    worker});
+                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, saveMatch, replay});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
                                  QStringLiteral("[FILE]"));
     parser.addOption(version);
@@ -369,12 +367,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.zoom = value;
     }
     line.headless = parser.isSet(headless);
-    if (parser.isSet(worker)) {
-        // Started by a batch run of this same program, with the run's own options (they say
-        // what kind of match to play; which matches come on standard input).
-        line.worker = true;
-        line.headless = true;
-    }
     if (parser.isSet(matches)) {
         const QString text = parser.value(matches);
         bool ok = false;
@@ -760,12 +752,6 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     options.highlightsPath = line.highlightsPath;
     options.saveMatchPath = line.saveMatchPath;
     if (line.replay) options.script = line.replay->actions;
-    // A worker of a batch run is started with the run's own options, so its matches are the
-    // run's; it plays them silently.
-    if (line.worker) {
-        options.sound = false;
-        return RunBatchWorker(options, out);
-    }
     QString error;
 
     if (!line.headless) {
@@ -781,7 +767,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return printed("the results");
     }
 
-    return RunHeadless(line, options, arguments.mid(1), program, out, err);
+    return RunHeadless(line, options, program, out, err);
 }
 
 }  // namespace kestrava::app

@@ -27,8 +27,6 @@ constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
 constexpr double kMinSpeed = 0.25;
 constexpr double kMaxSpeed = 16.0;
 constexpr int kMaxJobs = 256;
-// The private option that starts a worker process of a batch run (the same program).
-constexpr const char* kWorkerOption = "--batch-worker";
 
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Error };
@@ -43,7 +41,7 @@ struct TCommandLine {
     int matches = 1;
     bool json = false;
     bool jsonLines = false;  // one JSON object per line as each match ends, nothing else
-    int jobs = 0;            // worker processes for --matches (0: one per core)
+    int jobs = 0;            // threads for --matches (0: one per core)
     QString tracePath;
     QString recordPath;
     bool sound = false;
@@ -55,7 +53,6 @@ struct TCommandLine {
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     TProviderKind provider = TProviderKind::Zero;
     QString highlightsPath;
-    bool worker = false;    // the private option: play the matches a batch run sends on stdin
     QString saveMatchPath;  // write the match file when the match has closed
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.

@@ -1,5 +1,5 @@
 // Kestrava: the program's main block. Picks the window platform from the command line (a
-// headless run, a batch worker, the help text and a bad option never need a display),
+// headless run, the help text and a bad option never need a display),
 // creates the application and hands the arguments to the command line module, which plays
 // and prints.
 #include <cstdio>
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const bool needsDisplay = NeedsDisplay(ParseCommandLine(arguments));
     if (!needsDisplay) {
-        // Whatever the environment names: a headless run and every batch worker must never
-        // open a display, nor fail for the lack of one.
+        // Whatever the environment names: a headless run must never open a display, nor fail
+        // for the lack of one.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/session.h"
+#include "engine/closing_rule.h"
 #include "screens/match_figures.h"
 #include "widgets/colours.h"
 #include "widgets/controls.h"
@@ -85,11 +86,9 @@ QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& s
     return frame;
 }
 
-bool CloseDue(const Match& m, int closeAt) {
-    if (!m.WatchMatch) return true;
-    if (closeAt > 0) return m.MatchMinute >= closeAt;
-    return m.CompetitionMode == cmCupExtra && m.MatchMinute >= CupCloseMinute;
-}
+static_assert(CupCloseMinute == kestrava::CupCloseMinute, "the program and the engine close a cup match alike");
+
+bool CloseDue(const Match& m, int closeAt) { return kestrava::CloseDue(m, closeAt); }
 
 }  // namespace kestrava::app
 

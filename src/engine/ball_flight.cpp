@@ -95,7 +95,7 @@ void StepBall(Match& m) {
     // Bounces lie beyond the points from which CheckBallOut judges the ball past a line, so a
     // crossing ball is still judged at the start of the next tick. A bounce ends the
     // attacking side's penalty.
-    const double row = ball.Y;
+    const std::int32_t row = ball.Y;
     if (ball.X < LeftGoalLineX(row) - 4) {
         ball.VX = -ball.VX;
         ball.X += 2;

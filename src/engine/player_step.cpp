@@ -1,7 +1,9 @@
 // The entity step: the one per-tick rule every player runs (and the frame the ball runs
 // through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
 // chase, fouls, the team-mate push, contact with the ball and the substitution walk.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "match.h"
@@ -32,28 +34,44 @@ constexpr int PenaltyArea2Column = 400;   // team 2's area: X > 400
 constexpr int PenaltyAreaTopRow = 34;     // rows strictly between these two
 constexpr int PenaltyAreaBottomRow = 85;
 
+// Whether a speed is cut or raised is as good as a coin toss for the branch predictor, so
+// each step multiplies by its factor or by exactly 1 (which changes no bit) instead.
 void LimitSpeed(double& v) {
-    if (std::abs(v) > TopSpeed) v *= TopSpeedFactor;
-    if (std::abs(v) < LowSpeed) v *= LowSpeedFactor;
+    v *= std::abs(v) > TopSpeed ? TopSpeedFactor : 1.0;
+    v *= std::abs(v) < LowSpeed ? LowSpeedFactor : 1.0;
 }
 
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
 double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
+// The highest index of a set bit of `mask` (bit k standing for entity first + k), 0 when none.
+// The searches below test every player of a team with no branch (a loop that stops at the
+// first one found, at a different place every time, costs more in mispredicted jumps than
+// it saves) and then take the highest index found, as a search from the top would.
+int HighestFound(std::uint32_t mask, int first) { return mask == 0 ? 0 : first + std::bit_width(mask) - 1; }
+
+// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. A position
+// is compared as one 64-bit word (X, then Y beside it).
+std::uint64_t PixelKey(const TEntity& e) {
+    return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
+}
+
 int OpponentOnSamePixel(const Match& m, int index) {
-    const TEntity& p = m.Entities[index];
+    const std::uint64_t key = PixelKey(m.Entities[index]);
     const int first = IsTeam1(index) ? 12 : 1;
-    const int last = IsTeam1(index) ? 22 : 11;
-    for (int j = last; j >= first; --j)
-        if (m.Entities[j].X == p.X && m.Entities[j].Y == p.Y) return j;
-    return 0;
+    const TEntity* opponent = &m.Entities[first];
+    std::uint32_t found = 0;
+#pragma GCC unroll 11
+    for (int k = 0; k < 11; ++k, ++opponent) found |= std::uint32_t(PixelKey(*opponent) == key) << k;
+    return HighestFound(found, first);
 }
 
 void FoulCheck(Match& m, int index) {
+    // Drawn in every step that gets here, opponent or not; the search draws nothing, so it
+    // is only made for the one draw in four that would let a foul stand.
+    if (Random(m.Rng, 20) >= 5) return;
     const int victim = OpponentOnSamePixel(m, index);
-    const int r = Random(m.Rng, 20);  // drawn in every step that gets here, opponent or not
-    if (victim == 0 || r >= 5) return;
+    if (victim == 0) return;
 
     TEntity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
@@ -86,19 +104,25 @@ void FoulCheck(Match& m, int index) {
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
-// away. Keepers push but are never pushed.
+// away. Keepers push but are never pushed. This is the costliest part of a step (every
+// player looks at ten team-mates every tick), so each look is two unsigned range tests with
+// no branch: |dx| <= 2 and |dy| <= 1 (exact for any two positions whose difference an int
+// holds, as the rules' own arithmetic needs). The player itself, always within its own reach,
+// is taken out after.
 void PushTeamMate(Match& m, int index) {
-    const TEntity& p = m.Entities[index];
+    const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
+    const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
-    const int last = IsTeam1(index) ? 11 : 22;
-    for (int j = last; j >= first; --j) {
-        if (j == index) continue;
-        TEntity& mate = m.Entities[j];
-        if (p.X - 3 < mate.X && mate.X < p.X + 3 && p.Y - 2 < mate.Y && mate.Y < p.Y + 2) {
-            mate.VY = -mate.VY;
-            return;
-        }
+    const TEntity* mate = &m.Entities[first];
+    std::uint32_t found = 0;
+#pragma GCC unroll 10
+    for (int k = 0; k < 10; ++k, ++mate) {
+        const bool column = std::uint32_t(mate->X) - left <= 4u;
+        const bool row = std::uint32_t(mate->Y) - top <= 2u;
+        found |= std::uint32_t(column & row) << k;
     }
+    if (index >= first) found &= ~(std::uint32_t(1) << (index - first));
+    if (const int hit = HighestFound(found, first)) m.Entities[hit].VY = -m.Entities[hit].VY;
 }
 
 // The substituted player walks to the exit point at the bottom of the picture.
@@ -128,6 +152,7 @@ void SubWalkBackStep(Match& m, int index) {
 // False when the phase holds this entity still for the whole tick. The substitution walk
 // is done here for its walker.
 bool PassesPhaseGate(Match& m, int index) {
+    if (m.PlayPhase == ppOpen) return true;  // nearly every step
     switch (m.PlayPhase) {
     case ppPenalty2: return index == m.BallHolder || index == Keeper1 || index == BallIndex;
     case ppPenalty1: return index == m.BallHolder || index == Keeper2 || index == BallIndex;
@@ -142,19 +167,6 @@ bool PassesPhaseGate(Match& m, int index) {
 }
 
 }  // namespace
-
-int Reach(const Match& m, int index) {
-    const bool team1 = IsTeam1(index);
-    const bool leftHalf = m.Entities[index].X < CentreColumn(m);
-    const bool ownHalf = team1 == leftHalf;
-    switch (team1 ? m.Tactic1 : m.Tactic2) {
-    case tcStorm: return ownHalf ? 4 : 10;
-    case tcAttack: return ownHalf ? 4 : 9;
-    case tcDefence: return ownHalf ? 8 : 5;
-    case tcFortress: return ownHalf ? 9 : 4;
-    default: return 6;
-    }
-}
 
 void StepEntity(Match& m, int index) {
     if (index == BallIndex) {
@@ -172,7 +184,7 @@ void StepEntity(Match& m, int index) {
     MoveBy(e);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
-    const double row = e.Y;
+    const std::int32_t row = e.Y;
     if (e.X < LeftGoalLineX(row) - 4) {
         e.VX = -e.VX;
         e.X += 2;
@@ -191,9 +203,11 @@ void StepEntity(Match& m, int index) {
     const int dy = std::abs(e.Y - b.Y);
     const int reach = Reach(m, index);
 
-    // Chase: turn toward the ball horizontally, keeping the speed and VY.
-    if (reach < dx && dx < ChaseLimit && reach < dy && dy < ChaseLimit)
-        e.VX = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
+    // Chase: turn toward the ball horizontally, keeping the speed and VY. Decided without
+    // branches, as it comes out either way from one step to the next.
+    const bool chase = (reach < dx) & (dx < ChaseLimit) & (reach < dy) & (dy < ChaseLimit);
+    const double toward = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
+    e.VX = chase ? toward : e.VX;
 
     FoulCheck(m, index);
     PushTeamMate(m, index);

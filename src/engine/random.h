@@ -34,10 +34,30 @@ struct TRandom {
 void SetRandomSeed(TRandom& r, std::uint64_t seed);  // reproducible draws from now on
 void UseClockSeed(TRandom& r);                       // back to clock reseeding (the default)
 
-void Reseed(TRandom& r);                          // called by the kick-off, penalty and free-kick set-ups
-std::int32_t Random(TRandom& r, std::int32_t n);  // uniform 0..n-1
+void Reseed(TRandom& r);  // called by the kick-off, penalty and free-kick set-ups
+
+// next() above. Inline because the rules draw many times a tick.
+inline std::uint32_t NextRandom(TRandom& r) {
+    r.State += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = r.State;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z = z ^ (z >> 31);
+    return static_cast<std::uint32_t>(z >> 32);
+}
+
+// Uniform 0..n-1.
+inline std::int32_t Random(TRandom& r, std::int32_t n) {
+    if (n <= 0) return 0;
+    const std::uint64_t x = NextRandom(r);
+    return static_cast<std::int32_t>((x * static_cast<std::uint64_t>(n)) >> 32);
+}
 // Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
-std::int32_t RandomDifference(TRandom& r, std::int32_t a, std::int32_t b);
+inline std::int32_t RandomDifference(TRandom& r, std::int32_t a, std::int32_t b) {
+    const std::int32_t plus = Random(r, a);
+    const std::int32_t minus = Random(r, b);
+    return plus - minus;
+}
 // RandomDifference(a, b) drawn again while it is 0. A working generator gives 0 that many
 // times in a row (NonZeroDraws) with a chance far below one in 10^20 for the ranges the rules
 // use; only a broken one reaches that bound, and the result is then `fallback`.

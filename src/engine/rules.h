@@ -4,6 +4,7 @@
 #pragma once
 
 #include "match.h"
+#include "steering.h"
 
 namespace kestrava {
 
@@ -24,7 +25,18 @@ void CheckBallOut(Match& m);
 // (which end a pending penalty at that end) and row bounces.
 void StepBall(Match& m);
 
-// Tactic-dependent reach of player `index` at its current column.
-int Reach(const Match& m, int index);
+// Tactic-dependent reach of player `index` at its current column. Inline: every step asks.
+inline int Reach(const Match& m, int index) {
+    const bool team1 = IsTeam1(index);
+    const bool leftHalf = m.Entities[index].X < CentreColumn(m);
+    const bool ownHalf = team1 == leftHalf;
+    switch (team1 ? m.Tactic1 : m.Tactic2) {
+    case tcStorm: return ownHalf ? 4 : 10;
+    case tcAttack: return ownHalf ? 4 : 9;
+    case tcDefence: return ownHalf ? 8 : 5;
+    case tcFortress: return ownHalf ? 9 : 4;
+    default: return 6;
+    }
+}
 
 }  // namespace kestrava

@@ -8,10 +8,7 @@
 
 namespace kestrava {
 
-std::int32_t Round(double v) {
-    // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
-    return static_cast<std::int32_t>(std::nearbyint(v));
-}
+constexpr TGoalLineSlants GoalLineSlants{};
 
 int SteerSpeed(int distance) {
     if (distance < 10) return 1;
@@ -43,25 +40,6 @@ void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, in
     const std::int32_t y = e.Y;
     vy = AxisSpeed(y, targetY);
     vx = AxisSpeed(x, targetX);
-}
-
-std::int32_t RightGoalLineX(double y) { return Round(411.0 + (y - 5.0) * 49.0 / 135.0); }
-
-std::int32_t LeftGoalLineX(double y) { return Round(54.0 - (y - 5.0) * 49.0 / 135.0); }
-
-void MoveBy(TEntity& e) {
-    e.X += Round(e.VX);
-    e.Y += Round(e.VY);
-}
-
-void BounceOffRowLimits(TEntity& e) {
-    if (e.Y < TopPlayRow) {
-        e.VY = -e.VY;
-        e.Y = TopPlayRow;
-    } else if (e.Y > BottomPlayRow) {
-        e.VY = -e.VY;
-        e.Y = BottomPlayRow;
-    }
 }
 
 void TrackBallY(Match& m, int index) {

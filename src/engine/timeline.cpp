@@ -8,6 +8,14 @@
 
 namespace kestrava {
 
+void Timeline::Insert(Queue& q, const Key& key, const Entry& entry) {
+    // Latest first: a timer put back after its tick usually lands at the end or next to it.
+    q.push_back(Queued{key, entry});
+    std::size_t i = q.size() - 1;
+    for (; i > 0 && q[i - 1].key < key; --i) q[i] = q[i - 1];
+    q[i] = Queued{key, entry};
+}
+
 Timeline::Timer& Timeline::At(int id) {
     if (id < 0) id = 0;  // ids come from our own code; a negative one would corrupt the table
     if (static_cast<std::size_t>(id) >= timers_.size()) timers_.resize(static_cast<std::size_t>(id) + 1);
@@ -60,45 +68,51 @@ void Timeline::Schedule(int id) {
     t.seq = nextSeq_++;
     if (holds_ > 0 && t.holdable) {
         t.due = holdStart_ + t.interval;
-        parked_.emplace(Key{t.due, t.seq}, Entry{true, id});
+        Insert(parked_, Key{t.due, t.seq}, Entry{true, id});
         return;
     }
     t.due = now_ + t.interval;
-    queue_.emplace(Key{t.due, t.seq}, Entry{true, id});
+    Insert(queue_, Key{t.due, t.seq}, Entry{true, id});
 }
 
 void Timeline::Unschedule(int id) {
     const Timer& t = At(id);
     const Key key{t.due, t.seq};
-    for (auto* q : {&queue_, &parked_}) {
-        auto it = q->find(key);
-        if (it != q->end() && it->second.timer && it->second.id == id) {
-            q->erase(it);
-            return;
+    for (Queue* q : {&queue_, &parked_}) {
+        for (auto it = q->begin(); it != q->end(); ++it) {
+            if (it->key.due == key.due && it->key.seq == key.seq) {
+                if (it->entry.timer && it->entry.id == id) {
+                    q->erase(it);
+                    return;
+                }
+                break;
+            }
         }
     }
 }
 
-void Timeline::RunAt(Millis when, int id) { queue_.emplace(Key{std::max(when, now_), nextSeq_++}, Entry{false, id}); }
+void Timeline::RunAt(Millis when, int id) { Insert(queue_, Key{std::max(when, now_), nextSeq_++}, Entry{false, id}); }
 
 void Timeline::Hold() {
     if (holds_++ > 0) return;
     holdStart_ = now_;
-    for (auto it = queue_.begin(); it != queue_.end();) {
-        if (it->second.timer && At(it->second.id).holdable)
-            parked_.insert(queue_.extract(it++));
+    Queue kept;
+    for (const Queued& q : queue_) {
+        if (q.entry.timer && At(q.entry.id).holdable)
+            Insert(parked_, q.key, q.entry);
         else
-            ++it;
+            kept.push_back(q);
     }
+    queue_ = std::move(kept);
 }
 
 void Timeline::Release() {
     if (holds_ == 0 || --holds_ > 0) return;
     const Millis shift = now_ - holdStart_;
     heldTotal_ += shift;
-    for (auto& [key, entry] : parked_) {
-        At(entry.id).due = key.due + shift;
-        queue_.emplace(Key{key.due + shift, key.seq}, entry);
+    for (const Queued& q : parked_) {
+        At(q.entry.id).due = q.key.due + shift;
+        Insert(queue_, Key{q.key.due + shift, q.key.seq}, q.entry);
     }
     parked_.clear();
 }
@@ -106,15 +120,14 @@ void Timeline::Release() {
 void Timeline::MoveTo(Millis t) { now_ = std::max(now_, t); }
 
 Timeline::Entry Timeline::PopNext() {
-    auto it = queue_.begin();
-    const Key key = it->first;
-    const Entry entry = it->second;
-    queue_.erase(it);
+    const Key key = queue_.back().key;
+    const Entry entry = queue_.back().entry;
+    queue_.pop_back();
     now_ = std::max(now_, key.due);
     if (entry.timer) {
         Timer& t = At(entry.id);
         t.due = key.due + t.interval;
-        (holds_ > 0 && t.holdable ? parked_ : queue_).emplace(Key{t.due, key.seq}, entry);
+        Insert(holds_ > 0 && t.holdable ? parked_ : queue_, Key{t.due, key.seq}, entry);
     }
     return entry;
 }

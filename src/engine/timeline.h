@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace kestrava {
@@ -57,8 +56,8 @@ public:
 
     bool Empty() const { return queue_.empty(); }
     // Due time of the earliest entry, and the entry; only meaningful when !Empty().
-    Millis NextDue() const { return queue_.begin()->first.due; }
-    Entry Next() const { return queue_.begin()->second; }
+    Millis NextDue() const { return queue_.back().key.due; }
+    Entry Next() const { return queue_.back().entry; }
     // Takes the earliest entry off the queue and moves the time to it. A timer is put back at
     // its next nominal time (due + interval, no drift) before the caller runs it, so the
     // handler sees itself enabled and may disable or re-enable it. Requires !Empty().
@@ -79,13 +78,23 @@ private:
         Millis due = 0;
     };
 
+    // A queue holds a handful of entries (the match's four timers, a driver's few), so it is
+    // a vector kept sorted by key, the earliest last: no allocation per tick, and a copy is
+    // one block.
+    struct Queued {
+        Key key;
+        Entry entry;
+    };
+    using Queue = std::vector<Queued>;
+    static void Insert(Queue& q, const Key& key, const Entry& entry);
+
     Timer& At(int id);
     void Schedule(int id);
     void Unschedule(int id);
 
     std::vector<Timer> timers_;
-    std::map<Key, Entry> queue_;
-    std::map<Key, Entry> parked_;  // held timers, keyed as they stood when the hold began
+    Queue queue_;
+    Queue parked_;  // held timers, keyed as they stood when the hold began
     Millis now_ = 0;
     std::uint64_t nextSeq_ = 1;
     int holds_ = 0;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace kestrava {
@@ -10,22 +12,43 @@ namespace kestrava {
 HostHooks* hostHooks = nullptr;
 
 namespace {
+// Headless matches of a batch play on several threads at once and reach these from each,
+// so they are read and written under a lock, and a host's provider is asked by one match
+// at a time (it need not be written for threads).
+std::mutex hooksMutex;
+std::mutex askMutex;  // held while the provider answers, so that it may itself use the hooks
 TEffectHook effectHook;
 TResultProvider resultProvider;
-int resultRequests = 0;
+std::atomic<int> resultRequests = 0;
 }  // namespace
 
-void SetEffectHook(TEffectHook hook) { effectHook = std::move(hook); }
+void SetEffectHook(TEffectHook hook) {
+    const std::lock_guard lock(hooksMutex);
+    effectHook = std::move(hook);
+}
 
-void SetResultProvider(TResultProvider provider) { resultProvider = std::move(provider); }
+void SetResultProvider(TResultProvider provider) {
+    const std::lock_guard lock(hooksMutex);
+    resultProvider = std::move(provider);
+}
 
-TEffectHook CurrentEffectHook() { return effectHook; }
+TEffectHook CurrentEffectHook() {
+    const std::lock_guard lock(hooksMutex);
+    return effectHook;
+}
 
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2) {
     ++resultRequests;
     goals1 = 0;
     goals2 = 0;
-    if (resultProvider) resultProvider(team1Id, team2Id, goals1, goals2);
+    TResultProvider provider;
+    {
+        const std::lock_guard lock(hooksMutex);
+        provider = resultProvider;
+    }
+    if (!provider) return;
+    const std::lock_guard ask(askMutex);
+    provider(team1Id, team2Id, goals1, goals2);
 }
 
 int ResultRequests() { return resultRequests; }
@@ -44,7 +67,7 @@ void HostHooks::Created() {
 }
 
 void HostHooks::PlayEffect(const QString& name, bool flag) {
-    if (effectHook) effectHook(name, flag);
+    if (const TEffectHook hook = CurrentEffectHook()) hook(name, flag);
 }
 
 }  // namespace kestrava

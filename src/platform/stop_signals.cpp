@@ -2,6 +2,7 @@
 // wakes the event loop through one), and the way out once the program has closed its match.
 #include "stop_signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,10 @@ namespace kestrava::app {
 
 namespace {
 
-volatile std::sig_atomic_t gSignal = 0;
+// Set by the handler and read by every thread that plays a headless match: an atomic, which
+// being lock-free may be written in a signal handler.
+std::atomic<int> gSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 std::function<void()> gOnStop;
 
 #ifdef Q_OS_UNIX

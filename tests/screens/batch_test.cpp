@@ -1,11 +1,13 @@
-// Batches of headless matches: the same output whatever the number of worker processes, in
-// every format; a played match crossing between processes whole; and the program itself
-// run as a user runs it: output to a full disk or a closed pipe, a count too large to keep,
-// a worker killed in the middle, and seed-range shards spread with GNU parallel and merged.
+// Batches of headless matches: the same output whatever the number of threads, in every
+// format, and the same figures as the program has always printed for 200 seeds; and the
+// program itself run as a user runs it: output to a full disk or a closed pipe, a count too
+// large to keep, a stop signal in the middle, and seed-range shards spread with GNU parallel
+// and merged.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,12 +17,7 @@
 #include <csignal>
 
 #include "../common/run_line.h"
-#include "batch/batch.h"
 #include "cli/cli.h"
-#include "cli/result_json.h"
-#include "cli/session.h"
-#include "engine/match.h"
-#include "host/host_values.h"
 
 namespace kestrava::testing {
 namespace {
@@ -58,7 +55,6 @@ TEST(Batch, ItsOptionsAreCheckedAndListed) {
     const TRun help = RunLine({"--help"});
     for (const char* option : {"--jobs", "--jsonl", "--highlights"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option)));
-    EXPECT_FALSE(help.out.contains(QLatin1String(app::kWorkerOption))) << "the workers' option is private";
 
     // One match as JSON lines is one line.
     const TRun one = RunLine({"--headless", "--seed", "4", "--jsonl"});
@@ -68,19 +64,24 @@ TEST(Batch, ItsOptionsAreCheckedAndListed) {
 
 // ---- Same output with any number of jobs --------------------------------------------------------
 
-TEST(Batch, EveryFormatPrintsTheSameWithOneJobAndWithTwo) {
+TEST(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
     const QStringList batch{"--headless", "--seed", "300", "--matches", "30"};
-    // The workers play the run's kind of match too: a host's cup ties with our provider.
+    // Every thread plays the run's kind of match: a host's cup ties with our provider.
     const QStringList cup{"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"};
     for (const QStringList& format :
-         {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup + QStringList{"--jsonl"}}) {
-        const TRun one = RunLine(batch + format + QStringList{"--jobs", "1"});
-        const TRun two = RunLine(batch + format + QStringList{"--jobs", "2"});
+         {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup, cup + QStringList{"--jsonl"}}) {
         const std::string name = format.join(' ').toStdString();
+        const TRun one = RunLine(batch + format + QStringList{"--jobs", "1"});
         ASSERT_EQ(one.code, 0) << name << one.err.toStdString();
-        ASSERT_EQ(two.code, 0) << name << two.err.toStdString();
-        EXPECT_TRUE(one.err.isEmpty() && two.err.isEmpty()) << name;
-        EXPECT_EQ(one.out, two.out) << name;
+        EXPECT_TRUE(one.err.isEmpty()) << name;
+        // Two threads on two cores; seven, more than there are matches to hold at once
+        // for the slowest, so the printing waits for them in turn.
+        for (const char* jobs : {"2", "7"}) {
+            const TRun many = RunLine(batch + format + QStringList{"--jobs", jobs});
+            ASSERT_EQ(many.code, 0) << name << " --jobs " << jobs << many.err.toStdString();
+            EXPECT_TRUE(many.err.isEmpty()) << name << " --jobs " << jobs;
+            EXPECT_EQ(one.out, many.out) << name << " --jobs " << jobs;
+        }
     }
 
     // --jsonl holds the --json document's matches, one object a line in seed order, and
@@ -97,49 +98,57 @@ TEST(Batch, EveryFormatPrintsTheSameWithOneJobAndWithTwo) {
     }
 }
 
-TEST(Batch, APlayedMatchCrossesBetweenProcessesWhole) {
-    app::TPlayedMatch played;
-    played.seed = 9223372036854775807ULL;
-    app::TSessionOptions options;
-    options.seed = 42;
-    options.headless = true;
-    // A host's cup match, so that the host's fields are not their defaults.
-    THostValues host;
-    host.competitionMode = cmCup;
-    host.roundCode = 16;
-    host.team1Id = 3;
-    host.team2Id = 5;
-    host.userClubId = 5;
-    options.host = host;
-    options.provider = app::TProviderKind::Random;
-    ASSERT_TRUE(app::RunMatchSession(options, &played.report, nullptr));
-    const QByteArray data = app::EncodePlayedMatch(played);
-
-    app::TPlayedMatch back;
-    ASSERT_TRUE(app::DecodePlayedMatch(data, &back));
-    EXPECT_EQ(back.seed, played.seed);
-    EXPECT_EQ(back.report.ended, played.report.ended);
-    EXPECT_EQ(back.report.ticks, played.report.ticks);
-    EXPECT_EQ(back.report.time, played.report.time);
-    EXPECT_EQ(back.report.complete, played.report.complete);
-    EXPECT_EQ(back.report.competitionHeader, played.report.competitionHeader);
-    // Every other field shows in the printed forms.
-    EXPECT_EQ(app::FormatMatchText(back), app::FormatMatchText(played));
-    EXPECT_EQ(app::FormatMatchJsonLine(back), app::FormatMatchJsonLine(played));
-    EXPECT_EQ(app::FormatMatchLine(1, back, 22), app::FormatMatchLine(1, played, 22));
-    app::TPlayedMatch clockSeeded = played;
-    clockSeeded.seed.reset();
-    ASSERT_TRUE(app::DecodePlayedMatch(app::EncodePlayedMatch(clockSeeded), &back));
-    EXPECT_FALSE(back.seed.has_value());
-
-    // Damaged or foreign data is refused, and the target is left alone.
-    QByteArray otherVersion = data;
-    otherVersion[3] = char(otherVersion[3] + 1);
-    for (const QByteArray& bad : {data.left(data.size() - 3), data + "x", otherVersion, QByteArray()}) {
-        app::TPlayedMatch target;
-        target.report.ticks = -7;
-        EXPECT_FALSE(app::DecodePlayedMatch(bad, &target));
-        EXPECT_EQ(target.report.ticks, -7);
+// The figures every match has always printed, as one number per run: the values of the
+// JSON keys known today, in their order, over seeds 1..200 of a league run and of a host's cup
+// ties decided by the random provider (a key added later changes nothing here). Taken from
+// the program before its matches were spread over threads and its simulation made faster.
+TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
+    const char* keys[] = {"schema",        "seed",       "competition", "round",      "team1_id",
+                          "team2_id",      "user_club",  "user_team",   "watched",    "final_score",
+                          "decided_score", "winner",     "ended_by",    "provider",   "provider_requests",
+                          "minute",        "walked_off", "goals",       "penalties",  "penalty_goals",
+                          "shots",         "free_kicks", "corners",     "possession", "tactics",
+                          "ticks"};
+    const auto digest = [&](const QString& lines) {
+        std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QJsonObject match = QJsonDocument::fromJson(line.toUtf8()).object();
+            for (const char* key : keys) {
+                EXPECT_TRUE(match.contains(QLatin1String(key))) << key;
+                const QByteArray text =
+                    key + QJsonDocument(QJsonArray{match[QLatin1String(key)]}).toJson(QJsonDocument::Compact);
+                for (const char c : text) hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
+            }
+        }
+        return hash;
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const bool all = false;  // the first 40 seeds, each run's own number
+#else
+    const bool all = true;
+#endif
+    const struct {
+        const char* name;
+        QStringList options;
+        std::uint64_t first40, all200;
+    } runs[] = {
+        {"league", {}, 0x75d9a2f9aab22896ULL, 0xa6dcc4fb33f45724ULL},
+        {"cup",
+         {"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"},
+         0x68feb5d709d0aa9cULL,
+         0x20daf00d750d4e30ULL},
+    };
+    for (const auto& r : runs) {
+        const TRun run = RunLine(
+            QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
+            r.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const std::uint64_t first40 = digest(run.out.section(QLatin1Char('\n'), 0, 39));
+        EXPECT_EQ(first40, r.first40) << r.name << std::hex << " 0x" << first40;
+        if (all) {
+            const std::uint64_t all200 = digest(run.out);
+            EXPECT_EQ(all200, r.all200) << r.name << std::hex << " 0x" << all200;
+        }
     }
 }
 
@@ -189,9 +198,10 @@ TEST(ProgramOutput, AFullDiskFailsWithAMessageAndAClosedPipeEndsQuietly) {
 TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
     // Nothing of a printed match is kept, so the count does not decide the memory: the run
     // starts printing at once. It is stopped after a few matches.
-    for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{}}) {
+    for (const QStringList& form :
+         {QStringList{"--jsonl", "--jobs", "1"}, QStringList{"--jobs", "1"}, QStringList{"--jsonl", "--jobs", "2"}}) {
         QProcess run;
-        run.start(kProgram, QStringList{"--headless", "--seed", "1", "--matches", "2147483647", "--jobs", "1"} + form);
+        run.start(kProgram, QStringList{"--headless", "--seed", "1", "--matches", "2147483647"} + form);
         ASSERT_TRUE(run.waitForStarted());
         QByteArray out;
         while (out.count('\n') < 3 && run.state() == QProcess::Running && run.waitForReadyRead(60000))
@@ -200,52 +210,46 @@ TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
         run.kill();
         run.waitForFinished();
         EXPECT_GE(out.count('\n'), 3);
-        EXPECT_TRUE(out.startsWith(form.isEmpty() ? "#" : "{\"schema\":1,\"seed\":1,")) << out.left(80).toStdString();
+        EXPECT_TRUE(out.startsWith(form.contains(QLatin1String("--jsonl")) ? "{\"schema\":1,\"seed\":1," : "#"))
+            << out.left(80).toStdString();
         EXPECT_TRUE(run.readAllStandardError().isEmpty());
     }
 }
 
-#ifdef Q_OS_LINUX
-QList<qint64> Children(qint64 pid) {
-    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    QList<qint64> pids;
-    if (!file.open(QIODevice::ReadOnly)) return pids;
-    for (const QByteArray& p : file.readAll().simplified().split(' '))
-        if (!p.isEmpty()) pids << p.toLongLong();
-    return pids;
-}
+#ifdef Q_OS_UNIX
+// Ctrl-C in the middle of a long batch on two threads: the run ends as the signal ends a
+// program, after the matches printed so far, in seed order and each whole, and with its
+// closing (the JSON document's summary) written.
+TEST(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
+    for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{"--json"}}) {
+        SCOPED_TRACE(form.join(' ').toStdString());
+        QProcess run;
+        run.start(kProgram, QStringList{"--headless", "--seed", "500", "--matches", "1000000", "--jobs", "2"} + form);
+        ASSERT_TRUE(run.waitForStarted());
+        QByteArray out;
+        while (out.count('\n') < 8 && run.waitForReadyRead(60000)) out += run.readAllStandardOutput();
+        ::kill(pid_t(run.processId()), SIGINT);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        out += run.readAllStandardOutput();
 
-TEST(ProgramOutput, AKilledWorkerFailsTheRunAndNamesTheSeedsItLost) {
-    QProcess run;
-    run.start(kProgram, {"--headless", "--seed", "500", "--matches", "400", "--jobs", "2", "--jsonl"});
-    ASSERT_TRUE(run.waitForStarted());
-    QByteArray out;
-    while (out.isEmpty() && run.waitForReadyRead(60000)) out += run.readAllStandardOutput();
-    const QList<qint64> workers = Children(run.processId());
-    ASSERT_EQ(workers.size(), 2);
-    ::kill(pid_t(workers[0]), SIGKILL);
-    ASSERT_TRUE(run.waitForFinished(60000));
-    out += run.readAllStandardOutput();
-    const QString err = QString::fromUtf8(run.readAllStandardError());
-
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 1);
-    const QRegularExpressionMatch said =
-        QRegularExpression(QStringLiteral("a worker process crashed or was killed; lost the matches? with seeds? "
-                                          "([0-9, ]+)\\. Stopped after ([0-9]+) of 400 matches"))
-            .match(err);
-    ASSERT_TRUE(said.hasMatch()) << err.toStdString();
-    // The printed matches are a prefix in seed order; the lost seeds come after it.
-    const QList<QByteArray> printed = out.trimmed().split('\n');
-    EXPECT_EQ(printed.size(), said.captured(2).toInt());
-    for (int k = 0; k < printed.size(); ++k)
-        EXPECT_TRUE(printed[k].startsWith("{\"schema\":1,\"seed\":" + QByteArray::number(500 + k) + ",")) << k;
-    for (const QString& seed : said.captured(1).split(QStringLiteral(", "))) {
-        EXPECT_GE(seed.toInt(), 500 + int(printed.size())) << seed.toStdString();
-        EXPECT_LT(seed.toInt(), 900) << seed.toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);  // ended by the signal, once all was written
+        EXPECT_TRUE(run.readAllStandardError().isEmpty());
+        QList<qint64> seeds;
+        if (form.first() == QLatin1String("--json")) {
+            const QJsonObject document = QJsonDocument::fromJson(out).object();
+            ASSERT_FALSE(document.isEmpty()) << out.right(200).toStdString();
+            for (const QJsonValue m : document[QStringLiteral("matches")].toArray())
+                seeds << m[QStringLiteral("seed")].toInteger();
+            EXPECT_EQ(document[QStringLiteral("summary")][QStringLiteral("matches")].toInt(), seeds.size());
+        } else {
+            ASSERT_TRUE(out.endsWith('\n'));
+            for (const QByteArray& line : out.trimmed().split('\n'))
+                seeds << QJsonDocument::fromJson(line).object()[QStringLiteral("seed")].toInteger(-1);
+        }
+        ASSERT_GE(seeds.size(), 6);
+        EXPECT_LT(seeds.size(), 1000000);
+        for (int k = 0; k < seeds.size(); ++k) EXPECT_EQ(seeds[k], 500 + k);
     }
-    // The other worker went with the run: ended and reaped before the run exited.
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(workers[1])));
 }
 #endif
 

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "batch/batch.h"
-
 int main(int argc, char** argv) {
     QString config;
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -25,11 +23,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    // Batches run here start their workers from the program, not from this test binary.
-    kestrava::app::SetWorkerProgram(QStringLiteral(KESTRAVA_PROGRAM));
     if (!config.isEmpty()) {
-        // Programs the tests start (the real program, batch workers) get the plain offscreen
-        // screen: the file is gone once the application has read it.
+        // Programs the tests start (the real program) get the plain offscreen screen: the
+        // file is gone once the application has read it.
         QFile::remove(config);
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -54,7 +54,7 @@ TEST(ProgramEnvironment, HeadlessRunsAndBatchesNeverDependOnADisplay) {
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", kDeadDisplay}}},
         {"a display that is gone", {"--headless", "--seed", "1"}, {{"DISPLAY", kDeadDisplay}}},
         {"a platform that does not exist", {"--headless", "--seed", "1"}, {{"QT_QPA_PLATFORM", "nonesuch"}}},
-        {"a batch on two workers, xcb named",
+        {"a batch on two threads, xcb named",
          {"--headless", "--seed", "1", "--matches", "3", "--jobs", "2", "--jsonl"},
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", kDeadDisplay}}},
     };

@@ -1,5 +1,5 @@
 // The teams' tactics as a host sets them: the command line's --tactic1 and --tactic2 played,
-// shown in the statistics rows and carried in the JSON result, also by a batch's workers; and
+// shown in the statistics rows and carried in the JSON result, also by a batch's threads; and
 // host values whose tactic code is not 0..3 refused before anything of the match starts.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch
     EXPECT_EQ(plain[QStringLiteral("tactics")].toArray(), (QJsonArray{"defence", "defence"}));
     EXPECT_NE(played[QStringLiteral("shots")], plain[QStringLiteral("shots")]);
 
-    // Workers are started with the run's options: each plays the tactics, and seed 7 of the
+    // Every thread of a batch plays the run's options: each plays the tactics, and seed 7 of the
     // batch is the match played alone.
     const TRun batch =
         RunLine(QStringList{"--headless", "--seed", "7", "--matches", "2", "--jobs", "2", "--jsonl"} + tactics);

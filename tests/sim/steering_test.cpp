@@ -1,6 +1,10 @@
 // Pitch geometry: goal lines, steering buckets, keeper tracking, walk steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "../common/match_fixture.h"
 #include "engine/match.h"
 #include "engine/steering.h"
@@ -117,4 +121,27 @@ TEST_F(Steering, WalkFromTheTunnelSlowsDownAndArrivesExactly) {
     for (int i = 0; i < 3; ++i) WalkOffStep(m, 7);
     EXPECT_EQ(p.X, 100);
     EXPECT_EQ(p.Y, 60);
+}
+
+// The goal lines and rounding are worked out without the doubles' division and nearbyint's
+// call; every row and every speed an entity can have must still give what those give.
+TEST_F(Geometry, GoalLinesAndRoundingAgreeWithTheFormulaInDoubles) {
+    const auto formulaLeft = [](double y) { return std::int32_t(std::nearbyint(54.0 - (y - 5.0) * 49.0 / 135.0)); };
+    const auto formulaRight = [](double y) { return std::int32_t(std::nearbyint(411.0 + (y - 5.0) * 49.0 / 135.0)); };
+    std::vector<std::int32_t> rows;
+    for (std::int32_t y = -20000; y <= 20000; ++y) rows.push_back(y);
+    for (std::int64_t y = -2147483648LL; y <= 2147483647LL; y += 999983) rows.push_back(std::int32_t(y));
+    rows.push_back(2147483647);
+    for (const std::int32_t y : rows) {
+        ASSERT_EQ(LeftGoalLineX(y), formulaLeft(y)) << "row " << y;
+        ASSERT_EQ(RightGoalLineX(y), formulaRight(y)) << "row " << y;
+    }
+    // Halves both ways, values next to them, and speeds far beyond any the rules give.
+    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 2.5000000000000004, -3.4999999999999996, 4.7,
+                     -4.7, 1.2 * 4.7, 1e9 + 0.5, -1e9 - 0.5, 0.0, -0.0})
+        EXPECT_EQ(Round(v), std::int32_t(std::nearbyint(v))) << v;
+    for (int k = -100000; k <= 100000; ++k) {
+        const double v = k / 64.0;
+        ASSERT_EQ(Round(v), std::int32_t(std::nearbyint(v))) << v;
+    }
 }

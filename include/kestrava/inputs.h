@@ -1,0 +1,43 @@
+// Kestrava engine library: what the user does to a running match. These are the only inputs
+// that change a match: a seed and its inputs at their moments give the same match every time.
+// Standard library only.
+#pragma once
+
+#include "kestrava/host_values.h"
+
+namespace kestrava {
+
+struct Input {
+    enum class Kind {
+        // The user confirmed a substitution: the player in row `pitchRow` (1..11) of the user's
+        // team walks off and the one in bench row `benchRow` (1..4) comes on. Raised for the
+        // next tick in open play; behind a set piece it waits until play is open again; from
+        // the finish on it is dropped. Rows the lists do not have are ignored.
+        Substitution,
+        // The user's team plays `tactic` from the next tick on.
+        ChangeTactic,
+        // The user closed the match (its close button): the result is handed back at once.
+        Close,
+    };
+    Kind kind = Kind::Close;
+    int pitchRow = 0;
+    int benchRow = 0;
+    Tactic tactic = Tactic::Defence;
+
+    static Input Substitute(int pitchRow, int benchRow = 1) {
+        Input i;
+        i.kind = Kind::Substitution;
+        i.pitchRow = pitchRow;
+        i.benchRow = benchRow;
+        return i;
+    }
+    static Input Play(Tactic tactic) {
+        Input i;
+        i.kind = Kind::ChangeTactic;
+        i.tactic = tactic;
+        return i;
+    }
+    static Input Close() { return Input{}; }
+};
+
+}  // namespace kestrava
