@@ -81,8 +81,7 @@ void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames, bool windows
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, no_pixels, TFrames::Unseen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, frames_drawn, TFrames::Drawn)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, recorded, TFrames::Recorded)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeMatchHeadless, window_program, TFrames::Unseen, true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeMatchHeadless, window_program, TFrames::Unseen, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeMatchHeadless, window_program_recorded, TFrames::Recorded, true)
     ->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 
 #include "closing_rule.h"
 #include "flow.h"
+#include "host/host_values.h"
 #include "match_events.h"
 #include "random.h"
 #include "render/draw_entity.h"
@@ -63,19 +64,18 @@ struct MatchEngine::State {
 
     void Start(const HostValues& values) {
         CreateFlow(m);
-        // The start-up declares a watched league match, then the host's values go in, as the
-        // program declares its matches (host/host_values.h, which is on the program's side).
-        ResetMatch(m);
-        m.CompetitionMode = cmLeague;
-        m.WatchMatch = true;
-        m.Team1Id = values.team1Id;
-        m.Team2Id = values.team2Id;
-        m.RoundCode = values.round;
-        m.UserClubId = values.userClub;
-        m.CompetitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
-        m.WatchMatch = values.watched;
-        SetTactic(m, 1, int(values.tactic1));  // a code outside the four is refused: defence stays
-        SetTactic(m, 2, int(values.tactic2));
+        // Declared as the program declares its matches: a code outside the four tactics is
+        // refused, defence stays.
+        THostValues host;
+        host.team1Id = values.team1Id;
+        host.team2Id = values.team2Id;
+        host.roundCode = values.round;
+        host.userClubId = values.userClub;
+        host.competitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
+        host.watchMatch = values.watched;
+        host.tactic1 = int(values.tactic1);
+        host.tactic2 = int(values.tactic2);
+        DeclareMatch(m, host);
         Observer o(*this, false);
         ShowMatch(m, o);
     }

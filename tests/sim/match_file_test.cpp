@@ -42,12 +42,10 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     file.tactic1 = 0;
     file.tactic2 = 3;
     file.provider = MatchFile::Provider::Random;
-    file.actions = {{ActionKind::Substitution, {0, 0}, 1, 4},
-                    {ActionKind::Substitution, {61'250, 3}, 11, 1},
-                    {ActionKind::Substitution, {61'250, 4}, 7, 2},
-                    {ActionKind::Tactic, {70'000, 6}, 2, 0},
-                    {ActionKind::Tactic, {70'000, 6}, 1, 3},
-                    {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
+    file.actions = {
+        {ActionKind::Substitution, {0, 0}, 1, 4},      {ActionKind::Substitution, {61'250, 3}, 11, 1},
+        {ActionKind::Substitution, {61'250, 4}, 7, 2}, {ActionKind::Tactic, {70'000, 6}, 2, 0},
+        {ActionKind::Tactic, {70'000, 6}, 1, 3},       {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
     for (const MatchFile& f : {file, MatchFile{}}) {
         MatchFile back;
         std::string error;
