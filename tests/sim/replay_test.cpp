@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../common/match_state_text.h"
+#include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/restarts.h"
@@ -44,12 +45,7 @@ public:
 };
 
 void Start(Match& m, FlowObserver& o, std::uint64_t seed, int competition) {
-    SetRandomSeed(m.Rng, seed);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = competition;
-    m.WatchMatch = true;
-    ShowMatch(m, o);
+    StartWatchedMatch(m, o, seed, competition);
 }
 
 struct TLive {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/restarts.h"
@@ -43,14 +44,7 @@ private:
 };
 
 // A seeded watched league match, shown and ready for its first tick.
-void Start(Match& m, std::uint64_t seed, FlowObserver& o) {
-    SetRandomSeed(m.Rng, seed);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmLeague;
-    m.WatchMatch = true;
-    ShowMatch(m, o);
-}
+void Start(Match& m, std::uint64_t seed, FlowObserver& o) { StartWatchedMatch(m, o, seed); }
 
 TEST(Tactics, KeysNameTheFourCodesAndNothingElse) {
     const struct {

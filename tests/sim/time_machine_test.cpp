@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../common/match_state_text.h"
+#include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/restarts.h"
@@ -28,14 +29,7 @@ public:
     }
 };
 
-void Start(Match& m, FlowObserver& o, std::uint64_t seed) {
-    SetRandomSeed(m.Rng, seed);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmLeague;
-    m.WatchMatch = true;
-    ShowMatch(m, o);
-}
+void Start(Match& m, FlowObserver& o, std::uint64_t seed) { StartWatchedMatch(m, o, seed); }
 
 // A window's run of seed 1000: paced in 50 ms steps, a pause, two substitutions; `step`
 // is called after every pacing step with the live match.
