@@ -56,9 +56,9 @@ void MatchScreen::ReturnToLive() {
 void MatchScreen::ReplayLastGoal() {
     if (!match_) return;
     const Millis now = ViewTime();
-    const MatchMoment* goal = nullptr;
+    std::optional<MatchMoment> goal;
     for (const MatchMoment& moment : TimeMachine::Moments(*match_))
-        if (moment.kind == MatchEventKind::Goal && moment.time <= now) goal = &moment;
+        if (moment.kind == MatchEventKind::Goal && moment.time <= now) goal = moment;
     if (!goal) return;
     const Millis end = goal->time + kBannerMs;
     SeekTo(goal->time - kBeforeGoalMs);
