@@ -22,6 +22,16 @@ using namespace kestrava;
 constexpr std::uint64_t kCupSeed = 3;
 constexpr int kCloseMinute = 120;
 
+// The benchmarks' cup match, shown and ready for its first tick.
+void StartCup(Match& live, FlowObserver& o) {
+    SetRandomSeed(live.Rng, kCupSeed);
+    CreateFlow(live);
+    ResetMatch(live);
+    live.CompetitionMode = cmCup;
+    live.WatchMatch = true;
+    ShowMatch(live, o);
+}
+
 struct TPlayedCup {
     Match live;
     TimeMachine machine;
@@ -29,12 +39,7 @@ struct TPlayedCup {
 
     TPlayedCup() {
         FlowObserver o;
-        SetRandomSeed(live.Rng, kCupSeed);
-        CreateFlow(live);
-        ResetMatch(live);
-        live.CompetitionMode = cmCup;
-        live.WatchMatch = true;
-        ShowMatch(live, o);
+        StartCup(live, o);
         machine.Follow(live);
         for (Millis t = 50; FlowRunning(live); t += 50) {
             AdvanceTo(live, o, t);
@@ -91,12 +96,7 @@ void PlayPaced(bool follow) {
     Match live;
     TimeMachine machine;
     FlowObserver o;
-    SetRandomSeed(live.Rng, kCupSeed);
-    CreateFlow(live);
-    ResetMatch(live);
-    live.CompetitionMode = cmCup;
-    live.WatchMatch = true;
-    ShowMatch(live, o);
+    StartCup(live, o);
     for (Millis t = 50; FlowRunning(live); t += 50) {
         AdvanceTo(live, o, t);
         if (live.MatchMinute >= kCloseMinute && !live.Flow.bannerUp) ClickClose(live, o, {});
