@@ -30,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (i > 0 && a.at < file.actions[i - 1].at) std::abort();
         if (a.kind == ActionKind::Substitution && (a.a < 1 || a.a > 11 || a.b < 1 || a.b > 4)) std::abort();
-        if (a.kind != ActionKind::Substitution && i + 1 != file.actions.size()) std::abort();
+        if (a.kind == ActionKind::Tactic && (a.a < 1 || a.a > 2 || a.b < 0 || a.b > 3)) std::abort();
+        // Substitutions and tactic changes may come anywhere; a close or a stop ends the match,
+        // so only the last action may be one.
+        const bool ends = a.kind == ActionKind::Close || a.kind == ActionKind::Stop;
+        if (ends && i + 1 != file.actions.size()) std::abort();
     }
     MatchFile again;
     if (!ReadMatchFile(WriteMatchFile(file), again, error) || !(again == file)) std::abort();
