@@ -255,7 +255,7 @@ TEST(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
 
 TEST(ProgramOutput, SeedRangeShardsSpreadWithGnuParallelMergeIntoOneRun) {
     QTemporaryDir dir;
-    // The README's recipe on this machine: two shards of six matches as two local jobs
+    // The recipe of docs/hosts.md on this machine: two shards of six matches as two local jobs
     // (":" is the local machine in an --sshlogin list), merged by seed.
     const TShellRun shards = Shell(
         QStringLiteral(

@@ -2,7 +2,7 @@
 // or credits the wrong team fails:
 //
 // - The figures against the long run: seeded whole matches through the real program flow
-//   (seeds from 1001 on, outside the 1,000 seeds of the README's table, printed by
+//   (seeds from 1001 on, outside the 1,000 seeds of the table in docs/developers.md, printed by
 //   bench/match_figures), whose per-team mean of goals, shots, free kicks and possession (as
 //   the statistics screen shows it) must stay within four standard errors of the long-run
 //   mean. With 200 matches every band is narrower than half a mean, so a figure never counted
@@ -19,7 +19,7 @@
 //   it happens for both teams.
 //
 // When a deliberate change of the rules moves the figures, run match_figures again and update
-// both the README table and kCalibrated below (and kRareEventSeeds if their events move).
+// both the table in docs/developers.md and kCalibrated below (and kRareEventSeeds if their events move).
 #include <gtest/gtest.h>
 
 #include <QString>

@@ -1,8 +1,8 @@
 // What a tactic does, kept: each of the three tactics other than defence moves a team's
-// figures far from defence against defence (README "What a match looks like", printed by
+// figures far from defence against defence (docs/developers.md "What a match looks like", printed by
 // bench/tactic_figures over 1,000 seeds per pairing), and the check below fails when one of
 // them stops doing so. For each tactic a pairing and figures that differ from defence against
-// defence by many standard errors in the long run are played over seeds outside the README's
+// defence by many standard errors in the long run are played over seeds outside the developers page's
 // (from 1001 on), and each difference must keep its direction by at least kMinStandardErrors
 // standard errors of the difference. The pairing and defence against defence are played on
 // the same seeds, so a tactic that lost its effect plays exactly the defence matches and its
@@ -16,7 +16,7 @@
 // build's 40 about 0.2 times (the weakest, fortress's shots, 3.0).
 //
 // When a deliberate change of the rules moves these figures, run tactic_figures again and
-// update the README table and the comment above.
+// update the table in docs/developers.md and the comment above.
 #include <gtest/gtest.h>
 
 #include <cmath>
