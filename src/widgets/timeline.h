@@ -2,6 +2,12 @@
 // timeline, a deterministic queue ordered by due time (ties in the order the timers were
 // enabled). The program paces that queue against the wall clock; tests and headless runs
 // drain it as fast as it goes. Either way the order of ticks is the same.
+//
+// It is not the match's time. A match keeps its own timeline (engine/timeline.h) and moves only
+// when it is told to; this one is the window's clock around it: one timer here (the match
+// screen's paceTimer) moves the match 50 ms at a time, and a hold here (a pause, an open side
+// screen) stands that timer, so the match stands too. Captions that time out on the wall clock
+// (the pace, sound and tactic captions) keep running through a hold.
 #pragma once
 
 #include <cstdint>
