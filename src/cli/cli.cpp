@@ -180,8 +180,12 @@ QString FileIdentity(const QString& path) {
 }
 
 // True when two paths lead to the same file: the same place, or two names of one file (a
-// hard link).
+// hard link). A device or a pipe stores nothing that an output could overwrite: only the same
+// spelling counts there (a second name for /dev/full lets two outputs fail in one run).
 bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo infoA(a), infoB(b);
+    if ((infoA.exists() && !infoA.isFile()) || (infoB.exists() && !infoB.isFile()))
+        return infoA.absoluteFilePath() == infoB.absoluteFilePath();
     if (FileIdentity(a) == FileIdentity(b)) return true;
     std::error_code error;
     return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
