@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 #include "cli/event_report.h"
@@ -163,6 +165,32 @@ QString TacticNames() {
         text += QLatin1String(key.data(), qsizetype(key.size()));
     }
     return text;
+}
+
+// Where a path leads: the file itself when it exists (links and other spellings resolved),
+// else the file of that name in its folder as it resolves.
+QString FileIdentity(const QString& path) {
+    const QFileInfo info(path);
+    QString identity = info.canonicalFilePath();
+    if (identity.isEmpty()) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        identity = folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+    }
+    return identity;
+}
+
+// True when two paths lead to the same file: the same place, or two names of one file (a
+// hard link). A device or a pipe stores nothing that an output could overwrite: only the same
+// spelling counts there (a second name for /dev/full lets two outputs fail in one run).
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo infoA(a), infoB(b);
+    if ((infoA.exists() && !infoA.isFile()) || (infoB.exists() && !infoB.isFile()))
+        return infoA.absoluteFilePath() == infoB.absoluteFilePath();
+    if (FileIdentity(a) == FileIdentity(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error) &&
+           !error;
 }
 
 }  // namespace
@@ -333,8 +361,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             line,
             QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last()));
     if (!positional.isEmpty()) {
-        // A word that names no file is more likely a mistyped option than a lost match file.
-        if (!QFileInfo::exists(positional.first()))
+        // A word that names no file is more likely a mistyped option than a lost match file,
+        // unless it looks like a file's name: that one is read, to say why it cannot be.
+        const QString word = positional.first();
+        const bool looksLikeFile = word == QLatin1String("-") || word.endsWith(QLatin1String(".kmatch")) ||
+                                   word.contains(QLatin1Char('/'));
+        if (!looksLikeFile && !QFileInfo::exists(word))
             return Fail(line, QStringLiteral("Unexpected argument '%1': neither an option nor a match file.")
                                   .arg(positional.first()));
         replayPath = positional.first();
@@ -458,21 +490,27 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                               line.highlightsPath.isEmpty()))
         return Fail(line, QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot "
                                          "be used with --matches above 1 (pick the match with --seed)."));
+    if (parser.isSet(replay) && replayPath.isEmpty()) return Fail(line, QStringLiteral("--replay needs a file name."));
+    if (parser.isSet(saveMatch)) {
+        line.saveMatchPath = parser.value(saveMatch);
+        if (line.saveMatchPath.isEmpty()) return Fail(line, QStringLiteral("--save-match needs a file name."));
+    }
+    // No output may overwrite another, nor the match file being played: the same file however
+    // it is spelt (another path to it, a link), refused before anything is written.
     const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &line.tracePath},
                                                           {QStringLiteral("--record"), &line.recordPath},
                                                           {QStringLiteral("--soundtrack"), &line.soundtrackPath},
                                                           {QStringLiteral("--highlights"), &line.highlightsPath},
                                                           {QStringLiteral("--save-match"), &line.saveMatchPath}};
-    for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        if (outputs[i].second->isEmpty()) continue;
         for (size_t j = i + 1; j < std::size(outputs); ++j)
-            if (!outputs[i].second->isEmpty() && !outputs[j].second->isEmpty() &&
-                QFileInfo(*outputs[i].second).absoluteFilePath() == QFileInfo(*outputs[j].second).absoluteFilePath())
+            if (!outputs[j].second->isEmpty() && SameFile(*outputs[i].second, *outputs[j].second))
                 return Fail(line,
                             QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
-    if (parser.isSet(replay) && replayPath.isEmpty()) return Fail(line, QStringLiteral("--replay needs a file name."));
-    if (parser.isSet(saveMatch)) {
-        line.saveMatchPath = parser.value(saveMatch);
-        if (line.saveMatchPath.isEmpty()) return Fail(line, QStringLiteral("--save-match needs a file name."));
+        if (!replayPath.isEmpty() && replayPath != QLatin1String("-") && SameFile(*outputs[i].second, replayPath))
+            return Fail(line, QStringLiteral("%1 names the match file being played: it would be overwritten.")
+                                  .arg(outputs[i].first));
     }
     if (!replayPath.isEmpty() || !line.saveMatchPath.isEmpty()) {
         const QString what = replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
@@ -703,7 +741,10 @@ QString OutputFailure(QTextStream& out) {
 }
 
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    const TCommandLine line = ParseCommandLine(arguments);
+    return RunCommandLine(ParseCommandLine(arguments), arguments, out, err);
+}
+
+int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName();
     // What was printed to standard output must have arrived: a full disk is a failure.
     const auto printed = [&](const char* what) {

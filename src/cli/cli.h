@@ -136,5 +136,8 @@ QString OutputFailure(QTextStream& out);
 // Does everything the line asks for: help, an error, the window, or headless matches.
 // Results go to `out`, messages to `err`. Needs a QApplication. Returns the exit code.
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// The same for a line already parsed from `arguments`: a match file is read once, so a pipe
+// or FIFO plays like a file.
+int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 }  // namespace kestrava::app

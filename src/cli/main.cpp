@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
     using namespace kestrava::app;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const bool needsDisplay = NeedsDisplay(ParseCommandLine(arguments));
+    // Parsed once: a match file named on the line is read here, and a pipe can be read only once.
+    const TCommandLine line = ParseCommandLine(arguments);
+    const bool needsDisplay = NeedsDisplay(line);
     if (!needsDisplay) {
         // Whatever the environment names: a headless run must never open a display, nor fail
         // for the lack of one.
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        status = RunCommandLine(arguments, out, err);
+        status = RunCommandLine(line, arguments, out, err);
     }
     if (StopRequested()) {
         RemovePrivateRuntimeDir();

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 #include <string>
 
 namespace kestrava::app {
+
+static_assert(MatchFileFirstTick == TickMs, "a match nobody watches closes at its first tick");
 
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     MatchFile file;
@@ -25,40 +28,65 @@ MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     return file;
 }
 
-bool SaveMatchFile(const QString& path, const Match& m, const TSessionOptions& options, QString* error) {
+TMatchFileSaver::TMatchFileSaver() = default;
+TMatchFileSaver::~TMatchFileSaver() = default;
+
+bool TMatchFileSaver::Open(const QString& path, QString* error) {
+    path_ = path;
+    auto out = std::make_unique<QSaveFile>(path);
+    if (QFileInfo(path).isDir() || !out->open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("writing %1 failed: %2")
+                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : out->errorString());
+        return false;
+    }
+    out_ = std::move(out);
+    return true;
+}
+
+bool TMatchFileSaver::Save(const Match& m, const TSessionOptions& options, QString* error) {
+    if (!out_) return false;
+    const std::unique_ptr<QSaveFile> out = std::move(out_);
     // A match from the clock's seeds cannot be played again: its draws were never written down.
     if (!m.Rng.Seeded) {
         if (error) *error = QStringLiteral("cannot save a match seeded from the clock: give it a seed");
         return false;
     }
     const std::string text = WriteMatchFile(MatchFileOf(m, options));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !out.commit()) {
-        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(path, out.errorString());
+    if (out->write(text.data(), qint64(text.size())) != qint64(text.size()) || !out->commit()) {
+        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(path_, out->errorString());
         return false;
     }
     return true;
 }
 
 bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
+    const bool standardInput = path == QLatin1String("-");
+    const QString name = standardInput ? QStringLiteral("standard input") : path;
     QFile in(path);
-    if (QFileInfo(path).isDir() || !in.open(QIODevice::ReadOnly)) {
+    const bool folder = !standardInput && QFileInfo(path).isDir();
+    if (folder || !(standardInput ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly))) {
         if (error)
             *error = QStringLiteral("%1: cannot read it: %2")
-                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : in.errorString());
+                         .arg(name, folder ? QStringLiteral("it is a folder") : in.errorString());
         return false;
     }
-    // One byte more than a match file may have, so a larger one is told as such, and a
-    // file that never ends (a device) is not read for ever.
-    const QByteArray data = in.read(qint64(MatchFileMaxBytes) + 1);
+    // Read once to its end, however it comes (a pipe gives it in pieces). One byte more than a
+    // match file may have, so a larger one is told as such, and a file that never ends (a
+    // device) is not read for ever.
+    const qint64 limit = qint64(MatchFileMaxBytes) + 1;
+    QByteArray data(limit, Qt::Uninitialized);
+    qint64 size = 0;
+    qint64 got = 0;
+    while (size < limit && (got = in.read(data.data() + size, limit - size)) > 0) size += got;
+    data.truncate(size);
     std::string message;
-    if (in.error() != QFileDevice::NoError) {
+    if (got < 0) {
         message = "cannot read it: " + in.errorString().toStdString();
     } else if (ReadMatchFile(std::string_view(data.constData(), std::size_t(data.size())), *file, message)) {
         return true;
     }
-    if (error) *error = path + QStringLiteral(": ") + QString::fromStdString(message);
+    if (error) *error = name + QStringLiteral(": ") + QString::fromStdString(message);
     return false;
 }
 

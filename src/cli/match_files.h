@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class QSaveFile;
 
 #include "cli/session.h"
 #include "engine/match.h"
@@ -15,12 +18,28 @@ namespace kestrava::app {
 // values and provider it was played with, and the user's actions as the engine recorded them.
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options);
 
-// Writes the file whole or not at all (a stop in the middle leaves no half file). False with
-// `error` saying why.
-bool SaveMatchFile(const QString& path, const Match& m, const TSessionOptions& options, QString* error);
+// The match file a session saves: opened before the match, so a file that cannot be written
+// is told before anything is played, and written whole or not at all when the match has
+// closed (a temporary file in the same folder, renamed over the file: a stop or a failure in
+// the middle leaves no half file).
+class TMatchFileSaver {
+public:
+    TMatchFileSaver();
+    ~TMatchFileSaver();
+    // False with `error` saying why the file cannot be written.
+    bool Open(const QString& path, QString* error);
+    bool IsOpen() const { return out_ != nullptr; }
+    // Writes the match's file and puts it in place. False with `error` saying why.
+    bool Save(const Match& m, const TSessionOptions& options, QString* error);
 
-// Reads and checks a match file. False with `error` (one line, naming the file) when it
-// cannot be read or is not a match this program can play.
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> out_;
+};
+
+// Reads and checks a match file, reading it once, so a pipe or FIFO plays like a file; "-" is
+// standard input. False with `error` (one line, naming the file) when it cannot be read or
+// is not a match this program can play.
 bool LoadMatchFile(const QString& path, MatchFile* file, QString* error);
 
 // The session options that play the file's match again.

@@ -99,6 +99,16 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     else
         UseClockSeed(m.Rng);
 
+    // The match file is checked with the other outputs, before the match: a file that cannot
+    // be written is told now, not after the whole match has been played.
+    TMatchFileSaver saver;
+    if (!options.saveMatchPath.isEmpty()) {
+        QString message = QStringLiteral("cannot save a match seeded from the clock: give it a seed");
+        if (!options.seed || !saver.Open(options.saveMatchPath, &message)) {
+            if (error) *error = QStringLiteral("--save-match: ") + message;
+            return false;
+        }
+    }
     TSessionDriver driver(options, SessionProvider(options));
     if (!driver.Open(error)) return false;
 
@@ -125,7 +135,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();
     QString message;
-    const bool saved = options.saveMatchPath.isEmpty() || SaveMatchFile(options.saveMatchPath, m, options, &message);
+    const bool saved = !saver.IsOpen() || saver.Save(m, options, &message);
     if (!saved && error) *error += (error->isEmpty() ? QString() : QStringLiteral("\n")) + "--save-match: " + message;
     return finished && saved;
 }

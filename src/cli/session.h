@@ -43,7 +43,7 @@ struct TSessionOptions {
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
     std::optional<THostValues> host;         // the host's values (none: the start-up's league match)
     // Headless: close the screen once the clock has reached this minute (0: only after the
-    // walk-off, or at CupCloseMinute in a cup match's extra time).
+    // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;
     TProviderKind provider = TProviderKind::Zero;
     // Headless: substitutions the user confirms, as (virtual ms, list position 1..11), raised
@@ -53,11 +53,13 @@ struct TSessionOptions {
     Match* finalMatch = nullptr;
     // Hears everything the match tells, after the session's own outputs (a test's probes).
     FlowObserver* watcher = nullptr;
-    // Write the match file (engine/match_file.h) once the match has closed. It
-    // needs a seeded match.
+    // Write the match file (engine/match_file.h) once the match has closed. It needs a seeded
+    // match, and is checked with the other outputs before the match starts.
     QString saveMatchPath;
     // A match file's user actions, performed where they came (a replay); the file's seed,
-    // host values and provider go in the fields above.
+    // host values and provider go in the fields above. A script that ends with a close (or a
+    // stop) closes the match there: the headless closing rule then acts only on a match that
+    // is not watched.
     std::vector<UserAction> script;
 };
 

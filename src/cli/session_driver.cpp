@@ -17,6 +17,12 @@ namespace kestrava::app {
 namespace {
 constexpr int RecorderTimer = FirstDriverTimer;
 enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 };
+
+// The file being replayed says where the match closed (a file from before closing was
+// recorded, or written by hand, may not).
+bool ScriptCloses(const std::vector<UserAction>& script) {
+    return !script.empty() && (script.back().kind == ActionKind::Close || script.back().kind == ActionKind::Stop);
+}
 }  // namespace
 
 TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
@@ -113,8 +119,11 @@ void TSessionDriver::TickMoved(Match& m) {
         CloseMatch(m, *front_, provider_);
         CloseBanner(m, *front_);
     }
-    // Closed after this tick has been handled, as a user clicking now would.
-    if (options_.headless && !closing_ && CloseDue(m, options_.closeAt)) {
+    // Closed after this tick has been handled, as a user clicking now would. A replayed match
+    // closes where its file says, which may be long after a cup match's closing minute; only a
+    // match nobody watches closes at once all the same, as it did when it was played.
+    const bool fileCloses = ScriptCloses(options_.script);
+    if (options_.headless && !closing_ && (fileCloses ? !m.WatchMatch : CloseDue(m, options_.closeAt))) {
         closing_ = true;
         m.Time.RunAt(m.Time.Now(), CloseByRule);
     }

@@ -85,6 +85,8 @@ public:
         if (text_.size() > MatchFileMaxBytes)
             return Fail(error, Cat({"the file is too large for a match file (over ",
                                     std::to_string(MatchFileMaxBytes / 1024), " KB)"}));
+        // The byte-order mark some editors put before UTF-8 text.
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         std::string_view line;
         bool started = false;
         bool ended = false;
@@ -167,9 +169,10 @@ private:
         }
     }
 
+    // The tactic lines came with tactics: a file written before them starts in defence.
     const char* MissingKey() const {
         for (std::size_t k = 0; k < KeyCount; ++k)
-            if (!seen_[k]) return KeyName(k);
+            if (!seen_[k] && k != Tactic1 && k != Tactic2) return KeyName(k);
         return nullptr;
     }
     static std::string HeaderMissing(const char* key) { return Cat({"the header's line '", key, "' is missing"}); }
@@ -266,6 +269,14 @@ private:
         UserAction a;
         a.kind = kind;
         a.at = {static_cast<Millis>(*time), static_cast<std::int32_t>(*order)};
+        // A match nobody watches closes at its first tick: nothing else ever happens in it.
+        if (!file_.watched) {
+            if (kind == ActionKind::Substitution || kind == ActionKind::Tactic)
+                return Cat({"a match that is not watched closes at once: a ", w[0], " can never come in it"});
+            if (a.at.time > MatchFileFirstTick)
+                return Cat({"a match that is not watched closes at its first tick (", std::to_string(MatchFileFirstTick),
+                            " ms): it cannot be closed at ", std::to_string(a.at.time)});
+        }
         if (!file_.actions.empty() && a.at < file_.actions.back().at)
             return "the actions are out of order: this one comes before the one above it";
         if (kind == ActionKind::Substitution) {

@@ -12,13 +12,15 @@
 //   user-club 0                 0..255
 //   watched yes                 yes or no
 //   tactic1 defence             storm, attack, defence or fortress, as the match starts
-//   tactic2 defence
+//   tactic2 defence             (a file without these lines, from before tactics, starts in defence)
 //   provider zero               zero or random
 //   substitution 61250 2 4 1    time (ms), order, pitch row 1..11, bench row 1..4
 //   close 183400 6              time, order
 //   end
 //
-// Lines starting with # and empty lines are ignored. The header's lines come first, each once,
+// Lines starting with # and empty lines are ignored, as are a UTF-8 byte-order mark and a CR
+// before each line end. A match that is not watched closes at its first tick, so its file
+// holds no action but that close (or stop). The header's lines come first, each once,
 // in any order; then the actions, in order of their moments; nothing follows a close or a stop
 // (closed from outside) but "end", which a complete file always has.
 //
@@ -41,6 +43,8 @@ constexpr std::size_t MatchFileMaxBytes = 1 << 20;  // a real one is well under 
 constexpr std::size_t MatchFileMaxActions = 10000;
 constexpr Millis MatchFileMaxTime = 1000000000000;  // ms: over thirty years of a match
 constexpr std::int32_t MatchFileMaxOrder = 1000000;
+// A match nobody watches closes at its first tick, this long after the start (the flow's tick).
+constexpr Millis MatchFileFirstTick = 50;
 constexpr std::uint64_t MatchFileMaxSeed = 9223372036854775807ULL;  // 2^63 - 1, as --seed
 
 struct MatchFile {

@@ -1,15 +1,21 @@
 // Match files from the command line: a headless match with substitutions saved and played
 // again gives the same tick log, GIF, highlights, soundtrack and result; a match stopped from
 // outside is saved where it stopped and replays to the same point; a file that cannot be
-// played gets one line and exit code 2; and the events of seed 7 in the JSON and the text.
+// played gets one line and exit code 2; no output overwrites another or the match file; a
+// file that cannot be saved is told before the match; a match file comes through a pipe, a
+// FIFO or standard input; and the events of seed 7 in the JSON and the text.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "../common/run_line.h"
@@ -201,6 +207,11 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
         {{"--headless", good, "--matches", "2"}, "holds one match", true},
         {{"--headless", good, good}, "one match file is played at a time", true},
         {{"--headless", "--matches", "2", "--save-match", "m.kmatch"}, "holds one match", true},
+        // A word that looks like a file's name is read, to say why it cannot be; another word
+        // is more likely a mistyped option.
+        {{"--headless", "nosuch.kmatch"}, "nosuch.kmatch: cannot read it: No such file or directory", false},
+        {{"--headless", dir.filePath("none")}, "none: cannot read it: No such file or directory", false},
+        {{"--headless", "nosuch"}, "Unexpected argument 'nosuch': neither an option nor a match file", true},
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
@@ -246,6 +257,101 @@ TEST(MatchFileCommandLine, AMatchSavedWithoutASeedGetsOneAndPlaysAgain) {
     EXPECT_FALSE(QJsonDocument::fromJson(first.out.toUtf8()).object().value(QStringLiteral("seed")).isNull());
     EXPECT_EQ(again.out, first.out);
 }
+
+TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNamed) {
+    QTemporaryDir dir;
+    const auto path = [&](const QString& name) { return dir.filePath(name); };
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--close-at", "5", "--save-match", path("m.kmatch")}).code,
+              app::kExitOk);
+    const QByteArray match = Bytes(path("m.kmatch"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(path("m.kmatch"), path("link.kmatch")));
+    std::filesystem::create_hard_link(path("m.kmatch").toStdString(), path("hard.kmatch").toStdString());
+    const struct {
+        QStringList line;
+        const char* says;
+    } cases[] = {
+        {{"--headless", "--seed", "1", "--trace", path("same.out"), "--save-match", path("same.out")},
+         "--trace and --save-match name the same file"},
+        {{"--headless", "--seed", "1", "--record", path("a.gif"), "--highlights", path("sub/../a.gif")},
+         "--record and --highlights name the same file"},
+        {{"--headless", path("m.kmatch"), "--trace", path("m.kmatch")}, "--trace names the match file being played"},
+        {{"--headless", path("m.kmatch"), "--save-match", path("sub/../m.kmatch")},
+         "--save-match names the match file being played"},
+        {{"--headless", path("link.kmatch"), "--soundtrack", path("m.kmatch")},
+         "--soundtrack names the match file being played"},
+        {{"--headless", "--replay", path("m.kmatch"), "--highlights", path("hard.kmatch")},
+         "--highlights names the match file being played"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = c.line.join(' ').toStdString();
+        const TRun run = RunLine(c.line);
+        EXPECT_EQ(run.code, app::kExitUsage) << line;
+        EXPECT_TRUE(run.out.isEmpty()) << line;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << ": " << run.err.toStdString();
+        EXPECT_TRUE(Bytes(path("m.kmatch")) == match) << line << ": the match file was changed";
+        EXPECT_FALSE(QFileInfo::exists(path("same.out"))) << line;
+        EXPECT_FALSE(QFileInfo::exists(path("a.gif"))) << line;
+    }
+}
+
+TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoHalfFileIsLeft) {
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("t.csv"));
+    for (const QString& target : {dir.filePath(QStringLiteral("no/such/folder/m.kmatch")), dir.path()}) {
+        const TRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
+        EXPECT_EQ(run.code, app::kExitFailure) << target.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: --save-match: writing ")))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(trace)) << "the match was played before the match file was checked";
+    }
+    // Another output that fails ends the run before the match: the match file is not left
+    // half written, nor a temporary file beside it.
+    const TRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
+                              dir.filePath(QStringLiteral("m.kmatch"))});
+    EXPECT_EQ(run.code, app::kExitFailure);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+#ifdef Q_OS_UNIX
+// The program itself, as a shell runs it: a match file read once, from a pipe, a FIFO or
+// standard input ("-"), plays as the file does.
+TEST(MatchFileCommandLine, AMatchFileComesThroughAPipeAFifoOrStandardInput) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.kmatch"));
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", file}).code, app::kExitOk);
+    const QString program = QStringLiteral(KESTRAVA_PROGRAM);
+    const auto shell = [&](const QString& command) {
+        QProcess sh;
+        sh.setWorkingDirectory(dir.path());
+        sh.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("K"), program);
+        sh.setProcessEnvironment(environment);
+        sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        if (!sh.waitForFinished(60'000)) {
+            sh.kill();
+            sh.waitForFinished();
+            return QStringLiteral("timed out");
+        }
+        return QString::fromUtf8(sh.readAllStandardOutput() + sh.readAllStandardError()) +
+               QStringLiteral("exit %1").arg(sh.exitCode());
+    };
+    const QString expected = shell(QStringLiteral("\"$K\" --headless m.kmatch --jsonl"));
+    ASSERT_TRUE(expected.endsWith(QStringLiteral("exit 0"))) << expected.toStdString();
+    for (const char* command : {
+             "cat m.kmatch | \"$K\" --headless - --jsonl",
+             "cat m.kmatch | \"$K\" --headless /dev/stdin --jsonl",
+             "cat m.kmatch | \"$K\" --headless --replay - --jsonl",
+             "mkfifo f && (cat m.kmatch > f &) && \"$K\" --headless f --jsonl",
+         }) {
+        EXPECT_EQ(shell(QString::fromLatin1(command)), expected) << command;
+    }
+    EXPECT_TRUE(shell(QStringLiteral("\"$K\" --headless - --jsonl < /dev/null"))
+                    .contains(QStringLiteral("standard input: the file is empty")));
+}
+#endif
 
 }  // namespace
 }  // namespace kestrava::testing

@@ -1,6 +1,8 @@
 // Soak: a few hundred seeded whole matches through the real program flow (start-up, match
 // screen, banners, every timer) on the drained timeline, with the match state checked in
 // every tick after the movement and before the dispatch, and every match run to its end.
+// Every match is saved as a match file and played again from it, to the same result, events,
+// statistics and ticks.
 //
 // KESTRAVA_SOAK_MATCHES sets the number of matches and KESTRAVA_SOAK_FIRST_SEED the first seed
 // (seeds first..first+n-1); the defaults are 300 and 1. Under the sanitizers a match takes about
@@ -11,6 +13,7 @@
 #include "../common/match_invariants.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +21,9 @@
 #include <sstream>
 #include <string>
 
+#include "cli/cli.h"
+#include "cli/match_files.h"
+#include "cli/result_json.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -123,15 +129,28 @@ private:
 // the seed by the caller's scoped trace. `match` receives the match as it ended.
 void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     TTickChecker checker;
+    QTemporaryDir dir;
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.onWindowsCreated = [] {};  // through the windows, on the drained timeline
     options.watcher = &checker;
     options.finalMatch = &match;
+    options.saveMatchPath = dir.filePath(QStringLiteral("m.kmatch"));
     app::TMatchReport report;
-    ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+    QString error;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     *ticks = checker.Ticks();
+
+    // Played again from its file, with no window: the same match.
+    MatchFile file;
+    ASSERT_TRUE(app::LoadMatchFile(options.saveMatchPath, &file, &error)) << error.toStdString();
+    app::TSessionOptions again;
+    again.headless = true;
+    app::ApplyMatchFile(file, &again);
+    app::TPlayedMatch original{options.seed, report}, replayed{again.seed, {}};
+    ASSERT_TRUE(app::RunMatchSession(again, &replayed.report, &error)) << error.toStdString();
+    EXPECT_EQ(app::FormatMatchJsonLine(replayed), app::FormatMatchJsonLine(original)) << "played again from its file";
 
     ASSERT_EQ(checker.Failure(), std::string());
     EXPECT_TRUE(report.ended);

@@ -38,7 +38,6 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     file.team1Id = 2147483647;
     file.team2Id = 5;
     file.userClubId = 5;
-    file.watched = false;
     file.tactic1 = 0;
     file.tactic2 = 3;
     file.provider = MatchFile::Provider::Random;
@@ -46,13 +45,18 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
         {ActionKind::Substitution, {0, 0}, 1, 4},      {ActionKind::Substitution, {61'250, 3}, 11, 1},
         {ActionKind::Substitution, {61'250, 4}, 7, 2}, {ActionKind::Tactic, {70'000, 6}, 2, 0},
         {ActionKind::Tactic, {70'000, 6}, 1, 3},       {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
-    for (const MatchFile& f : {file, MatchFile{}}) {
+    MatchFile notWatched;  // closed at its first tick, as such a match is
+    notWatched.watched = false;
+    notWatched.actions = {{ActionKind::Close, {MatchFileFirstTick, 2}, 0, 0}};
+    for (const MatchFile& f : {file, MatchFile{}, notWatched}) {
         MatchFile back;
         std::string error;
         ASSERT_TRUE(ReadMatchFile(WriteMatchFile(f), back, error)) << error << "\n" << WriteMatchFile(f);
         EXPECT_EQ(back, f);
     }
-    // The good corpus: another system's line endings, the header in any order, comments.
+    // The good corpus: another system's line endings, a byte-order mark, the header in any
+    // order, comments, a file from before tactics.
+    std::map<std::string, MatchFile> good;
     for (const auto& entry : fs::directory_iterator(Corpus / "good")) {
         MatchFile read;
         std::string error;
@@ -60,7 +64,19 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
         MatchFile again;
         ASSERT_TRUE(ReadMatchFile(WriteMatchFile(read), again, error)) << error;
         EXPECT_EQ(again, read) << entry.path();
+        good[entry.path().filename().string()] = read;
     }
+    const MatchFile& marked = good["bom_crlf.kmatch"];
+    EXPECT_EQ(marked.seed, 9u);
+    EXPECT_TRUE(marked.cup);
+    EXPECT_EQ(marked.tactic1, 0);  // storm
+    EXPECT_EQ(marked.tactic2, 1);  // attack
+    ASSERT_EQ(marked.actions.size(), 1u);
+    const MatchFile& old = good["before_tactics.kmatch"];
+    EXPECT_EQ(old.seed, 11u);
+    EXPECT_EQ(old.tactic1, 2);  // defence, as every match was then
+    EXPECT_EQ(old.tactic2, 2);
+    EXPECT_EQ(old.actions.size(), 2u);
 }
 
 TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
@@ -99,6 +115,11 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"unknown_competition.kmatch", "'competition' must be cup or league, not 'friendly'"},
         {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
         {"line_too_long.kmatch", "line 12: the line is too long"},
+        {"not_watched_with_substitution.kmatch",
+         "line 12: a match that is not watched closes at once: a substitution can never come in it"},
+        {"not_watched_with_tactic.kmatch", "line 12: a match that is not watched closes at once: a tactic"},
+        {"not_watched_closed_late.kmatch",
+         "line 12: a match that is not watched closes at its first tick (50 ms): it cannot be closed at 99999999999"},
     };
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(Corpus / "bad")) {
