@@ -1,4 +1,5 @@
-// Clearing a match between two matches, and the two small rules that read host values.
+// Clearing a match between two matches, the two small rules that read host values, and an
+// entity's sprite look.
 #include "match.h"
 
 #include <utility>
@@ -16,5 +17,14 @@ void ClearMatchState(Match& m) {
 int UserTeam(const Match& m) { return m.Team2Id == static_cast<std::int32_t>(m.UserClubId) ? 2 : 1; }
 
 int SubstitutedEntity(const Match& m, int listPosition) { return UserTeam(m) == 2 ? listPosition + 11 : listPosition; }
+
+void SetSpriteLook(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
+    if (index < 1 || index > EntityCount) return;
+    if (Kind != skKeeper && Kind != skOutfield && Kind != skBall) return;
+    TSpriteLook& look = m.Sprites[static_cast<std::size_t>(index)];
+    look.kind = static_cast<std::uint8_t>(Kind);
+    look.mirrored = Kind != skBall && Mirrored;  // the ball is round
+    look.poseAFirst = Kind == skOutfield && StartPose == 1;
+}
 
 }  // namespace kestrava

@@ -1,5 +1,5 @@
 // One match as one object: the entity table, every match value, the host values, the random
-// generator's state, the sprite sheets, the score shown and the pitch size the rules use.
+// generator's state, each entity's sprite look, the score shown and the pitch size the rules use.
 // The rules are free functions that take the match first (StepEntity(m, i), ResetMatch(m));
 // nothing of a match lives anywhere else, so two matches never share anything.
 //
@@ -17,12 +17,13 @@
 #include "match_codes.h"
 #include "match_events.h"
 #include "random.h"
+#include "sprite_look.h"
 #include "timeline.h"
 #include "user_actions.h"
 
 namespace kestrava {
 
-// Positions are pitch pixels (top-left pixel of the 13x13 sprite); velocities are pixels per
+// Positions are pitch pixels (top-left pixel of the SpriteSize cell); velocities are pixels per
 // 50 ms tick.
 struct TEntity {
     std::int32_t X = 0;
@@ -35,10 +36,6 @@ struct TEntity {
     std::int32_t ShotCooldown = 0;  // ticks during which a further shot is not counted
 };
 
-// Sprite sheets: entity 1..23, frame 1..6, row 1..13, column 1..13 (index 0 unused).
-using TSpriteFrame = std::array<std::array<std::uint8_t, 14>, 14>;
-using TSpriteSheet = std::array<TSpriteFrame, 7>;
-
 // The size of the pitch picture, from which the rules take the halfway line, the middle row
 // and the substitution's exit point.
 constexpr int PitchPictureWidth = 465;
@@ -46,7 +43,7 @@ constexpr int PitchPictureHeight = 145;
 
 struct Match {
     std::array<TEntity, EntityCount + 1> Entities{};  // [0] unused
-    std::array<TSpriteSheet, EntityCount + 1> SpriteSheets{};
+    std::array<TSpriteLook, EntityCount + 1> Sprites{};  // [0] unused; the pictures are the renderer's
 
     // ---- Match values ----------------------------------------------------------------------
     std::int32_t MatchEvent = 0;

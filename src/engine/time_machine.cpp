@@ -2,6 +2,8 @@
 #include "time_machine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 
 namespace kestrava {
 
@@ -25,21 +27,48 @@ private:
 
 void TimeMachine::Follow(const Match& live) {
     if (live.Time.Held()) return;
-    if (!snapshots_.empty() && PlayTime(live) < PlayTime(snapshots_.back()) + SnapshotEvery) return;
-    snapshots_.push_back(live);
+    if (!snapshots_.empty() && PlayTime(live) < snapshots_.back().time + SnapshotEvery) return;
+    auto copy = std::make_shared<Match>(live);
+    // The lists are taken back from the live match when needed: a copy keeps only its counts.
+    std::vector<MatchEventRecord>().swap(copy->Events);
+    std::vector<UserAction>().swap(copy->Actions.done);
+    std::vector<UserAction>().swap(copy->Actions.script);
+    snapshots_.push_back({PlayTime(live), std::move(copy), live.Events.size(), live.Actions.done.size()});
+    if (snapshots_.size() > MaxSnapshots) Thin();
+}
+
+// Drops the copy (neither the first nor the newest) whose gap to its neighbours, were it
+// gone, is smallest against the age of that gap: gaps grow in step with their age.
+void TimeMachine::Thin() {
+    const Millis newest = snapshots_.back().time;
+    std::size_t drop = 0;
+    double best = 0.0;
+    for (std::size_t i = 1; i + 1 < snapshots_.size(); ++i) {
+        const Millis gap = snapshots_[i + 1].time - snapshots_[i - 1].time;
+        const Millis age = newest - snapshots_[i - 1].time;
+        const double cost = static_cast<double>(gap) / static_cast<double>(std::max<Millis>(age, 1));
+        if (drop == 0 || cost < best) drop = i, best = cost;
+    }
+    if (drop != 0) snapshots_.erase(snapshots_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 const Match& TimeMachine::At(const Match& live, Millis t) {
     if (snapshots_.empty() || t >= PlayTime(live)) return live;
-    t = std::max(t, PlayTime(snapshots_.front()));
+    t = std::max(t, snapshots_.front().time);
     // The last copy at or before t; the view already on its way there (a slow replay asks
     // for one time after another) goes on from where it is.
     const auto after = std::upper_bound(snapshots_.begin(), snapshots_.end(), t,
-                                        [](Millis time, const Match& s) { return time < PlayTime(s); });
-    const Match& nearest = *(after - 1);
-    const bool goOn = viewValid_ && PlayTime(view_) <= t && PlayTime(view_) >= PlayTime(nearest);
+                                        [](Millis time, const TSnapshot& s) { return time < s.time; });
+    const TSnapshot& nearest = *(after - 1);
+    const bool goOn = viewValid_ && PlayTime(view_) <= t && PlayTime(view_) >= nearest.time;
     if (!goOn) {
-        view_ = nearest;
+        view_ = *nearest.match;
+        // The copy's lists as they stood: the first so many of the live match's.
+        const std::size_t events = std::min(nearest.events, live.Events.size());
+        const std::size_t actions = std::min(nearest.actions, live.Actions.done.size());
+        view_.Events.assign(live.Events.begin(), live.Events.begin() + static_cast<std::ptrdiff_t>(events));
+        view_.Actions.done.assign(live.Actions.done.begin(),
+                                  live.Actions.done.begin() + static_cast<std::ptrdiff_t>(actions));
         viewValid_ = true;
     }
     // The user's actions as the live match knows them now; those the view has already come
@@ -55,6 +84,24 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
 void TimeMachine::Forget() {
     snapshots_.clear();
     viewValid_ = false;
+}
+
+std::vector<Millis> TimeMachine::SnapshotTimes() const {
+    std::vector<Millis> times;
+    times.reserve(snapshots_.size());
+    for (const TSnapshot& s : snapshots_) times.push_back(s.time);
+    return times;
+}
+
+std::size_t TimeMachine::SnapshotBytes() const {
+    std::size_t bytes = snapshots_.capacity() * sizeof(TSnapshot);
+    for (const TSnapshot& s : snapshots_) {
+        const Match& m = *s.match;
+        bytes += sizeof(Match) + m.Events.capacity() * sizeof(MatchEventRecord) +
+                 (m.Actions.done.capacity() + m.Actions.script.capacity()) * sizeof(UserAction) +
+                 m.Time.HeapBytes() + m.Flow.bannerWord.capacity();  // a short word needs no more
+    }
+    return bytes;
 }
 
 std::vector<MatchMoment> TimeMachine::Moments(const Match& m) {

@@ -5,6 +5,14 @@
 // recorded (engine/user_actions.h) performed where they came. A match is deterministic, so
 // what comes out is the live match as it was, entity for entity.
 //
+// The copies stay within a fixed budget however long the match runs (a level cup match's
+// extra time runs until the user closes it): at most MaxSnapshots of them, each without the
+// match's event list and user actions (only ever appended to, so a copy's are the first so
+// many of the live match's, taken back from it when a look starts there). When the budget is
+// full, the copy whose gap to its neighbours is smallest for its age goes: recent copies stay
+// every SnapshotEvery, older ones grow sparser with their age, and the first one stays, so
+// every moment is still reached, playing forward from further back the older it is.
+//
 // The driver of the live match calls Follow after each step it makes (between the engine's
 // events, never from inside an observer's callback) and asks At for a past time; a window
 // shows the Match it gets back as it shows the live one. Moments lists what is worth seeing
@@ -14,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "flow.h"
@@ -33,13 +42,15 @@ class TimeMachine {
 public:
     // The match's own time between two kept copies: a seek plays at most this much forward.
     static constexpr Millis SnapshotEvery = 2000;
+    // The most copies kept at once (a copy without its lists is a few kilobytes).
+    static constexpr std::size_t MaxSnapshots = 512;
 
     // `provider` answers if a look back passes a closing (the built-in 0:0 when empty).
     explicit TimeMachine(ResultProvider provider = {}) : provider_(std::move(provider)) {}
 
     // Keeps a copy of the live match when SnapshotEvery has passed since the last one (and
-    // the first time it is called; best right after the match is shown). Not while the
-    // match's timeline is held: nothing moves then anyway.
+    // the first time it is called; best right after the match is shown), dropping one when
+    // the budget is full. Not while the match's timeline is held: nothing moves then anyway.
     void Follow(const Match& live);
 
     // The match as it stood at its own time t: everything due by then has run, and every
@@ -52,6 +63,11 @@ public:
     void Forget();
 
     std::size_t Snapshots() const { return snapshots_.size(); }
+    // The match's own times of the copies kept, oldest first.
+    std::vector<Millis> SnapshotTimes() const;
+    // What the copies take: each copy's own size and what its members hold outside it (a
+    // string's own buffer counted as if it were outside: a little more than it is).
+    std::size_t SnapshotBytes() const;
 
     // Goals, penalties and shots at goal, in the order they came.
     static std::vector<MatchMoment> Moments(const Match& m);
@@ -60,8 +76,17 @@ public:
     static const MatchMoment* MomentAfter(const std::vector<MatchMoment>& moments, Millis t);
 
 private:
+    struct TSnapshot {
+        Millis time = 0;
+        // Shared and never changed: a copy of the TimeMachine keeps the same copies.
+        std::shared_ptr<const Match> match;  // without Events, Actions.done and Actions.script
+        std::size_t events = 0;              // how many of the live match's events it had
+        std::size_t actions = 0;             // and how many of its user actions
+    };
+    void Thin();
+
     ResultProvider provider_;
-    std::vector<Match> snapshots_;  // in order of their time
+    std::vector<TSnapshot> snapshots_;  // in order of their time
     Match view_;
     bool viewValid_ = false;
 };

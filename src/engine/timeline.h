@@ -7,6 +7,7 @@
 // (the flow, engine/flow.h) runs what that id means. Standard library only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // The time less every hold: what the held timers have seen. It stands still during a
     // hold, so a match paced with pauses and the same match drained without them agree on it.
     Millis PlayTime() const { return holds_ > 0 ? holdStart_ - heldTotal_ : now_ - heldTotal_; }
+    // What its timers and queues hold outside the Timeline itself, in bytes.
+    std::size_t HeapBytes() const {
+        return timers_.capacity() * sizeof(Timer) + (queue_.capacity() + parked_.capacity()) * sizeof(Queued);
+    }
     // Moves the time forward to `t` without running anything (a paced window between two
     // events: a hold then begins at the wall clock's time). Never moves it back.
     void MoveTo(Millis t);

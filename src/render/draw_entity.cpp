@@ -34,23 +34,27 @@ std::uint32_t SpriteColour(int entity, std::uint8_t code) {
 
 void DrawEntity(const Match& m, const TPixelBuffer& target, int index) { DrawEntity(m, target, index, m.BallHolder); }
 
-void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int designated) {
-    if (index < 1 || index > EntityCount) return;
-    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
-
+int ShownFrame(const Match& m, int index, int designated) {
+    if (index < 1 || index > EntityCount) return 0;
     const int f = (OnlyHolderRuns(m.PlayPhase) && index != designated) ? 1 : m.AnimFrame;
     // AnimFrame cycles 1..6; anything else (0 before the first ResetMatch) has no frame.
-    if (f < 1 || f > 6) return;
+    return f >= 1 && f <= SpriteFrames ? f : 0;
+}
 
-    const TSpriteFrame& frame = m.SpriteSheets[index][f];
+void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int designated) {
+    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
+    const int f = ShownFrame(m, index, designated);
+    if (f == 0) return;
+
+    const TSpriteFrame& frame = SpriteSheetOf(m.Sprites[index])[f];
     // 64-bit so that a position near the int limits cannot overflow before clipping.
     const std::int64_t x0 = m.Entities[index].X;
     const std::int64_t y0 = m.Entities[index].Y;
-    for (int r = 1; r <= 13; ++r) {
+    for (int r = 1; r <= SpriteSize; ++r) {
         const std::int64_t y = y0 + r - 1;
         if (y < 0 || y >= target.height) continue;
         std::uint32_t* row = target.pixels + y * target.stride;
-        for (int c = 1; c <= 13; ++c) {
+        for (int c = 1; c <= SpriteSize; ++c) {
             const std::uint8_t k = frame[r][c];
             if (k == pcTransparent) continue;
             const std::int64_t x = x0 + c - 1;

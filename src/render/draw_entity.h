@@ -19,6 +19,11 @@ struct TPixelBuffer {
 // Colour of a sprite code for an entity (code 1 takes the team colour).
 std::uint32_t SpriteColour(int entity, std::uint8_t code);
 
+// The frame (1..6) entity 1..23 shows with `designated` as the designated player: frame 1
+// (standing) in a phase where only the designated player runs, else AnimFrame; 0 for no
+// frame (an AnimFrame out of 1..6, or no such entity).
+int ShownFrame(const Match& m, int index, int designated);
+
 // Draws entity 1..23 at its position, frame chosen by PlayPhase, the designated player
 // (BallHolder unless given) and AnimFrame.
 void DrawEntity(const Match& m, const TPixelBuffer& target, int index);

@@ -1,10 +1,9 @@
-// The four 13x13 sprite templates (keeper, two running poses, ball) and BuildSpriteSheet,
-// which copies them, mirrored or not, into the six frames of one entity's sheet.
+// The four 13x13 sprite templates (keeper, two running poses, ball) and the sheets of every
+// look, which copy them, mirrored or not, into six frames.
 #include "sprites.h"
 
+#include <cstddef>
 #include <string_view>
-
-#include "engine/match.h"
 
 namespace kestrava {
 
@@ -51,9 +50,8 @@ constexpr std::string_view kBall[13] = {
 };
 
 // Copies a template into frame f (1..6) of a sheet; mirrored, column c takes column 14 - c.
-void CopyFrame(TSpriteSheet& sheet, int f, const TTemplate& t, bool mirrored) {
+constexpr void CopyFrame(TSpriteSheet& sheet, int f, const TTemplate& t, bool mirrored) {
     TSpriteFrame& frame = sheet[f];
-    frame = {};  // the whole frame is rewritten, so nothing of an earlier build survives
     for (int r = 1; r <= 13; ++r)
         for (int c = 1; c <= 13; ++c) frame[r][c] = t[r - 1][mirrored ? 13 - c : c - 1];
 }
@@ -67,29 +65,40 @@ constexpr TTemplate TemplateRunA = Parse(kRunA);
 constexpr TTemplate TemplateRunB = Parse(kRunB);
 constexpr TTemplate TemplateBall = Parse(kBall);
 
-void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
-    // Only the 23 entities have sheets; any other index (or an unknown kind) writes nothing.
-    if (index < 1 || index > EntityCount) return;
+namespace {
 
-    const TTemplate* first = nullptr;   // frames 1..3
-    const TTemplate* second = nullptr;  // frames 4..6
-    bool mirrored = Mirrored;
-    switch (Kind) {
-    case skKeeper: first = second = &TemplateKeeper; break;
-    case skOutfield:
-        first = StartPose == 1 ? &TemplateRunA : &TemplateRunB;
-        second = StartPose == 1 ? &TemplateRunB : &TemplateRunA;
-        break;
-    case skBall:
-        first = second = &TemplateBall;
-        mirrored = false;  // the ball is round: never mirrored
-        break;
-    default: return;
-    }
+// Where a look's sheet lies in the table below: four kinds (none, keeper, outfield, ball),
+// facing either way, either pose first.
+constexpr std::size_t SheetIndex(int kind, bool mirrored, bool poseAFirst) {
+    const std::size_t k = kind == skKeeper ? 1 : kind == skOutfield ? 2 : kind == skBall ? 3 : 0;
+    return k * 4 + (mirrored ? 2 : 0) + (poseAFirst ? 1 : 0);
+}
 
-    TSpriteSheet& sheet = m.SpriteSheets[index];
-    for (int f = 1; f <= 3; ++f) CopyFrame(sheet, f, *first, mirrored);
-    for (int f = 4; f <= 6; ++f) CopyFrame(sheet, f, *second, mirrored);
+constexpr std::array<TSpriteSheet, 16> BuildSheets() {
+    std::array<TSpriteSheet, 16> sheets{};
+    for (const int kind : {skKeeper, skOutfield, skBall})
+        for (const bool mirrored : {false, true})
+            for (const bool poseAFirst : {false, true}) {
+                const TTemplate* first = &TemplateBall;  // frames 1..3
+                const TTemplate* second = &TemplateBall;  // frames 4..6
+                if (kind == skKeeper) first = second = &TemplateKeeper;
+                if (kind == skOutfield) {
+                    first = poseAFirst ? &TemplateRunA : &TemplateRunB;
+                    second = poseAFirst ? &TemplateRunB : &TemplateRunA;
+                }
+                TSpriteSheet& sheet = sheets[SheetIndex(kind, mirrored, poseAFirst)];
+                for (int f = 1; f <= 3; ++f) CopyFrame(sheet, f, *first, mirrored);
+                for (int f = 4; f <= 6; ++f) CopyFrame(sheet, f, *second, mirrored);
+            }
+    return sheets;
+}
+
+constexpr std::array<TSpriteSheet, 16> Sheets = BuildSheets();
+
+}  // namespace
+
+const TSpriteSheet& SpriteSheetOf(const TSpriteLook& look) {
+    return Sheets[SheetIndex(look.kind, look.mirrored, look.poseAFirst)];
 }
 
 }  // namespace kestrava

@@ -1,11 +1,12 @@
-// The four 13x13 sprite templates and the builder of each entity's six-frame sheet.
-// Cells hold colour codes; the renderer turns them into colours.
+// The four 13x13 sprite templates and the six-frame sheet each entity's look (engine/
+// sprite_look.h) shows. Cells hold colour codes; the renderer turns them into colours. The
+// sheets are constants built at compile time: every match and every thread reads the same.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "engine/match.h"
+#include "engine/sprite_look.h"
 
 namespace kestrava {
 
@@ -16,11 +17,6 @@ constexpr std::uint8_t pcHead = 2;  // pale yellow
 constexpr std::uint8_t pcBall = 3;  // silver grey
 constexpr std::uint8_t pcBlack = 4;
 
-// Sprite kinds.
-constexpr int skKeeper = 1;
-constexpr int skOutfield = 2;
-constexpr int skBall = 5;
-
 // Templates as [row 0..12][column 0..12] (row 1 / column 1 of the drawings is index 0).
 using TTemplate = std::array<std::array<std::uint8_t, 13>, 13>;
 extern const TTemplate TemplateKeeper;
@@ -28,8 +24,13 @@ extern const TTemplate TemplateRunA;
 extern const TTemplate TemplateRunB;
 extern const TTemplate TemplateBall;
 
-// Fills all six frames of entity `index` (1..23) in the match's sheets. StartPose 1 puts pose
-// A into frames 1..3.
-void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose);
+// A sheet: frame 1..6, row 1..13, column 1..13 (index 0 unused).
+using TSpriteFrame = std::array<std::array<std::uint8_t, SpriteSize + 1>, SpriteSize + 1>;
+using TSpriteSheet = std::array<TSpriteFrame, SpriteFrames + 1>;
+
+// The six frames a look shows: the first pose in frames 1..3, the second in 4..6, mirrored
+// (column c taking column 14 - c) where the look says so. A look of no known kind shows an
+// empty sheet.
+const TSpriteSheet& SpriteSheetOf(const TSpriteLook& look);
 
 }  // namespace kestrava

@@ -43,23 +43,6 @@ struct Canvas {
     }
 };
 
-// Sheets in which frame f of every entity has a single black cell at row 1, column f: the
-// column of the one pixel drawn tells which frame was used.
-void MarkerSheets(Match& m) {
-    m.SpriteSheets = {};
-    for (int e = 1; e <= EntityCount; ++e)
-        for (int f = 1; f <= 6; ++f) m.SpriteSheets[e][f][1][f] = pcBlack;
-}
-
-// Frame entity e was drawn from, 0 if nothing was drawn.
-int DrawnFrame(Match& m, Canvas& canvas, int e) {
-    canvas.Clear();
-    DrawEntity(m, canvas.Buffer(), e);
-    const auto changed = canvas.Changed();
-    if (changed.size() != 1) return 0;
-    return changed[0].first - m.Entities[e].X + 1;
-}
-
 }  // namespace
 
 using DrawEntityTest = kestrava::testing::MatchTest;
@@ -80,7 +63,7 @@ TEST(SpriteColour, CodesAndTeamColours) {
 TEST_F(DrawEntityTest, BallLiesAtTheFeetOfItsCell) {
     ClearMatchState(m);
     m.AnimFrame = 1;
-    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
+    SetSpriteLook(m, BallIndex, skBall, false, 1);
     m.Entities[BallIndex].X = 280;
     m.Entities[BallIndex].Y = 44;
     Canvas canvas(465, 145);
@@ -104,8 +87,8 @@ TEST_F(DrawEntityTest, BallLiesAtTheFeetOfItsCell) {
 TEST_F(DrawEntityTest, ClipsAtTheEdgesOfThePicture) {
     ClearMatchState(m);
     m.AnimFrame = 2;
-    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
-    BuildSpriteSheet(m, 2, skOutfield, true, 1);
+    SetSpriteLook(m, Keeper2, skKeeper, false, 1);
+    SetSpriteLook(m, 2, skOutfield, true, 1);
     Canvas canvas(465, 145);
 
     // Off the left edge: the three left columns of the keeper's cell (11 of his 47 cells) go.
@@ -139,7 +122,7 @@ TEST_F(DrawEntityTest, ClipsAtTheEdgesOfThePicture) {
 TEST_F(DrawEntityTest, HonoursStrideAndClipsOnASmallBuffer) {
     ClearMatchState(m);
     m.AnimFrame = 1;
-    BuildSpriteSheet(m, 7, skOutfield, false, 1);
+    SetSpriteLook(m, 7, skOutfield, false, 1);
     Canvas canvas(10, 8, 16);
     m.Entities[7].X = 4;
     m.Entities[7].Y = -5;  // template rows 6..13 land on buffer rows 0..7, columns 1..6 on 4..9
@@ -170,9 +153,6 @@ TEST_F(DrawEntityTest, HonoursStrideAndClipsOnASmallBuffer) {
 
 TEST_F(DrawEntityTest, FrameChoiceByPhaseAndDesignatedPlayer) {
     ClearMatchState(m);
-    MarkerSheets(m);
-    for (int e = 1; e <= EntityCount; ++e) m.Entities[e].X = 20, m.Entities[e].Y = 20;
-    Canvas canvas(60, 40);
     m.BallHolder = 5;
     m.AnimFrame = 4;
     // Phases in which only the designated player runs; in all others everybody does.
@@ -183,33 +163,44 @@ TEST_F(DrawEntityTest, FrameChoiceByPhaseAndDesignatedPlayer) {
         const bool standing = std::find(std::begin(standPhases), std::end(standPhases), phase) != std::end(standPhases);
         for (int e = 1; e <= EntityCount; ++e) {
             const int want = standing && e != 5 ? 1 : 4;
-            EXPECT_EQ(DrawnFrame(m, canvas, e), want) << "phase " << phase << " entity " << e;
+            EXPECT_EQ(ShownFrame(m, e, m.BallHolder), want) << "phase " << phase << " entity " << e;
         }
     }
     m.PlayPhase = ppOpen;
     m.AnimFrame = 6;
-    for (int e = 1; e <= EntityCount; ++e) EXPECT_EQ(DrawnFrame(m, canvas, e), 6) << e;
+    for (int e = 1; e <= EntityCount; ++e) EXPECT_EQ(ShownFrame(m, e, m.BallHolder), 6) << e;
     m.AnimFrame = 0;  // before the first ResetMatch: no frame to show
-    EXPECT_EQ(DrawnFrame(m, canvas, 3), 0);
+    EXPECT_EQ(ShownFrame(m, 3, m.BallHolder), 0);
+    m.AnimFrame = 7;
+    EXPECT_EQ(ShownFrame(m, 3, m.BallHolder), 0);
 }
 
-// Each entity on its own row, so one canvas shows every entity's frame at once.
+// Each entity in its own cell of a grid, every one (the ball too) with the look of an
+// outfield player whose pose A comes first: frames 1..3 show pose A, 4..6 pose B, so a
+// figure's feet tell the standing frame 1 from the running AnimFrame 5.
 class DrawFrameOrder : public ::testing::Test {
 protected:
     Match m;
-    Canvas canvas{40, 130};
+    Canvas canvas{8 * 16, 4 * 16};
+
+    static int CellX(int e) { return (e - 1) % 8 * 16; }
+    static int CellY(int e) { return (e - 1) / 8 * 16; }
 
     void SetUp() override {
         ClearMatchState(m);
-        MarkerSheets(m);
-        for (int e = 1; e <= EntityCount; ++e) m.Entities[e].X = 10, m.Entities[e].Y = 5 * e;
+        for (int e = 1; e <= EntityCount; ++e) {
+            SetSpriteLook(m, e, skOutfield, false, 1);
+            m.Entities[e].X = CellX(e), m.Entities[e].Y = CellY(e);
+        }
         m.AnimFrame = 5;
     }
-    // Frame shown by entity e, 0 if not drawn.
+    // Frame shown by entity e: 1 for pose A, 5 for pose B, 0 if not drawn.
     int FrameOf(int e) const {
-        for (int f = 1; f <= 6; ++f)
-            if (canvas.At(10 + f - 1, 5 * e) == kBlack) return f;
-        return 0;
+        bool drawn = false;
+        for (int y = CellY(e); y < CellY(e) + SpriteSize; ++y)
+            for (int x = CellX(e); x < CellX(e) + SpriteSize; ++x) drawn = drawn || canvas.At(x, y) != kGrass;
+        if (!drawn) return 0;
+        return canvas.At(CellX(e), CellY(e) + 12) != kGrass ? 1 : 5;  // pose A's left foot (row 13, column 1)
     }
 };
 
@@ -243,18 +234,19 @@ TEST_F(DrawFrameOrder, UnwatchedWalkOnUsesTheOrdinaryOrder) {
 TEST_F(DrawFrameOrder, PlayersCoverTheBallAndHigherIndicesCoverLower) {
     m.PlayPhase = ppWalkOff;
     m.WatchMatch = true;
-    // One cell in frame 5 only, so drawing from any other frame would show nothing.
-    m.SpriteSheets = {};
-    for (int e = 1; e <= EntityCount; ++e) m.SpriteSheets[e][5][1][1] = e == BallIndex ? pcBall : pcKit;
-    for (int e : {BallIndex, 1}) m.Entities[e].X = 2, m.Entities[e].Y = 2;  // ball under team 1
-    for (int e : {11, 12}) m.Entities[e].X = 4, m.Entities[e].Y = 2;        // 12 over 11
-    for (int e : {13, 2}) m.Entities[e].X = 6, m.Entities[e].Y = 2;         // 13 over 2
+    SetSpriteLook(m, BallIndex, skBall, false, 1);
+    // Pairs on the free bottom row of the grid. Pose B (frame 5) fills row 10 from column 2
+    // to 8, over the ball's cells in columns 3 and 4; the ball's row 11 shows in column 3.
+    for (int e : {BallIndex, 1}) m.Entities[e].X = 0, m.Entities[e].Y = 48;  // ball under team 1
+    for (int e : {11, 12}) m.Entities[e].X = 20, m.Entities[e].Y = 48;        // 12 over 11
+    for (int e : {13, 2}) m.Entities[e].X = 40, m.Entities[e].Y = 48;         // 13 over 2
 
     DrawEntities(m, canvas.Buffer());
 
-    EXPECT_EQ(canvas.At(2, 2), kBlue);
-    EXPECT_EQ(canvas.At(4, 2), kRed);
-    EXPECT_EQ(canvas.At(6, 2), kRed);
-    EXPECT_EQ(canvas.At(10, 5 * 20), kRed);  // everybody else drawn from AnimFrame too
-    EXPECT_EQ(canvas.At(10, 5 * 8), kBlue);
+    EXPECT_EQ(canvas.At(2, 48 + 9), kBlue);
+    EXPECT_EQ(canvas.At(2, 48 + 10), kGrey);
+    EXPECT_EQ(canvas.At(22, 48 + 9), kRed);
+    EXPECT_EQ(canvas.At(42, 48 + 9), kRed);
+    EXPECT_EQ(FrameOf(20), 5);  // everybody else drawn from AnimFrame too
+    EXPECT_EQ(FrameOf(8), 5);
 }

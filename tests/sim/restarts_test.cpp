@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "../common/match_fixture.h"
@@ -139,7 +138,7 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
     SetRandomSeed(m.Rng, 4242);
     ResetMatch(m);
     const auto table = m.Entities;
-    const auto sheets = m.SpriteSheets;
+    const auto looks = m.Sprites;
 
     SetRandomSeed(m.Rng, 4242);
     Reseed(m.Rng);
@@ -180,7 +179,7 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
         const TTemplate& t = poseA ? TemplateRunA : TemplateRunB;
         for (int r = 1; r <= 13; ++r)
             for (int c = 1; c <= 13; ++c)
-                if (sheets[e][1][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
+                if (SpriteSheetOf(looks[e])[1][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
         return true;
     };
     for (int e = 2; e <= 11; ++e) EXPECT_TRUE(poseOf(e, true)) << e;
@@ -192,13 +191,13 @@ TEST_F(Kickoff, SameSeedGivesTheSameTableAndSheets) {
     SetRandomSeed(m.Rng, 77);
     ResetMatch(m);
     const auto first = m.Entities;
-    const auto firstSheets = m.SpriteSheets;
+    const auto firstLooks = m.Sprites;
 
     ClearMatchState(m);
     SetRandomSeed(m.Rng, 77);
     ResetMatch(m);
     EXPECT_TRUE(SameTable(first, m.Entities));
-    EXPECT_EQ(std::memcmp(&firstSheets, &m.SpriteSheets, sizeof m.SpriteSheets), 0);
+    EXPECT_TRUE(firstLooks == m.Sprites);
 
     ClearMatchState(m);
     SetRandomSeed(m.Rng, 78);

@@ -1,5 +1,5 @@
-// Sprite templates and the six-frame sheets built from them: poses per frame, mirroring,
-// the ball that is never mirrored, and a rebuild that leaves nothing of the old sheet.
+// Sprite templates and the six-frame sheets each entity's look shows: poses per frame,
+// mirroring, the ball that is never mirrored, and a new look that leaves nothing of the old.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ int NonZeroCells(const TTemplate& t) {
 bool FrameIs(Match& m, int entity, int frame, const TTemplate& t, bool mirrored) {
     for (int r = 1; r <= 13; ++r)
         for (int c = 1; c <= 13; ++c)
-            if (m.SpriteSheets[entity][frame][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
+            if (SpriteSheetOf(m.Sprites[entity])[frame][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
     return true;
 }
 
@@ -31,7 +31,7 @@ bool FrameIs(Match& m, int entity, int frame, const TTemplate& t, bool mirrored)
 std::string Row(Match& m, int entity, int frame, int r) {
     std::string s;
     for (int c = 1; c <= 13; ++c) {
-        const int v = m.SpriteSheets[entity][frame][r][c];
+        const int v = SpriteSheetOf(m.Sprites[entity])[frame][r][c];
         s += v == 0 ? '.' : static_cast<char>('0' + v);
     }
     return s;
@@ -58,8 +58,8 @@ TEST(SpriteTemplates, CellCountsAndCodes) {
 
 TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
     ClearMatchState(m);
-    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
-    BuildSpriteSheet(m, Keeper1, skKeeper, true, 0);
+    SetSpriteLook(m, Keeper2, skKeeper, false, 1);
+    SetSpriteLook(m, Keeper1, skKeeper, true, 0);
     for (int f = 1; f <= 6; ++f) {
         EXPECT_TRUE(FrameIs(m, Keeper2, f, TemplateKeeper, false)) << f;
         EXPECT_TRUE(FrameIs(m, Keeper1, f, TemplateKeeper, true)) << f;
@@ -69,9 +69,9 @@ TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
 
 TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
     ClearMatchState(m);
-    BuildSpriteSheet(m, 15, skOutfield, false, 0);
-    BuildSpriteSheet(m, 4, skOutfield, true, 1);
-    BuildSpriteSheet(m, 5, skOutfield, true, 7);  // anything but 1 starts on pose B
+    SetSpriteLook(m, 15, skOutfield, false, 0);
+    SetSpriteLook(m, 4, skOutfield, true, 1);
+    SetSpriteLook(m, 5, skOutfield, true, 7);  // anything but 1 starts on pose B
     for (int f = 1; f <= 6; ++f) {
         const bool firstHalf = f <= 3;
         EXPECT_TRUE(FrameIs(m, 15, f, firstHalf ? TemplateRunB : TemplateRunA, false)) << f;
@@ -85,21 +85,21 @@ TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
 
 TEST_F(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
     ClearMatchState(m);
-    BuildSpriteSheet(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
-    BuildSpriteSheet(m, BallIndex, skBall, true, 0);
+    SetSpriteLook(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
+    SetSpriteLook(m, BallIndex, skBall, true, 0);
     for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, BallIndex, f, TemplateBall, false)) << f;
 
-    BuildSpriteSheet(m, 9, skOutfield, true, 1);
-    BuildSpriteSheet(m, 9, skKeeper, false, 1);
+    SetSpriteLook(m, 9, skOutfield, true, 1);
+    SetSpriteLook(m, 9, skKeeper, false, 1);
     for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, 9, f, TemplateKeeper, false)) << f;
 }
 
-TEST_F(SpriteSheet, OnlyEntitySheetsAreWritten) {
+TEST_F(SpriteSheet, OnlyEntityLooksAreWritten) {
     ClearMatchState(m);
-    const auto before = m.SpriteSheets;
-    BuildSpriteSheet(m, 0, skKeeper, false, 1);
-    BuildSpriteSheet(m, 24, skKeeper, false, 1);
-    BuildSpriteSheet(m, -5, skBall, false, 1);
-    BuildSpriteSheet(m, 3, 4, false, 1);  // no such kind
-    EXPECT_TRUE(before == m.SpriteSheets);
+    const auto before = m.Sprites;
+    SetSpriteLook(m, 0, skKeeper, false, 1);
+    SetSpriteLook(m, 24, skKeeper, false, 1);
+    SetSpriteLook(m, -5, skBall, false, 1);
+    SetSpriteLook(m, 3, 4, false, 1);  // no such kind
+    EXPECT_TRUE(before == m.Sprites);
 }

@@ -1,8 +1,11 @@
 // Looking back at a match: the state a seek reaches is the live match's state at that time,
 // whole (entities, values, flow, events, actions), also across pauses and substitutions, and
-// seeking never changes the live match; the moments lead to the goals as they happened.
+// seeking never changes the live match; the moments lead to the goals as they happened; a
+// match left running for hours keeps its copies within their budget and is still reached
+// at every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -91,6 +94,50 @@ TEST(TimeMachine, ASeekReachesTheLiveStateOfThatTimeAndLeavesTheLiveMatchAsItWas
         EXPECT_EQ(StateText(machine.At(live, times[i])), seen[times[i]]) << times[i];
     EXPECT_EQ(StateText(live), liveAfter);
     EXPECT_GT(machine.Snapshots(), 50u);
+}
+
+// A level cup match (seed 3) left running: its extra time goes on until it is closed. Three
+// hours of its own time would be 5400 copies; the budget keeps MaxSnapshots without their
+// lists, dense for the last minute, and a look at any time is still the live match as it
+// was, including the user's actions of the first and of the third hour.
+TEST(TimeMachine, AMatchLeftRunningForHoursStaysWithinTheBudgetAndIsReachedAtEveryTime) {
+    constexpr Millis kHours = 3 * 3600 * 1000;
+    constexpr Millis kEvery = 419'950;  // the live match's state is noted at these times
+    TimeMachine machine;
+    Match live;
+    FlowObserver o;
+    StartWatchedMatch(live, o, 3, cmCup);
+    machine.Follow(live);
+    std::map<Millis, std::string> seen;
+    for (Millis t = 50; t <= kHours; t += 50) {
+        AdvanceTo(live, o, t);
+        if (t == 1'800'000) RaiseSubstitution(live, 4, 2);
+        if (t == 9'000'000) {
+            ASSERT_TRUE(ChangeTactic(live, UserTeam(live), 2));
+        }
+        machine.Follow(live);
+        if (t % kEvery == 0 || t == kHours - 2950) seen[t] = StateText(live);
+    }
+    ASSERT_TRUE(FlowRunning(live));
+    ASSERT_EQ(PlayTime(live), kHours);
+    ASSERT_GT(live.MatchMinute, 120);
+    ASSERT_EQ(live.Actions.done.size(), 2u);
+
+    EXPECT_LE(machine.Snapshots(), TimeMachine::MaxSnapshots);
+    EXPECT_LE(machine.SnapshotBytes(), TimeMachine::MaxSnapshots * (sizeof(Match) + 1024));
+    const std::vector<Millis> times = machine.SnapshotTimes();
+    ASSERT_GE(times.size(), 31u);
+    EXPECT_EQ(times.front(), 0);
+    for (std::size_t i = times.size() - 30; i < times.size(); ++i)
+        EXPECT_EQ(times[i] - times[i - 1], TimeMachine::SnapshotEvery) << i;
+    Millis widest = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) widest = std::max(widest, times[i] - times[i - 1]);
+    EXPECT_LE(widest, 10 * 60 * 1000);  // a look plays at most ten minutes forward
+
+    // Every noted state, from the newest back to the oldest and then on again.
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+        EXPECT_EQ(StateText(machine.At(live, it->first)), it->second) << it->first;
+    for (const auto& [t, text] : seen) EXPECT_EQ(StateText(machine.At(live, t)), text) << t;
 }
 
 TEST(TimeMachine, MomentsLeadToTheGoalsAsTheyHappened) {
