@@ -77,12 +77,15 @@ add_custom_command(
   VERBATIM)
 
 # ---- Manual page -----------------------------------------------------------------------------
+# help2man writes the page in the character set of the locale it is given (its own default
+# is C), where the Russian words of the help become question marks: it gets C.UTF-8, which
+# every Debian system has.
 find_program(KESTRAVA_HELP2MAN help2man REQUIRED)
 find_program(KESTRAVA_GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${_pkg_out}/kestrava.6 ${_pkg_out}/kestrava.6.gz
   COMMAND ${_quiet_env} SOURCE_DATE_EPOCH=${KESTRAVA_RELEASE_EPOCH}
-          ${KESTRAVA_HELP2MAN} --no-info --section 6 --manual "Games"
+          ${KESTRAVA_HELP2MAN} --locale C.UTF-8 --no-info --section 6 --manual "Games"
           --name "watch a simulated football match" --include ${_pkg_in}/kestrava.h2m
           --output ${_pkg_out}/kestrava.6 $<TARGET_FILE:kestrava>
   COMMAND ${KESTRAVA_GZIP} -9 -n -k -f ${_pkg_out}/kestrava.6
@@ -174,10 +177,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME kestrava)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# CPack puts the summary above the description as the package's synopsis line.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulated football match with a Russian interface")
+# Each package's summary is the first line of its own description. CPack would put one
+# summary above every package's description (and the project's DESCRIPTION when none is
+# set), so the common summary is left empty.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_DEBIAN_GAME_DESCRIPTION
-  "Kestrava shows one football match played by the computer in a small window:
+  "simulated football match with a Russian interface
+Kestrava shows one football match played by the computer in a small window:
 twenty-two players and a ball on a perspective pitch, set pieces announced by
 banners, a clock of 90 minutes, statistics and substitutions.
 .

@@ -40,7 +40,9 @@ void PrintNoDisplay(int argc, char** argv, const QByteArray& problem) {
 // gone, a platform named in QT_QPA_PLATFORM that cannot load): it says so in a few lines and
 // aborts. While the application is being created, Qt's messages are held; a fatal one is
 // turned into the program's own message and exit code 1, the others are passed on once the
-// application exists.
+// application exists. Of what Qt said, the first warning is the reason ("could not connect to
+// display :7"); what follows it is Qt's general advice (reinstall) and its plugin list, which
+// would bury our suggestions, so only the reason is kept, in one bracket.
 struct TStartupMessages {
     static inline int argc = 0;
     static inline char** argv = nullptr;
@@ -60,10 +62,16 @@ struct TStartupMessages {
         else if (!display.isEmpty())
             problem += ": the display '" + display + "' cannot be reached";
         PrintNoDisplay(argc, argv, problem);
-        // What Qt itself said, for whoever has to find out why.
+        // What Qt itself gave as the reason, for whoever has to find out why.
+        QString reason = text;
         for (const auto& [heldType, heldText] : std::exchange(held, {}))
-            std::fprintf(stderr, "  (%s)\n", heldText.toLocal8Bit().constData());
-        std::fprintf(stderr, "  (%s)\n", text.toLocal8Bit().constData());
+            if (heldType == QtWarningMsg || heldType == QtCriticalMsg) {
+                reason = heldText;
+                break;
+            }
+        reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (const qsizetype end = reason.indexOf(QLatin1String(". ")); end > 0) reason.truncate(end + 1);
+        std::fprintf(stderr, "  (Qt: %s)\n", reason.toLocal8Bit().constData());
         std::fflush(stderr);
         kestrava::app::RemovePrivateRuntimeDir();
         std::_Exit(kestrava::app::kExitFailure);

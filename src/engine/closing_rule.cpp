@@ -9,4 +9,8 @@ bool CloseDue(const Match& m, int closeAt) {
     return m.CompetitionMode == cmCupExtra && m.MatchMinute >= CupCloseMinute;
 }
 
+bool ProviderGoalsTaken(int goals1, int goals2) {
+    return goals1 >= 0 && goals1 <= MaxProviderGoals && goals2 >= 0 && goals2 <= MaxProviderGoals;
+}
+
 }  // namespace kestrava

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "closing_rule.h"
 #include "restarts.h"
 #include "steering.h"
 #include "tactics.h"
@@ -358,11 +359,16 @@ void BannerTick(Match& m, FlowObserver& o) {
 // asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one goal.
 // Team 1 is the side the host names first (the home side of the fixture); a fixed rule
 // keeps the decision reproducible and both teams at or above their displayed goals.
+// An answer out of the provider's range (ProviderGoalsTaken) counts as 0:0.
 void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
     ++m.Flow.providerRequests;
     r1 = 0;
     r2 = 0;
     if (provider) provider(m.Team1Id, m.Team2Id, r1, r2);
+    if (!ProviderGoalsTaken(r1, r2)) {
+        r1 = 0;
+        r2 = 0;
+    }
 }
 
 void DecideCup(Match& m, const ResultProvider& provider) {

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QtGlobal>
 #include <atomic>
 #include <mutex>
 #include <utility>
+
+#include "engine/closing_rule.h"
 
 namespace kestrava {
 
@@ -20,6 +23,16 @@ std::mutex askMutex;  // held while the provider answers, so that it may itself 
 TEffectHook effectHook;
 TResultProvider resultProvider;
 std::atomic<int> resultRequests = 0;
+std::atomic<bool> refusalTold = false;
+
+// Said once until ResetResultRequests: a provider that answers nonsense tends to do so every
+// time it is asked, and a cup decision asks up to a hundred times.
+void TellRefused(int team1Id, int team2Id, int goals1, int goals2) {
+    if (refusalTold.exchange(true)) return;
+    qWarning("result provider: the answer %d:%d for clubs %d and %d is not goals from 0 to %d for each team: "
+             "it counts as 0:0, and so does any later such answer.",
+             goals1, goals2, team1Id, team2Id, MaxProviderGoals);
+}
 }  // namespace
 
 void SetEffectHook(TEffectHook hook) {
@@ -49,11 +62,18 @@ void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2) {
     if (!provider) return;
     const std::lock_guard ask(askMutex);
     provider(team1Id, team2Id, goals1, goals2);
+    if (ProviderGoalsTaken(goals1, goals2)) return;
+    TellRefused(team1Id, team2Id, goals1, goals2);
+    goals1 = 0;
+    goals2 = 0;
 }
 
 int ResultRequests() { return resultRequests; }
 
-void ResetResultRequests() { resultRequests = 0; }
+void ResetResultRequests() {
+    resultRequests = 0;
+    refusalTold = false;
+}
 
 HostHooks::HostHooks(QWidget* parent) : widgets::Window(parent) {
     setObjectName(QStringLiteral("hostHooks"));

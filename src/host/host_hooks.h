@@ -24,7 +24,9 @@ void SetResultProvider(TResultProvider provider);
 // The installed hook (empty when none), so a host can chain onto one that is already there.
 TEffectHook CurrentEffectHook();
 
-// The host's result provider; the built-in one ignores the ids and answers 0:0.
+// The host's result provider; the built-in one ignores the ids and answers 0:0. An answer
+// outside 0..MaxProviderGoals for either team (engine/closing_rule.h) comes back as 0:0, and
+// the first such answer since the last ResetResultRequests is told as a Qt warning.
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2);
 // How many times SimulateResult was asked since the last reset: tells a host how the result
 // handed back came about (none: played out; one or more: the provider stood in).

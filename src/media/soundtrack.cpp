@@ -59,9 +59,12 @@ bool TSoundtrackWriter::Close(std::int64_t lengthMs, QString* error) {
     for (const TTimedEffect& e : effects_) cues.push_back({SampleAt(e.at), FindSoundCue(e.name)});
     const QByteArray bytes = WavBytes(MixCues(cues, SampleAt(lengthMs)));
     // A full disk shows up on the write or on the last flush, so both are checked.
+    // The reason is taken before closing: a write too large for the file's buffer goes straight
+    // to the system, and close() then finds nothing left to flush and forgets the error.
     const bool ok = file_.write(bytes) == bytes.size() && file_.flush() && file_.error() == QFileDevice::NoError;
+    const QString reason = file_.errorString();
     file_.close();
-    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
+    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), reason);
     return ok;
 }
 

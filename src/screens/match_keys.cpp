@@ -127,12 +127,7 @@ double NextSpeed(double speed, int direction) {
 
 QString SpeedText(double speed) { return QStringLiteral("x") + QString::number(speed); }
 
-namespace {
-// The remembered zoom, 0 when there is none (or nonsense).
-int StoredZoom() { return widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, 0); }
-}  // namespace
-
-int SavedZoom() { return std::max(widgets::kMinZoom, StoredZoom()); }
+int SavedZoom() { return widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, widgets::kMinZoom); }
 
 void SaveZoom(int zoom) { widgets::WriteSetting(kZoomKey, zoom); }
 
@@ -148,9 +143,10 @@ int WindowStartZoom(int requested, const QSize& screen) {
     if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return requested;
     const QSize base = matchScreen ? matchScreen->BaseSize() : QSize();
     const int fits = matchScreen ? widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom) : widgets::kMaxZoom;
-    const int saved = StoredZoom();
-    if (saved == 0) return matchScreen ? FirstZoom(base, screen) : widgets::kMinZoom;
-    return std::min(saved, fits);
+    // With no saved zoom (or one that is not a zoom, which the notice then names) the first
+    // run's zoom, which always fits.
+    const int first = matchScreen ? FirstZoom(base, screen) : widgets::kMinZoom;
+    return std::min(widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, first), fits);
 }
 
 QString WatchKeysHelp() {
@@ -307,7 +303,8 @@ void MatchScreen::KeepScreensInFront() {
 // On the match screen Esc first leaves full screen, as it does in every desktop program. A
 // running match is not ended by one stray Esc: the first asks (over the pitch) for a second
 // one within two seconds, and the second closes as the close picture does. Once the match is
-// over (the walk-off done) there is nothing left to lose and one Esc closes. During a banner
+// over (the walk-off done), or in a match that is not watched (nothing runs in it), there is
+// nothing left to lose and one Esc closes. During a banner
 // the match screen closes too, and the banner with it, so the program ends at once rather
 // than two seconds later.
 void MatchScreen::EscapeKey() {
@@ -317,7 +314,7 @@ void MatchScreen::EscapeKey() {
         substitutionScreen->ExitClicked();
     } else if (FullScreen()) {
         ToggleFullScreen();
-    } else if (match_ && match_->MatchEvent != meEnded && !escArmed_) {
+    } else if (match_ && match_->WatchMatch && match_->MatchEvent != meEnded && !escArmed_) {
         escArmed_ = true;
         UpdateOverlay();
         EscTimer.SetEnabled(false);
@@ -335,6 +332,8 @@ void MatchScreen::ChangeTactic(int tactic) {
     const int team = UserTeam(*match_);
     kestrava::ChangeTactic(*match_, team, tactic);
     ShowCaption(TacticName(team == 1 ? match_->Tactic1 : match_->Tactic2));
+    // The keys work over the statistics screen, whose "Тактика" row must show the change.
+    if (statisticsScreen && statisticsScreen->Showing()) statisticsScreen->ShowFigures();
 }
 
 bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -23,7 +23,8 @@ void SaveZoom(int zoom);
 
 // The zoom a window run starts at: `requested` (--zoom) when given (1..4), else the saved
 // zoom, made smaller when the match screen would not fit the screen at it; with no saved
-// zoom, the first run's zoom (FirstZoom). Needs matchScreen. `screen` is the screen's size; the
+// zoom (or a saved value that is not a zoom, told naming this one), the first run's zoom
+// (FirstZoom). Needs matchScreen. `screen` is the screen's size; the
 // one-argument form asks the primary screen.
 int WindowStartZoom(int requested);
 int WindowStartZoom(int requested, const QSize& screen);

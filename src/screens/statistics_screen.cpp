@@ -112,8 +112,11 @@ StatisticsScreen::StatisticsScreen(QWidget* parent) : widgets::Window(parent) {
 
 void StatisticsScreen::Created() { SetColor(clBlack); }
 
-// The match is paused while this window is open, so the figures are read once, here.
-void StatisticsScreen::Shown() {
+// The match stands while this window is open, so the figures are read here, and again when
+// the user changes the tactic over it (ShowFigures).
+void StatisticsScreen::Shown() { ShowFigures(); }
+
+void StatisticsScreen::ShowFigures() {
     if (!matchScreen || !matchScreen->ShownMatch()) return;
     const TMatchFigures f = MatchFigures(*matchScreen->ShownMatch());
     matchTime->SetCaption(f.time);

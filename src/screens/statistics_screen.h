@@ -1,7 +1,7 @@
 // The statistics screen, opened modally from the match screen's "Статистика" link:
 // one row per figure (goals, penalties, shots, free kicks, corners, possession, tactics,
 // match time), one column per team. The figures are read from the match state each time
-// the window is shown; its exit picture closes it.
+// the window is shown and when the tactic changes while it is open; its exit picture closes it.
 #pragma once
 
 #include <QString>
@@ -46,6 +46,9 @@ public:
     widgets::PictureBox* exitButton = nullptr;  // the exit picture
 
     void ExitButtonClicked();
+    // Reads every figure from the match shown: on showing, and when a key changes the match
+    // (a tactic) while the screen is open.
+    void ShowFigures();
 
 protected:
     void Created() override;

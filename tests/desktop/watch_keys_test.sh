@@ -3,7 +3,8 @@
 # would: --zoom 2 opens a window twice the size; Space stops the picture (two screenshots a
 # second apart are equal) and Space again lets it go on (they differ); Ctrl+Minus makes the
 # window smaller and the zoom is remembered; F11 fills the screen and F11 again gives the
-# window back; one Esc asks for a second and two end the program.
+# window back; one Esc asks for a second and two end the program; in a match that is not
+# watched one Esc ends it.
 # Usage: watch_keys_test.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 needed_tools="xvfb-run xdotool import compare"
@@ -61,6 +62,18 @@ shot second_esc
 xdotool key --window "$wid" Escape 2>/dev/null || true  # the window is gone before the key is let go
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Esc did not end the program"
+wait "$pid" || fail "the program ended with status $?: $(cat "$work/err.txt")"
+
+# A match that is not watched: nothing runs in it, and one Esc ends the program.
+"$program" --seed 7 --not-watched >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Игра$' | head -1)" || fail "no window for the match not watched"
+xdotool windowfocus --sync "$wid" || true
+sleep 0.5
+shot not_watched
+xdotool key --window "$wid" Escape 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "one Esc did not end a match that is not watched"
 wait "$pid" || fail "the program ended with status $?: $(cat "$work/err.txt")"
 echo "ok: screenshots in $shots"
 INSIDE

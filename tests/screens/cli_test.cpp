@@ -233,6 +233,7 @@ TEST(CommandLine, EveryOutputThatFailsIsToldByItsOptionAndFile) {
         {{"--record", full}, {"kestrava: --record: writing " + full + " failed" + noSpace}},
         {{"--highlights", full}, {"kestrava: --highlights: writing " + full + " failed" + noSpace}},
         {{"--trace", full}, {"kestrava: --trace: writing " + full + " failed" + noSpace}},
+        {{"--soundtrack", full}, {"kestrava: --soundtrack: writing " + full + " failed" + noSpace}},
         {{"--trace", full, "--record", full2},
          {"kestrava: --trace: writing " + full + " failed" + noSpace,
           "kestrava: --record: writing " + full2 + " failed" + noSpace}},

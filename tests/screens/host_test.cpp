@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "../common/run_line.h"
@@ -19,6 +20,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/random.h"
+#include "host/host_hooks.h"
 #include "host/result_provider.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
@@ -164,6 +166,30 @@ TEST(HostCup, LevelAtNinetyRunsIntoExtraTimeAndIsDecidedAtOneHundredTwentyByEith
             EXPECT_EQ(Play(kLevelSeed, Cup(), 0, provider).json, j);
         }
     }
+}
+
+// A host's provider answering goals no match has: each answer counts as 0:0, so the cup is
+// decided as with the built-in provider (no overflow raising a side), and it is said once.
+TEST(HostCup, AProvidersNonsenseCountsAsNoAnswerAndIsSaidOnce) {
+    const THostRun plain = Play(kLevelSeed, Cup());
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) warnings << text;
+    });
+    for (const int nonsense : {INT_MAX, -1, 100}) {
+        SCOPED_TRACE(nonsense);
+        warnings.clear();
+        ResetResultRequests();
+        SetResultProvider([&](int, int, int& g1, int& g2) { g1 = g2 = nonsense; });
+        const THostRun run = Play(kLevelSeed, Cup());
+        SetResultProvider({});
+        EXPECT_EQ(run.json, plain.json);
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("%1:%1 for clubs 3 and 5").arg(nonsense))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("0 to 99"))) << warnings[0].toStdString();
+    }
+    qInstallMessageHandler(previous);
 }
 
 TEST(HostCup, WonAtNinetyEndsWithTheWalkOffAndAsksNoProvider) {

@@ -74,13 +74,21 @@ TEST(ProgramEnvironment, AWindowThatCannotOpenSaysSoAndExitsWithOne) {
         const char* name;
         QList<std::pair<QString, QString>> set;
         const char* says;
+        const char* qtSays;  // Qt's reason, the last line in brackets (none: no line)
     } cases[] = {
-        {"a display that is gone", {{"DISPLAY", kDeadDisplay}}, "the display ':7919' cannot be reached"},
-        {"xcb named, no display", {{"QT_QPA_PLATFORM", "xcb"}}, "the window platform 'xcb' could not start"},
+        {"a display that is gone",
+         {{"DISPLAY", kDeadDisplay}},
+         "the display ':7919' cannot be reached",
+         "could not connect to display :7919"},
+        {"xcb named, no display",
+         {{"QT_QPA_PLATFORM", "xcb"}},
+         "the window platform 'xcb' could not start",
+         "could not connect to display"},
         {"a platform that does not exist",
          {{"QT_QPA_PLATFORM", "nonesuch"}},
-         "the window platform 'nonesuch' could not start"},
-        {"no display at all", {}, "no display found"},
+         "the window platform 'nonesuch' could not start",
+         "Could not find the Qt platform plugin \"nonesuch\" in \"\""},
+        {"no display at all", {}, "no display found", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +100,14 @@ TEST(ProgramEnvironment, AWindowThatCannotOpenSaysSoAndExitsWithOne) {
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("--headless"))) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QLatin1String("qt.qpa"))) << "one message, the program's own";
+        // Our line and the two suggestions, then Qt's reason alone: not its advice to reinstall
+        // nor its list of plugins.
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.qtSays ? 4 : 3) << run.err.toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QLatin1String("or play with no window:"))) << run.err.toStdString();
+        if (c.qtSays) {
+            EXPECT_EQ(lines[3], QStringLiteral("  (Qt: %1)").arg(QLatin1String(c.qtSays)));
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "screens/pictures.h"
 #include "screens/statistics_screen.h"
 #include "screens/substitution_screen.h"
+#include "widgets/settings.h"
 
 namespace kestrava::testing {
 namespace {
@@ -594,6 +595,12 @@ TEST_F(ZoomTest, TacticKeysSetTheUsersTeamsTactic) {
         widgets::RunAt(widgets::Now(), [&] {
             const widgets::Label* cell = user == 1 ? statisticsScreen->tacticsTeam1 : statisticsScreen->tacticsTeam2;
             EXPECT_EQ(cell->Caption(), QString::fromUtf8(c.caption));
+            // A tactic key over the open screen: its row shows the new tactic at once.
+            const int next = c.key == Qt::Key_1 ? Qt::Key_2 : Qt::Key_1;
+            PressKey(next, Qt::NoModifier, statisticsScreen);
+            const QString now = TacticName(user == 1 ? match.Tactic1 : match.Tactic2);
+            EXPECT_EQ(now, TacticName(next - Qt::Key_1));
+            EXPECT_EQ(cell->Caption(), now);
             shown = true;
             statisticsScreen->ExitButtonClicked();
         });
@@ -604,7 +611,8 @@ TEST_F(ZoomTest, TacticKeysSetTheUsersTeamsTactic) {
 }
 
 // One Esc does not end a running match: it asks, over the pitch, for a second within two
-// seconds. In full screen Esc leaves full screen. Once the match is over one Esc closes.
+// seconds. In full screen Esc leaves full screen. Once the match is over, or when it is not
+// watched, one Esc closes.
 TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     const auto show = [this] {
         match = Match{};  // a new match each time: the last one was closed
@@ -655,6 +663,17 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     match.MatchEvent = meEnded;
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(matchScreen->Showing());
+
+    // A match that is not watched: nothing runs in it, and one Esc closes.
+    THostValues unwatched;
+    unwatched.watchMatch = false;
+    match = Match{};
+    CreateFlow(match);
+    ShowMatchScreen(unwatched);
+    ASSERT_TRUE(matchScreen->Showing());
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(matchScreen->Showing());
+    EXPECT_FALSE(matchScreen->EscapeArmed());
 }
 
 // The first run (no zoom remembered) on a large screen opens at the largest zoom whose window
@@ -674,6 +693,33 @@ TEST_F(ZoomTest, TheFirstRunOnALargeScreenIsNotAPostageStamp) {
     SaveZoom(1);
     EXPECT_EQ(WindowStartZoom(0, QSize(3840, 2160)), 1);  // the user's own choice is kept
     EXPECT_EQ(WindowStartZoom(3, QSize(3840, 2160)), 3);
+}
+
+// A saved zoom that is not a zoom is told once, naming the zoom the window then opens at: the
+// first run's, which fits the screen.
+TEST_F(ZoomTest, ANonsenseZoomIsToldWithTheZoomUsed) {
+    QTemporaryDir dir;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, dir.path());
+    QStringList notices;
+    widgets::SetSettingsNotices([&](const QString& text) { notices << text; });
+    const struct {
+        const char* text;
+        QSize screen;
+        int used;
+    } cases[] = {{"2.5", QSize(3840, 2160), 2}, {"2.5", QSize(1920, 1080), 1}, {"0", QSize(5120, 2880), 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        notices.clear();
+        widgets::ResetSettingsNotices();
+        QSettings(QStringLiteral("Kestrava"), QStringLiteral("Kestrava")).setValue(QStringLiteral("view/zoom"), c.text);
+        EXPECT_EQ(WindowStartZoom(0, c.screen), c.used);
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].endsWith(QStringLiteral("not a whole number from 1 to 4: using %1.").arg(c.used)))
+            << notices[0].toStdString();
+    }
+    widgets::SetSettingsNotices({});
+    widgets::ResetSettingsNotices();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // substitution raised by the user, and two matches on two threads playing exactly as alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -153,6 +155,46 @@ TEST(MatchFlow, ACupMatchClosedLevelIsDecidedWithinTheBound) {
     // A second close changes nothing.
     CloseMatch(m, o, [&](int, int, int&, int&) { ++asked; });
     EXPECT_EQ(asked, CupDecisionRequests);
+}
+
+// A provider's goals are taken only from 0 to 99 for each team; any other answer counts as
+// 0:0, so nonsense can neither overflow the decision nor hand back an absurd result.
+TEST(MatchFlow, AProvidersAnswerOutOfRangeCountsAsNone) {
+    struct Case {
+        int goals1, goals2;
+        bool taken;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, false}, {100, 0, false}, {3, 100, false}, {-1, 2, false},
+        {INT_MIN, INT_MIN, false}, {99, 2, true},   {0, 99, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.goals1) + ":" + std::to_string(c.goals2));
+        for (const int mode : {cmCup, cmLeague}) {
+            Match m;
+            SetRandomSeed(m.Rng, 3);
+            CreateFlow(m);
+            ResetMatch(m);
+            m.CompetitionMode = mode;
+            m.WatchMatch = true;
+            FlowObserver o;
+            ShowMatch(m, o);
+            AdvanceTo(m, o, 20000);
+            const int shown1 = m.ShownGoals1;
+            const int shown2 = m.ShownGoals2;
+            ASSERT_EQ(shown1, shown2);
+            CloseMatch(m, o, [&](int, int, int& g1, int& g2) { g1 = c.goals1, g2 = c.goals2; });
+            if (mode == cmCup) {
+                // Refused every time, the tie goes to team 1 by one goal, as after 0:0 answers.
+                EXPECT_EQ(m.Flow.providerRequests, c.taken ? 1 : CupDecisionRequests);
+                EXPECT_EQ(m.Goals1, c.taken ? c.goals1 : shown1 + 1);
+                EXPECT_EQ(m.Goals2, c.taken ? c.goals2 : shown2);
+            } else {
+                EXPECT_EQ(m.FinalGoals1, c.taken ? std::max(c.goals1, shown1) : shown1);
+                EXPECT_EQ(m.FinalGoals2, c.taken ? std::max(c.goals2, shown2) : shown2);
+            }
+        }
+    }
 }
 
 TEST(MatchFlow, TwoMatchesOnTwoThreadsPlayAsAlone) {
