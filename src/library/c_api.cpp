@@ -281,10 +281,10 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
                 if (failed != 0)
                     throw CallbackFailed("the result provider could not answer (it returned " + std::to_string(failed) +
                                          "); the match is as it was before the close");
-                if (!ProviderGoalsTaken(g1, g2))
+                if (!kestrava::ProviderGoalsTaken(g1, g2))
                     throw CallbackFailed("the result provider answered " + std::to_string(g1) + ":" +
                                          std::to_string(g2) + ", goals are 0.." +
-                                         std::to_string(MaxProviderGoals) + "; the match is as it was before the close");
+                                         std::to_string(kestrava::MaxProviderGoals) + "; the match is as it was before the close");
                 goals1 = g1;
                 goals2 = g2;
             };

@@ -26,11 +26,11 @@ QByteArray Bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-THostValues Cup() {
-    THostValues host;
-    host.competitionMode = cmCup;
+HostValues Cup() {
+    HostValues host;
+    host.competition = Competition::Cup;
     host.team2Id = 5;
-    host.userClubId = 5;
+    host.userClub = 5;
     return host;
 }
 
@@ -73,8 +73,8 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
          app::TMatchEnd::ClosedEarly, 30},
         {"not watched", 7,
          [](app::TSessionOptions& o) {
-             o.host = THostValues{};
-             o.host->watchMatch = false;
+             o.host = HostValues{};
+             o.host->watched = false;
              o.provider = app::TProviderKind::Random;
          },
          app::TMatchEnd::ClosedEarly, 0},

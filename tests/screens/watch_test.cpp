@@ -665,8 +665,8 @@ TEST_F(ZoomTest, OneStrayEscDoesNotEndARunningMatch) {
     EXPECT_FALSE(matchScreen->Showing());
 
     // A match that is not watched: nothing runs in it, and one Esc closes.
-    THostValues unwatched;
-    unwatched.watchMatch = false;
+    HostValues unwatched;
+    unwatched.watched = false;
     match = Match{};
     CreateFlow(match);
     ShowMatchScreen(unwatched);
