@@ -1,0 +1,56 @@
+# The engine as a shared library for hosts in any language (C through include/kestrava/kestrava.h,
+# C++ through include/kestrava/match.h): libkestrava.so.<soversion>.<minor>.<patch> with the SONAME
+# libkestrava.so.<soversion> and the development link libkestrava.so. Built from the same sources
+# as the static library (kestrava_sim, which the program links, so the program stays as it is),
+# as position independent code.
+#
+# What it exports is the version script cmake/libkestrava.map: the C functions and the public
+# C++ classes, nothing else (checked by tests/library/check_exports.sh). The script, not
+# -fvisibility=hidden, decides, so the engine's sources need no export marks (hidden visibility
+# would hide the C++ API too, and a version script cannot export a hidden symbol). Calls inside
+# the library still bind directly: -fno-semantic-interposition lets the compiler inline and call
+# across the library's own functions as in the static library, and the linker binds every local
+# symbol at link time.
+#
+# KESTRAVA_SOVERSION changes with every change that breaks the ABI: the test run compares the
+# library with the baseline abi/libkestrava.so.<soversion>.abi (tests/library/check_abi.sh;
+# scripts/update_abi refreshes it on purpose).
+set(KESTRAVA_SOVERSION 0)
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(_patch 0)
+else()
+  set(_patch ${PROJECT_VERSION_PATCH})
+endif()
+set(KESTRAVA_SHARED_VERSION ${KESTRAVA_SOVERSION}.${PROJECT_VERSION_MINOR}.${_patch})
+
+get_target_property(_shared_sources kestrava_sim SOURCES)
+add_library(kestrava_shared SHARED ${_shared_sources})
+add_library(Kestrava::shared ALIAS kestrava_shared)
+target_include_directories(kestrava_shared PRIVATE ${CMAKE_SOURCE_DIR}/src
+  PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+target_compile_features(kestrava_shared INTERFACE cxx_std_17)
+target_compile_definitions(kestrava_shared PRIVATE KESTRAVA_BUILDING KESTRAVA_SHARED)
+set(_map ${CMAKE_SOURCE_DIR}/cmake/libkestrava.map)
+target_compile_options(kestrava_shared PRIVATE -fno-semantic-interposition)
+# Every symbol the library uses must come from a library it names (-z defs), so a host never
+# meets an unresolved one at load time; immediate binding and a read-only relocation table, as
+# Debian's hardening asks.
+target_link_options(kestrava_shared PRIVATE -Wl,--version-script=${_map} -Wl,-z,defs -Wl,-z,relro -Wl,-z,now)
+set_target_properties(kestrava_shared PROPERTIES
+  OUTPUT_NAME kestrava
+  EXPORT_NAME shared
+  VERSION ${KESTRAVA_SHARED_VERSION}
+  SOVERSION ${KESTRAVA_SOVERSION}
+  POSITION_INDEPENDENT_CODE ON
+  VISIBILITY_INLINES_HIDDEN ON
+  LINK_DEPENDS ${_map})
+
+# ---- Installation ----------------------------------------------------------------------------
+# The run-time files (libkestrava.so.0 and the file it links to) are the component "runtime",
+# the Debian package libkestrava0; the development link libkestrava.so and the pkg-config file of
+# the C interface (kestrava.pc) belong to the development package with the headers (the
+# component "library", cmake/engine_library.cmake). The CMake package gives Kestrava::shared.
+install(TARGETS kestrava_shared EXPORT KestravaTargets
+        LIBRARY DESTINATION ${_lib_dir} COMPONENT runtime NAMELINK_COMPONENT library)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/kestrava.pc.in ${CMAKE_BINARY_DIR}/library/kestrava.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/library/kestrava.pc DESTINATION ${_lib_dir}/pkgconfig COMPONENT library)
