@@ -1,9 +1,9 @@
 // The engine through the shared library against the program's static engine: a whole match
-// (played to the end at once, and stepped tick by tick as a host's screen plays it live), the
-// same seed each way, and the cost of one C interface call with nothing behind it. The shared
-// library is loaded with dlopen, so its symbols stay apart from the static engine's in this
-// program. The ratios are in the benchmark's counters where both sides run in one benchmark:
-// run with --benchmark_filter=Match to see them side by side.
+// (played to the end at once, and stepped tick by tick as a host's screen plays it live, also
+// through the C interface linked statically), the same seed each way, and the cost of one C
+// interface call with nothing behind it. The shared library is loaded with dlopen, so its
+// symbols stay apart from the static engine's in this program. per_tick is the time of one tick
+// with its call.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -103,6 +103,25 @@ void BM_MatchTickByTick_StaticEngine(benchmark::State& state) {
     state.counters["per_tick"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MatchTickByTick_StaticEngine)->Unit(benchmark::kMillisecond);
+
+// The C interface linked statically (it is in the static library too): apart from the shared
+// library's own cost, what the C interface adds to a tick.
+void BM_MatchTickByTick_StaticCInterface(benchmark::State& state) {
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        kestrava_host_values values;
+        kestrava_host_values_init(&values);
+        kestrava_match* match = nullptr;
+        if (kestrava_match_new(&values, kSeed, &match) != KESTRAVA_OK) std::abort();
+        while (kestrava_phase(match) != KESTRAVA_PHASE_WALKED_OFF) {
+            if (kestrava_step(match) != KESTRAVA_OK) std::abort();
+            ++ticks;
+        }
+        kestrava_match_free(match);
+    }
+    state.counters["per_tick"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatchTickByTick_StaticCInterface)->Unit(benchmark::kMillisecond);
 
 void BM_MatchTickByTick_SharedLibrary(benchmark::State& state) {
     const SharedLibrary& so = Shared();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The shared library's ABI against the baseline stored for its SONAME (abi/<SONAME>.abi, written
 # by abidw from Debian's abigail-tools): a change a program built against the baseline would
-# break on (a function gone, a changed parameter, a struct laid out anew) fails, unless the
-# SONAME changed with it and a baseline was stored for the new one (scripts/update_abi).
-# Compatible changes (new functions) pass and are listed; scripts/update_abi takes them in.
+# break on (a function gone, a changed parameter or return type, a struct laid out anew) fails,
+# unless the SONAME changed with it and a baseline was stored for the new one
+# (scripts/update_abi). New functions are compatible: they pass and are listed, and
+# scripts/update_abi takes them in.
 #   check_abi.sh LIBRARY SOURCE_DIR WORK_DIR
 #   check_abi.sh --write LIBRARY SOURCE_DIR WORK_DIR      what scripts/update_abi runs
 set -euo pipefail
@@ -32,6 +33,12 @@ if [ -f "$baseline" ]; then
     if [ $((status & 3)) -ne 0 ]; then
         echo "check_abi: abidiff could not compare $baseline with $current" >&2
         exit 1
+    fi
+    # abidiff marks only some breaks as incompatible (a function gone); a changed function or
+    # variable (a parameter, a return type, a struct it reaches laid out anew) breaks programs
+    # built against the baseline too. Only additions are compatible.
+    if grep -qE '\b[1-9][0-9]* (Removed|Changed)\b' "$work/abidiff.txt"; then
+        status=$((status | 8))
     fi
 fi
 

@@ -24,10 +24,11 @@ trap 'rm -f "${TMPDIR:-/tmp}/exports.$$"' EXIT
 exports="${TMPDIR:-/tmp}/exports.$$"
 echo "$(wc -l <"$exports") symbols exported"
 
-# The public names: the C interface's functions, and the classes, structs and functions of the
-# C++ headers (a name followed by an opening parenthesis at a declaration's start).
+# The public names: the C interface's functions, and the classes, structs, enums and functions
+# declared at namespace level in the C++ headers (a name followed by an opening parenthesis at a
+# declaration's start).
 c_functions=$(grep -h 'KESTRAVA_API' "$include"/kestrava/*.h | grep -oE '\bkestrava_[a-z0-9_]+\(' | tr -d '(' | sort -u)
-cxx_names=$(sed -nE 's/^(class|struct)\s+([A-Z][A-Za-z0-9]*)\b.*/\2/p; s/^[A-Za-z_][A-Za-z_:<>0-9 *&]*[ *&]([A-Z][A-Za-z0-9]*)\(.*/\1/p' \
+cxx_names=$(sed -nE 's/^(class|struct|enum class|enum)\s+([A-Z][A-Za-z0-9]*)\b.*/\2/p; s/^[A-Za-z_][A-Za-z_:<>0-9 *&]*[ *&]([A-Z][A-Za-z0-9]*)\(.*/\1/p' \
     "$include"/kestrava/*.h | sort -u)
 
 while IFS= read -r symbol; do
@@ -35,9 +36,12 @@ while IFS= read -r symbol; do
     kestrava_*)
         grep -qx -- "$symbol" <<<"$c_functions" || failed "exported, but not in the C interface: $symbol" ;;
     kestrava::* | "typeinfo for kestrava::"* | "typeinfo name for kestrava::"* | "vtable for kestrava::"*)
-        name=${symbol#*kestrava::}
-        name=${name%%[!A-Za-z0-9]*}
-        grep -qx -- "$name" <<<"$cxx_names" || failed "exported, but not a class or function of include/kestrava: $symbol" ;;
+        # Every name of ours in it, the function's own and its parameters' types, is public (an
+        # engine function of the same name as a public one takes the engine's own types).
+        for name in $(grep -oE 'kestrava::[A-Za-z0-9_]+' <<<"$symbol" | cut -d: -f3 | sort -u); do
+            grep -qx -- "$name" <<<"$cxx_names" ||
+                failed "exported, but $name is not a class, enum or function of include/kestrava: $symbol"
+        done ;;
     *)
         failed "exported, but not the engine's: $symbol" ;;
     esac
@@ -50,9 +54,11 @@ grep -q '^kestrava::MatchEngine::Step()$' "$exports" || failed "the C++ API (kes
 if [ -n "$static" ]; then
     "$nm" --defined-only --demangle "$static" 2>/dev/null | awk '$2 == "T"' | cut -d' ' -f3- | grep '^kestrava::' |
         sort -u | while IFS= read -r symbol; do
-        name=${symbol#kestrava::}
-        name=${name%%[!A-Za-z0-9]*}
-        if grep -qx -- "$name" <<<"$cxx_names" && ! grep -qxF -- "$symbol" "$exports"; then
+        public=yes
+        for name in $(grep -oE 'kestrava::[A-Za-z0-9_]+' <<<"$symbol" | cut -d: -f3 | sort -u); do
+            grep -qx -- "$name" <<<"$cxx_names" || public=no
+        done
+        if [ $public = yes ] && ! grep -qxF -- "$symbol" "$exports"; then
             echo "check_exports: the public $symbol is not exported (cmake/libkestrava.map)" >&2
             echo missing
         fi
