@@ -4,18 +4,20 @@
 # as the static library (kestrava_sim, which the program links, so the program stays as it is),
 # as position independent code.
 #
-# What it exports is the version script cmake/libkestrava.map: the C functions and the public
-# C++ classes, nothing else (checked by tests/library/check_exports.sh). The script, not
-# -fvisibility=hidden, decides, so the engine's sources need no export marks (hidden visibility
-# would hide the C++ API too, and a version script cannot export a hidden symbol). Calls inside
-# the library still bind directly: -fno-semantic-interposition lets the compiler inline and call
-# across the library's own functions as in the static library, and the linker binds every local
-# symbol at link time.
+# What it exports: everything is compiled hidden but what the public headers mark KESTRAVA_API
+# (include/kestrava/export.h: the C interface and the C++ match object), and the version script
+# cmake/kestrava.map lists the public API by name, so neither an engine function nor the standard
+# library's template copies the library holds can show (tests/library/check_exports.sh checks
+# the result both ways). Not on other systems (the Windows DLL is built apart), where neither
+# works this way.
 #
 # KESTRAVA_SOVERSION changes with every change that breaks the ABI: the test run compares the
 # library with the baseline abi/libkestrava.so.<soversion>.abi (tests/library/check_abi.sh;
 # scripts/update_abi refreshes it on purpose).
 set(KESTRAVA_SOVERSION 0)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 if(PROJECT_VERSION_PATCH STREQUAL "")
   set(_patch 0)
 else()
@@ -30,8 +32,7 @@ target_include_directories(kestrava_shared PRIVATE ${CMAKE_SOURCE_DIR}/src
   PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
 target_compile_features(kestrava_shared INTERFACE cxx_std_17)
 target_compile_definitions(kestrava_shared PRIVATE KESTRAVA_BUILDING KESTRAVA_SHARED)
-set(_map ${CMAKE_SOURCE_DIR}/cmake/libkestrava.map)
-target_compile_options(kestrava_shared PRIVATE -fno-semantic-interposition)
+set(_map ${CMAKE_SOURCE_DIR}/cmake/kestrava.map)
 # Every symbol the library uses must come from a library it names (-z defs), so a host never
 # meets an unresolved one at load time; immediate binding and a read-only relocation table, as
 # Debian's hardening asks.
@@ -42,6 +43,7 @@ set_target_properties(kestrava_shared PROPERTIES
   VERSION ${KESTRAVA_SHARED_VERSION}
   SOVERSION ${KESTRAVA_SOVERSION}
   POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON
   LINK_DEPENDS ${_map})
 

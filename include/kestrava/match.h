@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "kestrava/events.h"
+#include "kestrava/export.h"
 #include "kestrava/frame.h"
 #include "kestrava/host_values.h"
 #include "kestrava/inputs.h"
@@ -72,7 +73,7 @@ enum class Phase {
     Closed = 4,     // the result has been handed back
 };
 
-class MatchEngine {
+class KESTRAVA_API MatchEngine {
 public:
     // The length of a tick: the match moves in steps of this much virtual time.
     static constexpr int TickMs = 50;
@@ -159,7 +160,7 @@ public:
     std::vector<KeyMoment> Moments() const;
     // The match as it stood at time `ms` (0..Now()): everything due by then has run and every
     // input that came by then is in, as a new match that plays on alone (a copy's hooks and
-    // provider). This match is not touched.
+    // provider); the inputs that came later are not part of it. This match is not touched.
     MatchEngine At(std::int64_t ms) const;
 
 private:

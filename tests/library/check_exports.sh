@@ -5,7 +5,7 @@
 # declared in include/kestrava; neither the engine's own functions nor the standard library's
 # template instances it uses. Given the static library built from the same sources, every
 # function of the public C++ API defined there must be exported too (a class or function added to
-# include/kestrava and not to cmake/libkestrava.map shows here).
+# include/kestrava and not to cmake/kestrava.map shows here).
 #   check_exports.sh NM READELF LIBRARY SONAME INCLUDE_DIR [STATIC_LIBRARY]
 set -euo pipefail
 nm=$1 readelf=$2 library=$3 soname=$4 include=$5 static=${6:-}
@@ -28,7 +28,7 @@ echo "$(wc -l <"$exports") symbols exported"
 # declared at namespace level in the C++ headers (a name followed by an opening parenthesis at a
 # declaration's start).
 c_functions=$(grep -h 'KESTRAVA_API' "$include"/kestrava/*.h | grep -oE '\bkestrava_[a-z0-9_]+\(' | tr -d '(' | sort -u)
-cxx_names=$(sed -nE 's/^(class|struct|enum class|enum)\s+([A-Z][A-Za-z0-9]*)\b.*/\2/p; s/^[A-Za-z_][A-Za-z_:<>0-9 *&]*[ *&]([A-Z][A-Za-z0-9]*)\(.*/\1/p' \
+cxx_names=$(sed -nE 's/^(class|struct|enum class|enum)\s+(KESTRAVA_API\s+)?([A-Z][A-Za-z0-9]*)\b.*/\3/p; s/^[A-Za-z_][A-Za-z_:<>0-9 *&]*[ *&]([A-Z][A-Za-z0-9]*)\(.*/\1/p' \
     "$include"/kestrava/*.h | sort -u)
 
 while IFS= read -r symbol; do
@@ -59,7 +59,7 @@ if [ -n "$static" ]; then
             grep -qx -- "$name" <<<"$cxx_names" || public=no
         done
         if [ $public = yes ] && ! grep -qxF -- "$symbol" "$exports"; then
-            echo "check_exports: the public $symbol is not exported (cmake/libkestrava.map)" >&2
+            echo "check_exports: the public $symbol is not exported (cmake/kestrava.map)" >&2
             echo missing
         fi
     done | grep -q missing && fail=1
