@@ -201,9 +201,42 @@ A host game makes a match from its clubs and a seed, plays it live or to the
 end, passes on the user's substitutions and reads back the result and the
 goals. It needs nothing but the C++ standard library.
 .
-This package holds the static library, its headers, a CMake package
-(find_package(Kestrava), target Kestrava::engine) and a pkg-config file.")
+This package holds the headers of the C++ API and of the C interface, the
+static library, the link to the shared library, a CMake package
+(find_package(Kestrava), targets Kestrava::engine and Kestrava::shared) and
+the pkg-config files kestrava-engine (static, C++) and kestrava (shared, C).")
+# ---- The shared library's package ----------------------------------------------------------------
+# libkestrava.so.0 (cmake/shared_library.cmake), named after its SONAME as Debian names a library's
+# package; the development package above depends on its very version. Its symbols file is the
+# maintained list packaging/libkestrava<soversion>.symbols (the test run checks it against the
+# built library; scripts/update_abi writes it); shlibs come from CPack, the ldconfig trigger from
+# cmake/deb_ldconfig_trigger.cmake.
+set(_runtime_package libkestrava${KESTRAVA_SOVERSION})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${_runtime_package})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+  "Kestrava's football match engine as a shared library for host games
+The match of Kestrava without its windows: 22 players and a ball, set pieces,
+a clock of 90 minutes and a cup's extra time, on a virtual time of its own.
+Host games in any language with a C foreign-function layer play matches
+through its C interface; C++ games may use its C++ API.
+.
+This package holds the shared library libkestrava.so.${KESTRAVA_SOVERSION}.")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${_runtime_package}.symbols ${_pkg_out}/runtime-control/symbols COPYONLY)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${_pkg_out}/runtime-control/symbols)
+install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${_runtime_package} COMPONENT runtime)
+list(APPEND CPACK_COMPONENTS_ALL runtime)
+# The ldconfig trigger in place of CPack's ldconfig calls in postinst and postrm.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_ldconfig_trigger.cmake)
+
 include(CPack)
+cpack_add_component(runtime DISPLAY_NAME "Kestrava engine shared library"
+                    DESCRIPTION "The match engine for host games in any language: the shared library")
 cpack_add_component(game DISPLAY_NAME "Kestrava" DESCRIPTION "The program, its menu entry, icons and manual page")
 cpack_add_component(library DISPLAY_NAME "Kestrava engine library"
-                    DESCRIPTION "The match engine for host games: static library, headers, CMake and pkg-config files")
+                    DESCRIPTION "The match engine for host games: static library, headers, CMake and pkg-config files"
+                    DEPENDS runtime)

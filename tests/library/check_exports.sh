@@ -1,24 +1,69 @@
 #!/usr/bin/env bash
-# check_exports.sh LIBRARY NM READELF: the shared library's SONAME is libkestrava.so.0 and it
-# exports only the engine's own names: the C interface (kestrava_*) and the C++ library
-# (kestrava::MatchEngine and the few free functions of the public headers). Nothing of the
-# engine's insides, and no copy of the C++ standard library's names.
+# What the shared library shows a host: its SONAME is libkestrava.so.<soversion>, and its
+# dynamic symbol table holds the public API and nothing else: the C interface's functions
+# (each one kestrava.h declares, and no other) and members of the C++ classes and functions
+# declared in include/kestrava; neither the engine's own functions nor the standard library's
+# template instances it uses. Given the static library built from the same sources, every
+# function of the public C++ API defined there must be exported too (a class or function added to
+# include/kestrava and not to cmake/kestrava.map shows here).
+#   check_exports.sh NM READELF LIBRARY SONAME INCLUDE_DIR [STATIC_LIBRARY]
 set -euo pipefail
-library=$1 nm_tool=$2 readelf_tool=$3
-fail() { echo "check_exports: $*" >&2; exit 1; }
+nm=$1 readelf=$2 library=$3 soname=$4 include=$5 static=${6:-}
+fail=0
+failed() { echo "check_exports: $*" >&2; fail=1; }
 
-soname=$("$readelf_tool" -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\].*/\1/p')
-[ "$soname" = "libkestrava.so.0" ] || fail "SONAME is '$soname', not libkestrava.so.0"
+actual=$("$readelf" -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+echo "SONAME: $actual"
+[ "$actual" = "$soname" ] || failed "the SONAME is '$actual', not $soname"
 
-# Without the version node's own entry (KESTRAVA_0).
-exported=$("$nm_tool" -D --defined-only "$library" | awk '$2 != "A" {print $3}' | sed 's/@@*KESTRAVA_0$//' | c++filt)
-allowed='^(kestrava_[a-z_]+|kestrava::MatchEngine::.*|kestrava::(Version|VersionNumber|TickLogHeader|EventKindKey|InputOutcomeText)(\[abi:cxx11\])?\(.*|(typeinfo|typeinfo name|vtable) for kestrava::MatchEngine.*)$'
-others=$(echo "$exported" | grep -vE "$allowed" || true)
-if [ -n "$others" ]; then
-    echo "$others" >&2
-    fail "the names above are exported but are not the engine's API"
-fi
-for name in kestrava_match_new kestrava_run_to_end kestrava_error_message 'kestrava::MatchEngine::RunToEnd()'; do
-    echo "$exported" | grep -qxF "$name" || fail "$name is not exported"
+# Names as the demangler writes them, without their symbol version; the version node itself
+# (an absolute symbol) is no function.
+"$nm" -D --defined-only --demangle "$library" | awk '$2 != "A"' | cut -d' ' -f3- | sed 's/@@*[A-Z_0-9]*$//' |
+    sort -u >"${TMPDIR:-/tmp}/exports.$$"
+trap 'rm -f "${TMPDIR:-/tmp}/exports.$$"' EXIT
+exports="${TMPDIR:-/tmp}/exports.$$"
+echo "$(wc -l <"$exports") symbols exported"
+
+# The public names: the C interface's functions, and the classes, structs, enums and functions
+# declared at namespace level in the C++ headers (a name followed by an opening parenthesis at a
+# declaration's start).
+c_functions=$(grep -h 'KESTRAVA_API' "$include"/kestrava/*.h | grep -oE '\bkestrava_[a-z0-9_]+\(' | tr -d '(' | sort -u)
+cxx_names=$(sed -nE 's/^(class|struct|enum class|enum)\s+(KESTRAVA_API\s+)?([A-Z][A-Za-z0-9]*)\b.*/\3/p; s/^[A-Za-z_][A-Za-z_:<>0-9 *&]*[ *&]([A-Z][A-Za-z0-9]*)\(.*/\1/p' \
+    "$include"/kestrava/*.h | sort -u)
+
+while IFS= read -r symbol; do
+    case "$symbol" in
+    kestrava_*)
+        grep -qx -- "$symbol" <<<"$c_functions" || failed "exported, but not in the C interface: $symbol" ;;
+    kestrava::* | "typeinfo for kestrava::"* | "typeinfo name for kestrava::"* | "vtable for kestrava::"*)
+        # Every name of ours in it, the function's own and its parameters' types, is public (an
+        # engine function of the same name as a public one takes the engine's own types).
+        for name in $(grep -oE 'kestrava::[A-Za-z0-9_]+' <<<"$symbol" | cut -d: -f3 | sort -u); do
+            grep -qx -- "$name" <<<"$cxx_names" ||
+                failed "exported, but $name is not a class, enum or function of include/kestrava: $symbol"
+        done ;;
+    *)
+        failed "exported, but not the engine's: $symbol" ;;
+    esac
+done <"$exports"
+
+for function in $c_functions; do
+    grep -qx -- "$function" "$exports" || failed "the C interface's $function is not exported"
 done
-echo "libkestrava.so.0 exports $(echo "$exported" | wc -l) names, all the engine's own"
+grep -q '^kestrava::MatchEngine::Step()$' "$exports" || failed "the C++ API (kestrava::MatchEngine) is not exported"
+if [ -n "$static" ]; then
+    "$nm" --defined-only --demangle "$static" 2>/dev/null | awk '$2 == "T"' | cut -d' ' -f3- | grep '^kestrava::' |
+        sort -u | while IFS= read -r symbol; do
+        public=yes
+        for name in $(grep -oE 'kestrava::[A-Za-z0-9_]+' <<<"$symbol" | cut -d: -f3 | sort -u); do
+            grep -qx -- "$name" <<<"$cxx_names" || public=no
+        done
+        if [ $public = yes ] && ! grep -qxF -- "$symbol" "$exports"; then
+            echo "check_exports: the public $symbol is not exported (cmake/kestrava.map)" >&2
+            echo missing
+        fi
+    done | grep -q missing && fail=1
+fi
+
+[ $fail -eq 0 ] && echo "check_exports: only the public API is exported"
+exit $fail

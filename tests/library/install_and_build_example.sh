@@ -2,8 +2,8 @@
 # The engine library as a host game's developer gets it: installs the build's "library"
 # component into a temporary prefix, checks what the prefix holds (the library, the public
 # headers and nothing of the program's own), builds examples/host against it once with CMake
-# (find_package(Kestrava)) and once with pkg-config alone, and runs both: they must print the
-# matchday and the cup tie the example plays, the same both times.
+# (find_package(Kestrava)) and once with pkg-config alone, and once against the shared library,
+# and runs them: they must print the matchday and the cup tie the example plays, the same each time.
 #   install_and_build_example.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR CXX
 set -euo pipefail
 cmake=$1 build=$2 source=$3 work=$4 cxx=$5
@@ -12,7 +12,9 @@ mkdir -p "$work"
 prefix="$work/prefix"
 fail() { echo "install_and_build_example: $*" >&2; exit 1; }
 
+# The development files and the shared library's run-time files, as the two packages install them.
 "$cmake" --install "$build" --prefix "$prefix" --component library > "$work/install.log"
+"$cmake" --install "$build" --prefix "$prefix" --component runtime >> "$work/install.log"
 find "$prefix" -type f | sed "s|^$prefix/||" | sort > "$work/files"
 grep -qE '^lib(/[^/]+)?/libkestrava-engine\.a$' "$work/files" || fail "no library in the prefix"
 grep -qx 'include/kestrava/match.h' "$work/files" || fail "no public header in the prefix"
@@ -20,9 +22,15 @@ grep -qE '/cmake/Kestrava/KestravaConfig\.cmake$' "$work/files" || fail "no CMak
 pc=$(grep -E '/pkgconfig/kestrava-engine\.pc$' "$work/files") || fail "no pkg-config file in the prefix"
 # The component is the library alone (and its package's documents): neither the program nor
 # an engine-internal header.
-if grep -vE '^(include/kestrava/[a-z_]+\.h|lib(/[^/]+)?/(libkestrava-engine\.a|cmake/Kestrava/[A-Za-z-]+\.cmake|pkgconfig/kestrava-engine\.pc)|share/doc/kestrava-engine-dev/[A-Za-z.]+)$' "$work/files"; then
+if grep -vE '^(include/kestrava/[a-z_]+\.h|lib(/[^/]+)?/(libkestrava-engine\.a|libkestrava\.so\.[0-9]+\.[0-9]+\.[0-9]+|cmake/Kestrava/[A-Za-z-]+\.cmake|pkgconfig/kestrava(-engine)?\.pc)|share/doc/(kestrava-engine-dev|libkestrava[0-9]+)/[A-Za-z.]+)$' "$work/files"; then
     fail "the files above do not belong in the library's installation"
 fi
+grep -qE '^lib(/[^/]+)?/libkestrava\.so\.[0-9]+\.[0-9]+\.[0-9]+$' "$work/files" || fail "no shared library in the prefix"
+# The shared library's links: the SONAME's for the run time, the plain one for linking.
+for link in "$prefix"/lib*/libkestrava.so "$prefix"/lib*/*/libkestrava.so; do
+    [ -L "$link" ] && [ -L "$(dirname "$link")/$(readelf -d "$link" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')" ] && shared_links=yes
+done
+[ "${shared_links:-}" = yes ] || fail "the shared library lacks its links (libkestrava.so, its SONAME)"
 # The public headers stand alone: each compiles on its own, as C++17, with nothing but them.
 for header in "$prefix"/include/kestrava/*.h; do
     echo "#include <kestrava/$(basename "$header")>" | "$cxx" -std=c++17 -Wall -Wextra -Werror -fsyntax-only \
@@ -40,8 +48,15 @@ flags=$(PKG_CONFIG_PATH="$prefix/$(dirname "$pc")" pkg-config --cflags --libs ke
 "$cxx" -std=c++17 -O2 "$source/examples/host/main.cpp" $flags -o "$work/host-pkg-config" || fail "building with pkg-config failed"
 "$work/host-pkg-config" > "$work/pkg-config.out"
 
+# And against the shared library, whose C++ API is the same.
+libdir="$prefix/$(dirname "$(dirname "$pc")")"
+"$cxx" -std=c++17 -O2 "$source/examples/host/main.cpp" -I"$prefix/include" -L"$libdir" -lkestrava -o "$work/host-shared" ||
+    fail "building against the shared library failed"
+LD_LIBRARY_PATH="$libdir" "$work/host-shared" > "$work/shared.out"
+
 cat "$work/cmake.out"
 cmp -s "$work/cmake.out" "$work/pkg-config.out" || fail "the two builds of the example print different matches"
+cmp -s "$work/cmake.out" "$work/shared.out" || fail "the example prints other matches against the shared library"
 [ "$(grep -c ':[0-9]' "$work/cmake.out")" -eq 5 ] || fail "the example did not print four league results and the cup tie"
 # Decided by the provider's own answers, not by the engine's last resort after 100 of them.
 grep -qE "decided [0-9]+:[0-9]+ by the provider's answer [1-9][0-9]?$" "$work/cmake.out" ||
