@@ -1,0 +1,31 @@
+# Hosts over the shared library's C interface, built and run in the test run: the C host
+# (examples/c_host), the C# host (examples/csharp_host, built with Mono's mcs and run with mono,
+# which must print what the C host prints), and the whole-match timing program that
+# scripts/windows --bench runs beside its Windows build. The Windows build (windows/, made by
+# scripts/windows) compares its own C host with the one built here.
+if(NOT TARGET ${KESTRAVA_SHARED_TARGET})
+  return()
+endif()
+enable_language(C)
+set(CMAKE_C_STANDARD 99)
+set(CMAKE_C_STANDARD_REQUIRED ON)
+set(CMAKE_C_EXTENSIONS OFF)
+
+add_executable(c_host ${CMAKE_SOURCE_DIR}/examples/c_host/main.c)
+add_executable(bench_match ${CMAKE_SOURCE_DIR}/windows/bench_match.c)
+foreach(program c_host bench_match)
+  target_link_libraries(${program} PRIVATE ${KESTRAVA_SHARED_TARGET})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
+endforeach()
+
+# Always listed: without Mono the test fails and says so, so a run cannot pass without it.
+find_program(KESTRAVA_MCS mcs)
+find_program(KESTRAVA_MONO mono)
+if(KESTRAVA_MCS AND KESTRAVA_MONO)
+  add_test(NAME csharp_host_same_as_c_host
+    COMMAND ${CMAKE_SOURCE_DIR}/examples/csharp_host/check_same_as_c_host.sh ${KESTRAVA_MCS} ${KESTRAVA_MONO}
+            $<TARGET_LINKER_FILE_DIR:${KESTRAVA_SHARED_TARGET}> $<TARGET_FILE:c_host> ${CMAKE_BINARY_DIR}/csharp_host)
+else()
+  add_test(NAME csharp_host_same_as_c_host
+    COMMAND sh -c "echo 'mcs or mono is missing: scripts/setup_windows installs mono-mcs and mono-runtime' >&2; exit 1")
+endif()
