@@ -13,6 +13,7 @@ set(CMAKE_AR ${_mingw}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_mingw}-ranlib CACHE FILEPATH "")
 set(CMAKE_NM ${_mingw}-nm CACHE FILEPATH "")
 set(CMAKE_OBJDUMP ${_mingw}-objdump CACHE FILEPATH "")
+set(CMAKE_STRIP ${_mingw}-strip CACHE FILEPATH "")
 set(KESTRAVA_DLLTOOL ${_mingw}-dlltool CACHE FILEPATH "")
 
 # Headers and libraries come from the cross compiler's own tree, programs from this machine.
