@@ -15,4 +15,12 @@
 /* One number that grows with every release: MAJOR * 10000 + MINOR * 100 + PATCH. */
 #define KESTRAVA_VERSION_NUMBER (KESTRAVA_VERSION_MAJOR * 10000 + KESTRAVA_VERSION_MINOR * 100 + KESTRAVA_VERSION_PATCH)
 
+#ifdef __cplusplus
+namespace kestrava {
+// The library's version as it runs: KESTRAVA_VERSION_STRING and KESTRAVA_VERSION_NUMBER of it.
+const char* Version();
+int VersionNumber();
+}  // namespace kestrava
+#endif
+
 #endif
