@@ -3,13 +3,23 @@
 # which must print what the C host prints), and the whole-match timing program that
 # scripts/windows --bench runs beside its Windows build. The Windows build (windows/, made by
 # scripts/windows) compares its own C host with the one built here.
-if(NOT TARGET ${KESTRAVA_SHARED_TARGET})
-  return()
-endif()
 enable_language(C)
 set(CMAKE_C_STANDARD 99)
 set(CMAKE_C_STANDARD_REQUIRED ON)
 set(CMAKE_C_EXTENSIONS OFF)
+
+# The hosts link the engine as a shared library, as a host game does. Until the library has a
+# shared build of its own, they get one here: the engine and the C interface as position
+# independent code, exporting what kestrava.h marks and nothing else.
+if(NOT KESTRAVA_SHARED_TARGET)
+  add_library(kestrava_hosts_shared SHARED ${KESTRAVA_SIM_SOURCES})
+  target_include_directories(kestrava_hosts_shared PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/include)
+  target_compile_definitions(kestrava_hosts_shared PRIVATE KESTRAVA_BUILDING)
+  set_target_properties(kestrava_hosts_shared PROPERTIES OUTPUT_NAME kestrava SOVERSION 0
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/hosts)
+  set(KESTRAVA_SHARED_TARGET kestrava_hosts_shared)
+endif()
 
 add_executable(c_host ${CMAKE_SOURCE_DIR}/examples/c_host/main.c)
 add_executable(bench_match ${CMAKE_SOURCE_DIR}/windows/bench_match.c)
@@ -18,7 +28,11 @@ foreach(program c_host bench_match)
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
 endforeach()
 
-# Always listed: without Mono the test fails and says so, so a run cannot pass without it.
+# Always listed in the normal build: without Mono the test fails and says so, so a run cannot
+# pass without it. Not in the sanitizer build: mono cannot load a library built with them.
+if(KESTRAVA_SANITIZE)
+  return()
+endif()
 find_program(KESTRAVA_MCS mcs)
 find_program(KESTRAVA_MONO mono)
 if(KESTRAVA_MCS AND KESTRAVA_MONO)
