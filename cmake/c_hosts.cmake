@@ -29,8 +29,11 @@ foreach(program c_host bench_match)
 endforeach()
 
 # Always listed in the normal build: without Mono the test fails and says so, so a run cannot
-# pass without it. Not in the sanitizer build: mono cannot load a library built with them.
+# pass without it. Not in the sanitizer build, where mono cannot load a library built with
+# them: there the C host runs on its own, under the sanitizers.
 if(KESTRAVA_SANITIZE)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/c_host_run)
+  add_test(NAME c_host_runs COMMAND c_host WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/c_host_run)
   return()
 endif()
 find_program(KESTRAVA_MCS mcs)
