@@ -8,23 +8,18 @@ set(CMAKE_C_STANDARD 99)
 set(CMAKE_C_STANDARD_REQUIRED ON)
 set(CMAKE_C_EXTENSIONS OFF)
 
-# The hosts link the engine as a shared library, as a host game does. Until the library has a
-# shared build of its own, they get one here: the engine and the C interface as position
-# independent code, exporting what kestrava.h marks and nothing else.
-if(NOT KESTRAVA_SHARED_TARGET)
-  add_library(kestrava_hosts_shared SHARED ${KESTRAVA_SIM_SOURCES})
-  target_include_directories(kestrava_hosts_shared PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/include)
-  target_compile_definitions(kestrava_hosts_shared PRIVATE KESTRAVA_BUILDING)
-  set_target_properties(kestrava_hosts_shared PROPERTIES OUTPUT_NAME kestrava SOVERSION 0
-    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/hosts)
-  set(KESTRAVA_SHARED_TARGET kestrava_hosts_shared)
+# The hosts link the engine as a host game does: the shared library (cmake/shared_library.cmake);
+# in the sanitizer build, which has none, the static one.
+if(TARGET kestrava_shared)
+  set(_engine kestrava_shared)
+else()
+  set(_engine kestrava_sim)
 endif()
 
 add_executable(c_host ${CMAKE_SOURCE_DIR}/examples/c_host/main.c)
 add_executable(bench_match ${CMAKE_SOURCE_DIR}/windows/bench_match.c)
 foreach(program c_host bench_match)
-  target_link_libraries(${program} PRIVATE ${KESTRAVA_SHARED_TARGET})
+  target_link_libraries(${program} PRIVATE ${_engine})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
 endforeach()
 
@@ -41,7 +36,7 @@ find_program(KESTRAVA_MONO mono)
 if(KESTRAVA_MCS AND KESTRAVA_MONO)
   add_test(NAME csharp_host_same_as_c_host
     COMMAND ${CMAKE_SOURCE_DIR}/examples/csharp_host/check_same_as_c_host.sh ${KESTRAVA_MCS} ${KESTRAVA_MONO}
-            $<TARGET_LINKER_FILE_DIR:${KESTRAVA_SHARED_TARGET}> $<TARGET_FILE:c_host> ${CMAKE_BINARY_DIR}/csharp_host)
+            $<TARGET_LINKER_FILE_DIR:${_engine}> $<TARGET_FILE:c_host> ${CMAKE_BINARY_DIR}/csharp_host)
 else()
   add_test(NAME csharp_host_same_as_c_host
     COMMAND sh -c "echo 'mcs or mono is missing: scripts/setup_windows installs mono-mcs and mono-runtime' >&2; exit 1")
