@@ -1,0 +1,133 @@
+// The same match in WebAssembly as in the program: for each flow of the table the engine
+// built for the page writes the same tick log, byte for byte, as `kestrava --headless --trace`
+// with the same options, and a match played on the page's timers with the user's actions
+// and looks back in between saves a match file that the program plays to the same ticks.
+//   node --test web/tests/trace_test.mjs      (after scripts/web --build-only and the program's build)
+// KESTRAVA_PROGRAM names the program (default build/kestrava), KESTRAVA_PACKAGE the built
+// package folder (default build-web/package).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const program = process.env.KESTRAVA_PROGRAM ?? join(root, 'build/kestrava');
+const packageDir = process.env.KESTRAVA_PACKAGE ?? join(root, 'build-web/package');
+const { loadEngine, matchFileText } = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
+const engine = await loadEngine();
+const work = mkdtempSync(join(tmpdir(), 'kestrava-trace-'));
+process.on('exit', () => rmSync(work, { recursive: true, force: true }));
+
+function programTrace(args) {
+  const path = join(work, 'program.csv');
+  execFileSync(program, ['--headless', '--trace', path, ...args], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', HOME: work, XDG_CONFIG_HOME: work },
+  });
+  return readFileSync(path, 'utf8');
+}
+
+// The first line where two logs part, for a message that can be read.
+function firstDifference(a, b) {
+  const x = a.split('\n');
+  const y = b.split('\n');
+  for (let i = 0; i < Math.max(x.length, y.length); ++i)
+    if (x[i] !== y[i]) return `line ${i + 1}:\n  wasm:    ${x[i]?.slice(0, 160)}\n  program: ${y[i]?.slice(0, 160)}`;
+  return 'none';
+}
+
+function assertSameLog(wasm, native) {
+  assert.ok(native.split('\n').length > 2, 'the program wrote a tick log');
+  if (wasm !== native) assert.fail(`the tick logs differ at ${firstDifference(wasm, native)}`);
+}
+
+// Each flow: the program's options and the same as host values of a match file.
+const flows = [
+  { name: 'league match to the walk-off', args: ['--seed', '7'], values: { seed: 7 } },
+  {
+    name: 'cup match level at 90, through extra time to minute 120',
+    args: ['--seed', '3', '--cup', '--round', '16', '--team1-id', '3', '--team2-id', '5', '--user-club', '5'],
+    values: { seed: 3, cup: true, round: 16, team1Id: 3, team2Id: 5, userClub: 5 },
+    minute: 120,
+  },
+  {
+    name: 'league match closed early, random provider',
+    args: ['--seed', '11', '--close-at', '30', '--provider', 'random'],
+    values: { seed: 11, provider: 'random' },
+    closeAt: 30,
+  },
+  {
+    name: 'match not watched',
+    args: ['--seed', '5', '--not-watched', '--provider', 'random'],
+    values: { seed: 5, watched: false, provider: 'random' },
+  },
+  {
+    name: 'tactics given by the host',
+    args: ['--seed', '3', '--tactic1', 'storm', '--tactic2', 'fortress', '--round', '12'],
+    values: { seed: 3, tactic1: 'storm', tactic2: 'fortress', round: 12 },
+  },
+];
+
+for (const flow of flows) {
+  test(`tick log: ${flow.name}`, () => {
+    const match = engine.open(matchFileText(flow.values), { headless: true, closeAt: flow.closeAt ?? 0, trace: true });
+    match.runToEnd();
+    if (flow.minute) assert.equal(match.minute, flow.minute);
+    assertSameLog(match.takeTrace(), programTrace(flow.args));
+    match.free();
+  });
+}
+
+// Played as the page plays it: one tick's time after another, a tactic change, a substitution
+// raised on the panel, looks back (which must change nothing) and the close picture clicked.
+// The match file it saves is played again by the program.
+test('tick log: a match played on timers with a substitution, a tactic, looking back and a close', () => {
+  const match = engine.open(matchFileText({ seed: 21, team2Id: 4, userClub: 4 }), { trace: true });
+  let substituted = false;
+  for (let step = 0; step < 4000 && match.state !== 'ended'; ++step) {
+    match.advance(50);
+    if (step === 700) assert.ok(match.setTactic('storm'));
+    if (step === 900) match.seek(match.playTime - 10000);
+    if (step >= 900 && step < 960) match.seek(match.viewTime + 25);
+    if (step === 960) match.seek(match.playTime);
+    if (!substituted && step >= 1200 && match.substitutionsOffered) substituted = match.substitute(2, 3);
+    if (step === 1500) {
+      const goal = match.moments().find((m) => m.kind === 'shot');
+      if (goal) match.seek(goal.time);
+      match.seek(1e12);
+    }
+    if (step === 2200) match.close();
+    if (match.state === 'closed') break;
+  }
+  assert.ok(substituted, 'the substitution was raised');
+  assert.equal(match.state, 'closed');
+  const file = match.matchFile();
+  assert.match(file, /^substitution \d+ \d+ 2 3$/m);
+  assert.match(file, /^tactic \d+ \d+ 2 storm$/m);
+  assert.match(file, /^close \d+ \d+$/m);
+  const path = join(work, 'played.kmatch');
+  writeFileSync(path, file);
+  assertSameLog(match.takeTrace(), programTrace(['--replay', path]));
+  match.free();
+});
+
+test('a damaged match file is refused with one line', () => {
+  const good = matchFileText({ seed: 1 });
+  for (const [text, pattern] of [
+    [good.replace('seed 1', 'seed x'), /line 2/],
+    [good.replace('end\n', ''), /./],
+    ['', /./],
+    [good.replace('competition league', 'competition chess'), /line 3/],
+  ]) {
+    assert.throws(() => engine.open(text), (e) => e.name === 'Error' || e.constructor.name === 'MatchFileError');
+    try {
+      engine.open(text);
+    } catch (e) {
+      assert.match(e.message, pattern);
+      assert.ok(!e.message.includes('\n'), 'one line');
+    }
+  }
+});
