@@ -279,6 +279,7 @@ function show() {
   if (ticks !== shownTicks && match.drawInto(frame)) {
     context.putImageData(frame, 0, 0);
     shownTicks = ticks;
+    if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
   }
 }
 

@@ -600,10 +600,14 @@ KW_EXPORT int kw_seek(int handle, double ms) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
     const Millis live = PlayTime(w->m);
-    const Millis t = Millis(std::max(0.0, ms));
-    w->viewing = t < live;
-    w->viewTime = t;
-    return w->viewing ? 1 : 0;
+    // Anything not before the live time (infinity, NaN) is the live match.
+    if (!(ms < double(live))) {
+        w->viewing = false;
+        return 0;
+    }
+    w->viewing = true;
+    w->viewTime = Millis(std::max(0.0, ms));
+    return 1;
 }
 
 KW_EXPORT int kw_viewing(int handle) {
