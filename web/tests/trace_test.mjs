@@ -131,3 +131,49 @@ test('a damaged match file is refused with one line', () => {
     }
   }
 });
+
+// The pitch the page draws at a tick is the program's recorded frame of that tick, pixel for
+// pixel: the frames drawn by the WebAssembly engine over the program's pitch picture are
+// found, in order, among the frames of `--record` (which shows each frame as long as it stands,
+// below a caption strip).
+test('frames: the page\'s pitch at chosen ticks equals the program\'s recorded frames', () => {
+  const strip = 24;
+  const width = 465;
+  const height = 145;
+  const gif = join(work, 'match.gif');
+  execFileSync(program, ['--headless', '--seed', '7', '--close-at', '2', '--record', gif], {
+    stdio: 'ignore',
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', HOME: work, XDG_CONFIG_HOME: work },
+  });
+  execFileSync('convert', [gif, '-coalesce', '-depth', '8', `rgba:${join(work, 'frame-%d.raw')}`]);
+  const recorded = [];
+  for (let i = 0; ; ++i) {
+    let raw;
+    try {
+      raw = readFileSync(join(work, `frame-${i}.raw`));
+    } catch {
+      break;
+    }
+    recorded.push(raw.subarray(strip * width * 4).toString('base64'));
+  }
+  assert.ok(recorded.length > 50, 'the program recorded the match');
+
+  const pitch = { data: new Uint8Array(execFileSync('convert', [join(root, 'assets/pitch.png'), '-depth', '8', 'rgba:-'])) };
+  const match = engine.open(matchFileText({ seed: 7 }), { headless: true, closeAt: 2 });
+  match.setPitch(pitch);
+  const image = { data: new Uint8Array(width * height * 4) };
+  const chosen = new Set([1, 20, 45, 61, 62, 80, 101]);
+  let from = 0;
+  let seen = 0;
+  while (match.state !== 'closed' && match.advance(50)) {
+    if (!chosen.has(match.ticks)) continue;
+    chosen.delete(match.ticks); // a tick stands still under a banner: each is looked at once
+    assert.ok(match.drawInto(image));
+    const at = recorded.indexOf(Buffer.from(image.data).toString('base64'), from);
+    assert.ok(at >= 0, `tick ${match.ticks}: the frame is among the program's recorded frames, after the last one found`);
+    from = at;
+    ++seen;
+  }
+  assert.equal(seen, 7);
+  match.free();
+});
