@@ -451,8 +451,7 @@ function onKey(event) {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen?.().catch(() => {});
   } else if (key === 'Escape') escapeKey();
-  else if (/^[1-4]$/.test(key) && !panelOpen) changeTactic(Number(key) - 1);
-  else if (/^[1-4]$/.test(key) && panelOpen === 'statistics') changeTactic(Number(key) - 1);
+  else if (/^[1-4]$/.test(key)) changeTactic(Number(key) - 1);
   else taken = replayKey(key);
   if (taken) event.preventDefault();
 }

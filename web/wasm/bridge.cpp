@@ -150,8 +150,7 @@ void Append(std::string& line, double value) {
             char whole[400];
             std::snprintf(whole, sizeof whole, "%.0f", value);
             fixed = whole;
-        }
-        else
+        } else
             fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
     } else {
         fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
@@ -190,8 +189,8 @@ struct WebMatch {
     bool closing = false;
     long ticks = 0;
     bool tracing = false;
-    std::string trace;    // lines not yet taken
-    std::string effects;  // cue names not yet taken, one a line
+    std::string trace;                 // lines not yet taken
+    std::string effects;               // cue names not yet taken, one a line
     std::vector<std::uint32_t> pitch;  // 0xAARRGGBB, PitchPictureWidth x PitchPictureHeight
     std::vector<std::uint32_t> frame;  // the frame as last drawn
     std::vector<std::uint8_t> rgba;    // the same as RGBA bytes, for the page's ImageData
