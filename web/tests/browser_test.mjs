@@ -146,6 +146,12 @@ test('Space stands the clock, Left shows "Повтор", key 1 changes the tacti
   await page.screenshot({ path: join(shots, 'statistics.png') });
   await page.keyboard.press('Escape');
   assert.ok(!(await page.locator('#statisticsPanel').isVisible()));
+  // A running match is not ended by one stray Esc: the first asks for a second.
+  await page.keyboard.press('Escape');
+  assert.equal(await text(page, 'overlay'), 'Esc ещё раз — закрыть');
+  assert.notEqual(await state(page), 'closed');
+  await page.keyboard.press('Escape');
+  assert.equal(await state(page), 'closed');
   await finish(page, 'keys');
 });
 
