@@ -37,8 +37,9 @@ const tie = engine.open(matchFileText({ seed: 3, cup: true, round: 16, team1Id: 
 });
 while (tie.minute < 60 && tie.advance(1000));
 tie.setTactic('storm');
-tie.runToEnd();
-report(tie, 5, 6);
+const { goals1, goals2, decidedGoals1, decidedGoals2 } = tie.runToEnd();
+console.log(`${name(5).padEnd(16)} ${goals1}:${goals2}  ${name(6)}` +
+  (goals1 === goals2 ? `   decided ${decidedGoals1}:${decidedGoals2}` : ''));
 const goals = tie.statistics().find((row) => row[0] === 'Голы');
 console.log(`  ${tie.header}, minute ${tie.minute}; goals on the statistics screen: ${goals[1]}:${goals[2]}`);
 console.log(`  match file: ${tie.matchFile().split('\n').filter((l) => l && !l.startsWith('#')).length} lines`);

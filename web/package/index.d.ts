@@ -39,8 +39,12 @@ export interface OpenOptions {
 }
 
 export interface Result {
+  /** The score shown when the match closed. */
   goals1: number;
   goals2: number;
+  /** A cup match's score as decided on closing (never a draw); a league match's final score. */
+  decidedGoals1: number;
+  decidedGoals2: number;
 }
 
 export interface Moment {

@@ -143,11 +143,17 @@ export class Match {
   takeTrace() { return this.#str(this.#m._kw_take_trace(this.#h)); }
   // The match file of the match as played so far.
   matchFile() { return this.#str(this.#m._kw_match_file(this.#h)); }
-  // The result handed back, or null until the match has closed.
+  // The result handed back (the score shown at the end), or null until the match has closed.
   result() {
     const goals1 = this.#m._kw_final_goals(this.#h, 1);
     if (goals1 < 0) return null;
-    return { goals1, goals2: this.#m._kw_final_goals(this.#h, 2) };
+    return {
+      goals1,
+      goals2: this.#m._kw_final_goals(this.#h, 2),
+      // A cup match's score as decided on closing (never a draw); a league match's final score.
+      decidedGoals1: this.#m._kw_decided_goals(this.#h, 1),
+      decidedGoals2: this.#m._kw_decided_goals(this.#h, 2),
+    };
   }
   free() { this.#m._kw_close_handle(this.#h); }
 }

@@ -177,3 +177,15 @@ test('frames: the page\'s pitch at chosen ticks equals the program\'s recorded f
   assert.equal(seen, 7);
   match.free();
 });
+
+test('runToEnd ends a match opened for watching too, a level cup match at minute 120', () => {
+  const match = engine.open(matchFileText({ seed: 3, cup: true, round: 16, team1Id: 3, team2Id: 5, userClub: 5 }));
+  match.advance(30000);
+  assert.equal(match.state, 'play');
+  const result = match.runToEnd();
+  assert.equal(match.state, 'closed');
+  assert.equal(match.minute, 120);
+  assert.equal(result.goals1, result.goals2, 'level when it closed');
+  assert.notEqual(result.decidedGoals1, result.decidedGoals2, 'a cup match is decided');
+  match.free();
+});

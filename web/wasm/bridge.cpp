@@ -389,10 +389,12 @@ KW_EXPORT int kw_advance(int handle, double ms) {
     return FlowRunning(m) && !m.Time.Empty() ? 1 : 0;
 }
 
-// Plays on as fast as it goes until nothing is left (the program's headless run).
+// Plays on as fast as it goes and closes the match as the program's headless run does (a
+// level cup match in extra time at minute 120, unless closeAt says earlier), so it always ends.
 KW_EXPORT void kw_run_to_end(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return;
+    w->headless = true;
     RunUntilIdle(w->m, w->observer);
 }
 
@@ -660,6 +662,13 @@ KW_EXPORT int kw_final_goals(int handle, int team) {
     WebMatch* w = Find(handle);
     if (!w || !w->m.Flow.closed) return -1;
     return team == 2 ? w->m.FinalGoals2 : w->m.FinalGoals1;
+}
+
+// After closing: Goals1 and Goals2 as the hand-back leaves them (a cup match's decided score).
+KW_EXPORT int kw_decided_goals(int handle, int team) {
+    WebMatch* w = Find(handle);
+    if (!w || !w->m.Flow.closed) return -1;
+    return team == 2 ? w->m.Goals2 : w->m.Goals1;
 }
 
 KW_EXPORT double kw_ticks(int handle) {
