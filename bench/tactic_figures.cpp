@@ -15,7 +15,7 @@
 #include "engine/match.h"
 #include "engine/steering.h"
 #include "engine/tactics.h"
-#include "host/host_values.h"
+#include "engine/host_values.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ void Play(std::uint64_t seed, int tactic1, int tactic2, TPairing& p) {
     Match m;
     SetRandomSeed(m.Rng, seed);
     CreateFlow(m);
-    THostValues host;
-    host.tactic1 = tactic1;
-    host.tactic2 = tactic2;
+    HostValues host;
+    host.tactic1 = Tactic(tactic1);
+    host.tactic2 = Tactic(tactic2);
     DeclareMatch(m, host);
     TCloser o;
     ShowMatch(m, o);

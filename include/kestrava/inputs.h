@@ -11,10 +11,10 @@ struct Input {
     enum class Kind {
         // The user confirmed a substitution: the player in row `pitchRow` (1..11) of the user's
         // team walks off and the one in bench row `benchRow` (1..4) comes on. Raised for the
-        // next tick in open play; behind a set piece it waits until play is open again; from
-        // the finish on it is dropped. Rows the lists do not have are ignored.
+        // next tick in open play; behind a set piece or the walk-on it waits until play is
+        // open again; from the finish on it is dropped.
         Substitution,
-        // The user's team plays `tactic` from the next tick on.
+        // The user's team plays `tactic` (one of the four) from the next tick on.
         ChangeTactic,
         // The user closed the match (its close button): the result is handed back at once.
         Close,
@@ -39,5 +39,17 @@ struct Input {
     }
     static Input Close() { return Input{}; }
 };
+
+// What MatchEngine::Apply did with an input: taken, or why not. (An input with a value out of
+// range is not answered here: Apply throws std::invalid_argument for it.)
+enum class InputOutcome {
+    Taken = 0,          // taken (a substitution may wait for open play)
+    MatchClosed = 1,    // the result has been handed back: nothing changes it any more
+    MatchFinished = 2,  // a substitution from the final whistle on: dropped
+    NotWatched = 3,     // a substitution or tactic in a match nobody watches: nobody moves
+};
+
+// The outcome in a few words of English ("taken", "the match is closed", ...).
+const char* InputOutcomeText(InputOutcome outcome);
 
 }  // namespace kestrava

@@ -14,19 +14,44 @@
 // A match runs on its own virtual time, in milliseconds from the moment it is shown (0): a
 // 50 ms tick moves the 22 players and the ball, a 1000 ms clock counts the minutes, set
 // pieces stand for their two-second banner. It starts with the players walking on from the
-// tunnel and ends after 90 minutes (a level cup match plays extra time) with them walking
-// off. Nothing in it reads the wall clock unless no seed is given: a host shows a match live
-// by calling AdvanceTo with its own clock, or plays it at once with RunToEnd.
+// tunnel. A league match, and a cup match decided in 90 minutes, end with the players walking
+// off, after which the match waits to be closed. A level cup match goes into extra time
+// (Phase::ExtraTime), which has no end of its own: the host closes it (Apply(Input::Close()),
+// CloseAt, or RunToEnd at minute 120), so `while (!m.WalkedOff()) m.Step();` never ends there.
+// Nothing in it reads the wall clock unless no seed is given: a host shows a match live by
+// calling AdvanceTo with its own clock, or plays it at once with RunToEnd.
+//
+// Every value from the host is checked: one out of range throws std::invalid_argument, a call
+// that does not fit where the match stands throws std::logic_error, each with a message that
+// says what was wrong; such a call changes nothing. Apply answers whether an input was taken
+// and, if not, why. A moved-from MatchEngine throws std::logic_error from every call but
+// assignment and destruction. Time never goes beyond MaxTimeMs.
+//
+// Hooks and providers are called inside AdvanceTo, Step, AdvanceToMinute, RunToEnd, CloseAt,
+// Apply and At, on the thread that called them. From inside them the match may be read (Now,
+// Minute, Goals, Banner, Phase, Events, ...) but nothing else: any other call on the same
+// match throws std::logic_error, so a hook never starts a nested tick. When an effect or tick
+// hook throws, the match finishes the tick (or timer) in which it threw and stops there (Now()
+// tells where); the exception then reaches the caller. When the result provider throws, the
+// close is undone: the match is exactly as it was before the close, still open, the
+// provider's exception reaches the caller, and the host can close again (the requests of the
+// failed close are not counted).
 //
 // A MatchEngine is independent of every other: matches may be played on as many threads as
-// the host likes, one thread per match at a time. A copy is a snapshot that plays on alone
-// (with the same hook and provider). Standard library only; no global state.
+// the host likes, one thread per match at a time. A copy is a snapshot that plays on alone.
+// It shares its original's hook, tick hook and provider (the same function objects): calls
+// into each of them from a match and all its copies take turns (never two at once), so copies
+// on threads are safe with a hook or provider written for one match; their order between
+// threads is the threads' own. Setting one on a copy gives that copy its own, shared with
+// nobody. The built-in random provider of a match file is copied with the match (a copy asks
+// its own stream, as the original would have). Standard library only; no global state.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kestrava/events.h"
@@ -34,53 +59,89 @@
 #include "kestrava/host_values.h"
 #include "kestrava/inputs.h"
 #include "kestrava/result.h"
+#include "kestrava/version.h"
 
 namespace kestrava {
+
+// Where a match stands.
+enum class Phase {
+    WalkOn = 0,     // the players walk on from the tunnel; the clock has not started
+    Play = 1,       // the 90 minutes, the finish and the walk-off (a match not watched: until closed)
+    ExtraTime = 2,  // a level cup match plays on: it has no end of its own, the host closes it
+    WalkedOff = 3,  // the players have walked off: the match waits to be closed
+    Closed = 4,     // the result has been handed back
+};
 
 class MatchEngine {
 public:
     // The length of a tick: the match moves in steps of this much virtual time.
     static constexpr int TickMs = 50;
+    // No time goes beyond this (over thirty years of a match), so time never overflows.
+    static constexpr std::int64_t MaxTimeMs = 1000000000000;
+    // The largest minute AdvanceToMinute and CloseAt take.
+    static constexpr int MaxMinute = 100000;
 
-    // A match between the host's clubs, seeded: the same values, seed and user actions give
-    // the same match on every machine. It is shown at once (time 0: the walk-on begins).
+    // A match between the host's clubs, seeded: the same values, seed (0 .. 2^63-1) and user
+    // actions give the same match on every machine. It is shown at once (time 0: the walk-on
+    // begins). Values out of range (a tactic or competition that is none): invalid_argument.
     MatchEngine(const HostValues& values, std::uint64_t seed);
     // The same with a seed from the wall clock: a different match every time.
     explicit MatchEngine(const HostValues& values = {});
     MatchEngine(const MatchEngine& other);
     MatchEngine& operator=(const MatchEngine& other);
+    // Leaves `other` moved-from: every call on it but assignment and destruction throws.
     MatchEngine(MatchEngine&& other) noexcept;
     MatchEngine& operator=(MatchEngine&& other) noexcept;
     ~MatchEngine();
 
+    // A match played again from a match file's text: the file's seed, host values and
+    // provider, and its inputs performed at their moments as it runs (so RunToEnd gives the
+    // recorded match, tick for tick). Not a match file: invalid_argument with the program's
+    // message, naming the line.
+    static MatchEngine FromMatchFile(std::string_view text);
+
     // ---- What the host plugs in -------------------------------------------------------------
-    // Called inside AdvanceTo / RunToEnd / Apply, on the thread that calls them.
+    // An empty function takes it away. Not from the match's own hooks.
     void SetEffectHook(EffectHook hook);
     void SetResultProvider(ResultProvider provider);
+    void SetTickHook(TickHook hook);
 
     // ---- Time ---------------------------------------------------------------------------------
     std::int64_t Now() const;  // virtual milliseconds since the match was shown
     // Runs everything due up to `ms` (ticks, the clock, banners) and moves the time there.
-    // Once the players have walked off nothing more happens until the match is closed.
+    // Once the players have walked off, or once the match is closed, nothing more happens but
+    // the time moving on. `ms` before Now() or beyond MaxTimeMs: invalid_argument.
     void AdvanceTo(std::int64_t ms);
     void Step();  // AdvanceTo(Now() + TickMs)
+    // Plays on until the clock shows `minute` (1..MaxMinute), or until that can no longer come:
+    // the walk-off has ended, the match is closed or not watched.
+    void AdvanceToMinute(int minute);
     // Plays on as fast as it goes and closes the match the way the program does when nobody
     // watches it live: after the walk-off; at once when the match is not watched; a cup match
     // still level in extra time at minute 120. Returns the result handed back.
     MatchResult RunToEnd();
+    // The same, but closed as the user would close it when the clock reaches `minute`
+    // (1..MaxMinute), as the program's --close-at does: earlier at the walk-off, at once when
+    // not watched; a cup match's extra time runs on to it.
+    MatchResult CloseAt(int minute);
 
     // ---- The user's actions -----------------------------------------------------------------
-    // Takes effect at Now(); nothing once the match is closed.
-    void Apply(const Input& input);
+    // Takes effect at Now(); says whether it was taken, and if not, why. A row or tactic out of
+    // range: invalid_argument, nothing happens.
+    InputOutcome Apply(const Input& input);
 
     // ---- What the viewer sees -----------------------------------------------------------------
+    Phase CurrentPhase() const;
     int Minute() const;                         // the clock's minute as shown (90 in a match not watched)
-    int Goals(int team) const;                  // the score shown, team 1 or 2
+    int Goals(int team) const;                  // the score shown, team 1 or 2 (0 for another)
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
+    std::vector<Event> Events() const;          // every event so far, in order
     MatchStatistics Statistics() const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
+    // Null pixels, a width or height of 0 or less, or a stride below the width:
+    // invalid_argument.
     void DrawEntities(const PixelBuffer& target) const;
 
     // ---- The end ------------------------------------------------------------------------------
@@ -88,8 +149,26 @@ public:
     bool Closed() const;         // the result has been handed back
     MatchResult Result() const;  // `closed` false (and nothing else meaningful) until Closed()
 
+    // ---- Match files and looking back ----------------------------------------------------------
+    // The match file of the match so far: seed, host values and every input at its moment. It
+    // names the provider "random" when the match answers with the built-in random one (from a
+    // file that named it), else "zero": a host's own provider is the host's to set again on
+    // the match played back. A match seeded from the clock has none: logic_error.
+    std::string ToMatchFile() const;
+    // Goals, penalties given and shots at goal so far, in order.
+    std::vector<KeyMoment> Moments() const;
+    // The match as it stood at time `ms` (0..Now()): everything due by then has run and every
+    // input that came by then is in, as a new match that plays on alone (a copy's hooks and
+    // provider). This match is not touched.
+    MatchEngine At(std::int64_t ms) const;
+
 private:
     struct State;
+    class Busy;
+    explicit MatchEngine(std::unique_ptr<State> state);
+    static void RunClosing(State& s);
+    State& Use(const char* call);              // checked for a mutating call
+    const State& Read(const char* call) const;  // checked for a reading call
     std::unique_ptr<State> state_;
 };
 

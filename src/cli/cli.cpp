@@ -379,17 +379,17 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.matches = value;
     }
     line.json = parser.isSet(json);
-    if (parser.isSet(cup)) line.host.competitionMode = cmCup;
-    line.host.watchMatch = !parser.isSet(notWatched);
+    if (parser.isSet(cup)) line.host.competition = Competition::Cup;
+    line.host.watched = !parser.isSet(notWatched);
     const struct {
         const QCommandLineOption* option;
         int max;
         std::function<void(int)> set;
     } numbers[] = {
-        {&round, kMaxRound, [&](int v) { line.host.roundCode = std::uint8_t(v); }},
+        {&round, kMaxRound, [&](int v) { line.host.round = std::uint8_t(v); }},
         {&team1Id, kMaxClubId, [&](int v) { line.host.team1Id = v; }},
         {&team2Id, kMaxClubId, [&](int v) { line.host.team2Id = v; }},
-        {&userClub, 255, [&](int v) { line.host.userClubId = std::uint8_t(v); }},
+        {&userClub, 255, [&](int v) { line.host.userClub = std::uint8_t(v); }},
         {&closeAt, kMaxCloseAt, [&](int v) { line.closeAt = v; }},
     };
     for (const auto& n : numbers) {
@@ -406,7 +406,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (line.closeAt > 0 && !line.headless)
         return Fail(line, QStringLiteral("--close-at needs --headless: the window closes when the user closes it."));
-    if (line.closeAt > 0 && !line.host.watchMatch)
+    if (line.closeAt > 0 && !line.host.watched)
         return Fail(line, QStringLiteral("--close-at cannot be used with --not-watched: a match that is not "
                                          "watched has no clock and closes at once."));
     for (const auto& [option, code] :
@@ -418,7 +418,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             return Fail(
                 line,
                 QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(option->names().first(), name, TacticNames()));
-        *code = *value;
+        *code = Tactic(*value);
     }
     if (parser.isSet(provider)) {
         const QString name = parser.value(provider);
@@ -575,7 +575,7 @@ QString FormatMatchText(const TPlayedMatch& match) {
 }
 
 bool ResultMayDifferFromGoals(const TCommandLine& line) {
-    return line.host.competitionMode == cmCup || line.closeAt > 0 || !line.host.watchMatch;
+    return line.host.competition == Competition::Cup || line.closeAt > 0 || !line.host.watched;
 }
 
 QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult) {

@@ -49,7 +49,7 @@ struct TCommandLine {
     // The host's side: the values a host game would fill in (a watched league match between
     // clubs 0 and 0 unless the line says otherwise), when a headless run closes the screen,
     // and which provider answers for a result that is not played out.
-    THostValues host;
+    HostValues host;
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     TProviderKind provider = TProviderKind::Zero;
     QString highlightsPath;

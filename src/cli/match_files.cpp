@@ -11,15 +11,15 @@ namespace kestrava::app {
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     MatchFile file;
     file.seed = m.Rng.SeedValue;
-    const THostValues host = options.host.value_or(THostValues{});
-    file.cup = host.competitionMode == cmCup;
-    file.roundCode = host.roundCode;
+    const HostValues host = options.host.value_or(HostValues{});
+    file.cup = host.competition == Competition::Cup;
+    file.roundCode = host.round;
     file.team1Id = host.team1Id;
     file.team2Id = host.team2Id;
-    file.userClubId = host.userClubId;
-    file.watched = host.watchMatch;
-    file.tactic1 = host.tactic1;
-    file.tactic2 = host.tactic2;
+    file.userClubId = host.userClub;
+    file.watched = host.watched;
+    file.tactic1 = int(host.tactic1);
+    file.tactic2 = int(host.tactic2);
     file.provider = options.provider == TProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
     file.actions = m.Actions.done;
     return file;
@@ -62,16 +62,16 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
     return false;
 }
 
-THostValues HostValuesOf(const MatchFile& file) {
-    THostValues host;
-    host.competitionMode = file.cup ? cmCup : cmLeague;
-    host.roundCode = std::uint8_t(file.roundCode);
+HostValues HostValuesOf(const MatchFile& file) {
+    HostValues host;
+    host.competition = file.cup ? Competition::Cup : Competition::League;
+    host.round = std::uint8_t(file.roundCode);
     host.team1Id = file.team1Id;
     host.team2Id = file.team2Id;
-    host.userClubId = std::uint8_t(file.userClubId);
-    host.watchMatch = file.watched;
-    host.tactic1 = file.tactic1;
-    host.tactic2 = file.tactic2;
+    host.userClub = std::uint8_t(file.userClubId);
+    host.watched = file.watched;
+    host.tactic1 = Tactic(file.tactic1);
+    host.tactic2 = Tactic(file.tactic2);
     return host;
 }
 

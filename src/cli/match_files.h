@@ -25,6 +25,6 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error);
 
 // The session options that play the file's match again.
 void ApplyMatchFile(const MatchFile& file, TSessionOptions* options);
-THostValues HostValuesOf(const MatchFile& file);
+HostValues HostValuesOf(const MatchFile& file);
 
 }  // namespace kestrava::app

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "engine/flow.h"
-#include "host/host_values.h"
+#include "engine/host_values.h"
 
 namespace kestrava::app {
 
 // Which result provider answers when the result is not played out.
 enum class TProviderKind {
     Zero,    // the built-in one: always 0:0
-    Random,  // ours: plausible scores from a stream of the match's seed (host/result_provider.h)
+    Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
 };
 
 // A headless cup match still level in extra time is closed when the clock reaches this.
@@ -41,7 +41,7 @@ struct TSessionOptions {
     // match itself is the same either way). True draws them all the same (measurements).
     bool drawUnseenFrames = false;
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
-    std::optional<THostValues> host;         // the host's values (none: the start-up's league match)
+    std::optional<HostValues> host;         // the host's values (none: the start-up's league match)
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time).
     int closeAt = 0;

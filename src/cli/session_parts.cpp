@@ -1,31 +1,17 @@
-// The tick log, the recorded frame and the headless closing rule.
+// The tick log file, the recorded frame and the headless closing rule.
 #include "session_parts.h"
 
 #include <QPainter>
-#include <charconv>
 #include <string>
 
 #include "cli/session.h"
 #include "engine/closing_rule.h"
+#include "engine/tick_log.h"
 #include "screens/match_figures.h"
 #include "widgets/colours.h"
 #include "widgets/controls.h"
 
 namespace kestrava::app {
-
-namespace {
-
-// std::to_chars: the C locale whatever the process locale is (QApplication sets the user's,
-// where printf would write "0,5"), and for a double the shortest text that reads back to the
-// same bits, so the log keeps full precision.
-template <class T>
-void Append(std::string& line, T value) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    line.append(buf, result.ptr);
-}
-
-}  // namespace
 
 bool TTraceWriter::Open(const QString& path, QString* error) {
     file_.setFileName(path);
@@ -33,25 +19,14 @@ bool TTraceWriter::Open(const QString& path, QString* error) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
         return false;
     }
-    QString header = QStringLiteral("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute");
-    for (int i = 1; i <= EntityCount; ++i) header += QStringLiteral(",X%1,Y%1,VX%1,VY%1,HasBall%1").arg(i);
-    file_.write(header.toUtf8() + '\n');
+    const std::string header = TickLogHeader() + '\n';
+    file_.write(header.data(), qint64(header.size()));
     return true;
 }
 
 void TTraceWriter::Write(const Match& m, long tick) {
     std::string line;
-    Append(line, tick);
-    for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)})
-        Append(line += ',', v);
-    for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[i];
-        Append(line += ',', long(e.X));
-        Append(line += ',', long(e.Y));
-        Append(line += ',', e.VX);
-        Append(line += ',', e.VY);
-        Append(line += ',', long(e.HasBall ? 1 : 0));
-    }
+    AppendTickLogLine(line, m, tick);
     line += '\n';
     file_.write(line.data(), qint64(line.size()));
 }

@@ -11,7 +11,8 @@
 
 namespace kestrava::app {
 
-// One CSV line per tick, taken after the tick's movement and before its dispatch.
+// The tick log (engine/tick_log.h) in a file: one CSV line per tick, taken after the tick's
+// movement and before its dispatch.
 class TTraceWriter {
 public:
     bool Open(const QString& path, QString* error);

@@ -20,12 +20,12 @@ QString TacticList() {
 
 }  // namespace
 
-QString HostValuesProblem(const THostValues& values) {
+QString HostValuesProblem(const HostValues& values) {
     QStringList problems;
     const struct {
         const char* name;
         std::int32_t code;
-    } tactics[] = {{"tactic1", values.tactic1}, {"tactic2", values.tactic2}};
+    } tactics[] = {{"tactic1", std::int32_t(values.tactic1)}, {"tactic2", std::int32_t(values.tactic2)}};
     for (const auto& t : tactics)
         if (!IsTactic(t.code))
             problems << QStringLiteral("host value %1: %2 is not a tactic code (%3).")

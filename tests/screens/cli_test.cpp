@@ -68,24 +68,24 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
         Parse({"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "2147483647", "--user-club", "255",
                "--not-watched", "--provider", "random", "--json", "--tactic1", "storm", "--tactic2=fortress"});
     EXPECT_EQ(host.action, TCommandLine::TAction::Run);
-    EXPECT_EQ(host.host.competitionMode, cmCup);
-    EXPECT_EQ(host.host.roundCode, 16);
+    EXPECT_EQ(host.host.competition, Competition::Cup);
+    EXPECT_EQ(host.host.round, 16);
     EXPECT_EQ(host.host.team1Id, 3);
     EXPECT_EQ(host.host.team2Id, 2147483647);
-    EXPECT_EQ(host.host.userClubId, 255);
-    EXPECT_FALSE(host.host.watchMatch);
-    EXPECT_EQ(host.host.tactic1, tcStorm);
-    EXPECT_EQ(host.host.tactic2, tcFortress);
-    EXPECT_EQ(Parse({"--tactic2", "attack"}).host.tactic2, tcAttack);
+    EXPECT_EQ(host.host.userClub, 255);
+    EXPECT_FALSE(host.host.watched);
+    EXPECT_EQ(host.host.tactic1, Tactic::Storm);
+    EXPECT_EQ(host.host.tactic2, Tactic::Fortress);
+    EXPECT_EQ(Parse({"--tactic2", "attack"}).host.tactic2, Tactic::Attack);
     EXPECT_EQ(host.provider, app::TProviderKind::Random);
     EXPECT_TRUE(host.json);
     EXPECT_TRUE(app::NeedsDisplay(host));
     // Without them: the start-up's watched league match between clubs 0 and 0, provider 0:0.
-    EXPECT_EQ(plain.host.competitionMode, cmLeague);
-    EXPECT_TRUE(plain.host.watchMatch);
-    EXPECT_EQ(plain.host.team1Id + plain.host.team2Id + plain.host.roundCode + plain.host.userClubId, 0);
-    EXPECT_EQ(plain.host.tactic1, tcDefence);
-    EXPECT_EQ(plain.host.tactic2, tcDefence);
+    EXPECT_EQ(plain.host.competition, Competition::League);
+    EXPECT_TRUE(plain.host.watched);
+    EXPECT_EQ(plain.host.team1Id + plain.host.team2Id + plain.host.round + plain.host.userClub, 0);
+    EXPECT_EQ(plain.host.tactic1, Tactic::Defence);
+    EXPECT_EQ(plain.host.tactic2, Tactic::Defence);
     EXPECT_EQ(plain.provider, app::TProviderKind::Zero);
     EXPECT_EQ(plain.closeAt, 0);
     EXPECT_EQ(Parse({"--headless", "--close-at", "999"}).closeAt, 999);

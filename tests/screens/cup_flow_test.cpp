@@ -81,8 +81,8 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     options.seed = seed;
     options.headless = true;
     options.closeAt = closeAt;
-    THostValues host;
-    host.competitionMode = cmCup;
+    HostValues host;
+    host.competition = Competition::Cup;
     options.host = host;
     TCupWatcher watcher(run);
     options.watcher = &watcher;

@@ -23,7 +23,7 @@ QByteArray ReadAll(const QString& path) {
 struct TFlowCase {
     const char* name;
     std::uint64_t seed;
-    std::optional<THostValues> host;
+    std::optional<HostValues> host;
     int closeAt;
     app::TProviderKind provider;
     std::vector<std::pair<int, int>> substitutions;
@@ -37,18 +37,18 @@ protected:
 // The same options through the engine alone and through the window program (a probe on
 // the windows makes the session build them): every output file and report field agrees.
 TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
-    THostValues cup;
+    HostValues cup;
     cup.team1Id = 3;
     cup.team2Id = 5;
-    cup.roundCode = 16;
-    cup.competitionMode = cmCup;
-    THostValues plainCup;  // as --cup plays it
-    plainCup.competitionMode = cmCup;
-    THostValues unwatched;
-    unwatched.watchMatch = false;
-    THostValues tactics;  // as --tactic1 storm --tactic2 fortress play it
-    tactics.tactic1 = tcStorm;
-    tactics.tactic2 = tcFortress;
+    cup.round = 16;
+    cup.competition = Competition::Cup;
+    HostValues plainCup;  // as --cup plays it
+    plainCup.competition = Competition::Cup;
+    HostValues unwatched;
+    unwatched.watched = false;
+    HostValues tactics;  // as --tactic1 storm --tactic2 fortress play it
+    tactics.tactic1 = Tactic(tcStorm);
+    tactics.tactic2 = Tactic(tcFortress);
     const TFlowCase cases[] = {
         {"league", 7, std::nullopt, 0, app::TProviderKind::Zero, {}},
         {"cup", 41, cup, 0, app::TProviderKind::Random, {}},

@@ -19,7 +19,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/random.h"
-#include "host/result_provider.h"
+#include "engine/random_result.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
 #include "screens/substitution_screen.h"
@@ -56,7 +56,7 @@ private:
 };
 
 // Plays one headless match with `host` values in the windows; a watcher notes the banners.
-THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
+THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
               app::TProviderKind provider = app::TProviderKind::Zero) {
     THostRun run;
     app::TSessionOptions options;
@@ -79,13 +79,13 @@ THostRun Play(std::uint64_t seed, const THostValues& host, int closeAt = 0,
     return run;
 }
 
-THostValues Cup(int round = 16) {
-    THostValues host;
-    host.competitionMode = cmCup;
-    host.roundCode = std::uint8_t(round);
+HostValues Cup(int round = 16) {
+    HostValues host;
+    host.competition = Competition::Cup;
+    host.round = std::uint8_t(round);
     host.team1Id = 3;
     host.team2Id = 5;
-    host.userClubId = 5;
+    host.userClub = 5;
     return host;
 }
 
@@ -189,8 +189,8 @@ TEST(HostLeague, ClosedAtMinuteThirtyTakesTheProvidersAnswerAsAFloor) {
     for (const auto provider : {app::TProviderKind::Zero, app::TProviderKind::Random}) {
         const bool zero = provider == app::TProviderKind::Zero;
         SCOPED_TRACE(zero ? "zero provider" : "random provider");
-        THostValues league;
-        league.roundCode = 12;
+        HostValues league;
+        league.round = 12;
         const THostRun run = Play(kWonSeed, league, 30, provider);
         ExpectCommonFields(run);
         const QJsonObject& j = run.json;
@@ -203,15 +203,15 @@ TEST(HostLeague, ClosedAtMinuteThirtyTakesTheProvidersAnswerAsAFloor) {
         EXPECT_TRUE(run.match.report.complete);
         // The provider's first answer is the first draw of the seed's own stream.
         int answer1 = 0, answer2 = 0;
-        if (!zero) app::TRandomResult(kWonSeed).Answer(answer1, answer2);
+        if (!zero) RandomResult(kWonSeed).Answer(answer1, answer2);
         const auto goals = Pair(j, "goals");
         EXPECT_EQ(Pair(j, "final_score"), std::pair(std::max(goals.first, answer1), std::max(goals.second, answer2)));
     }
 }
 
 TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
-    THostValues host;
-    host.watchMatch = false;
+    HostValues host;
+    host.watched = false;
     host.team1Id = 8;
     host.team2Id = 9;
     const THostRun run = Play(kWonSeed, host, 0, app::TProviderKind::Random);
@@ -227,7 +227,7 @@ TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
     EXPECT_EQ(j[QStringLiteral("provider_requests")].toInt(), 1);
     EXPECT_EQ(Pair(j, "goals"), std::pair(0, 0));
     int answer1 = 0, answer2 = 0;
-    app::TRandomResult(kWonSeed).Answer(answer1, answer2);
+    RandomResult(kWonSeed).Answer(answer1, answer2);
     EXPECT_EQ(Pair(j, "final_score"), std::pair(answer1, answer2));
     // Nobody walked on: every player still stands on the tunnel point.
     for (int i = 1; i <= 22; ++i)
@@ -244,8 +244,8 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
     };
     for (const Case c : {Case{3, 1, 3}, Case{5, 2, 14}, Case{7, 1, 3}}) {
         SCOPED_TRACE(c.userClub);
-        THostValues host = Cup();
-        host.userClubId = std::uint8_t(c.userClub);
+        HostValues host = Cup();
+        host.userClub = std::uint8_t(c.userClub);
         app::TSessionOptions options;
         options.seed = kWonSeed;
         options.headless = true;
@@ -361,7 +361,7 @@ TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText
 
 TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAlone) {
     // The same seed gives the same answers; another seed others.
-    app::TRandomResult a(42), b(42), c(43);
+    RandomResult a(42), b(42), c(43);
     std::vector<int> drawsA, drawsB, drawsC;
     for (int k = 0; k < 50; ++k) {
         drawsA.push_back(a.DrawGoals());
@@ -377,7 +377,7 @@ TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAl
     std::vector<int> plain;
     for (int k = 0; k < 20; ++k) plain.push_back(Random(match.Rng, 1000));
     SetRandomSeed(match.Rng, 5);
-    TResultProvider provider = app::MakeRandomResultProvider(5);
+    ResultProvider provider = MakeRandomResultProvider(5);
     std::vector<int> asked;
     for (int k = 0; k < 20; ++k) {
         int g1 = -1, g2 = -1;
@@ -388,7 +388,7 @@ TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAl
 
     // The distribution: mean and P(0) of a Poisson of the calibrated mean, within 4 standard
     // errors of 200,000 draws; no draw above the bound.
-    app::TRandomResult stream(2025);
+    RandomResult stream(2025);
     constexpr int n = 200000;
     double sum = 0;
     int zeros = 0, most = 0;
@@ -398,11 +398,11 @@ TEST(RandomResult, DrawsPoissonGoalsFromItsOwnStreamAndLeavesTheMatchGeneratorAl
         zeros += goals == 0;
         most = std::max(most, goals);
     }
-    const double m = app::RandomResultMeanGoals;
+    const double m = RandomResultMeanGoals;
     EXPECT_NEAR(sum / n, m, 4 * std::sqrt(m / n));
     const double p0 = std::exp(-m);
     EXPECT_NEAR(double(zeros) / n, p0, 4 * std::sqrt(p0 * (1 - p0) / n));
-    EXPECT_LE(most, app::RandomResultMaxGoals);
+    EXPECT_LE(most, RandomResultMaxGoals);
     EXPECT_GE(most, 4);
 }
 

@@ -4,11 +4,15 @@
 // minute and scorer), league and cup, watched or not, with the host's tactics.
 #include <gtest/gtest.h>
 
+#include <kestrava/kestrava.h>
 #include <kestrava/match.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "cli/session.h"
 #include "engine/match_events.h"
-#include "host/result_provider.h"
+#include "engine/random_result.h"
 
 namespace kestrava::testing {
 namespace {
@@ -50,21 +54,14 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             app::TSessionOptions options;
             options.seed = seed;
             options.headless = true;
-            options.host = THostValues{kind.values.team1Id,
-                                       kind.values.team2Id,
-                                       kind.values.round,
-                                       kind.values.userClub,
-                                       kind.values.competition == Competition::Cup ? cmCup : cmLeague,
-                                       kind.values.watched,
-                                       int(kind.values.tactic1),
-                                       int(kind.values.tactic2)};
+            options.host = kind.values;
             options.provider = app::TProviderKind::Random;
             options.substitutions = kind.substitutions;
             app::TMatchReport report;
             ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
 
             MatchEngine match(kind.values, seed);
-            match.SetResultProvider(app::MakeRandomResultProvider(seed));
+            match.SetResultProvider(MakeRandomResultProvider(seed));
             for (const auto& [at, position] : kind.substitutions) {
                 match.AdvanceTo(at);
                 match.Apply(Input::Substitute(position));
@@ -102,6 +99,64 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             }
         }
     }
+}
+
+// Every face gives the same tick log: the program's --trace file, line for line, is what the
+// C interface's tick hook hands a host for the same match (a cup tie with substitutions and the
+// random provider, closed in extra time).
+TEST(LibraryMatch, TheTickLogIsTheProgramsTrace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    HostValues cup;
+    cup.competition = Competition::Cup;
+    cup.team2Id = 5;
+    cup.userClub = 5;
+    app::TSessionOptions options;
+    options.seed = 3;
+    options.headless = true;
+    options.host = cup;
+    options.provider = app::TProviderKind::Random;
+    options.substitutions = {{30'007, 3}, {61'257, 8}};
+    options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
+    app::TMatchReport report;
+    ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
+    QFile trace(options.tracePath);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray program = trace.readAll();
+
+    // The same match through the C interface; its match file names the random provider, as
+    // the program's would.
+    MatchEngine engine(cup, 3);
+    std::string log;
+    engine.SetTickHook([&](std::int64_t, const std::string& line) { log += line + '\n'; });
+    engine.SetResultProvider(MakeRandomResultProvider(3));
+    for (const auto& [at, position] : options.substitutions) {
+        engine.AdvanceTo(at);
+        engine.Apply(Input::Substitute(position));
+    }
+    engine.RunToEnd();
+    const std::string expected = TickLogHeader() + '\n' + log;
+    ASSERT_EQ(report.ticks, long(std::count(log.begin(), log.end(), '\n')));
+    EXPECT_TRUE(program.toStdString() == expected) << "the library's tick log differs from --trace";
+
+    std::string file = engine.ToMatchFile();
+    file.replace(file.find("provider zero"), 13, "provider random");
+    kestrava_match* replay = nullptr;
+    ASSERT_EQ(kestrava_match_from_file(file.data(), file.size(), &replay), KESTRAVA_OK);
+    std::string cLog = TickLogHeader() + '\n';
+    ASSERT_EQ(kestrava_set_tick_hook(
+                  replay, [](void* user, int64_t, const char* line, size_t length) {
+                      static_cast<std::string*>(user)->append(line, length).push_back('\n');
+                  },
+                  &cLog),
+              KESTRAVA_OK);
+    kestrava_result r;
+    ASSERT_EQ(kestrava_run_to_end(replay, &r), KESTRAVA_OK);
+    kestrava_match_free(replay);
+    EXPECT_TRUE(program.toStdString() == cLog) << "the C interface's tick log differs from --trace";
+    EXPECT_EQ(r.final_goals1, report.finalGoals1);
+    EXPECT_EQ(r.decided_goals2, report.decidedGoals2);
+    EXPECT_EQ(r.provider_requests, report.providerRequests);
 }
 
 }  // namespace

@@ -46,10 +46,10 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     app::TSessionOptions options;
     options.headless = true;
     options.seed = 3;
-    options.host = THostValues{};
-    options.host->competitionMode = cmCup;
+    options.host = HostValues{};
+    options.host->competition = Competition::Cup;
     options.host->team2Id = 5;
-    options.host->userClubId = 5;
+    options.host->userClub = 5;
     options.provider = app::TProviderKind::Random;
     options.substitutions = {{30'000, 3}, {61'250, 8}};
     options.tracePath = path("a.csv");

@@ -17,7 +17,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "host/host_values.h"
+#include "engine/host_values.h"
 #include "screens/match_screen.h"
 #include "screens/startup_window.h"
 #include "widgets/timeline.h"
@@ -59,7 +59,7 @@ protected:
 
     // The start-up's declaration of the match (reset, a watched league match, the host's
     // values), then the match screen shown as the start-up shows it (without waiting).
-    void ShowMatchScreen(const std::optional<THostValues>& host = std::nullopt) {
+    void ShowMatchScreen(const std::optional<HostValues>& host = std::nullopt) {
         DeclareMatch(match, host);
         matchScreen->Show();
     }

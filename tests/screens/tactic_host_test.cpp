@@ -12,7 +12,7 @@
 #include "../common/run_line.h"
 #include "cli/session.h"
 #include "engine/tactics.h"
-#include "host/host_values.h"
+#include "engine/host_values.h"
 #include "program_fixture.h"
 
 namespace kestrava::testing {
@@ -57,7 +57,7 @@ protected:
     TacticCodes() { createWindows = false; }
 };
 
-// A host filling THostValues in itself can hand over any number; the session says which
+// A host filling HostValues in itself can hand over any number; the session says which
 // value is wrong and what the codes are, and plays nothing (no window, no output file).
 TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
     const struct {
@@ -74,9 +74,9 @@ TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
         for (const bool windowProgram : {false, true}) {
             SCOPED_TRACE(std::to_string(c.tactic1) + " " + std::to_string(c.tactic2) +
                          (windowProgram ? " window program" : " engine"));
-            THostValues host;
-            host.tactic1 = c.tactic1;
-            host.tactic2 = c.tactic2;
+            HostValues host;
+            host.tactic1 = Tactic(c.tactic1);
+            host.tactic2 = Tactic(c.tactic2);
             app::TSessionOptions options;
             options.headless = true;
             options.seed = 7;

@@ -13,7 +13,7 @@
 
 #include "cli/session.h"
 #include "engine/restarts.h"
-#include "host/host_values.h"
+#include "engine/host_values.h"
 #include "screens/event_banner.h"
 #include "screens/match_keys.h"
 #include "screens/match_screen.h"
@@ -573,10 +573,10 @@ TEST_F(ZoomTest, TacticKeysSetTheUsersTeamsTactic) {
     for (const Case c : {Case{5, Qt::Key_1, tcStorm, "Штурм"}, Case{5, Qt::Key_4, tcFortress, "Крепость"},
                          Case{3, Qt::Key_2, tcAttack, "Атака"}, Case{3, Qt::Key_3, tcDefence, "Защита"}}) {
         SCOPED_TRACE(c.caption);
-        THostValues host;
+        HostValues host;
         host.team1Id = 3;
         host.team2Id = 5;
-        host.userClubId = static_cast<std::uint8_t>(c.userClub);
+        host.userClub = static_cast<std::uint8_t>(c.userClub);
         match = Match{};  // a match of its own each time: the last one was closed
         CreateFlow(match);
         ShowMatchScreen(host);

@@ -7,6 +7,7 @@
 #include <kestrava/match.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -163,10 +164,17 @@ TEST(MatchEngine, TheUsersInputsComeInAtTheirMoment) {
     };
     EXPECT_FALSE(withInput(Input::Substitute(3)) == alone);
     EXPECT_FALSE(withInput(Input::Play(Tactic::Storm)) == alone);
-    // Rows the lists do not have, and a tactic that is none, change nothing.
+    // Rows the lists do not have, and a tactic that is none, are refused and change nothing.
+    const auto refused = [&](Input input) {
+        MatchEngine match(league, 11);
+        match.AdvanceTo(20'000);
+        EXPECT_THROW(match.Apply(input), std::invalid_argument);
+        match.RunToEnd();
+        return Seen(match);
+    };
     for (const auto& [pitch, bench] : {std::pair{0, 1}, {12, 1}, {-1, 1}, {3, 0}, {3, 5}})
-        EXPECT_TRUE(withInput(Input::Substitute(pitch, bench)) == alone) << pitch << ", " << bench;
-    EXPECT_TRUE(withInput(Input::Play(Tactic(7))) == alone);
+        EXPECT_TRUE(refused(Input::Substitute(pitch, bench)) == alone) << pitch << ", " << bench;
+    EXPECT_TRUE(refused(Input::Play(Tactic(7))) == alone);
 
     // Closed by the user at minute 30: the click's cue, and the provider stands in for the
     // minutes not played (each team at least its figure).

@@ -17,18 +17,18 @@
 
 #include <cstdint>
 
-#include "host/host_hooks.h"
+#include "flow.h"
 
-namespace kestrava::app {
+namespace kestrava {
 
 // Goals per team per match: 1.37 per match over 1,000 calibrated matches, shared evenly.
 constexpr double RandomResultMeanGoals = 0.685;
 // No answer goes above this (a Poisson draw of mean 0.685 passes 6 about once in 10^6).
 constexpr int RandomResultMaxGoals = 10;
 
-class TRandomResult {
+class RandomResult {
 public:
-    explicit TRandomResult(std::uint64_t seed);
+    explicit RandomResult(std::uint64_t seed);
     // One answer: team 1's goals, then team 2's.
     void Answer(int& goals1, int& goals2);
     // One team's goals: the next draw of the stream.
@@ -38,7 +38,7 @@ private:
     std::uint64_t state_;
 };
 
-// A provider for SetResultProvider that answers from a TRandomResult stream of `seed`.
-TResultProvider MakeRandomResultProvider(std::uint64_t seed);
+// A provider that answers from a RandomResult stream of `seed` (copies of it share the stream).
+ResultProvider MakeRandomResultProvider(std::uint64_t seed);
 
-}  // namespace kestrava::app
+}  // namespace kestrava

@@ -1,18 +1,18 @@
 // The random result provider: a SplitMix64 stream of its own and Poisson draws by inversion.
-#include "result_provider.h"
+#include "random_result.h"
 
 #include <cmath>
 #include <memory>
 
-namespace kestrava::app {
+namespace kestrava {
 
 namespace {
 constexpr std::uint64_t StreamKey = 0x6A09E667F3BCC909ULL;
 }  // namespace
 
-TRandomResult::TRandomResult(std::uint64_t seed) : state_(seed ^ StreamKey) {}
+RandomResult::RandomResult(std::uint64_t seed) : state_(seed ^ StreamKey) {}
 
-int TRandomResult::DrawGoals() {
+int RandomResult::DrawGoals() {
     state_ += 0x9E3779B97F4A7C15ULL;
     std::uint64_t z = state_;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -30,14 +30,14 @@ int TRandomResult::DrawGoals() {
     return goals;
 }
 
-void TRandomResult::Answer(int& goals1, int& goals2) {
+void RandomResult::Answer(int& goals1, int& goals2) {
     goals1 = DrawGoals();
     goals2 = DrawGoals();
 }
 
-TResultProvider MakeRandomResultProvider(std::uint64_t seed) {
-    auto stream = std::make_shared<TRandomResult>(seed);
+ResultProvider MakeRandomResultProvider(std::uint64_t seed) {
+    auto stream = std::make_shared<RandomResult>(seed);
     return [stream](int, int, int& goals1, int& goals2) { stream->Answer(goals1, goals2); };
 }
 
-}  // namespace kestrava::app
+}  // namespace kestrava

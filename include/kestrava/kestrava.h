@@ -1,0 +1,403 @@
+/* Kestrava engine library: the C interface. C99; every language with a foreign-function layer
+ * (C#, Python's ctypes, Java, Rust, JavaScript through WebAssembly) can call it.
+ *
+ *   #include <kestrava/kestrava.h>
+ *
+ *   kestrava_host_values values;
+ *   kestrava_host_values_init(&values);         // a watched league match, both teams on defence
+ *   values.team1_id = 3;
+ *   values.team2_id = 5;
+ *   kestrava_match* match = NULL;
+ *   if (kestrava_match_new(&values, 7, &match) != KESTRAVA_OK)   // the same seed, the same match
+ *       fprintf(stderr, "%s\n", kestrava_error_message(NULL));
+ *   kestrava_set_result_provider(match, my_provider, my_game);    // optional
+ *   kestrava_result result;
+ *   kestrava_run_to_end(match, &result);
+ *   kestrava_match_free(match);
+ *
+ * The rules of the interface:
+ * - A match is an opaque handle, made by kestrava_match_new, kestrava_match_from_file,
+ *   kestrava_match_copy or kestrava_match_at, and given back with kestrava_match_free.
+ * - A function that can fail returns a kestrava_status. On anything but KESTRAVA_OK,
+ *   kestrava_error_message(match) says what went wrong in one line of English; a function that
+ *   makes a new match and fails leaves the message with kestrava_error_message(NULL) (kept per
+ *   thread). Nothing ever aborts the host's program and no C++ exception crosses this interface.
+ *   A failing call changes nothing, except where its description says otherwise.
+ * - Functions that only read (kestrava_minute, kestrava_goals, ...) return the value itself; on
+ *   a NULL handle they return 0.
+ * - Strings are UTF-8. Text comes back in buffers the caller owns: (buffer, size, length) takes
+ *   a buffer of `size` bytes and stores the text's length in bytes, without the closing NUL, in
+ *   *length. When size > *length the text and a NUL are written; otherwise nothing is written
+ *   and the call returns KESTRAVA_BUFFER_TOO_SMALL, so buffer NULL with size 0 asks for the
+ *   length. Lists (events, moments) work the same with a capacity counted in elements.
+ * - Callbacks get the user-data pointer given with them, and are called on the thread that
+ *   called into the match, inside that call. A callback must not call the match it belongs to:
+ *   such a call is refused with KESTRAVA_REENTERED (the reading functions answer as usual).
+ * - A match runs on one thread at a time; different matches run on as many threads as the host
+ *   likes. A copy (kestrava_match_copy, kestrava_match_at) takes its original's callbacks with
+ *   the same user data; the calls into them from a match and its copies never overlap (the
+ *   library takes turns among them), so copies may run on threads with callbacks that were
+ *   written for one match. A callback set on a copy later belongs to that copy alone.
+ *
+ * A match runs on its own virtual time in milliseconds from the moment it is shown (0): a 50 ms
+ * tick moves the 22 players and the ball, a 1000 ms clock counts the minutes, set pieces stand
+ * for their two-second banner. It starts with the players walking on, and a league match ends
+ * after 90 minutes with the walk-off, after which it waits to be closed. A level cup match goes
+ * into extra time, which has no end of its own: the host closes it (kestrava_close,
+ * kestrava_close_at, or kestrava_run_to_end at minute 120). Closing hands the result back. */
+#ifndef KESTRAVA_KESTRAVA_H
+#define KESTRAVA_KESTRAVA_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "kestrava/version.h"
+
+#if defined(_WIN32) && defined(KESTRAVA_SHARED)
+#if defined(KESTRAVA_BUILDING)
+#define KESTRAVA_API __declspec(dllexport)
+#else
+#define KESTRAVA_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__) && defined(KESTRAVA_BUILDING)
+#define KESTRAVA_API __attribute__((visibility("default")))
+#else
+#define KESTRAVA_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct kestrava_match kestrava_match;   /* one match: opaque */
+typedef struct kestrava_result kestrava_result; /* below */
+
+/* ---- Status ----------------------------------------------------------------------------- */
+
+typedef enum kestrava_status {
+    KESTRAVA_OK = 0,
+    KESTRAVA_INVALID_ARGUMENT = 1, /* a value out of its range, or NULL where a pointer is needed */
+    KESTRAVA_WRONG_STATE = 2,      /* not possible where the match stands (a time before now, ...) */
+    KESTRAVA_REENTERED = 3,        /* called from the match's own callback: refused */
+    KESTRAVA_CALLBACK_FAILED = 4,  /* the result provider failed (or a callback threw): see below */
+    KESTRAVA_BUFFER_TOO_SMALL = 5, /* *length / *count tells what is needed */
+    KESTRAVA_BAD_MATCH_FILE = 6,   /* the text is not a match file this library can play */
+    KESTRAVA_NO_MEMORY = 7,
+    KESTRAVA_INTERNAL_ERROR = 8 /* a fault of the library: please report it */
+} kestrava_status;
+
+/* The status's name ("KESTRAVA_OK", ...); "KESTRAVA_UNKNOWN" for another number. Static text. */
+KESTRAVA_API const char* kestrava_status_name(int32_t status);
+
+/* What the last call on `match` that failed said went wrong ("" when its last call succeeded).
+ * NULL: the last failed kestrava_match_new / _from_file / _copy / _at of this thread, and the
+ * failing calls that got a NULL handle. Valid until the next call on the same handle. */
+KESTRAVA_API const char* kestrava_error_message(const kestrava_match* match);
+
+/* ---- Version ---------------------------------------------------------------------------- */
+
+/* The version of the library running ("0.1"), and KESTRAVA_VERSION_NUMBER of it. */
+KESTRAVA_API const char* kestrava_version(void);
+KESTRAVA_API int32_t kestrava_version_number(void);
+
+/* ---- Host values ------------------------------------------------------------------------ */
+
+/* Codes, fixed once published. */
+enum {
+    KESTRAVA_LEAGUE = 0, /* ends after 90 minutes whatever the score */
+    KESTRAVA_CUP = 1     /* a level match goes into extra time, and is never handed back a draw */
+};
+enum {
+    KESTRAVA_STORM = 0,    /* "Штурм" */
+    KESTRAVA_ATTACK = 1,   /* "Атака" */
+    KESTRAVA_DEFENCE = 2,  /* "Защита": what both teams play unless told otherwise */
+    KESTRAVA_FORTRESS = 3  /* "Крепость" */
+};
+
+/* What a club-management game fills in before its match starts. */
+typedef struct kestrava_host_values {
+    int32_t team1_id; /* the host's club ids, 0..2147483647; only handed to the result provider */
+    int32_t team2_id;
+    /* League matchday, or cup stage code (6 "1/16 финала", 11 "1/8 финала", 16 "1/4 финала",
+     * 21 "1/2 финала", 26 "финал"): 0..255. */
+    int32_t round;
+    /* The user's club, 0..255: team 2 when it equals team2_id, otherwise team 1. The user's
+     * substitutions and tactic changes are that team's. */
+    int32_t user_club;
+    int32_t competition; /* KESTRAVA_LEAGUE or KESTRAVA_CUP */
+    /* 1: watched (the players move). 0: nothing moves, the clock stands at 90, and the result
+     * provider gives the result when the match is closed. */
+    int32_t watched;
+    int32_t tactic1; /* KESTRAVA_STORM .. KESTRAVA_FORTRESS, as the match starts */
+    int32_t tactic2;
+} kestrava_host_values;
+
+/* Fills in the defaults: clubs 0 and 0, round 0, user's club 0, a watched league match, both
+ * teams on defence. */
+KESTRAVA_API void kestrava_host_values_init(kestrava_host_values* values);
+
+/* ---- Making and freeing matches ----------------------------------------------------------- */
+
+/* A match between the host's clubs, shown at once (time 0: the walk-on begins). The same
+ * values, seed (0 .. 2^63-1) and inputs at the same moments give the same match everywhere.
+ * Values out of their ranges: KESTRAVA_INVALID_ARGUMENT and *match NULL. */
+KESTRAVA_API kestrava_status kestrava_match_new(const kestrava_host_values* values, uint64_t seed,
+                                                kestrava_match** match);
+/* The same with a seed from the wall clock: a different match every time (it cannot be saved
+ * as a match file). */
+KESTRAVA_API kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, kestrava_match** match);
+/* A copy of the match as it stands, which plays on alone (with the callbacks, see above). */
+KESTRAVA_API kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy);
+/* NULL is allowed. Not from the match's own callback. */
+KESTRAVA_API void kestrava_match_free(kestrava_match* match);
+
+/* ---- Callbacks ---------------------------------------------------------------------------- */
+
+/* A sound cue as it happens: "Click" (the user closed the match), "Goal", and the score called
+ * out after a goal, "0".."8" (team 1's goals, then team 2's). */
+typedef void (*kestrava_effect_hook)(void* user_data, const char* name);
+
+/* Asked for a simulated result of two clubs when the result is not played out: a league match
+ * closed before minute 90, a match not watched, a cup match still level when it is closed. It
+ * writes the two goal counts (0..1000) and returns 0; anything else reports that it could not
+ * answer. Without a provider every answer is 0:0 (or the built-in random provider of a match
+ * file that names it). A level cup match asks until, with each team raised to at least the
+ * goals it scored, the two differ; after 100 answers a tie still left goes to team 1 by one.
+ *
+ * When it fails (or answers goals out of range) the close is undone: the match is left exactly
+ * as it was before the close, still open, and the call that closed it returns
+ * KESTRAVA_CALLBACK_FAILED. The host can mend its provider and close again; the requests of the
+ * failed close are not counted. */
+typedef int (*kestrava_result_provider)(void* user_data, int32_t team1_id, int32_t team2_id, int32_t* goals1,
+                                        int32_t* goals2);
+
+/* After each tick's movement (before its event is handled): the tick's number (1, 2, ...) and
+ * its line of the tick log, without the line end, exactly as the program's --trace writes it.
+ * `line` holds `length` bytes and a NUL; it is valid during the call only. */
+typedef void (*kestrava_tick_hook)(void* user_data, int64_t tick, const char* line, size_t length);
+
+/* A NULL callback takes it away. Not from the match's own callback. */
+KESTRAVA_API kestrava_status kestrava_set_effect_hook(kestrava_match* match, kestrava_effect_hook hook,
+                                                      void* user_data);
+KESTRAVA_API kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_result_provider provider,
+                                                          void* user_data);
+KESTRAVA_API kestrava_status kestrava_set_tick_hook(kestrava_match* match, kestrava_tick_hook hook, void* user_data);
+
+/* The tick log's first line (its column names), without the line end, as --trace writes it. */
+KESTRAVA_API kestrava_status kestrava_tick_log_header(char* buffer, size_t size, size_t* length);
+
+/* ---- Time ----------------------------------------------------------------------------------- */
+
+/* No time goes beyond this (over thirty years of a match): a larger one is refused. */
+#define KESTRAVA_MAX_TIME_MS INT64_C(1000000000000)
+/* The tick: the match moves in steps of this many milliseconds. */
+#define KESTRAVA_TICK_MS 50
+
+/* Virtual milliseconds since the match was shown. */
+KESTRAVA_API int64_t kestrava_now(const kestrava_match* match);
+/* Runs everything due up to `ms` (ticks, the clock, banners) and moves the time there.
+ * ms < now or > KESTRAVA_MAX_TIME_MS: KESTRAVA_INVALID_ARGUMENT. Once the players have walked
+ * off, or once the match is closed, nothing more happens but the time moving on. When a
+ * callback fails the match stops after the tick (or timer) in which it failed: now tells where. */
+KESTRAVA_API kestrava_status kestrava_advance_to(kestrava_match* match, int64_t ms);
+/* kestrava_advance_to(now + KESTRAVA_TICK_MS). */
+KESTRAVA_API kestrava_status kestrava_step(kestrava_match* match);
+/* Plays on until the clock shows `minute` (1..100000), or until that can no longer come: the
+ * walk-off has ended, the match is closed or not watched. */
+KESTRAVA_API kestrava_status kestrava_advance_to_minute(kestrava_match* match, int32_t minute);
+/* Plays on as fast as it goes and closes the match as the program does when nobody watches it
+ * live: after the walk-off; at once when the match is not watched; a cup match still level in
+ * extra time at minute 120. `result` (may be NULL) receives the result handed back. */
+KESTRAVA_API kestrava_status kestrava_run_to_end(kestrava_match* match, kestrava_result* result);
+/* The same, but closed as the user would close it when the clock reaches `minute` (1..100000):
+ * earlier at the walk-off, at once when not watched; a cup match's extra time runs on to it. */
+KESTRAVA_API kestrava_status kestrava_close_at(kestrava_match* match, int32_t minute,
+                                               kestrava_result* result);
+
+/* ---- The user's inputs -------------------------------------------------------------------- */
+
+/* Whether an input was taken, and if not, why. */
+enum {
+    KESTRAVA_INPUT_TAKEN = 0,           /* taken (a substitution may wait for open play, see below) */
+    KESTRAVA_INPUT_MATCH_CLOSED = 1,    /* the result has been handed back: nothing changes it */
+    KESTRAVA_INPUT_MATCH_FINISHED = 2,  /* a substitution from the final whistle on: dropped */
+    KESTRAVA_INPUT_NOT_WATCHED = 3      /* a substitution or tactic in a match nobody watches */
+};
+/* The outcome's meaning in a few words of English. Static text. */
+KESTRAVA_API const char* kestrava_input_outcome_text(int32_t outcome);
+
+/* Each takes effect at now; `outcome` (may be NULL) receives KESTRAVA_INPUT_*. A value out of
+ * range is KESTRAVA_INVALID_ARGUMENT (nothing happens); an input the match does not take is
+ * KESTRAVA_OK with the outcome saying why.
+ *
+ * The user confirmed a substitution: the player in row `pitch_row` (1..11) of the user's team
+ * walks off and the one in bench row `bench_row` (1..4) comes on. Raised for the next tick in
+ * open play; behind a set piece or the walk-on it waits until play is open again. */
+KESTRAVA_API kestrava_status kestrava_substitute(kestrava_match* match, int32_t pitch_row, int32_t bench_row,
+                                                 int32_t* outcome);
+/* The user's team plays `tactic` (KESTRAVA_STORM .. KESTRAVA_FORTRESS) from the next tick on. */
+KESTRAVA_API kestrava_status kestrava_change_tactic(kestrava_match* match, int32_t tactic, int32_t* outcome);
+/* The user closed the match (its close button): the result is handed back at once. A provider
+ * that fails: KESTRAVA_CALLBACK_FAILED, the match as it was. */
+KESTRAVA_API kestrava_status kestrava_close(kestrava_match* match, int32_t* outcome);
+
+/* ---- What the viewer sees ------------------------------------------------------------------ */
+
+enum {
+    KESTRAVA_PHASE_WALK_ON = 0,    /* the players walk on from the tunnel; the clock has not started */
+    KESTRAVA_PHASE_PLAY = 1,       /* the 90 minutes, up to the end of the walk-off */
+    KESTRAVA_PHASE_EXTRA_TIME = 2, /* a level cup match plays on: no end of its own, close it */
+    KESTRAVA_PHASE_WALKED_OFF = 3, /* the players have walked off: the match waits to be closed */
+    KESTRAVA_PHASE_CLOSED = 4      /* the result has been handed back */
+};
+/* KESTRAVA_PHASE_*. A match not watched is in play until it is closed. */
+KESTRAVA_API int32_t kestrava_phase(const kestrava_match* match);
+/* The clock's minute as shown (90 in a match not watched). */
+KESTRAVA_API int32_t kestrava_minute(const kestrava_match* match);
+/* The score shown for team 1 or 2 (0 for another team). */
+KESTRAVA_API int32_t kestrava_goals(const kestrava_match* match, int32_t team);
+/* The word of the banner that is up ("Гол", "Штрафной", ...); the empty text when none is. */
+KESTRAVA_API kestrava_status kestrava_banner(const kestrava_match* match, char* buffer, size_t size, size_t* length);
+
+/* ---- Events ------------------------------------------------------------------------------- */
+
+/* The kinds, as the program's JSON names them (kestrava_event_kind_key). */
+enum {
+    KESTRAVA_EVENT_KICKOFF = 0,       /* "kickoff": the clock starts */
+    KESTRAVA_EVENT_GOAL = 1,          /* "goal": `team` scored; the player touched the ball last */
+    KESTRAVA_EVENT_PENALTY = 2,       /* "penalty": awarded to `team`; the player was fouled and takes it */
+    KESTRAVA_EVENT_FREE_KICK = 3,     /* "free_kick": awarded to `team`; the player was fouled */
+    KESTRAVA_EVENT_CORNER = 4,        /* "corner": to `team` */
+    KESTRAVA_EVENT_GOAL_KICK = 5,     /* "goal_kick": to `team` */
+    KESTRAVA_EVENT_SHOT = 6,          /* "shot": by the player, as the statistics count shots */
+    KESTRAVA_EVENT_SUBSTITUTION = 7,  /* "substitution": of `team`, `off` for `on` */
+    KESTRAVA_EVENT_EXTRA_TIME = 8,    /* "extra_time": a level cup match plays on */
+    KESTRAVA_EVENT_FINISH = 9,        /* "finish": the final whistle */
+    KESTRAVA_EVENT_WALK_OFF_ENDED = 10, /* "walk_off_ended" */
+    KESTRAVA_EVENT_CLOSED = 11,       /* "closed": the result has been handed back */
+    KESTRAVA_EVENT_TACTIC = 12        /* "tactic": `team` plays `tactic` from the next tick on */
+};
+
+typedef struct kestrava_event {
+    int32_t kind;    /* KESTRAVA_EVENT_* */
+    int32_t minute;  /* the clock's minute then */
+    int64_t tick;    /* the tick it came in (1, 2, ...), as the tick log counts */
+    int64_t time_ms; /* the match's time then: a moment to look back to */
+    int32_t team;    /* 1 or 2; 0 where no team is meant */
+    /* The player's number (1..15 as the user's team sheet lists the user's players, 1..11 for
+     * the other team), 0 for nobody; and that player's team, which for a goal may be the other
+     * one (an own goal). */
+    int32_t player;
+    int32_t player_team;
+    int32_t penalty;  /* a goal: 1 when scored from a penalty */
+    int32_t off;      /* a substitution: the numbers of the player who went off ... */
+    int32_t on;       /* ... and of the one who came on */
+    int32_t tactic;   /* a tactic change: KESTRAVA_STORM .. KESTRAVA_FORTRESS */
+    int32_t goals1;   /* the score shown just after it */
+    int32_t goals2;
+} kestrava_event;
+
+/* Every event so far, in order: up to `capacity` into `events`, the number there are in *count
+ * (KESTRAVA_BUFFER_TOO_SMALL, and nothing written, when more than `capacity`). */
+KESTRAVA_API kestrava_status kestrava_events(const kestrava_match* match, kestrava_event* events, size_t capacity,
+                                             size_t* count);
+/* "goal", "free_kick", ... as the JSON writes the kind; "" for another number. Static text. */
+KESTRAVA_API const char* kestrava_event_kind_key(int32_t kind);
+
+/* ---- Statistics and the result ------------------------------------------------------------ */
+
+/* The figures of the statistics screen, per team ([0] team 1, [1] team 2). */
+typedef struct kestrava_statistics {
+    int32_t goals[2];
+    int32_t penalties[2];     /* awarded */
+    int32_t penalty_goals[2]; /* scored from them */
+    int32_t shots[2];         /* at goal */
+    int32_t free_kicks[2];
+    int32_t corners[2];
+    int32_t possession_minutes[2]; /* clock minutes in which a player of the team had the ball */
+    int32_t minutes;               /* clock minutes played */
+} kestrava_statistics;
+
+KESTRAVA_API kestrava_status kestrava_statistics_get(const kestrava_match* match, kestrava_statistics* statistics);
+
+enum {
+    KESTRAVA_END_FINISHED = 0,           /* played to the final whistle: the score is the result */
+    KESTRAVA_END_CLOSED_EARLY = 1,       /* a league match closed before minute 90: the provider asked once */
+    KESTRAVA_END_DECIDED_ON_CLOSING = 2  /* a cup match not decided when closed: decided with the provider */
+};
+
+struct kestrava_result {
+    int32_t closed; /* 0: the match still runs and nothing else here means anything yet */
+    /* The final score handed back: the goals scored, and for a league match closed early each
+     * team raised to at least the provider's figure. */
+    int32_t final_goals1;
+    int32_t final_goals2;
+    /* A cup match's decided result, never a draw; for a league match the goals scored. */
+    int32_t decided_goals1;
+    int32_t decided_goals2;
+    int32_t winner;            /* 1 or 2; 0 for a league draw */
+    int32_t ended_by;          /* KESTRAVA_END_* */
+    int32_t provider_requests; /* answers the closing asked the provider for */
+    int32_t minute;            /* the clock when the match was closed */
+    int32_t walked_off;        /* 1: the players had walked off before it was closed */
+};
+
+KESTRAVA_API kestrava_status kestrava_result_get(const kestrava_match* match, kestrava_result* result);
+
+/* ---- Pictures ------------------------------------------------------------------------------- */
+
+/* The pitch, in pixels: positions, the entities and the pitch picture use this size. */
+#define KESTRAVA_PITCH_WIDTH 465
+#define KESTRAVA_PITCH_HEIGHT 145
+
+/* Pixels are 32 bits, 0xAARRGGBB, row by row, `stride` pixels from one row to the next
+ * (stride >= width > 0, height > 0, pixels not NULL; anything else is KESTRAVA_INVALID_ARGUMENT).
+ * Whatever lies outside width x height is not drawn.
+ *
+ * The 22 players and the ball as they stand, over what the buffer holds (the pitch picture,
+ * KESTRAVA_PITCH_WIDTH x KESTRAVA_PITCH_HEIGHT; a larger buffer takes them at its top left). */
+KESTRAVA_API kestrava_status kestrava_draw_entities(const kestrava_match* match, uint32_t* pixels, int32_t width,
+                                                    int32_t height, int32_t stride);
+/* The pitch picture the program shows (grass, lines and goals in perspective), at the buffer's
+ * top left. */
+KESTRAVA_API kestrava_status kestrava_draw_pitch(uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+/* ---- Match files ---------------------------------------------------------------------------- */
+
+/* The match file of the match so far: its seed, host values and every input at its moment, in
+ * a few hundred bytes of text that kestrava_match_from_file plays again tick for tick. A match
+ * seeded from the clock has none (KESTRAVA_WRONG_STATE). The file names the result provider
+ * "random" when the match answers with the built-in random one (from a file that named it),
+ * else "zero": a host's own provider is the host's to set again on the match played back. */
+KESTRAVA_API kestrava_status kestrava_match_file(const kestrava_match* match, char* buffer, size_t size,
+                                                 size_t* length);
+/* A match played again from a match file's text (`length` bytes, UTF-8): shown at time 0, its
+ * inputs performed at their moments as it runs. Not a match file: KESTRAVA_BAD_MATCH_FILE with
+ * the program's message (naming the line) in kestrava_error_message(NULL). */
+KESTRAVA_API kestrava_status kestrava_match_from_file(const char* text, size_t length, kestrava_match** match);
+
+/* ---- Looking back --------------------------------------------------------------------------- */
+
+/* A moment worth seeing again: a goal, a penalty given or a shot at goal. */
+typedef struct kestrava_moment {
+    int32_t kind;    /* KESTRAVA_EVENT_GOAL, _PENALTY or _SHOT */
+    int32_t minute;
+    int64_t tick;
+    int64_t time_ms; /* the match's time of the tick it came in */
+    int32_t team;
+    int32_t reserved; /* 0 */
+} kestrava_moment;
+
+/* The moments so far, in order, as kestrava_events gives events. */
+KESTRAVA_API kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* moments, size_t capacity,
+                                              size_t* count);
+/* The match as it stood at time `ms` (0 .. now): everything due by then has run and every input
+ * that came by then is in, as a new match that plays on alone (with the callbacks, as a copy).
+ * The original is not touched. */
+KESTRAVA_API kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

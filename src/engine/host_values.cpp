@@ -1,0 +1,29 @@
+// The host's values and the one place they are applied.
+#include "host_values.h"
+
+#include "restarts.h"
+#include "tactics.h"
+
+namespace kestrava {
+
+void ApplyHostValues(Match& m, const HostValues& values) {
+    m.Team1Id = values.team1Id;
+    m.Team2Id = values.team2Id;
+    m.RoundCode = values.round;
+    m.UserClubId = values.userClub;
+    m.CompetitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
+    m.WatchMatch = values.watched;
+    // A code that is no tactic is refused here too (the match keeps the reset's defence);
+    // the program and the library refuse such values before a match starts.
+    SetTactic(m, 1, int(values.tactic1));
+    SetTactic(m, 2, int(values.tactic2));
+}
+
+void DeclareMatch(Match& m, const std::optional<HostValues>& host) {
+    ResetMatch(m);
+    m.CompetitionMode = cmLeague;
+    m.WatchMatch = true;
+    if (host) ApplyHostValues(m, *host);
+}
+
+}  // namespace kestrava

@@ -1,0 +1,23 @@
+// Where the host's values go into a match: the two club ids, league or cup, the matchday or
+// cup stage, the user's club, whether the match is watched and the teams' tactics. The values
+// are the library's own type (include/kestrava/host_values.h), which the program fills in from
+// its command line and a host game fills in itself. The start-up declares a watched league
+// match between clubs 0 and 0; the host's values go in right after that declaration, where a
+// host game sets them. Standard library only.
+#pragma once
+
+#include <optional>
+
+#include "kestrava/host_values.h"
+#include "match.h"
+
+namespace kestrava {
+
+// Writes the host's values into the match.
+void ApplyHostValues(Match& m, const HostValues& values);
+
+// The match as the start-up declares it before it is shown: reset, a watched league match,
+// then the host's values (when a host gave any), at the point where a host game sets them.
+void DeclareMatch(Match& m, const std::optional<HostValues>& host);
+
+}  // namespace kestrava

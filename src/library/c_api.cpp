@@ -1,0 +1,514 @@
+// The C interface (include/kestrava/kestrava.h) over the C++ match object: every call is
+// checked, every exception is caught here and turned into a status with its message on the
+// handle, and the C callbacks are wrapped as the C++ hooks and provider.
+#include "kestrava/kestrava.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kestrava/match.h"
+#include "render/pitch.h"
+
+struct kestrava_match {
+    explicit kestrava_match(kestrava::MatchEngine e) : engine(std::move(e)) {}
+    kestrava::MatchEngine engine;
+    mutable std::string error;  // the last failing call's message; "" after a success
+    mutable int depth = 0;      // calls of this handle running (above 0: inside its callbacks)
+};
+
+namespace kestrava::capi {
+
+namespace {
+
+// A provider that returned failure: the close is undone and the call says so.
+class CallbackFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The message of a call that failed without a handle to keep it: kept per thread, as errno is.
+std::string& ThreadError() {
+    static thread_local std::string message;
+    return message;
+}
+
+kestrava_status Fail(const kestrava_match* match, kestrava_status status, const std::string& message) {
+    try {
+        (match ? match->error : ThreadError()) = message;
+    } catch (...) {
+        // No memory even for the message: the status tells.
+    }
+    return status;
+}
+
+// Runs `f` for `match`: refuses a call from the match's own callback, and turns whatever `f`
+// throws into a status with its message.
+template <class F>
+kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the match is NULL");
+    if (match->depth > 0)
+        return Fail(match, KESTRAVA_REENTERED,
+                    std::string(name) + ": called from the match's own callback; a match cannot be driven from "
+                                        "inside itself");
+    struct Depth {
+        const kestrava_match* m;
+        explicit Depth(const kestrava_match* match) : m(match) { ++m->depth; }
+        ~Depth() { --m->depth; }
+    } depth(match);
+    try {
+        const kestrava_status status = f();
+        if (status == KESTRAVA_OK) match->error.clear();
+        return status;
+    } catch (const CallbackFailed& e) {
+        return Fail(match, KESTRAVA_CALLBACK_FAILED, std::string(name) + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
+        return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
+    } catch (const std::logic_error& e) {
+        return Fail(match, KESTRAVA_WRONG_STATE, std::string(name) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(match, KESTRAVA_NO_MEMORY, std::string(name) + ": out of memory");
+    } catch (const std::exception& e) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": " + e.what());
+    } catch (...) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": an unknown exception");
+    }
+}
+
+// The same for a call that makes a new match: its failure is kept per thread.
+template <class F>
+kestrava_status Make(kestrava_match** out, const char* name, F&& f) {
+    if (!out) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the place for the match is NULL");
+    *out = nullptr;
+    try {
+        *out = new kestrava_match(f());
+        return KESTRAVA_OK;
+    } catch (const CallbackFailed& e) {
+        return Fail(nullptr, KESTRAVA_CALLBACK_FAILED, std::string(name) + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
+    } catch (const std::logic_error& e) {
+        return Fail(nullptr, KESTRAVA_WRONG_STATE, std::string(name) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(nullptr, KESTRAVA_NO_MEMORY, std::string(name) + ": out of memory");
+    } catch (const std::exception& e) {
+        return Fail(nullptr, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": " + e.what());
+    } catch (...) {
+        return Fail(nullptr, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": an unknown exception");
+    }
+}
+
+// Text into the caller's buffer: whole with its NUL, or nothing and the length needed.
+kestrava_status PutText(const kestrava_match* match, const char* name, const std::string& text, char* buffer,
+                        std::size_t size, std::size_t* length) {
+    if (length) *length = text.size();
+    if (!buffer && size > 0) return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the buffer is NULL");
+    if (size <= text.size())
+        return Fail(match, KESTRAVA_BUFFER_TOO_SMALL,
+                    std::string(name) + ": the text needs " + std::to_string(text.size() + 1) +
+                        " bytes with its NUL, the buffer holds " + std::to_string(size));
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return KESTRAVA_OK;
+}
+
+// A list into the caller's array: whole, or nothing and the count needed.
+template <class T, class S, class Convert>
+kestrava_status PutList(const kestrava_match* match, const char* name, const std::vector<S>& list, T* out,
+                        std::size_t capacity, std::size_t* count, Convert convert) {
+    if (!count) return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": count is NULL");
+    *count = list.size();
+    if (!out && capacity > 0) return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the array is NULL");
+    if (capacity < list.size())
+        return Fail(match, KESTRAVA_BUFFER_TOO_SMALL,
+                    std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
+                        std::to_string(capacity));
+    for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
+    return KESTRAVA_OK;
+}
+
+kestrava::HostValues ValuesOf(const kestrava_host_values& v) {
+    const auto range = [](const char* field, std::int32_t value, std::int32_t min, std::int32_t max) {
+        if (value < min || value > max)
+            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) +
+                                        ", not " + std::to_string(min) + ".." + std::to_string(max));
+    };
+    range("round", v.round, 0, 255);
+    range("user_club", v.user_club, 0, 255);
+    range("competition", v.competition, KESTRAVA_LEAGUE, KESTRAVA_CUP);
+    range("watched", v.watched, 0, 1);
+    range("tactic1", v.tactic1, KESTRAVA_STORM, KESTRAVA_FORTRESS);
+    range("tactic2", v.tactic2, KESTRAVA_STORM, KESTRAVA_FORTRESS);
+    range("team1_id", v.team1_id, 0, 2147483647);
+    range("team2_id", v.team2_id, 0, 2147483647);
+    kestrava::HostValues values;
+    values.team1Id = v.team1_id;
+    values.team2Id = v.team2_id;
+    values.round = std::uint8_t(v.round);
+    values.userClub = std::uint8_t(v.user_club);
+    values.competition = kestrava::Competition(v.competition);
+    values.watched = v.watched != 0;
+    values.tactic1 = kestrava::Tactic(v.tactic1);
+    values.tactic2 = kestrava::Tactic(v.tactic2);
+    return values;
+}
+
+void Fill(kestrava_result* out, const kestrava::MatchResult& r) {
+    out->closed = r.closed;
+    out->final_goals1 = r.finalGoals1;
+    out->final_goals2 = r.finalGoals2;
+    out->decided_goals1 = r.decidedGoals1;
+    out->decided_goals2 = r.decidedGoals2;
+    out->winner = r.winner;
+    out->ended_by = int32_t(r.endedBy);
+    out->provider_requests = r.providerRequests;
+    out->minute = r.minute;
+    out->walked_off = r.walkedOff;
+}
+
+kestrava_status Outcome(kestrava::InputOutcome outcome, int32_t* out) {
+    if (out) *out = int32_t(outcome);
+    return KESTRAVA_OK;
+}
+
+static_assert(int(kestrava::InputOutcome::NotWatched) == KESTRAVA_INPUT_NOT_WATCHED);
+static_assert(int(kestrava::Phase::Closed) == KESTRAVA_PHASE_CLOSED);
+static_assert(int(kestrava::EventKind::Tactic) == KESTRAVA_EVENT_TACTIC);
+static_assert(int(kestrava::MatchEnd::DecidedOnClosing) == KESTRAVA_END_DECIDED_ON_CLOSING);
+static_assert(int(kestrava::Tactic::Fortress) == KESTRAVA_FORTRESS && int(kestrava::Competition::Cup) == KESTRAVA_CUP);
+static_assert(kestrava::MatchEngine::MaxTimeMs == KESTRAVA_MAX_TIME_MS && kestrava::MatchEngine::TickMs == KESTRAVA_TICK_MS);
+static_assert(kestrava::PitchWidth == KESTRAVA_PITCH_WIDTH && kestrava::PitchHeight == KESTRAVA_PITCH_HEIGHT);
+
+kestrava::PixelBuffer Buffer(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
+    if (!pixels || width <= 0 || height <= 0 || stride < width)
+        throw std::invalid_argument("a pixel buffer needs pixels, a width and height above 0 and a stride of at "
+                                    "least the width (pixels " +
+                                    std::string(pixels ? "set" : "NULL") + ", width " + std::to_string(width) +
+                                    ", height " + std::to_string(height) + ", stride " + std::to_string(stride) + ")");
+    return {pixels, width, height, stride};
+}
+
+}  // namespace
+
+}  // namespace kestrava::capi
+
+using namespace kestrava::capi;
+
+extern "C" {
+
+const char* kestrava_status_name(int32_t status) {
+    switch (status) {
+    case KESTRAVA_OK: return "KESTRAVA_OK";
+    case KESTRAVA_INVALID_ARGUMENT: return "KESTRAVA_INVALID_ARGUMENT";
+    case KESTRAVA_WRONG_STATE: return "KESTRAVA_WRONG_STATE";
+    case KESTRAVA_REENTERED: return "KESTRAVA_REENTERED";
+    case KESTRAVA_CALLBACK_FAILED: return "KESTRAVA_CALLBACK_FAILED";
+    case KESTRAVA_BUFFER_TOO_SMALL: return "KESTRAVA_BUFFER_TOO_SMALL";
+    case KESTRAVA_BAD_MATCH_FILE: return "KESTRAVA_BAD_MATCH_FILE";
+    case KESTRAVA_NO_MEMORY: return "KESTRAVA_NO_MEMORY";
+    case KESTRAVA_INTERNAL_ERROR: return "KESTRAVA_INTERNAL_ERROR";
+    default: return "KESTRAVA_UNKNOWN";
+    }
+}
+
+const char* kestrava_error_message(const kestrava_match* match) {
+    return match ? match->error.c_str() : ThreadError().c_str();
+}
+
+const char* kestrava_version(void) { return kestrava::Version(); }
+
+int32_t kestrava_version_number(void) { return kestrava::VersionNumber(); }
+
+void kestrava_host_values_init(kestrava_host_values* values) {
+    if (!values) return;
+    *values = kestrava_host_values{};
+    values->competition = KESTRAVA_LEAGUE;
+    values->watched = 1;
+    values->tactic1 = KESTRAVA_DEFENCE;
+    values->tactic2 = KESTRAVA_DEFENCE;
+}
+
+kestrava_status kestrava_match_new(const kestrava_host_values* values, uint64_t seed, kestrava_match** match) {
+    return Make(match, "kestrava_match_new", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values), seed);
+    });
+}
+
+kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, kestrava_match** match) {
+    return Make(match, "kestrava_match_new_unseeded", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values));
+    });
+}
+
+kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy) {
+    if (match && match->depth > 0)
+        return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_copy: called from the match's own callback");
+    return Make(copy, "kestrava_match_copy", [&] {
+        if (!match) throw std::invalid_argument("the match is NULL");
+        return kestrava::MatchEngine(match->engine);
+    });
+}
+
+void kestrava_match_free(kestrava_match* match) {
+    // From its own callback the match is still running: it is left alone.
+    if (match && match->depth == 0) delete match;
+}
+
+kestrava_status kestrava_set_effect_hook(kestrava_match* match, kestrava_effect_hook hook, void* user_data) {
+    return Call(match, "kestrava_set_effect_hook", [&] {
+        kestrava::EffectHook f;
+        if (hook) f = [hook, user_data](const std::string& name) { hook(user_data, name.c_str()); };
+        match->engine.SetEffectHook(std::move(f));
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_result_provider provider,
+                                             void* user_data) {
+    return Call(match, "kestrava_set_result_provider", [&] {
+        kestrava::ResultProvider f;
+        if (provider)
+            f = [provider, user_data](int team1Id, int team2Id, int& goals1, int& goals2) {
+                int32_t g1 = 0;
+                int32_t g2 = 0;
+                const int failed = provider(user_data, team1Id, team2Id, &g1, &g2);
+                if (failed != 0)
+                    throw CallbackFailed("the result provider could not answer (it returned " + std::to_string(failed) +
+                                         "); the match is as it was before the close");
+                if (g1 < 0 || g2 < 0 || g1 > 1000 || g2 > 1000)
+                    throw CallbackFailed("the result provider answered " + std::to_string(g1) + ":" +
+                                         std::to_string(g2) + ", goals are 0..1000; the match is as it was before "
+                                                              "the close");
+                goals1 = g1;
+                goals2 = g2;
+            };
+        match->engine.SetResultProvider(std::move(f));
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_set_tick_hook(kestrava_match* match, kestrava_tick_hook hook, void* user_data) {
+    return Call(match, "kestrava_set_tick_hook", [&] {
+        kestrava::TickHook f;
+        if (hook)
+            f = [hook, user_data](std::int64_t tick, const std::string& line) {
+                hook(user_data, tick, line.c_str(), line.size());
+            };
+        match->engine.SetTickHook(std::move(f));
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_tick_log_header(char* buffer, size_t size, size_t* length) {
+    try {
+        return PutText(nullptr, "kestrava_tick_log_header", kestrava::TickLogHeader(), buffer, size, length);
+    } catch (...) {
+        return Fail(nullptr, KESTRAVA_NO_MEMORY, "kestrava_tick_log_header: out of memory");
+    }
+}
+
+int64_t kestrava_now(const kestrava_match* match) { return match ? match->engine.Now() : 0; }
+
+kestrava_status kestrava_advance_to(kestrava_match* match, int64_t ms) {
+    return Call(match, "kestrava_advance_to", [&] {
+        match->engine.AdvanceTo(ms);
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_step(kestrava_match* match) {
+    return Call(match, "kestrava_step", [&] {
+        match->engine.Step();
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_advance_to_minute(kestrava_match* match, int32_t minute) {
+    return Call(match, "kestrava_advance_to_minute", [&] {
+        match->engine.AdvanceToMinute(minute);
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_run_to_end(kestrava_match* match, kestrava_result* result) {
+    return Call(match, "kestrava_run_to_end", [&] {
+        const kestrava::MatchResult r = match->engine.RunToEnd();
+        if (result) Fill(result, r);
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_close_at(kestrava_match* match, int32_t minute, kestrava_result* result) {
+    return Call(match, "kestrava_close_at", [&] {
+        const kestrava::MatchResult r = match->engine.CloseAt(minute);
+        if (result) Fill(result, r);
+        return KESTRAVA_OK;
+    });
+}
+
+const char* kestrava_input_outcome_text(int32_t outcome) {
+    if (outcome < KESTRAVA_INPUT_TAKEN || outcome > KESTRAVA_INPUT_NOT_WATCHED) return "unknown outcome";
+    return kestrava::InputOutcomeText(kestrava::InputOutcome(outcome));
+}
+
+kestrava_status kestrava_substitute(kestrava_match* match, int32_t pitch_row, int32_t bench_row, int32_t* outcome) {
+    return Call(match, "kestrava_substitute", [&] {
+        return Outcome(match->engine.Apply(kestrava::Input::Substitute(pitch_row, bench_row)), outcome);
+    });
+}
+
+kestrava_status kestrava_change_tactic(kestrava_match* match, int32_t tactic, int32_t* outcome) {
+    return Call(match, "kestrava_change_tactic", [&] {
+        return Outcome(match->engine.Apply(kestrava::Input::Play(kestrava::Tactic(tactic))), outcome);
+    });
+}
+
+kestrava_status kestrava_close(kestrava_match* match, int32_t* outcome) {
+    return Call(match, "kestrava_close",
+                [&] { return Outcome(match->engine.Apply(kestrava::Input::Close()), outcome); });
+}
+
+int32_t kestrava_phase(const kestrava_match* match) { return match ? int32_t(match->engine.CurrentPhase()) : 0; }
+
+int32_t kestrava_minute(const kestrava_match* match) { return match ? match->engine.Minute() : 0; }
+
+int32_t kestrava_goals(const kestrava_match* match, int32_t team) { return match ? match->engine.Goals(team) : 0; }
+
+kestrava_status kestrava_banner(const kestrava_match* match, char* buffer, size_t size, size_t* length) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_banner: the match is NULL");
+    try {
+        return PutText(match, "kestrava_banner", match->engine.Banner().value_or(std::string()), buffer, size, length);
+    } catch (...) {
+        return Fail(match, KESTRAVA_NO_MEMORY, "kestrava_banner: out of memory");
+    }
+}
+
+kestrava_status kestrava_events(const kestrava_match* match, kestrava_event* events, size_t capacity, size_t* count) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_events: the match is NULL");
+    try {
+        return PutList(match, "kestrava_events", match->engine.Events(), events, capacity, count,
+                       [](const kestrava::Event& e) {
+                           kestrava_event c{};
+                           c.kind = int32_t(e.kind);
+                           c.minute = e.minute;
+                           c.tick = e.tick;
+                           c.time_ms = e.timeMs;
+                           c.team = e.team;
+                           c.player = e.player;
+                           c.player_team = e.playerTeam;
+                           c.penalty = e.penalty;
+                           c.off = e.off;
+                           c.on = e.on;
+                           c.tactic = e.tactic;
+                           c.goals1 = e.goals1;
+                           c.goals2 = e.goals2;
+                           return c;
+                       });
+    } catch (...) {
+        return Fail(match, KESTRAVA_NO_MEMORY, "kestrava_events: out of memory");
+    }
+}
+
+const char* kestrava_event_kind_key(int32_t kind) { return kestrava::EventKindKey(kestrava::EventKind(kind)); }
+
+kestrava_status kestrava_statistics_get(const kestrava_match* match, kestrava_statistics* statistics) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_statistics_get: the match is NULL");
+    if (!statistics) return Fail(match, KESTRAVA_INVALID_ARGUMENT, "kestrava_statistics_get: statistics is NULL");
+    const kestrava::MatchStatistics s = match->engine.Statistics();
+    for (int k = 0; k < 2; ++k) {
+        statistics->goals[k] = s.goals[k];
+        statistics->penalties[k] = s.penalties[k];
+        statistics->penalty_goals[k] = s.penaltyGoals[k];
+        statistics->shots[k] = s.shots[k];
+        statistics->free_kicks[k] = s.freeKicks[k];
+        statistics->corners[k] = s.corners[k];
+        statistics->possession_minutes[k] = s.possessionMinutes[k];
+    }
+    statistics->minutes = s.minutes;
+    match->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_result_get(const kestrava_match* match, kestrava_result* result) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_result_get: the match is NULL");
+    if (!result) return Fail(match, KESTRAVA_INVALID_ARGUMENT, "kestrava_result_get: result is NULL");
+    Fill(result, match->engine.Result());
+    match->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_draw_entities(const kestrava_match* match, uint32_t* pixels, int32_t width, int32_t height,
+                                       int32_t stride) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_draw_entities: the match is NULL");
+    try {
+        match->engine.DrawEntities(Buffer(pixels, width, height, stride));
+    } catch (const std::invalid_argument& e) {
+        return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string("kestrava_draw_entities: ") + e.what());
+    }
+    match->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_draw_pitch(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
+    try {
+        const kestrava::PixelBuffer b = Buffer(pixels, width, height, stride);
+        kestrava::DrawPitch(kestrava::TPixelBuffer{b.pixels, b.width, b.height, b.stride});
+    } catch (const std::invalid_argument& e) {
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string("kestrava_draw_pitch: ") + e.what());
+    } catch (...) {
+        return Fail(nullptr, KESTRAVA_NO_MEMORY, "kestrava_draw_pitch: out of memory");
+    }
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_match_file(const kestrava_match* match, char* buffer, size_t size, size_t* length) {
+    return Call(match, "kestrava_match_file", [&] {
+        return PutText(match, "kestrava_match_file", match->engine.ToMatchFile(), buffer, size, length);
+    });
+}
+
+kestrava_status kestrava_match_from_file(const char* text, size_t length, kestrava_match** match) {
+    if (match) *match = nullptr;
+    if (!text && length > 0)
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_match_from_file: the text is NULL");
+    const kestrava_status status = Make(match, "kestrava_match_from_file", [&] {
+        return kestrava::MatchEngine::FromMatchFile(std::string_view(text ? text : "", length));
+    });
+    // The reader's verdict is the file's fault, not an argument's.
+    return status == KESTRAVA_INVALID_ARGUMENT ? KESTRAVA_BAD_MATCH_FILE : status;
+}
+
+kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* moments, size_t capacity,
+                                 size_t* count) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_moments: the match is NULL");
+    try {
+        return PutList(match, "kestrava_moments", match->engine.Moments(), moments, capacity, count,
+                       [](const kestrava::KeyMoment& k) {
+                           kestrava_moment c{};
+                           c.kind = int32_t(k.kind);
+                           c.minute = k.minute;
+                           c.tick = k.tick;
+                           c.time_ms = k.timeMs;
+                           c.team = k.team;
+                           return c;
+                       });
+    } catch (...) {
+        return Fail(match, KESTRAVA_NO_MEMORY, "kestrava_moments: out of memory");
+    }
+}
+
+kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at) {
+    if (match && match->depth > 0)
+        return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_at: called from the match's own callback");
+    return Make(at, "kestrava_match_at", [&] {
+        if (!match) throw std::invalid_argument("the match is NULL");
+        return match->engine.At(ms);
+    });
+}
+
+}  // extern "C"
