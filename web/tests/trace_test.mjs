@@ -114,6 +114,29 @@ test('tick log: a match played on timers with a substitution, a tactic, looking 
   match.free();
 });
 
+// The library's C interface, built into the same WebAssembly module, as a C host calls it:
+// a match file played to its end through the tick hook gives the program's log, and a guarded
+// call is refused with a status while the match plays on (its checks throw and catch inside).
+test('C interface in WebAssembly: tick hook log and a refused call', async () => {
+  const { default: create } = await import(pathToFileURL(join(packageDir, 'kestrava_engine.mjs')).href);
+  const c = await create({ wasmBinary: readFileSync(join(packageDir, 'kestrava_engine.wasm')) });
+  const tickLog = c.cwrap('kwc_tick_log', 'number', ['string', 'number']);
+  for (const [values, args, minute] of [
+    [{ seed: 7 }, ['--seed', '7'], 0],
+    [{ seed: 11, provider: 'random' }, ['--seed', '11', '--close-at', '30', '--provider', 'random'], 30],
+  ]) {
+    const ptr = tickLog(matchFileText(values), minute);
+    assert.ok(ptr, c.UTF8ToString(c._kwc_error()));
+    const log = c.UTF8ToString(ptr);
+    c._kwc_free(ptr);
+    assertSameLog(log, programTrace(args));
+  }
+  assert.equal(c._kwc_refused_time(), 1, 'KESTRAVA_INVALID_ARGUMENT');
+  assert.match(c.UTF8ToString(c._kwc_error()), /^KESTRAVA_INVALID_ARGUMENT: ./);
+  assert.equal(tickLog('kestrava-match 1\nseed x\n', 0), 0);
+  assert.match(c.UTF8ToString(c._kwc_error()), /^KESTRAVA_BAD_MATCH_FILE: .*line 2/);
+});
+
 test('a damaged match file is refused with one line', () => {
   const good = matchFileText({ seed: 1 });
   for (const [text, pattern] of [

@@ -3,14 +3,11 @@
 // and read back as plain numbers and UTF-8 text. Only C types cross this boundary, nothing
 // throws across it, and every handle is checked; a bad handle reads as an empty match.
 //
-// The closing rules, the tick log and the random result provider are the program's own, so
-// the same match file gives the same ticks here as `kestrava --headless --trace`.
+// The closing rules, the tick log and the random result provider are the program's own (the
+// engine's), so the same match file gives the same ticks here as `kestrava --headless --trace`.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,12 +15,14 @@
 
 #include "engine/closing_rule.h"
 #include "engine/flow.h"
+#include "engine/host_values.h"
 #include "engine/match.h"
 #include "engine/match_file.h"
 #include "engine/random.h"
+#include "engine/random_result.h"
 #include "engine/tactics.h"
+#include "engine/tick_log.h"
 #include "engine/time_machine.h"
-#include "host/host_values.h"
 #include "render/draw_entity.h"
 
 #ifdef __EMSCRIPTEN__
@@ -36,127 +35,6 @@
 namespace {
 
 using namespace kestrava;
-
-// The program's own result provider for "provider random": a SplitMix64 stream of the seed
-// and Poisson draws by inversion (mean 0.685 goals per team, at most 10), team 1 first.
-ResultProvider RandomProvider(std::uint64_t seed) {
-    auto state = std::make_shared<std::uint64_t>(seed ^ 0x6A09E667F3BCC909ULL);
-    const auto draw = [state] {
-        *state += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = *state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z = z ^ (z >> 31);
-        const double u = double(z >> 11) * 0x1.0p-53;
-        constexpr double mean = 0.685;
-        double p = std::exp(-mean);
-        double cumulative = p;
-        int goals = 0;
-        while (u >= cumulative && goals < 10) {
-            ++goals;
-            p *= mean / goals;
-            cumulative += p;
-        }
-        return goals;
-    };
-    return [draw](int, int, int& goals1, int& goals2) {
-        goals1 = draw();
-        goals2 = draw();
-    };
-}
-
-void Append(std::string& line, long value) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    line.append(buf, result.ptr);
-}
-
-// The shortest text that reads back to the same double, in fixed or scientific notation
-// whichever is shorter (fixed on a tie): what std::to_chars(first, last, double) writes in
-// the program's tick log. Written out here because the WebAssembly C++ library lacks the
-// floating-point to_chars.
-void Append(std::string& line, double value) {
-    if (std::isnan(value) || std::isinf(value)) {
-        line += std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-        return;
-    }
-    if (std::signbit(value)) line += '-';
-    value = std::fabs(value);
-    if (value == 0) {
-        line += '0';
-        return;
-    }
-    // The fewest significant digits that read back. At that many digits there are two
-    // candidates either side of the value; printf gives the nearer, but next to a power of
-    // two only the other one may read back.
-    const auto parse = [](const char* text, std::string& digits, int& exponent) {
-        digits.clear();
-        const char* p = text;
-        for (; *p && *p != 'e'; ++p)
-            if (*p != '.') digits += *p;
-        exponent = std::atoi(p + 1);
-    };
-    const auto readsBack = [value](const std::string& digits, int exponent) {
-        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
-        return std::strtod(text.c_str(), nullptr) == value;
-    };
-    std::string digits;
-    int exponent = 0;
-    for (int precision = 1; precision <= 17; ++precision) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-        parse(buf, digits, exponent);
-        if (readsBack(digits, exponent)) break;
-        std::string other = digits;
-        int otherExponent = exponent;
-        if (std::strtod(buf, nullptr) < value) {
-            int k = int(other.size()) - 1;
-            while (k >= 0 && other[std::size_t(k)] == '9') other[std::size_t(k--)] = '0';
-            if (k < 0) {
-                other = "1" + other.substr(0, other.size() - 1);
-                ++otherExponent;
-            } else {
-                ++other[std::size_t(k)];
-            }
-        } else {
-            int k = int(other.size()) - 1;
-            while (k >= 0 && other[std::size_t(k)] == '0') other[std::size_t(k--)] = '9';
-            if (k >= 0) --other[std::size_t(k)];
-            if (other[0] == '0') {
-                other = other.substr(1) + "9";
-                --otherExponent;
-            }
-        }
-        if (readsBack(other, otherExponent)) {
-            digits = other;
-            exponent = otherExponent;
-            break;
-        }
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int n = int(digits.size());
-
-    std::string scientific = digits.substr(0, 1);
-    if (n > 1) scientific += '.' + digits.substr(1);
-    scientific += exponent < 0 ? "e-" : "e+";
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) scientific += '0';
-    scientific += std::to_string(magnitude);
-
-    std::string fixed;
-    if (exponent >= 0) {
-        if (n <= exponent + 1) {
-            // A whole number is written with all its digits, exactly.
-            char whole[400];
-            std::snprintf(whole, sizeof whole, "%.0f", value);
-            fixed = whole;
-        } else
-            fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
-    } else {
-        fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
-    }
-    line += scientific.size() < fixed.size() ? scientific : fixed;
-}
 
 constexpr int CloseByRule = 2;
 
@@ -215,19 +93,8 @@ void PageObserver::FrameDue(Match& m) {
 void PageObserver::TickMoved(Match& m) {
     ++w_.ticks;
     if (w_.tracing) {
-        std::string& line = w_.trace;
-        Append(line, w_.ticks);
-        for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)})
-            Append(line += ',', v);
-        for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[i];
-            Append(line += ',', long(e.X));
-            Append(line += ',', long(e.Y));
-            Append(line += ',', e.VX);
-            Append(line += ',', e.VY);
-            Append(line += ',', long(e.HasBall ? 1 : 0));
-        }
-        line += '\n';
+        AppendTickLogLine(w_.trace, m, w_.ticks);
+        w_.trace += '\n';
     }
     // A match that nobody watches closes as the program's headless run closes it; a page
     // showing a watched match waits for the user, as the program's window does.
@@ -277,16 +144,16 @@ const char* Hand(WebMatch* w, std::string s) {
     return w->text.c_str();
 }
 
-THostValues HostValuesOf(const MatchFile& file) {
-    THostValues host;
-    host.competitionMode = file.cup ? cmCup : cmLeague;
-    host.roundCode = std::uint8_t(file.roundCode);
+HostValues HostValuesOf(const MatchFile& file) {
+    HostValues host;
+    host.competition = file.cup ? Competition::Cup : Competition::League;
+    host.round = std::uint8_t(file.roundCode);
     host.team1Id = file.team1Id;
     host.team2Id = file.team2Id;
-    host.userClubId = std::uint8_t(file.userClubId);
-    host.watchMatch = file.watched;
-    host.tactic1 = file.tactic1;
-    host.tactic2 = file.tactic2;
+    host.userClub = std::uint8_t(file.userClubId);
+    host.watched = file.watched;
+    host.tactic1 = Tactic(file.tactic1);
+    host.tactic2 = Tactic(file.tactic2);
     return host;
 }
 
@@ -336,16 +203,9 @@ KW_EXPORT int kw_open(const char* matchFile, int headless, int closeAt, int trac
     w->headless = headless != 0;
     w->closeAt = std::max(0, closeAt);
     w->tracing = trace != 0;
-    if (w->tracing) {
-        w->trace = "tick,MatchEvent,PlayPhase,BallHolder,MatchMinute";
-        for (int i = 1; i <= EntityCount; ++i) {
-            const std::string n = std::to_string(i);
-            w->trace += ",X" + n + ",Y" + n + ",VX" + n + ",VY" + n + ",HasBall" + n;
-        }
-        w->trace += '\n';
-    }
+    if (w->tracing) w->trace = TickLogHeader() + '\n';
     if (file.provider == MatchFile::Provider::Random)
-        w->provider = RandomProvider(file.seed);
+        w->provider = MakeRandomResultProvider(file.seed);
     else
         w->provider = [](int, int, int& goals1, int& goals2) { goals1 = goals2 = 0; };
     w->machine = TimeMachine(w->provider);
