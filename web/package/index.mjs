@@ -177,7 +177,8 @@ export class Engine {
 }
 
 // Loads the WebAssembly module: in a browser from beside this file, under node from disk
-// (or from `wasmBinary` when given).
+// (or from `wasmBinary` when given). The loader emscripten writes for the web fetches the
+// .wasm, which node's fetch cannot do for a file; handing it the bytes works everywhere.
 export async function loadEngine({ wasmBinary } = {}) {
   const options = {};
   if (wasmBinary) {
