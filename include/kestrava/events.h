@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "kestrava/export.h"
+
 namespace kestrava {
 
 // A sound cue the match asks the host to play, as it happens: "Click" (the user closed the
@@ -19,7 +21,7 @@ using EffectHook = std::function<void(const std::string& name)>;
 using TickHook = std::function<void(std::int64_t tick, const std::string& line)>;
 
 // The tick log's first line (its column names), without the line end.
-std::string TickLogHeader();
+KESTRAVA_API std::string TickLogHeader();
 
 // A goal: the team whose score went up, the clock's minute then, and who scored it.
 struct GoalEvent {
@@ -52,7 +54,7 @@ enum class EventKind {
 };
 
 // "kickoff", "goal", "free_kick", ...; "" for a number that is no kind.
-const char* EventKindKey(EventKind kind);
+KESTRAVA_API const char* EventKindKey(EventKind kind);
 
 struct Event {
     EventKind kind = EventKind::Kickoff;

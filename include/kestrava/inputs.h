@@ -3,6 +3,7 @@
 // Standard library only.
 #pragma once
 
+#include "kestrava/export.h"
 #include "kestrava/host_values.h"
 
 namespace kestrava {
@@ -50,6 +51,6 @@ enum class InputOutcome {
 };
 
 // The outcome in a few words of English ("taken", "the match is closed", ...).
-const char* InputOutcomeText(InputOutcome outcome);
+KESTRAVA_API const char* InputOutcomeText(InputOutcome outcome);
 
 }  // namespace kestrava

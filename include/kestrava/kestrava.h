@@ -51,19 +51,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "kestrava/export.h"
 #include "kestrava/version.h"
-
-#if defined(_WIN32) && defined(KESTRAVA_SHARED)
-#if defined(KESTRAVA_BUILDING)
-#define KESTRAVA_API __declspec(dllexport)
-#else
-#define KESTRAVA_API __declspec(dllimport)
-#endif
-#elif defined(__GNUC__) && defined(KESTRAVA_BUILDING)
-#define KESTRAVA_API __attribute__((visibility("default")))
-#else
-#define KESTRAVA_API
-#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -148,7 +137,7 @@ KESTRAVA_API kestrava_status kestrava_match_new(const kestrava_host_values* valu
 KESTRAVA_API kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, kestrava_match** match);
 /* A copy of the match as it stands, which plays on alone (with the callbacks, see above). */
 KESTRAVA_API kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy);
-/* NULL is allowed. Not from the match's own callback. */
+/* NULL is allowed. Not from the match's own callback (such a call is ignored: the match is running). */
 KESTRAVA_API void kestrava_match_free(kestrava_match* match);
 
 /* ---- Callbacks ---------------------------------------------------------------------------- */

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "kestrava/events.h"
+#include "kestrava/export.h"
 #include "kestrava/frame.h"
 #include "kestrava/host_values.h"
 #include "kestrava/inputs.h"
@@ -72,7 +73,7 @@ enum class Phase {
     Closed = 4,     // the result has been handed back
 };
 
-class MatchEngine {
+class KESTRAVA_API MatchEngine {
 public:
     // The length of a tick: the match moves in steps of this much virtual time.
     static constexpr int TickMs = 50;

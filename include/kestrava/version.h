@@ -16,10 +16,12 @@
 #define KESTRAVA_VERSION_NUMBER (KESTRAVA_VERSION_MAJOR * 10000 + KESTRAVA_VERSION_MINOR * 100 + KESTRAVA_VERSION_PATCH)
 
 #ifdef __cplusplus
+#include "kestrava/export.h"
+
 namespace kestrava {
 // The library's version as it runs: KESTRAVA_VERSION_STRING and KESTRAVA_VERSION_NUMBER of it.
-const char* Version();
-int VersionNumber();
+KESTRAVA_API const char* Version();
+KESTRAVA_API int VersionNumber();
 }  // namespace kestrava
 #endif
 

@@ -8,13 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "kestrava/events.h"  // TickLogHeader(): the first line (the column names), without the line end
 #include "match.h"
 
 namespace kestrava {
-
-// The first line (the column names), without the line end. Also the library's own
-// (include/kestrava/events.h).
-std::string TickLogHeader();
 
 // Appends the line of tick `tick` (counted from 1) as `m` stands now, without the line end.
 // Numbers are written in the C locale whatever the process's locale is, doubles as the
