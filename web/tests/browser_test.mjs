@@ -160,14 +160,16 @@ test('a dropped match file plays to the program\'s result; a damaged one shows t
   const [g1, g2] = programResult(['--seed', '9', '--save-match', file]);
   const page = await openPage('#seed=1&speed=16&zoom=1');
   await dropFile(page, 'bad.kmatch', 'kestrava-match 1\nseed banana\n');
+  // The page reads a dropped file asynchronously.
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
   const message = await text(page, 'message');
   assert.match(message, /^bad\.kmatch: line 2: /);
   assert.ok(!message.includes('\n'));
   await page.screenshot({ path: join(shots, 'damaged.png') });
 
   await dropFile(page, 'drop.kmatch', readFileSync(file, 'utf8'));
+  await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
   assert.equal(await text(page, 'message'), '');
-  assert.equal(await text(page, 'seedText'), 'seed 9');
   await waitForState(page, ['closed']);
   assert.equal(await text(page, 'score1'), String(g1));
   assert.equal(await text(page, 'score2'), String(g2));
