@@ -381,8 +381,8 @@ typedef struct kestrava_moment {
 KESTRAVA_API kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* moments, size_t capacity,
                                               size_t* count);
 /* The match as it stood at time `ms` (0 .. now): everything due by then has run and every input
- * that came by then is in, as a new match that plays on alone (with the callbacks, as a copy).
- * The original is not touched. */
+ * that came by then is in, as a new match that plays on alone (with the callbacks, as a copy);
+ * the inputs that came later are not part of it. The original is not touched. */
 KESTRAVA_API kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at);
 
 #ifdef __cplusplus

@@ -160,7 +160,7 @@ public:
     std::vector<KeyMoment> Moments() const;
     // The match as it stood at time `ms` (0..Now()): everything due by then has run and every
     // input that came by then is in, as a new match that plays on alone (a copy's hooks and
-    // provider). This match is not touched.
+    // provider); the inputs that came later are not part of it. This match is not touched.
     MatchEngine At(std::int64_t ms) const;
 
 private:

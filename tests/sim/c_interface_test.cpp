@@ -326,7 +326,9 @@ TEST(CInterface, MatchFilesCopiesAndLookingBack) {
     EXPECT_EQ(kestrava_now(at.m), moments[0].time_ms);
     EXPECT_EQ(kestrava_minute(at.m), moments[0].minute);
     EXPECT_EQ(kestrava_phase(at.m), KESTRAVA_PHASE_PLAY);
-    EXPECT_EQ(kestrava_match_at(h.m, kestrava_now(h.m) + 1, &at.m), KESTRAVA_INVALID_ARGUMENT);
+    kestrava_match* future = at.m;  // must come back NULL
+    EXPECT_EQ(kestrava_match_at(h.m, kestrava_now(h.m) + 1, &future), KESTRAVA_INVALID_ARGUMENT);
+    EXPECT_EQ(future, nullptr);
 }
 
 }  // namespace
