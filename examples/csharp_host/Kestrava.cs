@@ -46,7 +46,7 @@ namespace Kestrava
         public const int League = 0, Cup = 1;
         public const int Storm = 0, Attack = 1, Defence = 2, Fortress = 3;
         public const int EventGoal = 1, EventPenalty = 2, EventFreeKick = 3, EventCorner = 4, EventGoalKick = 5,
-                         EventShot = 6, EventSubstitution = 7, EventTactic = 12;
+                         EventShot = 6, EventSubstitution = 7, EventFinish = 9, EventClosed = 11, EventTactic = 12;
         public const int EndDecidedOnClosing = 2;
     }
 
@@ -83,6 +83,8 @@ namespace Kestrava
         public static extern int kestrava_set_effect_hook(MatchHandle match, EffectHook hook, IntPtr userData);
         [DllImport(Lib, CallingConvention = C)]
         public static extern int kestrava_set_result_provider(MatchHandle match, ResultProvider provider, IntPtr userData);
+        [DllImport(Lib, CallingConvention = C)] public static extern int kestrava_step(MatchHandle match);
+        [DllImport(Lib, CallingConvention = C)] public static extern int kestrava_minute(MatchHandle match);
         [DllImport(Lib, CallingConvention = C)] public static extern int kestrava_advance_to_minute(MatchHandle match, int minute);
         [DllImport(Lib, CallingConvention = C)] public static extern int kestrava_run_to_end(MatchHandle match, IntPtr result);
         [DllImport(Lib, CallingConvention = C)]
@@ -167,6 +169,10 @@ namespace Kestrava
             Check(this, Native.kestrava_set_result_provider(handle, call, IntPtr.Zero), "setting the result provider");
             resultProvider = call;
         }
+
+        // One tick on; the clock's minute.
+        public void Step() { Check(this, Native.kestrava_step(handle), "stepping"); }
+        public int Minute { get { return Native.kestrava_minute(handle); } }
 
         public void AdvanceToMinute(int minute) { Check(this, Native.kestrava_advance_to_minute(handle, minute), "playing on"); }
         public void RunToEnd() { Check(this, Native.kestrava_run_to_end(handle, IntPtr.Zero), "playing to the end"); }

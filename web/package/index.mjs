@@ -1,0 +1,191 @@
+// kestrava-engine: the Kestrava match engine as WebAssembly, for JavaScript hosts (a browser
+// page or node). One match is a Match; it is made from a match file's text (matchFileText
+// writes one from a seed and the host's values), moved on with advance() or runToEnd(), and
+// read back as numbers and text. The same match file gives the same match, tick for tick, as
+// the desktop program.
+//
+//   import { loadEngine, matchFileText } from 'kestrava-engine';
+//   const engine = await loadEngine();
+//   const match = engine.open(matchFileText({ seed: 7 }), { headless: true });
+//   match.runToEnd();
+//   console.log(match.result());   // { goals1, goals2 }
+import createKestravaEngine from './kestrava_engine.mjs';
+
+const TACTICS = ['storm', 'attack', 'defence', 'fortress'];
+const STATES = ['walk-on', 'play', 'extra-time', 'ended', 'closed'];
+
+export const PITCH_WIDTH = 465;
+export const PITCH_HEIGHT = 145;
+export const TICK_MS = 50;
+
+// A match file for a new match: the seed (0 .. 2^63-1, a number or a decimal string) and
+// the host's values as the program's options take them.
+export function matchFileText({
+  seed,
+  cup = false,
+  round = 0,
+  team1Id = 0,
+  team2Id = 0,
+  userClub = 0,
+  watched = true,
+  tactic1 = 'defence',
+  tactic2 = 'defence',
+  provider = 'zero',
+} = {}) {
+  const tactic = (t) => (typeof t === 'number' ? TACTICS[t] ?? String(t) : String(t));
+  return [
+    'kestrava-match 1',
+    `seed ${seed ?? 0}`,
+    `competition ${cup ? 'cup' : 'league'}`,
+    `round ${round}`,
+    `team1-id ${team1Id}`,
+    `team2-id ${team2Id}`,
+    `user-club ${userClub}`,
+    `watched ${watched ? 'yes' : 'no'}`,
+    `tactic1 ${tactic(tactic1)}`,
+    `tactic2 ${tactic(tactic2)}`,
+    `provider ${provider}`,
+    'end',
+    '',
+  ].join('\n');
+}
+
+export class MatchFileError extends Error {}
+
+export class Match {
+  #m;
+  #h;
+  constructor(module, handle) {
+    this.#m = module;
+    this.#h = handle;
+  }
+  #str(ptr) {
+    return this.#m.UTF8ToString(ptr);
+  }
+
+  // ---- Time ----
+  get now() { return this.#m._kw_now(this.#h); }
+  // The match's own time, pauses not counted: what looking back and match files count in.
+  get playTime() { return this.#m._kw_play_time(this.#h); }
+  // Runs `ms` more of the match's time; false once nothing is left to run.
+  advance(ms = TICK_MS) { return this.#m._kw_advance(this.#h, ms) !== 0; }
+  runToEnd() { this.#m._kw_run_to_end(this.#h); return this.result(); }
+  get ticks() { return this.#m._kw_ticks(this.#h); }
+
+  // ---- The user's actions (true when taken) ----
+  setTactic(tactic) {
+    const code = typeof tactic === 'number' ? tactic : TACTICS.indexOf(tactic);
+    return this.#m._kw_tactic(this.#h, code) !== 0;
+  }
+  substitute(pitchRow, benchRow = 1) { return this.#m._kw_substitute(this.#h, pitchRow, benchRow) !== 0; }
+  close() { this.#m._kw_click_close(this.#h); return this.result(); }
+  click() { this.#m._kw_click(this.#h); }
+
+  // ---- What the viewer sees (the past while looking back) ----
+  get minute() { return this.#m._kw_minute(this.#h); }
+  get clock() { return this.#str(this.#m._kw_clock(this.#h)); }
+  goals(team) { return this.#m._kw_goals(this.#h, team); }
+  get banner() { return this.#str(this.#m._kw_banner(this.#h)) || null; }
+  get walking() { return this.#m._kw_walking(this.#h); }
+  get statisticsOffered() { return (this.#m._kw_links(this.#h) & 1) !== 0; }
+  get substitutionsOffered() { return (this.#m._kw_links(this.#h) & 2) !== 0; }
+  get state() { return STATES[this.#m._kw_state(this.#h)]; }
+  get watched() { return this.#m._kw_watched(this.#h) !== 0; }
+  get userTeam() { return this.#m._kw_user_team(this.#h); }
+  get header() { return this.#str(this.#m._kw_header(this.#h)); }
+  // The statistics screen's rows: [title, team 1, team 2].
+  statistics() { return JSON.parse(this.#str(this.#m._kw_statistics(this.#h))); }
+  // The substitution screen's lists: player numbers on the pitch (11) and on the bench (4).
+  teamSheet() {
+    const [pitch, bench] = this.#str(this.#m._kw_team_sheet(this.#h)).split('|');
+    const numbers = (s) => s.trim().split(/\s+/).filter(Boolean).map(Number);
+    return { pitch: numbers(pitch), bench: numbers(bench) };
+  }
+  // The sound cues since the last call: "Click", "Goal", "0".."8".
+  takeEffects() { return this.#str(this.#m._kw_take_effects(this.#h)).split('\n').filter(Boolean); }
+
+  // ---- Drawing ----
+  // The pitch picture (an ImageData or {data} of PITCH_WIDTH x PITCH_HEIGHT RGBA bytes) that
+  // frames are drawn over.
+  setPitch(image) {
+    const bytes = PITCH_WIDTH * PITCH_HEIGHT * 4;
+    const ptr = this.#m._kw_alloc(bytes);
+    this.#m.HEAPU8.set(image.data.subarray(0, bytes), ptr);
+    this.#m._kw_set_pitch(this.#h, ptr);
+    this.#m._kw_free(ptr);
+  }
+  // Copies the frame as last drawn (the start of the latest tick) into an ImageData.
+  drawInto(image) {
+    const ptr = this.#m._kw_frame(this.#h);
+    if (!ptr) return false;
+    image.data.set(this.#m.HEAPU8.subarray(ptr, ptr + PITCH_WIDTH * PITCH_HEIGHT * 4));
+    return true;
+  }
+
+  // ---- Looking back ----
+  seek(ms) { return this.#m._kw_seek(this.#h, ms) !== 0; }
+  get viewing() { return this.#m._kw_viewing(this.#h) !== 0; }
+  get viewTime() { return this.#m._kw_view_time(this.#h); }
+  // Goals, penalties and shots: { kind: 'goal' | 'penalty' | 'shot', time }.
+  moments() {
+    const kinds = { 1: 'goal', 2: 'penalty', 6: 'shot' };
+    return this.#str(this.#m._kw_moments(this.#h))
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => {
+        const [kind, time] = line.split(' ').map(Number);
+        return { kind: kinds[kind], time };
+      });
+  }
+
+  // ---- Outputs ----
+  // The tick log written since the last call (the program's --trace format).
+  takeTrace() { return this.#str(this.#m._kw_take_trace(this.#h)); }
+  // The match file of the match as played so far.
+  matchFile() { return this.#str(this.#m._kw_match_file(this.#h)); }
+  // The result handed back (the score shown at the end), or null until the match has closed.
+  result() {
+    const goals1 = this.#m._kw_final_goals(this.#h, 1);
+    if (goals1 < 0) return null;
+    return {
+      goals1,
+      goals2: this.#m._kw_final_goals(this.#h, 2),
+      // A cup match's score as decided on closing (never a draw); a league match's final score.
+      decidedGoals1: this.#m._kw_decided_goals(this.#h, 1),
+      decidedGoals2: this.#m._kw_decided_goals(this.#h, 2),
+    };
+  }
+  free() { this.#m._kw_close_handle(this.#h); }
+}
+
+export class Engine {
+  #m;
+  constructor(module) { this.#m = module; }
+  // A match from a match file's text. headless: closed as the program's headless run closes
+  // it (closeAt as --close-at); trace: keep the tick log for takeTrace().
+  // Throws MatchFileError with the reader's one-line message for a bad file.
+  open(text, { headless = false, closeAt = 0, trace = false } = {}) {
+    const bytes = new TextEncoder().encode(text);
+    const ptr = this.#m._kw_alloc(bytes.length + 1);
+    this.#m.HEAPU8.set(bytes, ptr);
+    this.#m.HEAPU8[ptr + bytes.length] = 0;
+    const handle = this.#m._kw_open(ptr, headless ? 1 : 0, closeAt, trace ? 1 : 0);
+    this.#m._kw_free(ptr);
+    if (!handle) throw new MatchFileError(this.#m.UTF8ToString(this.#m._kw_error()));
+    return new Match(this.#m, handle);
+  }
+}
+
+// Loads the WebAssembly module: in a browser from beside this file, under node from disk
+// (or from `wasmBinary` when given). The loader emscripten writes for the web fetches the
+// .wasm, which node's fetch cannot do for a file; handing it the bytes works everywhere.
+export async function loadEngine({ wasmBinary } = {}) {
+  const options = {};
+  if (wasmBinary) {
+    options.wasmBinary = wasmBinary;
+  } else if (typeof process !== 'undefined' && process.versions?.node) {
+    const { readFile } = await import('node:fs/promises');
+    options.wasmBinary = await readFile(new URL('./kestrava_engine.wasm', import.meta.url));
+  }
+  return new Engine(await createKestravaEngine(options));
+}

@@ -1,0 +1,215 @@
+// The page in a real browser: Debian's chromium, headless, driven by playwright-core (no
+// browser of its own), the site served on 127.0.0.1. Screenshots go to KESTRAVA_SHOTS
+// (default build-web/screenshots) for looking at.
+//   node --test web/tests/browser_test.mjs      (after scripts/web --build-only and the program's build)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const program = process.env.KESTRAVA_PROGRAM ?? join(root, 'build/kestrava');
+const site = process.env.KESTRAVA_SITE ?? join(root, 'build-web/site');
+const shots = process.env.KESTRAVA_SHOTS ?? join(root, 'build-web/screenshots');
+mkdirSync(shots, { recursive: true });
+const work = mkdtempSync(join(tmpdir(), 'kestrava-browser-'));
+
+let server;
+let base;
+let browser;
+
+before(async () => {
+  // A port of the system's choosing, told back by the server's first line.
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  base = await new Promise((resolvePort, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = /port (\d+)/.exec(text);
+      if (m) resolvePort(`http://127.0.0.1:${m[1]}/`);
+    });
+    server.on('exit', (code) => reject(new Error(`the site's server stopped (${code})`)));
+  });
+  browser = await chromium.launch({
+    executablePath: process.env.KESTRAVA_CHROMIUM ?? '/usr/bin/chromium',
+    args: [
+      '--no-sandbox',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-gpu',
+      '--disable-quic',
+      '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(work, { recursive: true, force: true });
+});
+
+function programResult(args) {
+  const out = execFileSync(program, ['--headless', '--json', ...args], {
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', HOME: work, XDG_CONFIG_HOME: work },
+  });
+  return JSON.parse(out).matches[0].final_score;
+}
+
+// A fresh page that fails the test on any console error or uncaught exception.
+async function openPage(fragment) {
+  const context = await browser.newContext({ viewport: { width: 1600, height: 760 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
+  page.on('pageerror', (e) => problems.push(String(e)));
+  const started = Date.now();
+  await page.goto(base + fragment);
+  await page.waitForSelector('body[data-ready="yes"]');
+  page.loadMs = Date.now() - started;
+  page.problems = problems;
+  return page;
+}
+
+async function finish(page, name) {
+  await page.screenshot({ path: join(shots, `${name}.png`) });
+  assert.deepEqual(page.problems, [], 'no error on the console');
+  await page.context().close();
+}
+
+const text = (page, id) => page.locator(`#${id}`).textContent();
+const state = (page) => page.evaluate(() => document.body.dataset.matchState);
+
+async function waitForState(page, states, timeout = 90000) {
+  await page.waitForFunction((s) => s.includes(document.body.dataset.matchState), states, { timeout, polling: 100 });
+}
+
+async function dropFile(page, name, content) {
+  await page.evaluate(
+    ([fileName, body]) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([body], fileName, { type: 'text/plain' }));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    },
+    [name, content],
+  );
+}
+
+test('seed 7 at speed 16 plays to the program\'s final score', async () => {
+  const page = await openPage('#seed=7&speed=16&zoom=1');
+  const firstFrame = await page.evaluate(() => document.body.dataset.firstFrameMs);
+  console.log(`# first frame drawn ${firstFrame} ms after navigation began (${page.loadMs} ms to ready in the test)`);
+  await waitForState(page, ['play']);
+  await page.screenshot({ path: join(shots, 'seed7-play.png') });
+  await waitForState(page, ['ended']);
+  const [g1, g2] = programResult(['--seed', '7']);
+  assert.equal(await text(page, 'score1'), String(g1));
+  assert.equal(await text(page, 'score2'), String(g2));
+  assert.equal(await text(page, 'clock'), '90:00');
+  await finish(page, 'seed7-ended');
+});
+
+test('Space stands the clock, Left shows "Повтор", key 1 changes the tactic on the statistics panel', async () => {
+  const page = await openPage('#seed=12&speed=16&zoom=1');
+  await page.waitForFunction(() => document.getElementById('clock').textContent >= '05:00', null, { timeout: 60000 });
+  await page.keyboard.press('Space');
+  const clock = await text(page, 'clock');
+  assert.equal(await text(page, 'overlay'), 'Пауза');
+  await page.waitForTimeout(1500); // at x16 that would be over twenty minutes
+  assert.equal(await text(page, 'clock'), clock);
+  await page.screenshot({ path: join(shots, 'paused.png') });
+  // Looking back while the match stands, so the past does not catch up with live at once.
+  await page.keyboard.press('ArrowLeft');
+  assert.match(await text(page, 'replayCaption'), /^Повтор/);
+  assert.ok(await page.locator('#replayCaption').isVisible());
+  assert.notEqual(await text(page, 'clock'), clock, 'the clock shows the past');
+  await page.screenshot({ path: join(shots, 'replay.png') });
+  await page.keyboard.press('End');
+  assert.ok(!(await page.locator('#replayCaption').isVisible()));
+  assert.equal(await text(page, 'clock'), clock);
+  await page.keyboard.press('Space');
+  await page.waitForFunction((c) => document.getElementById('clock').textContent !== c, clock, { timeout: 20000 });
+
+  await page.keyboard.press('1');
+  await page.click('#statisticsLink');
+  const row = page.locator('#statisticsTable tr', { hasText: 'Тактика' });
+  // Club ids 0 and 0 with the user's club 0: the user's team is team 2.
+  assert.deepEqual(await row.locator('td').allTextContents(), ['Тактика', 'Защита', 'Штурм']);
+  await page.screenshot({ path: join(shots, 'statistics.png') });
+  await page.keyboard.press('Escape');
+  assert.ok(!(await page.locator('#statisticsPanel').isVisible()));
+  // A running match is not ended by one stray Esc: the first asks for a second.
+  await page.keyboard.press('Escape');
+  assert.equal(await text(page, 'overlay'), 'Esc ещё раз — закрыть');
+  assert.notEqual(await state(page), 'closed');
+  await page.keyboard.press('Escape');
+  assert.equal(await state(page), 'closed');
+  await finish(page, 'keys');
+});
+
+test('a dropped match file plays to the program\'s result; a damaged one shows the message', async () => {
+  const file = join(work, 'drop.kmatch');
+  const [g1, g2] = programResult(['--seed', '9', '--save-match', file]);
+  const page = await openPage('#seed=1&speed=16&zoom=1');
+  await dropFile(page, 'bad.kmatch', 'kestrava-match 1\nseed banana\n');
+  // The page reads a dropped file asynchronously.
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  const message = await text(page, 'message');
+  assert.match(message, /^bad\.kmatch: line 2: /);
+  assert.ok(!message.includes('\n'));
+  await page.screenshot({ path: join(shots, 'damaged.png') });
+
+  await dropFile(page, 'drop.kmatch', readFileSync(file, 'utf8'));
+  await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
+  assert.equal(await text(page, 'message'), '');
+  await waitForState(page, ['closed']);
+  assert.equal(await text(page, 'score1'), String(g1));
+  assert.equal(await text(page, 'score2'), String(g2));
+  await finish(page, 'dropped');
+});
+
+test('a damaged #match link shows the message and nothing breaks', async () => {
+  const page = await openPage('#match=a2VzdHJhdmEtbWF0Y2ggOQo');  // "kestrava-match 9"
+  assert.match(await text(page, 'message'), /^#match: line 1: /);
+  await finish(page, 'damaged-link');
+});
+
+test('a substitution on the panel reaches the match; save and share carry it', async () => {
+  const page = await openPage('#seed=21&speed=16&zoom=1');
+  await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
+  await page.click('#substitutionsLink');
+  await page.selectOption('#fieldPlayers', { index: 1 });
+  await page.selectOption('#bench', { index: 2 });
+  await page.screenshot({ path: join(shots, 'substitutions.png') });
+  await page.click('#substituteButton');
+  assert.ok(!(await page.locator('#substitutionPanel').isVisible()));
+  await page.waitForFunction(() => document.getElementById('clock').textContent >= '20:00', null, { timeout: 60000 });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
+  const saved = readFileSync(await download.path(), 'utf8');
+  assert.match(saved, /^substitution \d+ \d+ 2 3$/m);
+  await page.click('#shareButton');
+  const link = await page.locator('#shareButton').getAttribute('data-link');
+  const encoded = new URL(link).hash.replace('#match=', '');
+  const shared = Buffer.from(encoded, 'base64url').toString('utf8');
+  assert.match(shared, /^substitution \d+ \d+ 2 3$/m);
+  await finish(page, 'substituted');
+
+  // The shared link replays the match exactly: to the program's result for the same file.
+  const file = join(work, 'shared.kmatch');
+  writeFileSync(file, shared);
+  const [g1, g2] = programResult(['--replay', file]);
+  const replayed = await openPage(`#match=${encoded}&speed=16&zoom=1`);
+  assert.equal(await replayed.locator('#message').textContent(), '');
+  await waitForState(replayed, ['ended']);
+  assert.equal(await text(replayed, 'score1'), String(g1));
+  assert.equal(await text(replayed, 'score2'), String(g2));
+  await finish(replayed, 'shared');
+});
