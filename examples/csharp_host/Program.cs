@@ -1,12 +1,16 @@
-// A club-management game's matchday and cup tie, played through the Kestrava C interface from
-// C#: two league matches played at once, then a cup tie watched minute by minute, in which the
-// user's club changes its tactic and makes a substitution. Prints every result with its
-// events, saves the cup tie as a match file and plays it again from that file.
+// A club-management game's matchday, played through the Kestrava engine's C interface from C#:
+// four league matches of its own clubs, then a cup tie the user's club plays live, changing its
+// tactic at half time and bringing on a substitute; a result provider of the game's own decides
+// the tie if it is still level when it is closed. Prints every result with its events, saves
+// each match as a match file in FOLDER (default: the current folder), and plays the cup tie
+// again from its file.
 //
-//   mono csharp_host.exe [MATCH_FILE]    (the cup tie is saved to MATCH_FILE, default cup_tie.kmatch)
+//   mono csharp_host.exe [FOLDER]
 //
-// It plays and prints the same as the C host (examples/c_host), byte for byte.
+// It plays and prints the same as the C host (examples/c_host), byte for byte, and writes the
+// same match files.
 using System;
+using System.Globalization;
 using System.IO;
 using Kestrava;
 
@@ -21,18 +25,20 @@ static class Program
     }
 
     static readonly Club[] Clubs = {
-        new Club(1, "Volga Tver", 7), new Club(2, "Iskra Kolomna", 4), new Club(3, "Metallist Tula", 6),
-        new Club(4, "Neftyanik Ukhta", 3), new Club(5, "Zenit Izhevsk", 5), new Club(6, "Torpedo Vladimir", 8),
+        new Club(1, "Volga Tver", 7),      new Club(2, "Iskra Kolomna", 4),  new Club(3, "Metallist Tula", 6),
+        new Club(4, "Neftyanik Ukhta", 3), new Club(5, "Zenit Izhevsk", 5),  new Club(6, "Torpedo Vladimir", 8),
+        new Club(7, "Start Saransk", 2),   new Club(8, "Lokomotiv Chita", 5),
     };
 
     static string ClubName(int id) { return Clubs[id - 1].Name; }
 
     static readonly string[] TacticNames = { "storm", "attack", "defence", "fortress" };
+    static readonly string[] Ends = { "finished", "closed_early", "decided_on_closing" };
 
     static uint luck = 2026;
 
-    // The game's result provider: the stronger club scores more, with a little luck from a
-    // stream of the game's own.
+    // The game's provider: the stronger club scores more, with a little luck from a stream of the
+    // game's own, which the engine may ask again while a cup tie stays level.
     static int[] ByStrength(int team1Id, int team2Id)
     {
         luck = unchecked(luck * 1103515245u + 12345u);
@@ -42,44 +48,57 @@ static class Program
         return new[] { goals1, goals2 };
     }
 
-    static void Report(Match match, HostValues values)
+    // Lines end in "\n" on every system, as the C host's do on Linux.
+    static void Print(string format, params object[] args)
+    {
+        Console.Out.Write(string.Format(CultureInfo.InvariantCulture, format, args));
+    }
+
+    // The result, then every event but the set pieces and shots (their number is in the
+    // statistics line).
+    static void Report(Match match, HostValues values, ulong seed)
     {
         Result r = match.Result();
         Statistics s = match.Statistics();
-        Console.Write("{0,-16} {1}:{2}  {3}", ClubName(values.Team1Id), r.FinalGoals1, r.FinalGoals2, ClubName(values.Team2Id));
+        Print("{0} {1}:{2} {3}  (seed {4}, {5} at minute {6}", ClubName(values.Team1Id), r.FinalGoals1, r.FinalGoals2,
+              ClubName(values.Team2Id), seed, Ends[r.EndedBy], r.Minute);
         if (r.EndedBy == Codes.EndDecidedOnClosing)
-            Console.Write("   decided {0}:{1} by the provider (answers: {2})", r.DecidedGoals1, r.DecidedGoals2, r.ProviderRequests);
-        Console.Write("\n    shots {0}:{1}, corners {2}:{3}, free kicks {4}:{5}, possession {6}:{7} minutes, closed at {8}'\n",
-                      s.Shots1, s.Shots2, s.Corners1, s.Corners2, s.FreeKicks1, s.FreeKicks2, s.Possession1, s.Possession2,
-                      r.Minute);
+            Print(", decided {0}:{1} by the provider's answer {2}", r.DecidedGoals1, r.DecidedGoals2, r.ProviderRequests);
+        Print(")\n    shots {0}:{1}, corners {2}:{3}, free kicks {4}:{5}\n", s.Shots1, s.Shots2, s.Corners1, s.Corners2,
+              s.FreeKicks1, s.FreeKicks2);
+
         foreach (Event e in match.Events())
         {
-            // Set pieces and shots are in the figures above.
-            if (e.Kind == Codes.EventShot || e.Kind == Codes.EventFreeKick || e.Kind == Codes.EventCorner ||
+            if (e.Kind == Codes.EventShot || e.Kind == Codes.EventCorner || e.Kind == Codes.EventFreeKick ||
                 e.Kind == Codes.EventGoalKick)
                 continue;
-            Console.Write("    {0,3}'  {1,-15}", e.Minute, Native.Utf8(Native.kestrava_event_kind_key(e.Kind)));
-            string team = e.Team == 1 ? ClubName(values.Team1Id) : e.Team == 2 ? ClubName(values.Team2Id) : "";
+            Print("    {0,3}'  {1}", e.Minute, Native.Utf8(Native.kestrava_event_kind_key(e.Kind)));
+            string team = ClubName(e.Team == 1 ? values.Team1Id : values.Team2Id);
             switch (e.Kind)
             {
             case Codes.EventGoal:
-                Console.Write("{0}, number {1}{2}  {3}:{4}", team, e.Player,
-                              e.PlayerTeam != e.Team ? " (own goal)" : e.Penalty != 0 ? " (penalty)" : "", e.Goals1, e.Goals2);
+                Print(" {0}, number {1}{2}{3}, {4}:{5}", team, e.Player,
+                      e.Player != 0 && e.PlayerTeam != e.Team ? " (own goal)" : "", e.Penalty != 0 ? " (penalty)" : "",
+                      e.Goals1, e.Goals2);
                 break;
-            case Codes.EventPenalty: Console.Write("to {0}, number {1} fouled", team, e.Player); break;
-            case Codes.EventSubstitution: Console.Write("{0}, number {1} off, {2} on", team, e.Off, e.On); break;
-            case Codes.EventTactic: Console.Write("{0} plays {1}", team, TacticNames[e.Tactic & 3]); break;
-            default: Console.Write("{0}:{1}", e.Goals1, e.Goals2); break;
+            case Codes.EventPenalty: Print(" to {0}, number {1}", team, e.Player); break;
+            case Codes.EventSubstitution: Print(" {0}, number {1} off, number {2} on", team, e.Off, e.On); break;
+            case Codes.EventTactic: Print(" {0}, {1}", team, TacticNames[e.Tactic]); break;
+            case Codes.EventFinish:
+            case Codes.EventClosed: Print(" {0}:{1}", e.Goals1, e.Goals2); break;
             }
-            Console.Write("\n");
+            Print("\n");
         }
     }
 
-    static bool SameEvents(Event[] a, Event[] b)
+    // Two matches are the same when they say the same: result and every event.
+    static bool SameMatch(Match a, Match b)
     {
-        if (a.Length != b.Length) return false;
-        for (int k = 0; k < a.Length; ++k)
-            if (!a[k].Equals(b[k])) return false;
+        if (!a.Result().Equals(b.Result())) return false;
+        Event[] ea = a.Events(), eb = b.Events();
+        if (ea.Length != eb.Length) return false;
+        for (int k = 0; k < ea.Length; ++k)
+            if (!ea[k].Equals(eb[k])) return false;
         return true;
     }
 
@@ -92,29 +111,40 @@ static class Program
 
     static int Main(string[] args)
     {
-        string path = args.Length > 0 ? args[0] : "cup_tie.kmatch";
-        int cues = 0;
-        Console.Write("Kestrava {0}\n", Native.Utf8(Native.kestrava_version()));
+        try
+        {
+            return Play(args.Length > 0 ? args[0] : ".");
+        }
+        catch (Exception e)  // a failed call of the library, or a file that cannot be written or read
+        {
+            Console.Error.WriteLine(e.Message);
+            return 1;
+        }
+    }
 
-        // ---- League matchday 12: played at once, nobody watching live ----
-        Console.Write("\nLeague, matchday 12\n");
-        for (int k = 0; k < 2; ++k)
+    static int Play(string folder)
+    {
+        const int matchday = 12;
+        Print("Kestrava {0}\n\nLeague, matchday {1}\n", Native.Utf8(Native.kestrava_version()), matchday);
+        for (int k = 0; k < 4; ++k)
         {
             HostValues values = DefaultValues();
             values.Team1Id = Clubs[2 * k].Id;
             values.Team2Id = Clubs[2 * k + 1].Id;
-            values.Round = 12;
+            values.Round = matchday;
             values.UserClub = 6;  // the user manages Torpedo Vladimir
-            using (Match match = Match.New(values, 2026 + (ulong)k))
+            ulong seed = 2026 + (ulong)k;  // a seed of its own per fixture
+            using (Match match = Match.New(values, seed))
             {
                 match.SetResultProvider(ByStrength);
                 match.RunToEnd();
-                Report(match, values);
+                Report(match, values, seed);
+                File.WriteAllBytes(folder + "/matchday-" + (k + 1).ToString(CultureInfo.InvariantCulture) + ".kmatch",
+                                   match.MatchFile());
             }
         }
 
-        // ---- Cup quarter-final: watched; the user's club changes its tactic and a player ----
-        Console.Write("\nCup, quarter-final\n");
+        Print("\nCup, quarter-final\n");
         HostValues tie = DefaultValues();
         tie.Competition = Codes.Cup;
         tie.Round = 16;  // "1/4 финала"
@@ -122,33 +152,40 @@ static class Program
         tie.Team2Id = 1;
         tie.UserClub = 6;
         tie.Tactic2 = Codes.Fortress;  // the visitors shut up shop
-        uint luckAtTie = luck;
-        using (Match cup = Match.New(tie, 3))  // 120 minutes that end level
+        const ulong tieSeed = 57;
+        uint luckBeforeTie = luck;
+        using (Match cup = Match.New(tie, tieSeed))
         {
             cup.SetResultProvider(ByStrength);
+            // The sound cues a game's screen would play; the replay must call for the same ones.
+            int cues = 0;
             cup.SetEffectHook(name => ++cues);
-            cup.AdvanceToMinute(45);
-            Console.Write("    45'  the user's club goes for it: {0}\n", cup.ChangeTactic(Codes.Storm));
+            // Watched live, tick by tick, as a game's screen would: the user's team goes for it at
+            // half time and brings on a fresh forward on the hour; then played to the end at once.
+            while (cup.Minute < 45) cup.Step();
+            string outcome = cup.ChangeTactic(Codes.Storm);
+            Print("    (tactic change at minute {0}: {1})\n", cup.Minute, outcome);
             cup.AdvanceToMinute(60);
-            Console.Write("    60'  row 9 off, bench row 1 on: {0}\n", cup.Substitute(9, 1));
+            outcome = cup.Substitute(10, 2);
+            Print("    (substitution at minute {0}: {1})\n", cup.Minute, outcome);
             cup.RunToEnd();
-            Report(cup, tie);
-            Console.Write("    {0} sound cues\n", cues);
+            Report(cup, tie, tieSeed);
+            File.WriteAllBytes(folder + "/cup.kmatch", cup.MatchFile());
 
-            // ---- The cup tie saved, and played again from its file ----
-            File.WriteAllBytes(path, cup.MatchFile());
-            byte[] saved = File.ReadAllBytes(path);
-            using (Match replay = Match.FromFile(saved))
+            // The tie again from its file, with the game's provider at the same luck: the same match.
+            using (Match again = Match.FromFile(File.ReadAllBytes(folder + "/cup.kmatch")))
             {
-                // The file does not hold the game's provider: set again, with the luck it had then.
-                luck = luckAtTie;
-                replay.SetResultProvider(ByStrength);
-                replay.RunToEnd();
-                Console.Write("\nThe cup tie again, from {0} bytes of match file\n", saved.Length);
-                Report(replay, tie);
-                Console.Write("    the same match: {0}\n", SameEvents(cup.Events(), replay.Events()) ? "yes" : "NO");
+                luck = luckBeforeTie;
+                again.SetResultProvider(ByStrength);
+                int cuesAgain = 0;
+                again.SetEffectHook(name => ++cuesAgain);
+                again.RunToEnd();
+                bool same = SameMatch(cup, again) && cues == cuesAgain;
+                Print("\nReplayed from cup.kmatch: {0}\n", same ? "the same match" : "a different match");
+                if (!same && cues != cuesAgain)
+                    Console.Error.WriteLine("sound cues: {0} live, {1} replayed", cues, cuesAgain);
+                return same ? 0 : 1;
             }
         }
-        return 0;
     }
 }
