@@ -64,7 +64,7 @@ const QString kDescription = QStringLiteral(
     "  cup quarter-final:     --headless --cup --round 16 --team1-id 3 --team2-id 5 --user-club 5 --json\n"
     "  not watched:           --headless --not-watched --provider random --json\n"
     "  tactics:               --headless --tactic1 storm --tactic2 fortress --json\n"
-    "README.md lists every key of the JSON object.\n"
+    "docs/hosts.md lists every key of the JSON object.\n"
     "\n"
     "A match file keeps a match to play again: --save-match FILE writes it when the\n"
     "match closes (its seed, host values and the user's substitutions, each at its\n"
@@ -232,7 +232,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("K"));
     const QCommandLineOption json(
         QStringLiteral("json"),
-        QStringLiteral("Print the results as one JSON object with English keys (README.md lists "
+        QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
                        "them). In the window: once the window has been closed."));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
@@ -315,7 +315,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption tactic1(
         QStringLiteral("tactic1"),
         QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
-                       "ball in their own half and in the opponents' half; README.md shows what each does.")
+                       "ball in their own half and in the opponents' half; docs/developers.md shows what each "
+                       "does.")
             .arg(TacticNames()),
         QStringLiteral("NAME"));
     const QCommandLineOption tactic2(QStringLiteral("tactic2"),

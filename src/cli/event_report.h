@@ -1,5 +1,5 @@
 // A match's events as the outputs carry them: the "events" array of the JSON result (English
-// keys, README.md lists them) and the short match report of the text output, in Russian: one
+// keys, docs/hosts.md lists them) and the short match report of the text output, in Russian: one
 // line per goal, penalty and substitution with its minute.
 #pragma once
 

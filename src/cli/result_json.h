@@ -1,6 +1,6 @@
 // The result of one match as a program reads it: one compact JSON object with stable English
 // keys and a schema number, written in a fixed key order. The same object is an element of
-// --json's "matches" array and a line of a line-per-match output. README.md lists every key.
+// --json's "matches" array and a line of a line-per-match output. docs/hosts.md lists every key.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 // Watching a match from the keyboard: the pace steps, the remembered zoom and the table of
-// keys (shown by --help and the README). The key handling itself is MatchScreen::WatchKey.
+// keys (shown by --help and docs/players.md). The key handling itself is MatchScreen::WatchKey.
 #pragma once
 
 #include <QSize>
