@@ -14,15 +14,7 @@ static_assert(MatchFileFirstTick == TickMs, "a match nobody watches closes at it
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     MatchFile file;
     file.seed = m.Rng.SeedValue;
-    const HostValues host = options.host.value_or(HostValues{});
-    file.cup = host.competition == Competition::Cup;
-    file.roundCode = host.round;
-    file.team1Id = host.team1Id;
-    file.team2Id = host.team2Id;
-    file.userClubId = host.userClub;
-    file.watched = host.watched;
-    file.tactic1 = int(host.tactic1);
-    file.tactic2 = int(host.tactic2);
+    SetHostValues(file, options.host.value_or(HostValues{}));
     file.provider = options.provider == TProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
     file.actions = m.Actions.done;
     return file;
@@ -88,19 +80,6 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
     }
     if (error) *error = name + QStringLiteral(": ") + QString::fromStdString(message);
     return false;
-}
-
-HostValues HostValuesOf(const MatchFile& file) {
-    HostValues host;
-    host.competition = file.cup ? Competition::Cup : Competition::League;
-    host.round = std::uint8_t(file.roundCode);
-    host.team1Id = file.team1Id;
-    host.team2Id = file.team2Id;
-    host.userClub = std::uint8_t(file.userClubId);
-    host.watched = file.watched;
-    host.tactic1 = Tactic(file.tactic1);
-    host.tactic2 = Tactic(file.tactic2);
-    return host;
 }
 
 void ApplyMatchFile(const MatchFile& file, TSessionOptions* options) {

@@ -10,6 +10,7 @@ class QSaveFile;
 
 #include "cli/session.h"
 #include "engine/match.h"
+#include "engine/host_values.h"
 #include "engine/match_file.h"
 
 namespace kestrava::app {
@@ -44,6 +45,5 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error);
 
 // The session options that play the file's match again.
 void ApplyMatchFile(const MatchFile& file, TSessionOptions* options);
-HostValues HostValuesOf(const MatchFile& file);
 
 }  // namespace kestrava::app

@@ -26,4 +26,28 @@ void DeclareMatch(Match& m, const std::optional<HostValues>& host) {
     if (host) ApplyHostValues(m, *host);
 }
 
+HostValues HostValuesOf(const MatchFile& file) {
+    HostValues host;
+    host.competition = file.cup ? Competition::Cup : Competition::League;
+    host.round = std::uint8_t(file.roundCode);
+    host.team1Id = file.team1Id;
+    host.team2Id = file.team2Id;
+    host.userClub = std::uint8_t(file.userClubId);
+    host.watched = file.watched;
+    host.tactic1 = Tactic(file.tactic1);
+    host.tactic2 = Tactic(file.tactic2);
+    return host;
+}
+
+void SetHostValues(MatchFile& file, const HostValues& values) {
+    file.cup = values.competition == Competition::Cup;
+    file.roundCode = values.round;
+    file.team1Id = values.team1Id;
+    file.team2Id = values.team2Id;
+    file.userClubId = values.userClub;
+    file.watched = values.watched;
+    file.tactic1 = int(values.tactic1);
+    file.tactic2 = int(values.tactic2);
+}
+
 }  // namespace kestrava

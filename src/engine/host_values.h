@@ -10,6 +10,7 @@
 
 #include "kestrava/host_values.h"
 #include "match.h"
+#include "match_file.h"
 
 namespace kestrava {
 
@@ -19,5 +20,10 @@ void ApplyHostValues(Match& m, const HostValues& values);
 // The match as the start-up declares it before it is shown: reset, a watched league match,
 // then the host's values (when a host gave any), at the point where a host game sets them.
 void DeclareMatch(Match& m, const std::optional<HostValues>& host);
+
+// The host's values a match file holds, and the file's header lines from the host's values:
+// the one place the two types meet.
+HostValues HostValuesOf(const MatchFile& file);
+void SetHostValues(MatchFile& file, const HostValues& values);
 
 }  // namespace kestrava

@@ -144,19 +144,6 @@ const char* Hand(WebMatch* w, std::string s) {
     return w->text.c_str();
 }
 
-HostValues HostValuesOf(const MatchFile& file) {
-    HostValues host;
-    host.competition = file.cup ? Competition::Cup : Competition::League;
-    host.round = std::uint8_t(file.roundCode);
-    host.team1Id = file.team1Id;
-    host.team2Id = file.team2Id;
-    host.userClub = std::uint8_t(file.userClubId);
-    host.watched = file.watched;
-    host.tactic1 = Tactic(file.tactic1);
-    host.tactic2 = Tactic(file.tactic2);
-    return host;
-}
-
 // The shown score's round half to even, as the statistics screen shows possession.
 std::string PossessionText(int possession, int minute) {
     if (minute <= 0) return "0";
