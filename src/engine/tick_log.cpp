@@ -8,14 +8,14 @@ namespace kestrava {
 namespace {
 
 // std::to_chars: the C locale whatever the process locale is (a Qt program sets the user's,
-// where printf would write "0,5"), and for a double the shortest text that reads back to the
-// same bits, so the log keeps full precision.
-template <class T>
-void Append(std::string& line, T value) {
+// where printf would write "0,5").
+void Append(std::string& line, long value) {
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     line.append(buf, result.ptr);
 }
+
+void Append(std::string& line, double value) { AppendShortestDouble(line, value); }
 
 }  // namespace
 

@@ -18,4 +18,9 @@ namespace kestrava {
 // shortest text that reads back to the same bits.
 void AppendTickLogLine(std::string& line, const Match& m, std::int64_t tick);
 
+// Appends `value` as the shortest text that reads back to the same bits (std::to_chars's
+// form). Its own file (tick_log_number.cpp), so a build whose C++ library lacks the
+// floating-point to_chars (WebAssembly) puts its own in place of just this.
+void AppendShortestDouble(std::string& line, double value);
+
 }  // namespace kestrava

@@ -1,9 +1,8 @@
-// The tick log's lines for the WebAssembly build, in place of engine/tick_log.cpp: the same
-// text, written without the floating-point std::to_chars that emscripten's C++ library lacks.
-// Every double is written as the shortest text that reads back to the same bits, in fixed or
-// scientific notation whichever is shorter (fixed on a tie), as std::to_chars writes it; the
-// node tests compare whole logs with the program's byte for byte.
-#include <charconv>
+// The tick log's doubles for the WebAssembly build, in place of engine/tick_log_number.cpp: the
+// same text, written without the floating-point std::to_chars that emscripten's C++ library
+// lacks. Every double is written as the shortest text that reads back to the same bits, in
+// fixed or scientific notation whichever is shorter (fixed on a tie), as std::to_chars writes
+// it; the node tests compare whole logs with the program's byte for byte.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +13,11 @@
 
 namespace kestrava {
 
-namespace {
-
-void Append(std::string& line, long value) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    line.append(buf, result.ptr);
-}
 // The shortest text that reads back to the same double, in fixed or scientific notation
 // whichever is shorter (fixed on a tie): what std::to_chars(first, last, double) writes in
 // the program's tick log. Written out here because the WebAssembly C++ library lacks the
 // floating-point to_chars.
-void Append(std::string& line, double value) {
+void AppendShortestDouble(std::string& line, double value) {
     if (std::isnan(value) || std::isinf(value)) {
         line += std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
         return;
@@ -106,31 +98,6 @@ void Append(std::string& line, double value) {
         fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
     }
     line += scientific.size() < fixed.size() ? scientific : fixed;
-}
-
-}  // namespace
-
-std::string TickLogHeader() {
-    std::string header = "tick,MatchEvent,PlayPhase,BallHolder,MatchMinute";
-    for (int i = 1; i <= EntityCount; ++i) {
-        const std::string n = std::to_string(i);
-        header += ",X" + n + ",Y" + n + ",VX" + n + ",VY" + n + ",HasBall" + n;
-    }
-    return header;
-}
-
-void AppendTickLogLine(std::string& line, const Match& m, std::int64_t tick) {
-    Append(line, long(tick));
-    for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)})
-        Append(line += ',', v);
-    for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[i];
-        Append(line += ',', long(e.X));
-        Append(line += ',', long(e.Y));
-        Append(line += ',', e.VX);
-        Append(line += ',', e.VY);
-        Append(line += ',', long(e.HasBall ? 1 : 0));
-    }
 }
 
 }  // namespace kestrava
