@@ -494,7 +494,7 @@ void RunUntilIdle(Match& m, FlowObserver& o) {
 
 bool ChangeTactic(Match& m, int team, int tactic) {
     if (m.Flow.closed || !SetTactic(m, team, tactic)) return false;
-    m.Actions.done.push_back({ActionKind::Tactic, CurrentMoment(m), team, tactic});
+    m.Actions.done.push_back(UserAction::ChangeTactic(CurrentMoment(m), team, tactic));
     RecordEvent(m, MatchEventKind::Tactic, team).tactic = tactic;
     return true;
 }
@@ -503,7 +503,7 @@ void RaiseSubstitution(Match& m, int listPosition, int benchRow) {
     // Rows the lists do not have name nobody (a match file is checked where it is read).
     if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
         return;
-    m.Actions.done.push_back({ActionKind::Substitution, CurrentMoment(m), listPosition, benchRow});
+    m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow));
     if (FinishRaised(m)) {
         m.Flow.waitingSubOut = 0;
     } else if (m.MatchEvent == mePlay && m.Flow.waitingSubOut == 0) {
@@ -538,13 +538,13 @@ void HandBack(Match& m, const ResultProvider& provider) {
 
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider) {
     if (m.Flow.closed) return;
-    m.Actions.done.push_back({ActionKind::Stop, CurrentMoment(m), 0, 0});
+    m.Actions.done.push_back(UserAction::Stop(CurrentMoment(m)));
     CloseNow(m, o, provider);
 }
 
 void ClickClose(Match& m, FlowObserver& o, const ResultProvider& provider) {
     if (m.Flow.closed) return;
-    m.Actions.done.push_back({ActionKind::Close, CurrentMoment(m), 0, 0});
+    m.Actions.done.push_back(UserAction::Close(CurrentMoment(m)));
     o.Effect("Click");
     CloseNow(m, o, provider);
 }

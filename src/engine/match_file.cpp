@@ -274,8 +274,9 @@ private:
             if (kind == ActionKind::Substitution || kind == ActionKind::Tactic)
                 return Cat({"a match that is not watched closes at once: a ", w[0], " can never come in it"});
             if (a.at.time > MatchFileFirstTick)
-                return Cat({"a match that is not watched closes at its first tick (", std::to_string(MatchFileFirstTick),
-                            " ms): it cannot be closed at ", std::to_string(a.at.time)});
+                return Cat({"a match that is not watched closes at its first tick (",
+                            std::to_string(MatchFileFirstTick), " ms): it cannot be closed at ",
+                            std::to_string(a.at.time)});
         }
         if (!file_.actions.empty() && a.at < file_.actions.back().at)
             return "the actions are out of order: this one comes before the one above it";
@@ -285,8 +286,8 @@ private:
                 return Cat({"the pitch row must be 1 to 11 (a player on the pitch), not ", Quote(w[3])});
             const std::optional<std::uint64_t> bench = Number(w[4], 4);
             if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
-            a.a = static_cast<std::int32_t>(*row);
-            a.b = static_cast<std::int32_t>(*bench);
+            a.pitchRow = static_cast<std::int32_t>(*row);
+            a.benchRow = static_cast<std::int32_t>(*bench);
         } else if (kind == ActionKind::Tactic) {
             const std::optional<std::uint64_t> team = Number(w[3], 2);
             if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[3])});
@@ -294,8 +295,8 @@ private:
             for (std::int32_t code = 0; code < 4; ++code)
                 if (w[4] == TacticName(code)) tactic = code;
             if (!tactic) return Cat({"the tactic must be storm, attack, defence or fortress, not ", Quote(w[4])});
-            a.a = static_cast<std::int32_t>(*team);
-            a.b = *tactic;
+            a.team = static_cast<std::int32_t>(*team);
+            a.tactic = *tactic;
         } else {
             closed_ = true;
         }
@@ -332,8 +333,9 @@ std::string WriteMatchFile(const MatchFile& file) {
         text += "# action, the match's time in ms (pauses not counted), order at that instant, then its values\n";
     for (const UserAction& a : file.actions) {
         text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
-        if (a.kind == ActionKind::Substitution) text += Cat({" ", std::to_string(a.a), " ", std::to_string(a.b)});
-        if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.a), " ", TacticName(a.b)});
+        if (a.kind == ActionKind::Substitution)
+            text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)});
+        if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.team), " ", TacticName(a.tactic)});
         text += "\n";
     }
     text += "end\n";

@@ -25,10 +25,10 @@ void Perform(Match& m, FlowObserver& o, const UserAction& a) {
     const Millis play = m.Time.PlayTime();
     if (a.at.time > play) m.Time.MoveTo(m.Time.Now() + (a.at.time - play));
     switch (a.kind) {
-    case ActionKind::Substitution: RaiseSubstitution(m, a.a, a.b); break;
+    case ActionKind::Substitution: RaiseSubstitution(m, a.pitchRow, a.benchRow); break;
     case ActionKind::Close: o.ScriptedClose(m, false); break;
     case ActionKind::Stop: o.ScriptedClose(m, true); break;
-    case ActionKind::Tactic: ChangeTactic(m, a.a, a.b); break;
+    case ActionKind::Tactic: ChangeTactic(m, a.team, a.tactic); break;
     }
 }
 

@@ -26,11 +26,12 @@ namespace kestrava {
 struct Match;
 class FlowObserver;
 
+// The numbers are those of the match file's action lines and of the C interface.
 enum class ActionKind : std::int32_t {
-    Substitution = 1,  // a: pitch row 1..11, b: bench row 1..4
+    Substitution = 1,  // the user confirmed a substitution (pitchRow, benchRow)
     Close = 2,         // the user clicked the close picture
     Stop = 3,          // closed from outside (a stop signal): the banner goes with it
-    Tactic = 4,        // a: team 1 or 2, b: tactic code 0..3
+    Tactic = 4,        // the user gave a team a tactic (team, tactic)
 };
 
 struct Moment {
@@ -43,9 +44,24 @@ struct Moment {
 struct UserAction {
     ActionKind kind = ActionKind::Substitution;
     Moment at;
-    std::int32_t a = 0;
-    std::int32_t b = 0;
+    // A substitution: the row 1..11 of the user's team list of the player who goes off, and
+    // the bench row 1..4 of the one who comes on. 0 for every other kind.
+    std::int32_t pitchRow = 0;
+    std::int32_t benchRow = 0;
+    // A tactic change: team 1 or 2, and the code 0..3 it plays from the next tick on
+    // (engine/tactics.h). 0 for every other kind.
+    std::int32_t team = 0;
+    std::int32_t tactic = 0;
     bool operator==(const UserAction&) const = default;
+
+    static UserAction Substitute(Moment at, std::int32_t pitchRow, std::int32_t benchRow) {
+        return {ActionKind::Substitution, at, pitchRow, benchRow, 0, 0};
+    }
+    static UserAction ChangeTactic(Moment at, std::int32_t team, std::int32_t tactic) {
+        return {ActionKind::Tactic, at, 0, 0, team, tactic};
+    }
+    static UserAction Close(Moment at) { return {ActionKind::Close, at}; }
+    static UserAction Stop(Moment at) { return {ActionKind::Stop, at}; }
 };
 
 struct ActionLog {

@@ -70,8 +70,8 @@ inline std::string StateText(const Match& m) {
         s += buf;
     }
     for (const UserAction& a : m.Actions.done) {
-        std::snprintf(buf, sizeof buf, "act %d @%lld.%d %d %d\n", int(a.kind), static_cast<long long>(a.at.time),
-                      a.at.order, a.a, a.b);
+        std::snprintf(buf, sizeof buf, "act %d @%lld.%d %d %d %d %d\n", int(a.kind), static_cast<long long>(a.at.time),
+                      a.at.order, a.pitchRow, a.benchRow, a.team, a.tactic);
         s += buf;
     }
     for (std::int32_t n : m.Sheet.pitch) s += std::to_string(n) + ",";

@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (a.at.time < 0 || a.at.time > MatchFileMaxTime || a.at.order < 0 || a.at.order > MatchFileMaxOrder)
             std::abort();
         if (i > 0 && a.at < file.actions[i - 1].at) std::abort();
-        if (a.kind == ActionKind::Substitution && (a.a < 1 || a.a > 11 || a.b < 1 || a.b > 4)) std::abort();
-        if (a.kind == ActionKind::Tactic && (a.a < 1 || a.a > 2 || a.b < 0 || a.b > 3)) std::abort();
+        if (a.kind == ActionKind::Substitution &&
+            (a.pitchRow < 1 || a.pitchRow > 11 || a.benchRow < 1 || a.benchRow > 4))
+            std::abort();
+        if (a.kind == ActionKind::Tactic && (a.team < 1 || a.team > 2 || a.tactic < 0 || a.tactic > 3)) std::abort();
         // Substitutions and tactic changes may come anywhere; a close or a stop ends the match,
         // so only the last action may be one.
         const bool ends = a.kind == ActionKind::Close || a.kind == ActionKind::Stop;

@@ -42,12 +42,12 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     file.tactic2 = 3;
     file.provider = MatchFile::Provider::Random;
     file.actions = {
-        {ActionKind::Substitution, {0, 0}, 1, 4},      {ActionKind::Substitution, {61'250, 3}, 11, 1},
-        {ActionKind::Substitution, {61'250, 4}, 7, 2}, {ActionKind::Tactic, {70'000, 6}, 2, 0},
-        {ActionKind::Tactic, {70'000, 6}, 1, 3},       {ActionKind::Stop, {MatchFileMaxTime, MatchFileMaxOrder}, 0, 0}};
+        UserAction::Substitute({0, 0}, 1, 4),        UserAction::Substitute({61'250, 3}, 11, 1),
+        UserAction::Substitute({61'250, 4}, 7, 2),   UserAction::ChangeTactic({70'000, 6}, 2, 0),
+        UserAction::ChangeTactic({70'000, 6}, 1, 3), UserAction::Stop({MatchFileMaxTime, MatchFileMaxOrder})};
     MatchFile notWatched;  // closed at its first tick, as such a match is
     notWatched.watched = false;
-    notWatched.actions = {{ActionKind::Close, {MatchFileFirstTick, 2}, 0, 0}};
+    notWatched.actions = {UserAction::Close({MatchFileFirstTick, 2})};
     for (const MatchFile& f : {file, MatchFile{}, notWatched}) {
         MatchFile back;
         std::string error;

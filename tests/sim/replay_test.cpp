@@ -201,10 +201,10 @@ TEST(Replay, AScriptFromAnotherMatchNeverHangsOrBreaksTheFlow) {
     // Actions far past the end, out of reach of any event, a close before the walk-on: each
     // is performed at the latest when nothing else is left, and the match still ends.
     const std::vector<std::vector<UserAction>> scripts = {
-        {{ActionKind::Substitution, {1'000'000'000'000, 999'999}, 11, 4}},
-        {{ActionKind::Substitution, {50, 1'000'000}, 1, 1}, {ActionKind::Substitution, {50, 1'000'000}, 1, 1}},
-        {{ActionKind::Close, {0, 0}, 0, 0}},
-        {{ActionKind::Stop, {40'000, 3}, 0, 0}},
+        {UserAction::Substitute({1'000'000'000'000, 999'999}, 11, 4)},
+        {UserAction::Substitute({50, 1'000'000}, 1, 1), UserAction::Substitute({50, 1'000'000}, 1, 1)},
+        {UserAction::Close({0, 0})},
+        {UserAction::Stop({40'000, 3})},
     };
     for (const auto& script : scripts) {
         Match m;
