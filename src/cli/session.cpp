@@ -36,7 +36,7 @@ ResultProvider SessionProvider(const TSessionOptions& options) {
             options.seed ? *options.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
         return MakeRandomResultProvider(seed);
     }
-    return [](int team1Id, int team2Id, int& goals1, int& goals2) { SimulateResult(team1Id, team2Id, goals1, goals2); };
+    return SimulateResult;
 }
 
 // The program's windows show the match: the start-up, the match screen on top of it and the

@@ -95,7 +95,7 @@ void TSessionDriver::Effect(const std::string& name) {
     // same virtual time as an event was taken just before it.
     if (soundtrack_.IsOpen()) soundtrack_.Add(frames_ * kFrameMs, cue);
     if (sound_) sound_->Play(cue);
-    if (const TEffectHook hook = CurrentEffectHook()) hook(cue, true);
+    if (const EffectHook hook = CurrentEffectHook()) hook(name);
     RelayObserver::Effect(name);
 }
 

@@ -21,9 +21,9 @@
 // the same timeline, so their order among the match's timers is fixed. Standard library only.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "kestrava/result.h"
 #include "match.h"
 
 namespace kestrava {
@@ -41,8 +41,8 @@ constexpr int TickMs = 50;
 // Most requests made to the result provider when a level cup match is decided on closing.
 constexpr int CupDecisionRequests = 100;
 
-// Answers a simulated result for two club ids (the host's). Empty: 0:0.
-using ResultProvider = std::function<void(int team1Id, int team2Id, int& goals1, int& goals2)>;
+// The closing asks a ResultProvider (kestrava/result.h: the host's, the program's or a
+// built-in one) for a result not played out. Empty: 0:0.
 
 enum class FlowLink { Statistics, Substitutions };
 

@@ -20,8 +20,8 @@ namespace {
 // at a time (it need not be written for threads).
 std::mutex hooksMutex;
 std::mutex askMutex;  // held while the provider answers, so that it may itself use the hooks
-TEffectHook effectHook;
-TResultProvider resultProvider;
+EffectHook effectHook;
+ResultProvider resultProvider;
 std::atomic<int> resultRequests = 0;
 std::atomic<bool> refusalTold = false;
 
@@ -29,23 +29,24 @@ std::atomic<bool> refusalTold = false;
 // time it is asked, and a cup decision asks up to a hundred times.
 void TellRefused(int team1Id, int team2Id, int goals1, int goals2) {
     if (refusalTold.exchange(true)) return;
-    qWarning("result provider: the answer %d:%d for clubs %d and %d is not goals from 0 to %d for each team: "
-             "it counts as 0:0, and so does any later such answer.",
-             goals1, goals2, team1Id, team2Id, MaxProviderGoals);
+    qWarning(
+        "result provider: the answer %d:%d for clubs %d and %d is not goals from 0 to %d for each team: "
+        "it counts as 0:0, and so does any later such answer.",
+        goals1, goals2, team1Id, team2Id, MaxProviderGoals);
 }
 }  // namespace
 
-void SetEffectHook(TEffectHook hook) {
+void SetEffectHook(EffectHook hook) {
     const std::lock_guard lock(hooksMutex);
     effectHook = std::move(hook);
 }
 
-void SetResultProvider(TResultProvider provider) {
+void SetResultProvider(ResultProvider provider) {
     const std::lock_guard lock(hooksMutex);
     resultProvider = std::move(provider);
 }
 
-TEffectHook CurrentEffectHook() {
+EffectHook CurrentEffectHook() {
     const std::lock_guard lock(hooksMutex);
     return effectHook;
 }
@@ -54,7 +55,7 @@ void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2) {
     ++resultRequests;
     goals1 = 0;
     goals2 = 0;
-    TResultProvider provider;
+    ResultProvider provider;
     {
         const std::lock_guard lock(hooksMutex);
         provider = resultProvider;
@@ -86,8 +87,8 @@ void HostHooks::Created() {
     SetDesignClientSize(208, 137, 96);
 }
 
-void HostHooks::PlayEffect(const QString& name, bool flag) {
-    if (const TEffectHook hook = CurrentEffectHook()) hook(name, flag);
+void HostHooks::PlayEffect(const std::string& name) {
+    if (const EffectHook hook = CurrentEffectHook()) hook(name);
 }
 
 }  // namespace kestrava

@@ -172,7 +172,7 @@ void MatchScreen::Effect(const std::string& name) {
     if (Next())
         RelayObserver::Effect(name);
     else
-        hostHooks->PlayEffect(QString::fromStdString(name), true);
+        hostHooks->PlayEffect(name);
 }
 
 void MatchScreen::ClockShown(int minute) {
@@ -211,7 +211,7 @@ void MatchScreen::RaiseSubstitution(int listPosition, int benchRow) {
 
 bool MatchScreen::SubstitutionWaiting() const { return match_ && kestrava::SubstitutionWaiting(*match_); }
 
-void MatchScreen::PlayEffect(const QString& name) { Effect(name.toStdString()); }
+void MatchScreen::PlayEffect(const std::string& name) { Effect(name); }
 
 void MatchScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(painter, ContentRect(), Zoom()); }
 
@@ -264,7 +264,7 @@ void MatchScreen::CloseButtonClicked() {
         ClickClose(*match_, *this, provider_);  // the engine's closing closes this screen
         if (!Showing()) return;
     } else {
-        PlayEffect(QStringLiteral("Click"));
+        PlayEffect("Click");
     }
     Close();
 }
@@ -294,7 +294,7 @@ void MatchScreen::ShowSideScreen(widgets::Window& screen) {
 }
 
 void MatchScreen::StatisticsLinkClicked() {
-    PlayEffect(QStringLiteral("Click"));
+    PlayEffect("Click");
     ReturnToLive();  // the side screens are about the match as it stands
     ShowSideScreen(*statisticsScreen);
     // Only the colour: an underline from hovering stays until the next hover reset.
@@ -302,7 +302,7 @@ void MatchScreen::StatisticsLinkClicked() {
 }
 
 void MatchScreen::SubstitutionsLinkClicked() {
-    PlayEffect(QStringLiteral("Click"));
+    PlayEffect("Click");
     ReturnToLive();                                     // a substitution is made in the live match
     if (match_ && match_->PlayPhase != ppOpen) return;  // substitutions only in open play
     ShowSideScreen(*substitutionScreen);

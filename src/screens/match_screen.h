@@ -80,7 +80,7 @@ public:
     void RaiseSubstitution(int listPosition, int benchRow = 1);
     bool SubstitutionWaiting() const;
     // A sound of the screens (a click) on the way the match's own sounds go.
-    void PlayEffect(const QString& name);
+    void PlayEffect(const std::string& name);
 
     // Clicks.
     void CloseButtonClicked();

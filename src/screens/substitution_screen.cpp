@@ -44,9 +44,9 @@ void SetButtonHot(widgets::Label* button) { button->SetFontStyle(true, true); }
 
 void PlayClick() {
     if (matchScreen)
-        matchScreen->PlayEffect(QStringLiteral("Click"));
+        matchScreen->PlayEffect("Click");
     else
-        hostHooks->PlayEffect(QStringLiteral("Click"), true);
+        hostHooks->PlayEffect("Click");
 }
 
 // The match screen's "Замены" link goes back to bold without underline (its colour is the

@@ -114,7 +114,7 @@ struct TPlayedMatch {
 TPlayedMatch PlayWatched(int seed) {
     TPlayedMatch played;
     TEventWatcher watcher;
-    SetEffectHook([&](const QString& name, bool) { played.goalEffects += name == QStringLiteral("Goal"); });
+    SetEffectHook([&](const std::string& name) { played.goalEffects += name == "Goal"; });
     app::TSessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;

@@ -135,7 +135,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
     // Looked at while the match runs too: at every goal, call-out and the final click.
     int effects = 0;
     bool windowSeen = false;
-    SetEffectHook([&](const QString&, bool) {
+    SetEffectHook([&](const std::string&) {
         ++effects;
         windowSeen |= matchScreen != nullptr || QApplication::allWidgets().size() != widgetsBefore;
     });

@@ -162,8 +162,8 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     QTemporaryDir dir;
     app::ClearStopRequest();
     // The stop comes as the first goal is shown; the run sees it at the next tick.
-    SetEffectHook([](const QString& name, bool) {
-        if (name == QLatin1String("Goal")) app::RequestStop(SIGINT);
+    SetEffectHook([](const std::string& name) {
+        if (name == "Goal") app::RequestStop(SIGINT);
     });
     const TRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
                                   "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});

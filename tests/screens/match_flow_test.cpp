@@ -73,7 +73,7 @@ private:
 
 TWatched WatchMatch(std::uint64_t seed) {
     TWatched w;
-    SetEffectHook([&](const QString& name, bool) { w.effects << name; });
+    SetEffectHook([&](const std::string& name) { w.effects << QString::fromStdString(name); });
     app::TSessionOptions options;
     options.seed = seed;
     options.headless = true;

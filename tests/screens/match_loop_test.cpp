@@ -77,8 +77,8 @@ TEST_F(MatchLoopTest, AGoalShowsItsBannerAndItsSoundsReachTheHookAtTheirMoments)
     match.ShownGoals2 = 1;
     effects.clear();
     std::vector<widgets::Millis> when;
-    SetEffectHook([&](const QString& name, bool) {
-        effects << name;
+    SetEffectHook([&](const std::string& name) {
+        effects << QString::fromStdString(name);
         when.push_back(widgets::Now());
     });
     // The goal as the next tick's pending code, handled without the tick's movement (an

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/flow.h"
+#include "engine/host_values.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
-#include "engine/host_values.h"
 #include "screens/match_screen.h"
 #include "screens/startup_window.h"
 #include "widgets/timeline.h"
@@ -39,10 +39,7 @@ protected:
         widgets::SetClockMode(widgets::TimelineMode::Drained);
         widgets::ResetTimeline();
         widgets::SetIdleHandler({});
-        SetEffectHook([this](const QString& name, bool flag) {
-            effects.push_back(name);
-            flags.push_back(flag);
-        });
+        SetEffectHook([this](const std::string& name) { effects.push_back(QString::fromStdString(name)); });
         SetResultProvider([this](int id1, int id2, int& g1, int& g2) {
             requests.push_back({id1, id2});
             std::pair<int, int> answer = answers.empty() ? std::pair{0, 0} : answers.front();
@@ -52,8 +49,7 @@ protected:
         });
         if (createWindows) {
             CreateProgramWindows();
-            matchScreen->Watch(match, nullptr,
-                               [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+            matchScreen->Watch(match, nullptr, SimulateResult);
         }
     }
 
@@ -75,7 +71,6 @@ protected:
     bool createWindows = true;
     Match match;
     QStringList effects;
-    std::vector<bool> flags;
     std::vector<std::pair<int, int>> answers;   // provider answers in turn; the last repeats
     std::vector<std::pair<int, int>> requests;  // the ids of every provider request
 };

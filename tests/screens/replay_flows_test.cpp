@@ -126,8 +126,8 @@ TEST(ReplayedFlows, AStoppedRunReplaysToWhereItStopped) {
     app::ClearStopRequest();
     // Stopped in extra time, after the headless closing minute would have closed it.
     int goals = 0;
-    SetEffectHook([&](const QString& name, bool) {
-        if (name == QLatin1String("Goal") && ++goals == 3) app::RequestStop(SIGTERM);
+    SetEffectHook([&](const std::string& name) {
+        if (name == "Goal" && ++goals == 3) app::RequestStop(SIGTERM);
     });
     const TRun stopped =
         RunLine({"--headless", "--seed", "3189", "--cup", "--team2-id", "5", "--user-club", "5", "--provider",

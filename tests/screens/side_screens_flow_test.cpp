@@ -30,7 +30,7 @@ struct TTickProbe : FlowObserver {
     void TickMoved(Match&) override {
         if (onTick) onTick();
     }
-    void Effect(const std::string& name) override { hostHooks->PlayEffect(QString::fromStdString(name), true); }
+    void Effect(const std::string& name) override { hostHooks->PlayEffect(name); }
 };
 
 class SideScreensFlowTest : public ProgramTest {
@@ -39,8 +39,7 @@ protected:
     // `action` is called from a probe every 10 ms of virtual time (never while a banner is up)
     // until it returns true. Closes the match screen once the match has ended.
     void PlayMatch(const std::function<bool()>& action) {
-        matchScreen->Watch(match, &tickProbe,
-                           [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+        matchScreen->Watch(match, &tickProbe, SimulateResult);
         DeclareMatch(match, std::nullopt);
         bool done = false, busy = false;
         widgets::Timer probe;

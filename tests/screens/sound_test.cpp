@@ -317,7 +317,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     TScreenWatch watch;
     std::vector<TEffectCall> calls;
     // A host's own hook: the soundtrack must go in front of it, not replace it.
-    SetEffectHook([&](const QString& name, bool) { calls.push_back({widgets::Now(), name}); });
+    SetEffectHook([&](const std::string& name) { calls.push_back({widgets::Now(), QString::fromStdString(name)}); });
     constexpr widgets::Millis kRefusedClick = 700;  // the substitutions link during the walk-on
 
     app::TSessionOptions options;

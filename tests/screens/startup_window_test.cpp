@@ -17,7 +17,7 @@ namespace {
 void RunProgramOver(Match& m) {
     DeclareMatch(m, std::nullopt);
     RunProgram([&m] {
-        matchScreen->Watch(m, nullptr, [](int id1, int id2, int& g1, int& g2) { SimulateResult(id1, id2, g1, g2); });
+        matchScreen->Watch(m, nullptr, SimulateResult);
     });
 }
 
@@ -25,7 +25,7 @@ TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {
     SetEffectHook({});
     SetResultProvider({});
     HostHooks menu;
-    menu.PlayEffect(QStringLiteral("Goal"), true);  // nothing to observe, must simply return
+    menu.PlayEffect("Goal");  // nothing to observe, must simply return
     for (auto [id1, id2] : {std::pair{0, 0}, std::pair{3, 7}, std::pair{5, 5}}) {
         int g1 = -1, g2 = -1;
         SimulateResult(id1, id2, g1, g2);
@@ -101,7 +101,6 @@ TEST_F(ProgramTest, StartUpRunsOneWatchedLeagueMatchUntilTheScreenCloses) {
     EXPECT_TRUE(checkedStart);
     EXPECT_EQ(widgets::Now(), 1000);
     EXPECT_EQ(effects, QStringList{"Click"});
-    EXPECT_EQ(flags, std::vector<bool>{true});
     EXPECT_EQ(requests.size(), 1u);  // a league match closed before minute 90
     EXPECT_TRUE(ProgramWindows().empty());
     EXPECT_EQ(matchScreen, nullptr);

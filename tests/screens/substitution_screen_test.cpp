@@ -100,7 +100,6 @@ TEST_F(ChangeScreenTest, SubstitutionSwapsTheSelectedNamesAndRaisesTheEvent) {
     EXPECT_TRUE(matchScreen->substitutionsLink->Bold());
     EXPECT_FALSE(matchScreen->substitutionsLink->Underline());
     EXPECT_EQ(effects, QStringList{QStringLiteral("Click")});
-    EXPECT_EQ(flags, std::vector<bool>{true});
 }
 
 // Untouched lists: both first rows are selected on showing, so the keeper comes off. A second
