@@ -64,7 +64,7 @@ const TPlayedCup& Cup() {
 
 void Counters(benchmark::State& state, const TPlayedCup& cup) {
     state.counters["minutes"] = cup.live.MatchMinute;
-    state.counters["match_ms"] = double(PlayTime(cup.live));
+    state.counters["match_ms"] = double(cup.live.Time.Now());
     state.counters["moments"] = double(cup.moments.size());
     state.counters["copies"] = double(cup.machine.Snapshots());
 }
@@ -86,7 +86,7 @@ void BM_SeekWorstCase(benchmark::State& state) {
     const TPlayedCup& cup = Cup();
     TimeMachine machine = cup.machine;
     // The longest play forward: just before the next copy, from the one before it.
-    const Millis far = PlayTime(cup.live) - TimeMachine::SnapshotEvery * 3;
+    const Millis far = cup.live.Time.Now() - TimeMachine::SnapshotEvery * 3;
     const Millis times[2] = {far - far % TimeMachine::SnapshotEvery + TimeMachine::SnapshotEvery - 1, 0};
     int k = 0;
     for (auto _ : state) {
@@ -191,7 +191,7 @@ void BM_SixHoursLeftRunning(benchmark::State& state) {
             worstGap = std::max(worstGap, times[i] - times[i - 1]);
         }
     }
-    state.counters["match_hours"] = double(PlayTime(cup.live)) / 3'600'000.0;
+    state.counters["match_hours"] = double(cup.live.Time.Now()) / 3'600'000.0;
     state.counters["minutes"] = cup.live.MatchMinute;
     state.counters["events"] = double(cup.live.Events.size());
     state.counters["copies"] = double(cup.machine.Snapshots());

@@ -436,14 +436,11 @@ bool FlowRunning(const Match& m) { return m.Flow.bannerUp || (m.Flow.shown && !m
 void RunNext(Match& m, FlowObserver& o) {
     // A replay's actions due before this entry come first; one may close the match or stop
     // the entry's timer.
-    if (!m.Time.Held()) {
-        const Timeline::Entry next = m.Time.Next();
-        PlayScriptBefore(m, o, m.Time.NextDue() - (m.Time.Now() - m.Time.PlayTime()),
-                         !next.timer || next.id >= FirstDriverTimer);
-        // Closed by it, the match runs nothing more (a banner closed with it may have
-        // started the tick again, as it does behind a closed window).
-        if (!FlowRunning(m) || m.Time.Empty()) return;
-    }
+    const Timeline::Entry next = m.Time.Next();
+    PlayScriptBefore(m, o, m.Time.NextDue(), !next.timer || next.id >= FirstDriverTimer);
+    // Closed by it, the match runs nothing more (a banner closed with it may have started the
+    // tick again, as it does behind a closed window).
+    if (!FlowRunning(m) || m.Time.Empty()) return;
     const Timeline::Entry entry = m.Time.PopNext();
     if (!entry.timer) {
         o.DriverAction(m, entry.id);
@@ -454,7 +451,7 @@ void RunNext(Match& m, FlowObserver& o) {
         return;
     }
     // Counted where user actions are placed among the match's own events.
-    const Millis at = m.Time.PlayTime();
+    const Millis at = m.Time.Now();
     if (m.Flow.stepTime != at) {
         m.Flow.stepTime = at;
         m.Flow.stepsAtTime = 0;
@@ -475,7 +472,7 @@ void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
     while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
     m.Time.MoveTo(t);
     // A replay's actions that came after everything due by now, as a window's do.
-    if (FlowRunning(m) && !m.Time.Held()) PlayScriptBefore(m, o, m.Time.PlayTime());
+    if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {

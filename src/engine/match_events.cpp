@@ -10,7 +10,7 @@ MatchEventRecord& RecordEvent(Match& m, MatchEventKind kind, int team, int playe
     e.kind = kind;
     e.tick = m.Flow.ticks;
     e.minute = m.MatchMinute;
-    e.time = PlayTime(m);
+    e.time = m.Time.Now();
     e.team = team;
     e.player = player;
     e.number = PlayerNumber(m, player);

@@ -26,14 +26,13 @@ private:
 };
 
 void TimeMachine::Follow(const Match& live) {
-    if (live.Time.Held()) return;
-    if (!snapshots_.empty() && PlayTime(live) < snapshots_.back().time + SnapshotEvery) return;
+    if (!snapshots_.empty() && live.Time.Now() < snapshots_.back().time + SnapshotEvery) return;
     auto copy = std::make_shared<Match>(live);
     // The lists are taken back from the live match when needed: a copy keeps only its counts.
     std::vector<MatchEventRecord>().swap(copy->Events);
     std::vector<UserAction>().swap(copy->Actions.done);
     std::vector<UserAction>().swap(copy->Actions.script);
-    snapshots_.push_back({PlayTime(live), std::move(copy), live.Events.size(), live.Actions.done.size()});
+    snapshots_.push_back({live.Time.Now(), std::move(copy), live.Events.size(), live.Actions.done.size()});
     if (snapshots_.size() > MaxSnapshots) Thin();
 }
 
@@ -53,14 +52,14 @@ void TimeMachine::Thin() {
 }
 
 const Match& TimeMachine::At(const Match& live, Millis t) {
-    if (snapshots_.empty() || t >= PlayTime(live)) return live;
+    if (snapshots_.empty() || t >= live.Time.Now()) return live;
     t = std::max(t, snapshots_.front().time);
     // The last copy at or before t; the view already on its way there (a slow replay asks
     // for one time after another) goes on from where it is.
     const auto after = std::upper_bound(snapshots_.begin(), snapshots_.end(), t,
                                         [](Millis time, const TSnapshot& s) { return time < s.time; });
     const TSnapshot& nearest = *(after - 1);
-    const bool goOn = viewValid_ && PlayTime(view_) <= t && PlayTime(view_) >= nearest.time;
+    const bool goOn = viewValid_ && view_.Time.Now() <= t && view_.Time.Now() >= nearest.time;
     if (!goOn) {
         view_ = *nearest.match;
         // The copy's lists as they stood: the first so many of the live match's.
@@ -77,7 +76,7 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
     view_.Actions.script = live.Actions.done;
     view_.Actions.next = std::min(done, view_.Actions.script.size());
     TSilentObserver silent(provider_);
-    AdvanceTo(view_, silent, view_.Time.Now() + (t - PlayTime(view_)));
+    AdvanceTo(view_, silent, t);
     return view_;
 }
 

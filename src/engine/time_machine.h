@@ -50,7 +50,7 @@ public:
 
     // Keeps a copy of the live match when SnapshotEvery has passed since the last one (and
     // the first time it is called; best right after the match is shown), dropping one when
-    // the budget is full. Not while the match's timeline is held: nothing moves then anyway.
+    // the budget is full.
     void Follow(const Match& live);
 
     // The match as it stood at its own time t: everything due by then has run, and every

@@ -1,10 +1,9 @@
 // The match's virtual time: timers and one-shot actions in one queue keyed by (due, enable
-// sequence), with holds that park the holdable timers and put them back shifted.
+// sequence).
 #include "timeline.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 
 namespace kestrava {
 
@@ -22,12 +21,11 @@ Timeline::Timer& Timeline::At(int id) {
     return timers_[static_cast<std::size_t>(id)];
 }
 
-void Timeline::AddTimer(int id, int intervalMs, bool holdable) {
+void Timeline::AddTimer(int id, int intervalMs) {
     Timer& t = At(id);
     if (t.enabled) Unschedule(id);
     t = Timer{};
     t.interval = intervalMs;
-    t.holdable = holdable;
     t.registered = true;
 }
 
@@ -66,56 +64,21 @@ void Timeline::Schedule(int id) {
     Timer& t = At(id);
     if (t.interval <= 0) return;  // never ticks (and must not spin at one instant)
     t.seq = nextSeq_++;
-    if (holds_ > 0 && t.holdable) {
-        t.due = holdStart_ + t.interval;
-        Insert(parked_, Key{t.due, t.seq}, Entry{true, id});
-        return;
-    }
     t.due = now_ + t.interval;
     Insert(queue_, Key{t.due, t.seq}, Entry{true, id});
 }
 
 void Timeline::Unschedule(int id) {
     const Timer& t = At(id);
-    const Key key{t.due, t.seq};
-    for (Queue* q : {&queue_, &parked_}) {
-        for (auto it = q->begin(); it != q->end(); ++it) {
-            if (it->key.due == key.due && it->key.seq == key.seq) {
-                if (it->entry.timer && it->entry.id == id) {
-                    q->erase(it);
-                    return;
-                }
-                break;
-            }
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->key.due == t.due && it->key.seq == t.seq) {
+            if (it->entry.timer && it->entry.id == id) queue_.erase(it);
+            return;
         }
     }
 }
 
 void Timeline::RunAt(Millis when, int id) { Insert(queue_, Key{std::max(when, now_), nextSeq_++}, Entry{false, id}); }
-
-void Timeline::Hold() {
-    if (holds_++ > 0) return;
-    holdStart_ = now_;
-    Queue kept;
-    for (const Queued& q : queue_) {
-        if (q.entry.timer && At(q.entry.id).holdable)
-            Insert(parked_, q.key, q.entry);
-        else
-            kept.push_back(q);
-    }
-    queue_ = std::move(kept);
-}
-
-void Timeline::Release() {
-    if (holds_ == 0 || --holds_ > 0) return;
-    const Millis shift = now_ - holdStart_;
-    heldTotal_ += shift;
-    for (const Queued& q : parked_) {
-        At(q.entry.id).due = q.key.due + shift;
-        Insert(queue_, Key{q.key.due + shift, q.key.seq}, q.entry);
-    }
-    parked_.clear();
-}
 
 void Timeline::MoveTo(Millis t) { now_ = std::max(now_, t); }
 
@@ -127,7 +90,7 @@ Timeline::Entry Timeline::PopNext() {
     if (entry.timer) {
         Timer& t = At(entry.id);
         t.due = key.due + t.interval;
-        Insert(holds_ > 0 && t.holdable ? parked_ : queue_, Key{t.due, key.seq}, entry);
+        Insert(queue_, Key{t.due, key.seq}, entry);
     }
     return entry;
 }

@@ -24,9 +24,8 @@ public:
     };
 
     // Registers timer `id` (0, 1, 2, ... in any order; gaps are allowed) with its interval.
-    // A holdable timer stands while the timeline is held; one that is not keeps ticking (a
-    // caption that times out on the wall clock). Registered timers start disabled.
-    void AddTimer(int id, int intervalMs, bool holdable = true);
+    // Registered timers start disabled.
+    void AddTimer(int id, int intervalMs);
     // Enabling an enabled timer does not restart it; disabling a disabled one does nothing.
     void SetEnabled(int id, bool enabled);
     bool Enabled(int id) const;
@@ -39,24 +38,13 @@ public:
     // A one-shot action `id` at `when` (at Now() if that lies in the past). Ties as for timers.
     void RunAt(Millis when, int id);
 
-    // While at least one hold is in place holdable timers stand; one-shot actions and other
-    // timers run on. The last release puts every held timer back exactly as far ahead as it
-    // was, so the ticks that follow keep their order and spacing. A timer enabled during a
-    // hold counts as enabled when the hold began. Holds nest; a release without a hold is ignored.
-    void Hold();
-    void Release();
-    bool Held() const { return holds_ > 0; }
-
+    // The match's time. It moves only when the match is run: a pause is its driver not running
+    // it (the window's timeline stands, widgets/timeline.h), so no pause is ever counted in it.
     Millis Now() const { return now_; }
-    // The time less every hold: what the held timers have seen. It stands still during a
-    // hold, so a match paced with pauses and the same match drained without them agree on it.
-    Millis PlayTime() const { return holds_ > 0 ? holdStart_ - heldTotal_ : now_ - heldTotal_; }
-    // What its timers and queues hold outside the Timeline itself, in bytes.
-    std::size_t HeapBytes() const {
-        return timers_.capacity() * sizeof(Timer) + (queue_.capacity() + parked_.capacity()) * sizeof(Queued);
-    }
+    // What its timers and queue hold outside the Timeline itself, in bytes.
+    std::size_t HeapBytes() const { return timers_.capacity() * sizeof(Timer) + queue_.capacity() * sizeof(Queued); }
     // Moves the time forward to `t` without running anything (a paced window between two
-    // events: a hold then begins at the wall clock's time). Never moves it back.
+    // events). Never moves it back.
     void MoveTo(Millis t);
 
     bool Empty() const { return queue_.empty(); }
@@ -76,7 +64,6 @@ private:
     };
     struct Timer {
         int interval = 1000;
-        bool holdable = true;
         bool enabled = false;
         bool registered = false;
         std::uint64_t seq = 0;  // enable sequence of the current arming: breaks ties of due
@@ -99,12 +86,8 @@ private:
 
     std::vector<Timer> timers_;
     Queue queue_;
-    Queue parked_;  // held timers, keyed as they stood when the hold began
     Millis now_ = 0;
     std::uint64_t nextSeq_ = 1;
-    int holds_ = 0;
-    Millis holdStart_ = 0;
-    Millis heldTotal_ = 0;  // how long past holds lasted
 };
 
 }  // namespace kestrava

@@ -22,8 +22,7 @@ int StepsBefore(const UserAction& a) { return a.at.order <= 0 ? 0 : (a.at.order 
 void Perform(Match& m, FlowObserver& o, const UserAction& a) {
     // The script is read ahead of its time only to the next event: move the clock to the
     // action's own time, as the window that raised it had.
-    const Millis play = m.Time.PlayTime();
-    if (a.at.time > play) m.Time.MoveTo(m.Time.Now() + (a.at.time - play));
+    m.Time.MoveTo(a.at.time);
     switch (a.kind) {
     case ActionKind::Substitution: RaiseSubstitution(m, a.pitchRow, a.benchRow); break;
     case ActionKind::Close: o.ScriptedClose(m, false); break;
@@ -36,10 +35,8 @@ bool ScriptLeft(const Match& m) { return FlowRunning(m) && m.Actions.next < m.Ac
 
 }  // namespace
 
-Millis PlayTime(const Match& m) { return m.Time.PlayTime(); }
-
 Moment CurrentMoment(const Match& m) {
-    const Millis t = m.Time.PlayTime();
+    const Millis t = m.Time.Now();
     const int steps = StepsRunAt(m, t);
     return {t, 2 * steps - (m.Flow.inStep && steps > 0 ? 1 : 0)};
 }
@@ -50,7 +47,6 @@ void SetScript(Match& m, std::vector<UserAction> actions) {
 }
 
 void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers) {
-    if (m.Time.Held()) return;
     while (ScriptLeft(m)) {
         const UserAction a = m.Actions.script[m.Actions.next];
         const bool due = a.at.time < nextDue ||

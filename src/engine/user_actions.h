@@ -72,8 +72,6 @@ struct ActionLog {
 
 // Where the match stands now, as a moment.
 Moment CurrentMoment(const Match& m);
-// The match's own time: the timeline's time less every pause.
-Millis PlayTime(const Match& m);
 
 // Sets the actions a replay performs (replacing any script), from the start.
 void SetScript(Match& m, std::vector<UserAction> actions);
@@ -81,7 +79,7 @@ void SetScript(Match& m, std::vector<UserAction> actions);
 // The script's actions that are due before the match's next timeline entry (due at play
 // time `nextDue`) are performed now. A driver's entry of an action's own instant goes first
 // (a headless run's closing rule, a recorder's frame), so a replay's outputs line up with
-// the original's. Nothing while the timeline is held.
+// the original's.
 void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers = false);
 // During a tick, after its movement: the actions recorded at that point.
 void PlayScriptInTick(Match& m, FlowObserver& o);

@@ -245,7 +245,7 @@ struct MatchEngine::State {
         }
         m.Time.MoveTo(t);
         // A replay's actions that came after everything due by now, as a window's do.
-        if (FlowRunning(m) && !m.Time.Held()) PlayScriptBefore(m, o, m.Time.PlayTime());
+        if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
     }
 
     // The flow's RunUntilIdle, stopping after the entry in which a hook failed.

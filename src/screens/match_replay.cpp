@@ -24,11 +24,11 @@ constexpr Millis kBannerMs = 2'000;        // ... and ends with its banner
 bool IsReplayGoalKey(int key) { return key == Qt::Key_R || key == 0x041A; }
 }  // namespace
 
-Millis MatchScreen::ViewTime() const { return viewTime_ ? *viewTime_ : (match_ ? PlayTime(*match_) : 0); }
+Millis MatchScreen::ViewTime() const { return viewTime_ ? *viewTime_ : (match_ ? match_->Time.Now() : 0); }
 
 void MatchScreen::SeekTo(Millis time) {
     if (!match_) return;
-    const Millis live = PlayTime(*match_);
+    const Millis live = match_->Time.Now();
     if (time >= live) {
         ReturnToLive();
         return;
@@ -71,7 +71,7 @@ void MatchScreen::ReplayLastGoal() {
 // up (or R's goal has had its banner).
 void MatchScreen::StepReplay() {
     *viewTime_ += replayStep_;
-    if ((replayEnd_ && *viewTime_ >= *replayEnd_) || *viewTime_ >= PlayTime(*match_)) {
+    if ((replayEnd_ && *viewTime_ >= *replayEnd_) || *viewTime_ >= match_->Time.Now()) {
         ReturnToLive();
         return;
     }

@@ -59,9 +59,9 @@ inline std::string StateText(const Match& m) {
     add("ticks", f.ticks);
     add("stepTime", f.stepTime);
     add("steps", f.stepsAtTime);
-    add("playTime", m.Time.PlayTime());
+    add("time", m.Time.Now());
     for (const int id : {int(TickTimer), int(ClockTimer), int(CallOutTimer)})
-        add("timer", m.Time.Enabled(id) ? m.Time.Due(id) - (m.Time.Now() - m.Time.PlayTime()) : -1);
+        add("timer", m.Time.Enabled(id) ? m.Time.Due(id) : -1);
     s += "\n";
     for (const MatchEventRecord& e : m.Events) {
         std::snprintf(buf, sizeof buf, "ev %d t%lld m%d @%lld team %d p%d #%d %d>%d pen %d %d:%d\n", int(e.kind),

@@ -54,7 +54,7 @@ TEST(LookingBack, ShowsThePastAndLeavesTheMatchAsItWouldHaveBeen) {
     const auto look = [&] {
         seen.push_back({matchScreen->Replaying(),
                         matchScreen->replayCaption->Visible() ? matchScreen->replayCaption->Caption() : QString(),
-                        matchScreen->clock->Caption(), matchScreen->ViewTime(), PlayTime(*matchScreen->ShownMatch())});
+                        matchScreen->clock->Caption(), matchScreen->ViewTime(), matchScreen->ShownMatch()->Time.Now()});
     };
     const auto press = [&](Millis at, int key) {
         widgets::RunAt(at, [&, key] {

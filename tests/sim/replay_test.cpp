@@ -55,8 +55,8 @@ struct TLive {
 
 // A watched match as a window plays it: paced by a wall clock whose steps are not the tick's,
 // with four substitutions (one put on the timeline as a driver does, one during a tick, one
-// at the instant of a tick, one behind a pause of 3017 ms), two tactic changes (one between
-// two steps, one behind the pause) and the close clicked at the end.
+// at the instant of a tick, one chosen on a side screen), two tactic changes (one between two
+// steps, one on the side screen) and the close clicked at the end.
 TLive PlayLive(std::uint64_t seed, int competition) {
     TLive live;
     Match& m = live.match;
@@ -71,21 +71,19 @@ TLive PlayLive(std::uint64_t seed, int competition) {
     bool storm = false;
     for (Millis t = 37; FlowRunning(m) && t < 400'000; t += 37) {
         AdvanceTo(m, o, t);
-        if (!storm && PlayTime(m) >= 20'000) storm = ChangeTactic(m, 2, tcStorm);
-        if (!paused && PlayTime(m) >= 60'000) {
-            paused = true;  // a side screen: the match stands while the user chooses
-            m.Time.Hold();
-            AdvanceTo(m, o, t + 3017);
+        if (!storm && m.Time.Now() >= 20'000) storm = ChangeTactic(m, 2, tcStorm);
+        if (!paused && m.Time.Now() >= 60'000) {
+            // A side screen: the window does not run the match while the user chooses, so
+            // both choices come at the instant where it stands.
+            paused = true;
             RaiseSubstitution(m, 7, 4);
             ChangeTactic(m, 1, tcFortress);
-            m.Time.Release();
-            t += 3017;
         }
-        if (!atTick && PlayTime(m) >= 75'000 && m.Flow.stepTime == PlayTime(m) && m.Time.Enabled(TickTimer)) {
+        if (!atTick && m.Time.Now() >= 75'000 && m.Flow.stepTime == m.Time.Now() && m.Time.Enabled(TickTimer)) {
             atTick = true;  // everything due now has run, this instant's tick included
             RaiseSubstitution(m, 2, 3);
         }
-        if (m.MatchEvent == meEnded && PlayTime(m) > 150'000) ClickClose(m, o, {});
+        if (m.MatchEvent == meEnded && m.Time.Now() > 150'000) ClickClose(m, o, {});
     }
     if (FlowRunning(m)) ClickClose(m, o, {});
     live.ticks = o.ticks;
@@ -183,7 +181,7 @@ TEST(Replay, AMatchClosedFromOutsideUnderABannerEndsAtTheSameTick) {
     Start(live, o, 7, cmLeague);
     for (Millis t = 50; FlowRunning(live); t += 50) {
         AdvanceTo(live, o, t);
-        if (PlayTime(live) > 60'000 && live.Flow.bannerUp && live.Flow.bannerWord != "Гол") StopMatch(live, o, {});
+        if (live.Time.Now() > 60'000 && live.Flow.bannerUp && live.Flow.bannerWord != "Гол") StopMatch(live, o, {});
     }
     ASSERT_EQ(live.Actions.done.back().kind, ActionKind::Stop);
     EXPECT_TRUE(live.Time.Enabled(TickTimer));

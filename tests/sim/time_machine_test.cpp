@@ -34,23 +34,15 @@ public:
 
 void Start(Match& m, FlowObserver& o, std::uint64_t seed) { StartWatchedMatch(m, o, seed); }
 
-// A window's run of seed 1000: paced in 50 ms steps, a pause, two substitutions; `step`
-// is called after every pacing step with the live match.
+// A window's run of seed 1000: paced in 50 ms steps, two substitutions; `step` is called
+// after every pacing step with the live match.
 template <class Step>
 void PlayLive(Match& m, TTickCount& o, Step step) {
     Start(m, o, 1000);
-    bool paused = false;
     for (Millis t = 50; FlowRunning(m) && t < 300'000; t += 50) {
         AdvanceTo(m, o, t);
-        if (PlayTime(m) == 30'000) RaiseSubstitution(m, 6, 2);
-        if (PlayTime(m) == 70'000) RaiseSubstitution(m, 9, 1);
-        if (!paused && PlayTime(m) == 50'000) {
-            paused = true;
-            m.Time.Hold();
-            t += 1234;
-            AdvanceTo(m, o, t);
-            m.Time.Release();
-        }
+        if (m.Time.Now() == 30'000) RaiseSubstitution(m, 6, 2);
+        if (m.Time.Now() == 70'000) RaiseSubstitution(m, 9, 1);
         if (m.MatchEvent == meEnded) ClickClose(m, o, {});
         step(m);
     }
@@ -64,14 +56,14 @@ TEST(TimeMachine, ASeekReachesTheLiveStateOfThatTimeAndLeavesTheLiveMatchAsItWas
     int looks = 0;
     PlayLive(live, o, [&](Match& m) {
         machine.Follow(m);
-        if (PlayTime(m) % 650 == 0) seen[PlayTime(m)] = StateText(m);
+        if (m.Time.Now() % 650 == 0) seen[m.Time.Now()] = StateText(m);
         // Halfway, the viewer looks back a few times, far and near, then goes on watching.
-        if (PlayTime(m) == 80'000) {
+        if (m.Time.Now() == 80'000) {
             for (const Millis back : {650LL * 10, 650LL * 61, 650LL * 118, 650LL * 3}) {
                 EXPECT_EQ(StateText(machine.At(m, back)), seen.at(back)) << back;
                 ++looks;
             }
-            EXPECT_EQ(StateText(machine.At(m, PlayTime(m))), StateText(m));
+            EXPECT_EQ(StateText(machine.At(m, m.Time.Now())), StateText(m));
         }
     });
     ASSERT_EQ(looks, 4);
@@ -119,7 +111,7 @@ TEST(TimeMachine, AMatchLeftRunningForHoursStaysWithinTheBudgetAndIsReachedAtEve
         if (t % kEvery == 0 || t == kHours - 2950) seen[t] = StateText(live);
     }
     ASSERT_TRUE(FlowRunning(live));
-    ASSERT_EQ(PlayTime(live), kHours);
+    ASSERT_EQ(live.Time.Now(), kHours);
     ASSERT_GT(live.MatchMinute, 120);
     ASSERT_EQ(live.Actions.done.size(), 2u);
 
@@ -169,7 +161,7 @@ TEST(TimeMachine, MomentsLeadToTheGoalsAsTheyHappened) {
     }
 
     // Stepping through the moments: back from the end reaches the last, on from the start the first.
-    const MatchMoment* last = TimeMachine::MomentBefore(moments, PlayTime(live) + 1);
+    const MatchMoment* last = TimeMachine::MomentBefore(moments, live.Time.Now() + 1);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last, &moments.back());
     EXPECT_EQ(TimeMachine::MomentAfter(moments, 0), &moments.front());
@@ -181,7 +173,7 @@ TEST(TimeMachine, MomentsLeadToTheGoalsAsTheyHappened) {
 
     // Before the first copy: the first copy; past the live time: the live match.
     EXPECT_EQ(machine.At(live, -500).Flow.ticks, 0);
-    EXPECT_EQ(&machine.At(live, PlayTime(live) + 1), &live);
+    EXPECT_EQ(&machine.At(live, live.Time.Now() + 1), &live);
 }
 
 }  // namespace

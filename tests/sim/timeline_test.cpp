@@ -53,34 +53,6 @@ TEST(MatchTimeline, IntervalChangeRestartsOnlyWhenItChanges) {
     EXPECT_TRUE(t.Enabled(0));
 }
 
-TEST(MatchTimeline, HoldParksTimersAndPutsThemBackShifted) {
-    Timeline t;
-    t.AddTimer(0, 50);
-    t.AddTimer(1, 1000);
-    t.AddTimer(2, 100, /*holdable=*/false);
-    t.SetEnabled(0, true);
-    t.SetEnabled(1, true);
-    t.SetEnabled(2, true);
-    Drain(t, 40);
-    t.MoveTo(40);
-    t.Hold();
-    t.Hold();  // holds nest
-    t.AddTimer(3, 50);
-    t.SetEnabled(3, true);  // enabled during the hold: as if at the hold's start (40)
-    t.RunAt(300, 9);        // actions run on (behind timer 2, enabled earlier)
-    EXPECT_EQ(Drain(t, 400), (std::vector<std::string>{"t2@100", "t2@200", "t2@300", "a9@300", "t2@400"}));
-    t.Release();
-    EXPECT_TRUE(t.Held());
-    t.Release();
-    t.Release();  // one too many: ignored
-    EXPECT_FALSE(t.Held());
-    // Shifted by the 360 ms held: timer 0 was 10 ms ahead, timer 3 50 ms, timer 1 960 ms.
-    EXPECT_EQ(t.Due(0), 410);
-    EXPECT_EQ(t.Due(3), 450);
-    EXPECT_EQ(t.Due(1), 1360);
-    EXPECT_EQ(Drain(t, 450), (std::vector<std::string>{"t0@410", "t3@450"}));
-}
-
 TEST(MatchTimeline, ActionsInThePastRunNowAndTheTimeNeverGoesBack) {
     Timeline t;
     t.MoveTo(500);

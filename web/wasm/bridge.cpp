@@ -435,19 +435,19 @@ KW_EXPORT void kw_set_pitch(int handle, const std::uint8_t* rgba) {
 // The play time of the live match (pauses not counted) and of what is shown.
 KW_EXPORT double kw_play_time(int handle) {
     WebMatch* w = Find(handle);
-    return w ? double(PlayTime(w->m)) : 0;
+    return w ? double(w->m.Time.Now()) : 0;
 }
 
 KW_EXPORT double kw_view_time(int handle) {
     WebMatch* w = Find(handle);
-    return !w ? 0 : w->viewing ? double(w->viewTime) : double(PlayTime(w->m));
+    return !w ? 0 : w->viewing ? double(w->viewTime) : double(w->m.Time.Now());
 }
 
 // Shows the match as it stood at play time `ms`; at or past the live time, the live match.
 KW_EXPORT int kw_seek(int handle, double ms) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
-    const Millis live = PlayTime(w->m);
+    const Millis live = w->m.Time.Now();
     // Anything not before the live time (infinity, NaN) is the live match.
     if (!(ms < double(live))) {
         w->viewing = false;
