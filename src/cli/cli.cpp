@@ -184,7 +184,7 @@ bool SameFile(const QString& a, const QString& b) {
 // ---- The options ------------------------------------------------------------------------------
 
 // What the options are read into: the line, and the match file to play (--replay FILE, or
-// FILE alone), which is opened only once every check has passed.
+// FILE alone), which is opened only once the options have passed their checks.
 struct TReading : TCommandLine {
     QString replayPath;
 };
@@ -572,11 +572,12 @@ QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
 }
 
 QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
-    if (reading.matches == 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
+    if (reading.matches <= 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
     const QString what = reading.replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
     return QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what);
 }
 
+// What a match file holds: the line may not say otherwise.
 QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
     for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
@@ -601,6 +602,7 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     return true;
 }
 
+// The seeds of a batch count up from the first one, which must leave room for them all.
 QString LastSeedPastTheLargest(const TReading& reading) {
     if (!reading.seed || std::uint64_t(reading.matches - 1) <= kMaxSeed - *reading.seed) return {};
     return QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
