@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -84,19 +85,6 @@ TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
     line.message = message;
     return line;
-}
-
-bool IsDigits(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(text).hasMatch();
-}
-
-// A whole number in min..max written with digits only (no sign), or nullopt.
-std::optional<int> WholeNumber(const QString& text, int min, int max) {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!IsDigits(text) || !ok || value < min || value > max) return std::nullopt;
-    return int(value);
 }
 
 QString SeedText(const std::optional<std::uint64_t>& seed) {
@@ -193,361 +181,483 @@ bool SameFile(const QString& a, const QString& b) {
            !error;
 }
 
+// ---- The options ------------------------------------------------------------------------------
+
+// What the options are read into: the line, and the match file to play (--replay FILE, or
+// FILE alone), which is opened only once the options have passed their checks.
+struct TReading : TCommandLine {
+    QString replayPath;
+};
+
+// Takes the value given to the option called `name` into the reading; returns what is wrong
+// with the value, or an empty text.
+using TRead = std::function<QString(const QString& name, const QString& value, TReading& reading)>;
+
+struct TOption {
+    QStringList names;  // the messages use the last one, the long name
+    QString valueName;  // none: a flag
+    QString help;
+    TRead read = {};  // none: --help and --version, which answer the line before anything is read
+    // The option's place in the order the line is checked, which is older than the order of the
+    // help: a line with several faults is told the first one found, the same as it always was.
+    // A new option takes the next number.
+    int checked = 0;
+};
+
+// "Invalid value for --NAME: 'VALUE' (VALID)."
+QString Invalid(const QString& name, const QString& value, const QString& valid) {
+    return QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(name, value, valid);
+}
+
+// How a whole number out of its bounds is told: in the forms the messages have always had,
+// down to the bounds that are filled in after the value, which then fill a %-marker in the
+// value as well (--round %1 is told as '0').
+using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
+
+QString BoundsAfterValue(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
+    return QStringLiteral("Invalid value for --%1: '%2' (a whole number from %3 to %4).")
+        .arg(name, value)
+        .arg(min)
+        .arg(max);
+}
+
+QString HighestAfterValue(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
+    return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min)).arg(max);
+}
+
+QString Bounds(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
+    return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max));
+}
+
+QString AtLeast(const QString& name, const QString& value, std::uint64_t min, std::uint64_t) {
+    return Invalid(name, value, QStringLiteral("a whole number, %1 or more").arg(min));
+}
+
+bool IsDigits(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+// A whole number from min to max, written with digits only (no sign, no point).
+TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, std::uint64_t),
+                  TNumberFault fault = BoundsAfterValue) {
+    return [=](const QString& name, const QString& value, TReading& reading) {
+        bool ok = false;
+        const std::uint64_t number = value.toULongLong(&ok);
+        if (!IsDigits(value) || !ok || number < min || number > max) return fault(name, value, min, max);
+        set(reading, number);
+        return QString();
+    };
+}
+
+QString ReadSpeed(const QString& name, const QString& value, TReading& reading) {
+    bool ok = false;
+    const double speed = value.toDouble(&ok);
+    // Written so that NaN fails too.
+    if (!ok || !(speed >= kMinSpeed && speed <= kMaxSpeed))
+        return Invalid(name, value, QStringLiteral("a number from 0.25 to 16"));
+    reading.speed = speed;
+    return {};
+}
+
+TRead TacticOf(Tactic HostValues::*tactic) {
+    return [tactic](const QString& name, const QString& value, TReading& reading) {
+        const std::optional<int> code = TacticFromKey(value.toStdString());
+        if (!code) return Invalid(name, value, TacticNames());
+        reading.host.*tactic = Tactic(*code);
+        return QString();
+    };
+}
+
+QString ReadProvider(const QString& name, const QString& value, TReading& reading) {
+    if (value == QLatin1String("zero"))
+        reading.provider = TProviderKind::Zero;
+    else if (value == QLatin1String("random"))
+        reading.provider = TProviderKind::Random;
+    else
+        return Invalid(name, value, QStringLiteral("zero or random"));
+    return {};
+}
+
+TRead FilePath(QString TReading::*path) {
+    return [path](const QString& name, const QString& value, TReading& reading) {
+        reading.*path = value;
+        return value.isEmpty() ? QStringLiteral("--%1 needs a file name.").arg(name) : QString();
+    };
+}
+
+TRead Flag(void (*set)(TReading&)) {
+    return [set](const QString&, const QString&, TReading& reading) {
+        set(reading);
+        return QString();
+    };
+}
+
+// Every option once, in the order --help lists them (the manual page is made from it).
+const std::vector<TOption>& Options() {
+    static const std::vector<TOption> options = {
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("Show this help.")},
+        {{QStringLiteral("seed")},
+         QStringLiteral("N"),
+         QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
+                        "seeds N, N+1, ...; without a seed every match is seeded from the clock.")
+             .arg(kMaxSeed),
+         WholeNumber(
+             0, kMaxSeed, [](TReading& r, std::uint64_t v) { r.seed = v; }, HighestAfterValue),
+         1},
+        {{QStringLiteral("speed")},
+         QStringLiteral("X"),
+         QStringLiteral("Run the window's match X times faster (0.25 to 16, default 1). The match itself "
+                        "is the same at every speed; a headless run is as fast as it goes anyway."),
+         ReadSpeed,
+         2},
+        {{QStringLiteral("zoom")},
+         QStringLiteral("N"),
+         QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
+                        "block, for this run only. Without it the window uses the zoom last chosen with "
+                        "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most "
+                        "half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
+         WholeNumber(
+             widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }, Bounds),
+         3},
+        {{QStringLiteral("headless")},
+         {},
+         QStringLiteral("Play without a display and print the final score and the statistics."),
+         Flag([](TReading& r) { r.headless = true; }),
+         4},
+        {{QStringLiteral("matches")},
+         QStringLiteral("K"),
+         QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
+                        "summary (mean, minimum, maximum of every figure)."),
+         WholeNumber(
+             1, std::numeric_limits<int>::max(), [](TReading& r, std::uint64_t v) { r.matches = int(v); }, AtLeast),
+         5},
+        {{QStringLiteral("json")},
+         {},
+         QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
+                        "them). In the window: once the window has been closed."),
+         Flag([](TReading& r) { r.json = true; }),
+         6},
+        {{QStringLiteral("jsonl")},
+         {},
+         QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
+                        "else (no summary): the form for host programs and for shards merged by seed."),
+         Flag([](TReading& r) { r.jsonLines = true; }),
+         17},
+        {{QStringLiteral("jobs")},
+         QStringLiteral("N"),
+         QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
+                        "cores). The output is the same for every N.")
+             .arg(kMaxJobs),
+         WholeNumber(
+             1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }, HighestAfterValue),
+         18},
+        {{QStringLiteral("trace")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
+                        "match codes and every entity's position, velocity and ball flag."),
+         FilePath(&TReading::tracePath),
+         20},
+        {{QStringLiteral("record")},
+         QStringLiteral("FILE.gif"),
+         QStringLiteral("Record the match as an animated GIF at 20 frames a second: the pitch, with the "
+                        "score, the clock and the banners above it."),
+         FilePath(&TReading::recordPath),
+         21},
+        {{QStringLiteral("highlights")},
+         QStringLiteral("FILE.gif"),
+         QStringLiteral("Write a short animated GIF of the match's moments, with the score and the clock "
+                        "above the pitch: every goal from about six seconds before it to the end of its "
+                        "banner; a match without goals shows its penalties and shots instead (at most "
+                        "five moments)."),
+         FilePath(&TReading::highlightsPath),
+         22},
+        {{QStringLiteral("sound")},
+         {},
+         QStringLiteral("Play the match's sounds: a click on every link, the crowd and the whistle on a goal, "
+                        "and the score called out in Russian. In the window the M key turns sound on and off; "
+                        "the choice is remembered and --sound turns it on. A headless run plays sound only "
+                        "with --sound."),
+         Flag([](TReading& r) { r.sound = true; }),
+         19},
+        {{QStringLiteral("soundtrack")},
+         QStringLiteral("FILE.wav"),
+         QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
+                        "it lines up with --record's GIF of the same run."),
+         FilePath(&TReading::soundtrackPath),
+         23},
+        {{QStringLiteral("cup")},
+         {},
+         QStringLiteral("A cup match (default: a league match). Level after 90 minutes, it goes to extra time "
+                        "and is decided when the match screen closes."),
+         Flag([](TReading& r) { r.host.competition = Competition::Cup; }),
+         7},
+        {{QStringLiteral("round")},
+         QStringLiteral("N"),
+         QStringLiteral("The league matchday, or the cup stage code, shown in the header (0 to %1, default 0). "
+                        "Cup stages: 6 last 32, 11 last 16, 16 quarter-final, 21 semi-final, 26 final; any "
+                        "other code shows no stage.")
+             .arg(kMaxRound),
+         WholeNumber(0, kMaxRound, [](TReading& r, std::uint64_t v) { r.host.round = std::uint8_t(v); }),
+         9},
+        {{QStringLiteral("team1-id")},
+         QStringLiteral("N"),
+         QStringLiteral("Club id of team 1 (0 to %1, default 0).").arg(kMaxClubId),
+         WholeNumber(0, kMaxClubId, [](TReading& r, std::uint64_t v) { r.host.team1Id = std::int32_t(v); }),
+         10},
+        {{QStringLiteral("team2-id")},
+         QStringLiteral("N"),
+         QStringLiteral("Club id of team 2 (0 to %1, default 0).").arg(kMaxClubId),
+         WholeNumber(0, kMaxClubId, [](TReading& r, std::uint64_t v) { r.host.team2Id = std::int32_t(v); }),
+         11},
+        {{QStringLiteral("user-club")},
+         QStringLiteral("N"),
+         QStringLiteral("Club id of the club the user manages (0 to 255, default 0). It is team 2 when it "
+                        "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
+         WholeNumber(0, 255, [](TReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
+         12},
+        {{QStringLiteral("not-watched")},
+         {},
+         QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
+                        "from the provider when the screen closes (with --headless: at once)."),
+         Flag([](TReading& r) { r.host.watched = false; }),
+         8},
+        {{QStringLiteral("tactic1")},
+         QStringLiteral("NAME"),
+         QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
+                        "ball in their own half and in the opponents' half; docs/developers.md shows what each "
+                        "does.")
+             .arg(TacticNames()),
+         TacticOf(&HostValues::tactic1),
+         14},
+        {{QStringLiteral("tactic2")},
+         QStringLiteral("NAME"),
+         QStringLiteral("Team 2's tactic, as --tactic1 (default defence)."),
+         TacticOf(&HostValues::tactic2),
+         15},
+        {{QStringLiteral("close-at")},
+         QStringLiteral("MINUTE"),
+         QStringLiteral("With --headless: close the match screen when the clock reaches MINUTE (1 to %1), as a "
+                        "user would. Without it the screen closes after the walk-off, and a cup match level "
+                        "in extra time at minute %2.")
+             .arg(kMaxCloseAt)
+             .arg(CupCloseMinute),
+         WholeNumber(1, kMaxCloseAt, [](TReading& r, std::uint64_t v) { r.closeAt = int(v); }),
+         13},
+        {{QStringLiteral("provider")},
+         QStringLiteral("NAME"),
+         QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
+                        "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
+                        "random (plausible scores from a stream of the match's seed)."),
+         ReadProvider,
+         16},
+        {{QStringLiteral("save-match")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+                        "lines that play the same match again, the user's substitutions included. Without --seed "
+                        "the match gets a seed from the clock, so that it can be played again."),
+         FilePath(&TReading::saveMatchPath),
+         25},
+        {{QStringLiteral("replay")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
+                        "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
+                        "those options cannot be given with it."),
+         FilePath(&TReading::replayPath),
+         24},
+        {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
+    };
+    return options;
+}
+
+// ---- The rules between options ----------------------------------------------------------------
+
+// A rule checked right after the option `after` has been read (given or not).
+struct TRule {
+    QString after;
+    bool (*broken)(bool given, const TReading& reading);  // given: `after` is on the line
+    QString message;
+};
+
+bool WithoutHeadless(bool given, const TReading& reading) { return given && !reading.headless; }
+
+const std::vector<TRule>& Rules() {
+    static const std::vector<TRule> rules = {
+        {QStringLiteral("matches"), WithoutHeadless,
+         QStringLiteral("--matches needs --headless: the window shows one match.")},
+        {QStringLiteral("close-at"), WithoutHeadless,
+         QStringLiteral("--close-at needs --headless: the window closes when the user closes it.")},
+        {QStringLiteral("close-at"), [](bool given, const TReading& r) { return given && !r.host.watched; },
+         QStringLiteral("--close-at cannot be used with --not-watched: a match that is not watched has no clock "
+                        "and closes at once.")},
+        {QStringLiteral("jsonl"), [](bool given, const TReading& r) { return given && r.json; },
+         QStringLiteral("--json and --jsonl are two forms of the same output: pick one.")},
+        {QStringLiteral("jsonl"), WithoutHeadless,
+         QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the window prints its "
+                        "one result with --json when it closes).")},
+        {QStringLiteral("jobs"), WithoutHeadless,
+         QStringLiteral("--jobs needs --headless: the window shows one match.")},
+        // Once the last of the outputs that hold one match has been read.
+        {QStringLiteral("soundtrack"),
+         [](bool, const TReading& r) {
+             return r.matches > 1 && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
+                                       r.highlightsPath.isEmpty());
+         },
+         QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
+                        "--matches above 1 (pick the match with --seed).")},
+    };
+    return rules;
+}
+
+// The checks of a line after --help and --version, each returning what is wrong (or an empty
+// text), in the order a line's faults are looked for.
+using TCheck = QString (*)(const QCommandLineParser& parser, TReading& reading);
+
+// FILE, the match file to play: one, and not with --replay. A word that names no file is more
+// likely a mistyped option than a lost match file, unless it looks like a file's name: that
+// one is read, to say why it cannot be.
+QString MatchFileArgument(const QCommandLineParser& parser, TReading& reading) {
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) return {};
+    if (positional.size() > 1 || parser.isSet(QStringLiteral("replay")))
+        return QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last());
+    const QString& word = positional.first();
+    const bool looksLikeFile =
+        word == QLatin1String("-") || word.endsWith(QLatin1String(".kmatch")) || word.contains(QLatin1Char('/'));
+    if (!looksLikeFile && !QFileInfo::exists(word))
+        return QStringLiteral("Unexpected argument '%1': neither an option nor a match file.").arg(word);
+    reading.replayPath = word;
+    return {};
+}
+
+// Every option given, in the order the line is checked, and the rules that follow each.
+QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
+    std::vector<const TOption*> order;
+    for (const TOption& option : Options())
+        if (option.read) order.push_back(&option);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TOption* a, const TOption* b) { return a->checked < b->checked; });
+    for (const TOption* option : order) {
+        const QString& name = option->names.last();
+        const bool given = parser.isSet(name);
+        if (given) {
+            const QString fault = option->read(name, parser.value(name), reading);
+            if (!fault.isEmpty()) return fault;
+        }
+        for (const TRule& rule : Rules())
+            if (rule.after == name && rule.broken(given, reading)) return rule.message;
+    }
+    return {};
+}
+
+// No output may overwrite another, nor the match file being played: the same file however it
+// is spelt (another path to it, a link), refused before anything is written.
+QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
+    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &reading.tracePath},
+                                                          {QStringLiteral("--record"), &reading.recordPath},
+                                                          {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
+                                                          {QStringLiteral("--highlights"), &reading.highlightsPath},
+                                                          {QStringLiteral("--save-match"), &reading.saveMatchPath}};
+    const QString& played = reading.replayPath;
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        if (outputs[i].second->isEmpty()) continue;
+        for (size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[j].second->isEmpty() && SameFile(*outputs[i].second, *outputs[j].second))
+                return QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first);
+        if (!played.isEmpty() && played != QLatin1String("-") && SameFile(*outputs[i].second, played))
+            return QStringLiteral("%1 names the match file being played: it would be overwritten.")
+                .arg(outputs[i].first);
+    }
+    return {};
+}
+
+QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
+    if (reading.matches <= 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
+    const QString what = reading.replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
+    return QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what);
+}
+
+// What a match file holds: the line may not say otherwise.
+QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
+    if (reading.replayPath.isEmpty()) return {};
+    for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
+                             "tactic2", "provider", "close-at"})
+        if (parser.isSet(QLatin1String(name)))
+            return QStringLiteral(
+                       "--%1 cannot be used with a match file: the file holds the match's seed, host "
+                       "values and provider, and where it was closed.")
+                .arg(QLatin1String(name));
+    return {};
+}
+
+// The match file's seed, host values and provider take the place of the line's; false when
+// the file cannot be played (`error` says why).
+bool TakeMatchFile(TReading& reading, QString* error) {
+    MatchFile file;
+    if (!LoadMatchFile(reading.replayPath, &file, error)) return false;
+    reading.seed = file.seed;
+    reading.host = HostValuesOf(file);
+    reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    reading.replay = std::move(file);
+    return true;
+}
+
+// The seeds of a batch count up from the first one, which must leave room for them all.
+QString LastSeedPastTheLargest(const TReading& reading) {
+    if (!reading.seed || std::uint64_t(reading.matches - 1) <= kMaxSeed - *reading.seed) return {};
+    return QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
+        .arg(*reading.seed)
+        .arg(reading.matches)
+        .arg(kMaxSeed);
+}
+
+TCommandLine Answer(TCommandLine::TAction action, const QString& text) {
+    TCommandLine line;
+    line.action = action;
+    line.message = text;
+    return line;
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
-    TCommandLine line;
     QCommandLineParser parser;
     // "-headless" means --headless rather than -h -e -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(kDescription);
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and the licence."));
-    const QCommandLineOption seed(
-        QStringLiteral("seed"),
-        QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
-                       "seeds N, N+1, ...; without a seed every match is seeded from the clock.")
-            .arg(kMaxSeed),
-        QStringLiteral("N"));
-    const QCommandLineOption speed(
-        QStringLiteral("speed"),
-        QStringLiteral("Run the window's match X times faster (0.25 to 16, default 1). The match itself "
-                       "is the same at every speed; a headless run is as fast as it goes anyway."),
-        QStringLiteral("X"));
-    const QCommandLineOption zoom(
-        QStringLiteral("zoom"),
-        QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
-                       "block, for this run only. Without it the window uses the zoom last chosen with "
-                       "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most half "
-                       "the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
-        QStringLiteral("N"));
-    const QCommandLineOption headless(
-        QStringLiteral("headless"),
-        QStringLiteral("Play without a display and print the final score and the statistics."));
-    const QCommandLineOption matches(
-        QStringLiteral("matches"),
-        QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
-                       "summary (mean, minimum, maximum of every figure)."),
-        QStringLiteral("K"));
-    const QCommandLineOption json(
-        QStringLiteral("json"),
-        QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
-                       "them). In the window: once the window has been closed."));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
-                       "match codes and every entity's position, velocity and ball flag."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption record(
-        QStringLiteral("record"),
-        QStringLiteral("Record the match as an animated GIF at 20 frames a second: the pitch, with the "
-                       "score, the clock and the banners above it."),
-        QStringLiteral("FILE.gif"));
-    const QCommandLineOption sound(
-        QStringLiteral("sound"),
-        QStringLiteral("Play the match's sounds: a click on every link, the crowd and the whistle on a goal, "
-                       "and the score called out in Russian. In the window the M key turns sound on and off; "
-                       "the choice is remembered and --sound turns it on. A headless run plays sound only "
-                       "with --sound."));
-    const QCommandLineOption soundtrack(
-        QStringLiteral("soundtrack"),
-        QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
-                       "it lines up with --record's GIF of the same run."),
-        QStringLiteral("FILE.wav"));
-    const QCommandLineOption cup(
-        QStringLiteral("cup"),
-        QStringLiteral("A cup match (default: a league match). Level after 90 minutes, it goes to extra time "
-                       "and is decided when the match screen closes."));
-    const QCommandLineOption round(
-        QStringLiteral("round"),
-        QStringLiteral("The league matchday, or the cup stage code, shown in the header (0 to %1, default 0). "
-                       "Cup stages: 6 last 32, 11 last 16, 16 quarter-final, 21 semi-final, 26 final; any "
-                       "other code shows no stage.")
-            .arg(kMaxRound),
-        QStringLiteral("N"));
-    const QCommandLineOption team1Id(QStringLiteral("team1-id"),
-                                     QStringLiteral("Club id of team 1 (0 to %1, default 0).").arg(kMaxClubId),
-                                     QStringLiteral("N"));
-    const QCommandLineOption team2Id(QStringLiteral("team2-id"),
-                                     QStringLiteral("Club id of team 2 (0 to %1, default 0).").arg(kMaxClubId),
-                                     QStringLiteral("N"));
-    const QCommandLineOption userClub(
-        QStringLiteral("user-club"),
-        QStringLiteral("Club id of the club the user manages (0 to 255, default 0). It is team 2 when it "
-                       "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
-        QStringLiteral("N"));
-    const QCommandLineOption notWatched(
-        QStringLiteral("not-watched"),
-        QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
-                       "from the provider when the screen closes (with --headless: at once)."));
-    const QCommandLineOption closeAt(
-        QStringLiteral("close-at"),
-        QStringLiteral("With --headless: close the match screen when the clock reaches MINUTE (1 to %1), as a "
-                       "user would. Without it the screen closes after the walk-off, and a cup match level "
-                       "in extra time at minute %2.")
-            .arg(kMaxCloseAt)
-            .arg(CupCloseMinute),
-        QStringLiteral("MINUTE"));
-    const QCommandLineOption provider(
-        QStringLiteral("provider"),
-        QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
-                       "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
-                       "random (plausible scores from a stream of the match's seed)."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption jsonLines(
-        QStringLiteral("jsonl"),
-        QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
-                       "else (no summary): the form for host programs and for shards merged by seed."));
-    const QCommandLineOption jobs(
-        QStringLiteral("jobs"),
-        QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
-                       "cores). The output is the same for every N.")
-            .arg(kMaxJobs),
-        QStringLiteral("N"));
-    const QCommandLineOption highlights(
-        QStringLiteral("highlights"),
-        QStringLiteral("Write a short animated GIF of the match's moments, with the score and the clock "
-                       "above the pitch: every goal from about six seconds before it to the end of its "
-                       "banner; a match without goals shows its penalties and shots instead (at most "
-                       "five moments)."),
-        QStringLiteral("FILE.gif"));
-    const QCommandLineOption tactic1(
-        QStringLiteral("tactic1"),
-        QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
-                       "ball in their own half and in the opponents' half; docs/developers.md shows what each "
-                       "does.")
-            .arg(TacticNames()),
-        QStringLiteral("NAME"));
-    const QCommandLineOption tactic2(QStringLiteral("tactic2"),
-                                     QStringLiteral("Team 2's tactic, as --tactic1 (default defence)."),
-                                     QStringLiteral("NAME"));
-    const QCommandLineOption saveMatch(
-        QStringLiteral("save-match"),
-        QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
-                       "lines that play the same match again, the user's substitutions included. Without --seed "
-                       "the match gets a seed from the clock, so that it can be played again."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption replay(
-        QStringLiteral("replay"),
-        QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
-                       "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
-                       "those options cannot be given with it."),
-        QStringLiteral("FILE"));
-    parser.addOptions({help,     seed,       speed,      zoom,    headless,   matches,  json,      jsonLines, jobs,
-                       trace,    record,     highlights, sound,   soundtrack, cup,      round,     team1Id,   team2Id,
-                       userClub, notWatched, tactic1,    tactic2, closeAt,    provider, saveMatch, replay});
+    for (const TOption& option : Options())
+        parser.addOption(QCommandLineOption(option.names, option.help, option.valueName));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
                                  QStringLiteral("[FILE]"));
-    parser.addOption(version);
 
-    if (!parser.parse(arguments)) return Fail(line, parser.errorText());
-    if (parser.isSet(help)) {
-        line.action = TCommandLine::TAction::Help;
-        line.message = parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp();
-        return line;
-    }
-    if (parser.isSet(version)) {
-        line.action = TCommandLine::TAction::Version;
-        line.message = QStringLiteral(
-                           "kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
-                           "MIT licence: free to use, change and share, with no warranty.\n")
-                           .arg(QLatin1String(kVersion));
-        return line;
-    }
-    QString replayPath = parser.value(replay);
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1 || (!positional.isEmpty() && parser.isSet(replay)))
-        return Fail(
-            line,
-            QStringLiteral("Unexpected argument '%1': one match file is played at a time.").arg(positional.last()));
-    if (!positional.isEmpty()) {
-        // A word that names no file is more likely a mistyped option than a lost match file,
-        // unless it looks like a file's name: that one is read, to say why it cannot be.
-        const QString word = positional.first();
-        const bool looksLikeFile = word == QLatin1String("-") || word.endsWith(QLatin1String(".kmatch")) ||
-                                   word.contains(QLatin1Char('/'));
-        if (!looksLikeFile && !QFileInfo::exists(word))
-            return Fail(line, QStringLiteral("Unexpected argument '%1': neither an option nor a match file.")
-                                  .arg(positional.first()));
-        replayPath = positional.first();
-    }
-
-    if (parser.isSet(seed)) {
-        const QString text = parser.value(seed);
-        bool ok = false;
-        const qulonglong value = text.toULongLong(&ok);
-        if (!IsDigits(text) || !ok || value > kMaxSeed)
-            return Fail(line, QStringLiteral("Invalid value for --seed: '%1' (a whole number from 0 to %2).")
-                                  .arg(text)
-                                  .arg(kMaxSeed));
-        line.seed = value;
-    }
-    if (parser.isSet(speed)) {
-        const QString text = parser.value(speed);
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        // Written so that NaN fails too.
-        if (!ok || !(value >= kMinSpeed && value <= kMaxSpeed))
-            return Fail(line, QStringLiteral("Invalid value for --speed: '%1' (a number from 0.25 to 16).").arg(text));
-        line.speed = value;
-    }
-    if (parser.isSet(zoom)) {
-        const QString text = parser.value(zoom);
-        const int value = text.toInt();
-        if (!IsDigits(text) || value < widgets::kMinZoom || value > widgets::kMaxZoom)
-            return Fail(line, QStringLiteral("Invalid value for --zoom: '%1' (a whole number from 1 to 4).").arg(text));
-        line.zoom = value;
-    }
-    line.headless = parser.isSet(headless);
-    if (parser.isSet(matches)) {
-        const QString text = parser.value(matches);
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        if (!IsDigits(text) || !ok || value < 1)
-            return Fail(line,
-                        QStringLiteral("Invalid value for --matches: '%1' (a whole number, 1 or more).").arg(text));
-        if (!line.headless)
-            return Fail(line, QStringLiteral("--matches needs --headless: the window shows one match."));
-        line.matches = value;
-    }
-    line.json = parser.isSet(json);
-    if (parser.isSet(cup)) line.host.competition = Competition::Cup;
-    line.host.watched = !parser.isSet(notWatched);
-    const struct {
-        const QCommandLineOption* option;
-        int max;
-        std::function<void(int)> set;
-    } numbers[] = {
-        {&round, kMaxRound, [&](int v) { line.host.round = std::uint8_t(v); }},
-        {&team1Id, kMaxClubId, [&](int v) { line.host.team1Id = v; }},
-        {&team2Id, kMaxClubId, [&](int v) { line.host.team2Id = v; }},
-        {&userClub, 255, [&](int v) { line.host.userClub = std::uint8_t(v); }},
-        {&closeAt, kMaxCloseAt, [&](int v) { line.closeAt = v; }},
-    };
-    for (const auto& n : numbers) {
-        if (!parser.isSet(*n.option)) continue;
-        const QString text = parser.value(*n.option);
-        const int min = n.option == &closeAt ? 1 : 0;
-        const std::optional<int> value = WholeNumber(text, min, n.max);
-        if (!value)
-            return Fail(line, QStringLiteral("Invalid value for --%1: '%2' (a whole number from %3 to %4).")
-                                  .arg(n.option->names().first(), text)
-                                  .arg(min)
-                                  .arg(n.max));
-        n.set(*value);
-    }
-    if (line.closeAt > 0 && !line.headless)
-        return Fail(line, QStringLiteral("--close-at needs --headless: the window closes when the user closes it."));
-    if (line.closeAt > 0 && !line.host.watched)
-        return Fail(line, QStringLiteral("--close-at cannot be used with --not-watched: a match that is not "
-                                         "watched has no clock and closes at once."));
-    for (const auto& [option, code] :
-         {std::pair{&tactic1, &line.host.tactic1}, std::pair{&tactic2, &line.host.tactic2}}) {
-        if (!parser.isSet(*option)) continue;
-        const QString name = parser.value(*option);
-        const std::optional<int> value = TacticFromKey(name.toStdString());
-        if (!value)
-            return Fail(
-                line,
-                QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(option->names().first(), name, TacticNames()));
-        *code = Tactic(*value);
-    }
-    if (parser.isSet(provider)) {
-        const QString name = parser.value(provider);
-        if (name == QLatin1String("zero"))
-            line.provider = TProviderKind::Zero;
-        else if (name == QLatin1String("random"))
-            line.provider = TProviderKind::Random;
-        else
-            return Fail(line, QStringLiteral("Invalid value for --provider: '%1' (zero or random).").arg(name));
-    }
-    line.jsonLines = parser.isSet(jsonLines);
-    if (line.json && line.jsonLines)
-        return Fail(line, QStringLiteral("--json and --jsonl are two forms of the same output: pick one."));
-    if (line.jsonLines && !line.headless)
-        return Fail(line, QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the "
-                                         "window prints its one result with --json when it closes)."));
-    if (parser.isSet(jobs)) {
-        const QString text = parser.value(jobs);
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        if (!IsDigits(text) || !ok || value < 1 || value > kMaxJobs)
-            return Fail(line, QStringLiteral("Invalid value for --jobs: '%1' (a whole number from 1 to %2).")
-                                  .arg(text)
-                                  .arg(kMaxJobs));
-        if (!line.headless) return Fail(line, QStringLiteral("--jobs needs --headless: the window shows one match."));
-        line.jobs = value;
-    }
-    line.sound = parser.isSet(sound);
-    for (const auto& [option, path] :
-         {std::pair{&trace, &line.tracePath}, std::pair{&record, &line.recordPath},
-          std::pair{&highlights, &line.highlightsPath}, std::pair{&soundtrack, &line.soundtrackPath}}) {
-        if (!parser.isSet(*option)) continue;
-        *path = parser.value(*option);
-        if (path->isEmpty()) return Fail(line, QStringLiteral("--%1 needs a file name.").arg(option->names().first()));
-    }
-    if (line.matches > 1 && !(line.tracePath.isEmpty() && line.recordPath.isEmpty() && line.soundtrackPath.isEmpty() &&
-                              line.highlightsPath.isEmpty()))
-        return Fail(line, QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot "
-                                         "be used with --matches above 1 (pick the match with --seed)."));
-    if (parser.isSet(replay) && replayPath.isEmpty()) return Fail(line, QStringLiteral("--replay needs a file name."));
-    if (parser.isSet(saveMatch)) {
-        line.saveMatchPath = parser.value(saveMatch);
-        if (line.saveMatchPath.isEmpty()) return Fail(line, QStringLiteral("--save-match needs a file name."));
-    }
-    // No output may overwrite another, nor the match file being played: the same file however
-    // it is spelt (another path to it, a link), refused before anything is written.
-    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &line.tracePath},
-                                                          {QStringLiteral("--record"), &line.recordPath},
-                                                          {QStringLiteral("--soundtrack"), &line.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &line.highlightsPath},
-                                                          {QStringLiteral("--save-match"), &line.saveMatchPath}};
-    for (size_t i = 0; i < std::size(outputs); ++i) {
-        if (outputs[i].second->isEmpty()) continue;
-        for (size_t j = i + 1; j < std::size(outputs); ++j)
-            if (!outputs[j].second->isEmpty() && SameFile(*outputs[i].second, *outputs[j].second))
-                return Fail(line,
-                            QStringLiteral("%1 and %2 name the same file.").arg(outputs[i].first, outputs[j].first));
-        if (!replayPath.isEmpty() && replayPath != QLatin1String("-") && SameFile(*outputs[i].second, replayPath))
-            return Fail(line, QStringLiteral("%1 names the match file being played: it would be overwritten.")
-                                  .arg(outputs[i].first));
-    }
-    if (!replayPath.isEmpty() || !line.saveMatchPath.isEmpty()) {
-        const QString what = replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
-        if (line.matches > 1)
-            return Fail(line,
-                        QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what));
-    }
-    if (!replayPath.isEmpty()) {
-        for (const QCommandLineOption* option :
-             {&seed, &cup, &round, &team1Id, &team2Id, &userClub, &notWatched, &tactic1, &tactic2, &provider, &closeAt})
-            if (parser.isSet(*option))
-                return Fail(line, QStringLiteral("--%1 cannot be used with a match file: the file holds the match's "
-                                                 "seed, host values and provider, and where it was closed.")
-                                      .arg(option->names().first()));
-        MatchFile file;
+    TReading reading;
+    if (!parser.parse(arguments)) return Fail(reading, parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        return Answer(TCommandLine::TAction::Help,
+                      parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp());
+    if (parser.isSet(QStringLiteral("version")))
+        return Answer(TCommandLine::TAction::Version,
+                      QStringLiteral("kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
+                                     "MIT licence: free to use, change and share, with no warranty.\n")
+                          .arg(QLatin1String(kVersion)));
+    for (const TCheck check :
+         {MatchFileArgument, ReadOptions, OverwrittenFile, ManyMatchesInOneFile, HeldByTheMatchFile})
+        if (const QString fault = check(parser, reading); !fault.isEmpty()) return Fail(reading, fault);
+    if (!reading.replayPath.isEmpty()) {
         QString error;
-        if (!LoadMatchFile(replayPath, &file, &error)) {
-            line = Fail(line, error);
+        if (!TakeMatchFile(reading, &error)) {
+            TCommandLine line = Fail(reading, error);
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
-        line.seed = file.seed;
-        line.host = HostValuesOf(file);
-        line.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
-        line.replay = std::move(file);
-    } else if (!line.saveMatchPath.isEmpty() && !line.seed) {
+    } else if (!reading.saveMatchPath.isEmpty() && !reading.seed) {
         // A match from the clock's seeds could not be played again: it gets one seed from the
         // clock instead.
-        line.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
+        reading.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
     }
-    if (line.seed && std::uint64_t(line.matches - 1) > kMaxSeed - *line.seed)
-        return Fail(line, QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
-                              .arg(*line.seed)
-                              .arg(line.matches)
-                              .arg(kMaxSeed));
-    return line;
+    if (const QString fault = LastSeedPastTheLargest(reading); !fault.isEmpty()) return Fail(reading, fault);
+    return reading;
 }
 
 bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }

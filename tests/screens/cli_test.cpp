@@ -205,6 +205,35 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
               TCommandLine::TAction::Run);
 }
 
+// The line is checked in an order of its own, not the order --help lists the options in nor
+// the order of the words: a line with several faults is always told the same one.
+TEST(CommandLine, ALineWithSeveralFaultsIsToldTheOneCheckedFirst) {
+    const struct {
+        QStringList a, b;  // on the line in either order
+        const char* says;
+    } cases[] = {
+        {{"--round", "x"}, {"--jsonl"}, "Invalid value for --round"},
+        {{"--close-at", "0"}, {"--tactic1", "x"}, "Invalid value for --close-at"},
+        {{"--close-at", "5"}, {"--tactic1", "x"}, "--close-at needs --headless"},
+        {{"--jsonl"}, {"--jobs", "x"}, "--jsonl needs --headless"},
+        {{"--headless", "--replay", ""}, {"--save-match", ""}, "--replay needs a file name"},
+        {{"--headless", "--matches", "2", "--trace", "t.csv"}, {"--save-match", ""}, "hold one match"},
+        {{"--headless", "--soundtrack", "same.out"},
+         {"--highlights", "same.out"},
+         "--soundtrack and --highlights name the same file"},
+        {{"--headless", "nosuch.kmatch", "--close-at", "5"},
+         {"--provider", "random"},
+         "--provider cannot be used with a match file"},
+    };
+    for (const auto& c : cases)
+        for (const QStringList& options : {c.a + c.b, c.b + c.a}) {
+            const TCommandLine line = Parse(options);
+            EXPECT_EQ(line.action, TCommandLine::TAction::Error) << options.join(' ').toStdString();
+            EXPECT_TRUE(line.message.contains(QLatin1String(c.says)))
+                << options.join(' ').toStdString() << " said: " << line.message.toStdString();
+        }
+}
+
 TEST(CommandLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
     QTemporaryDir dir;
     const QString missing = dir.path() + QStringLiteral("/no/such/folder/");
