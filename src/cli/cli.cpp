@@ -209,22 +209,8 @@ QString Invalid(const QString& name, const QString& value, const QString& valid)
     return QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(name, value, valid);
 }
 
-// How a whole number out of its bounds is told: in the forms the messages have always had,
-// down to the bounds that are filled in after the value, which then fill a %-marker in the
-// value as well (--round %1 is told as '0').
-using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
-
-QString BoundsAfterValue(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
-    return QStringLiteral("Invalid value for --%1: '%2' (a whole number from %3 to %4).")
-        .arg(name, value)
-        .arg(min)
-        .arg(max);
-}
-
-QString HighestAfterValue(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
-    return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min)).arg(max);
-}
-
+// The value is put into the message in the same pass as the rest, so a %-marker in it stays
+// as it was typed.
 QString Bounds(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
     return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max));
 }
@@ -233,6 +219,9 @@ QString AtLeast(const QString& name, const QString& value, std::uint64_t min, st
     return Invalid(name, value, QStringLiteral("a whole number, %1 or more").arg(min));
 }
 
+// How a whole number out of its bounds is told.
+using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
+
 bool IsDigits(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     return digits.match(text).hasMatch();
@@ -240,7 +229,7 @@ bool IsDigits(const QString& text) {
 
 // A whole number from min to max, written with digits only (no sign, no point).
 TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, std::uint64_t),
-                  TNumberFault fault = BoundsAfterValue) {
+                  TNumberFault fault = Bounds) {
     return [=](const QString& name, const QString& value, TReading& reading) {
         bool ok = false;
         const std::uint64_t number = value.toULongLong(&ok);
@@ -302,8 +291,7 @@ const std::vector<TOption>& Options() {
          QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
                         "seeds N, N+1, ...; without a seed every match is seeded from the clock.")
              .arg(kMaxSeed),
-         WholeNumber(
-             0, kMaxSeed, [](TReading& r, std::uint64_t v) { r.seed = v; }, HighestAfterValue),
+         WholeNumber(0, kMaxSeed, [](TReading& r, std::uint64_t v) { r.seed = v; }),
          1},
         {{QStringLiteral("speed")},
          QStringLiteral("X"),
@@ -317,8 +305,7 @@ const std::vector<TOption>& Options() {
                         "block, for this run only. Without it the window uses the zoom last chosen with "
                         "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most "
                         "half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
-         WholeNumber(
-             widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }, Bounds),
+         WholeNumber(widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
          3},
         {{QStringLiteral("headless")},
          {},
@@ -349,8 +336,7 @@ const std::vector<TOption>& Options() {
          QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
                         "cores). The output is the same for every N.")
              .arg(kMaxJobs),
-         WholeNumber(
-             1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }, HighestAfterValue),
+         WholeNumber(1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }),
          18},
         {{QStringLiteral("trace")},
          QStringLiteral("FILE"),
@@ -633,9 +619,18 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 
     TReading reading;
     if (!parser.parse(arguments)) return Fail(reading, parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help"))) {
+        // "Usage: NAME [options] [FILE]" names the program of this line: Qt names the running
+        // application's, and main() reads the line before there is one.
+        QString usage = parser.helpText();
+        const QString prefix = QStringLiteral("Usage: ");
+        const qsizetype end = usage.indexOf(QStringLiteral(" [options]"));
+        if (usage.startsWith(prefix) && end > prefix.size())
+            usage.replace(prefix.size(), end - prefix.size(),
+                          QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName());
         return Answer(TCommandLine::TAction::Help,
-                      parser.helpText() + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp());
+                      usage + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp());
+    }
     if (parser.isSet(QStringLiteral("version")))
         return Answer(TCommandLine::TAction::Version,
                       QStringLiteral("kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"

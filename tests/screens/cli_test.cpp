@@ -99,6 +99,7 @@ TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
         const TRun run = RunLine({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
+        EXPECT_TRUE(run.out.startsWith(QLatin1String("Usage: kestrava [options] [FILE]\n"))) << option;
         for (const char* text : {"Usage:",     "--seed",       "--speed",       "--zoom",
                                  "--headless", "--matches",    "--json",        "--trace",
                                  "--record",   "--cup",        "--round",       "--team1-id",
@@ -165,6 +166,10 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--team2-id", "2147483648"}, "Invalid value for --team2-id"},
         {{"--team2-id", "x"}, "Invalid value for --team2-id"},
         {{"--user-club", "256"}, "Invalid value for --user-club: '256' (a whole number from 0 to 255)"},
+        // A value is quoted as typed, whatever it holds.
+        {{"--round", "%1"}, "Invalid value for --round: '%1' (a whole number from 0 to 255)."},
+        {{"--seed", "%2%1"}, "Invalid value for --seed: '%2%1' (a whole number from 0 to 9223372036854775807)."},
+        {{"--jobs", "%3"}, "Invalid value for --jobs: '%3' (a whole number from 1 to 256)."},
         {{"--headless", "--close-at", "0"}, "Invalid value for --close-at: '0' (a whole number from 1 to 999)"},
         {{"--headless", "--close-at", "1000"}, "Invalid value for --close-at"},
         {{"--close-at", "30"}, "--close-at needs --headless"},
