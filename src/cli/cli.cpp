@@ -1,7 +1,6 @@
 // The command line: options, their checks, the runs they ask for and the output formats.
 #include "cli.h"
 
-#include "batch/batch.h"
 #include "cli/result_json.h"
 
 #include <QCommandLineParser>
@@ -844,77 +843,6 @@ QString OutputFailure(QTextStream& out) {
     const auto* file = qobject_cast<const QFileDevice*>(out.device());
     if (file && file->errorString() == qt_error_string(EPIPE)) return {};
     return file ? file->errorString() : QStringLiteral("the output refused the data");
-}
-
-int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    return RunCommandLine(ParseCommandLine(arguments), arguments, out, err);
-}
-
-int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName();
-    // What was printed to standard output must have arrived: a full disk is a failure.
-    const auto printed = [&](const char* what) {
-        const QString failure = OutputFailure(out);
-        if (failure.isEmpty()) return kExitOk;
-        PrintError(err, program, QStringLiteral("writing %1 to standard output failed: %2").arg(what, failure));
-        return kExitFailure;
-    };
-    if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
-        out << line.message;
-        return printed(line.action == TCommandLine::TAction::Help ? "the help" : "the version");
-    }
-    if (line.action == TCommandLine::TAction::Error) {
-        err << program << ": " << line.message << '\n';
-        if (line.usageHint) err << "Try '" << program << " --help' for more information.\n";
-        err << Qt::flush;
-        return kExitUsage;
-    }
-
-    // The settings' notices (a value ignored, a file that cannot be written) go where this
-    // run's messages go.
-    widgets::SetSettingsNotices([&](const QString& text) { err << program << ": " << text << '\n' << Qt::flush; });
-    struct TNoticesBack {
-        ~TNoticesBack() { widgets::SetSettingsNotices({}); }
-    } noticesBack;
-
-    TSessionOptions options;
-    options.headless = line.headless;
-    options.speed = line.speed;
-    options.zoom = line.zoom;
-    options.tracePath = line.tracePath;
-    options.recordPath = line.recordPath;
-    options.soundtrackPath = line.soundtrackPath;
-    // The window remembers the sound setting (the M key changes it too); a headless run plays
-    // sound only when asked, so a batch of matches does not burst into noise.
-    if (line.sound && !line.headless) StoreSoundEnabled(true);
-    options.sound = line.sound || (!line.headless && StoredSoundEnabled());
-    bool told = false;  // the missing audio output is reported once, however many matches
-    options.onMessage = [&](const QString& message) {
-        if (std::exchange(told, true)) return;
-        err << program << ": " << message << '\n' << Qt::flush;
-    };
-    options.host = line.host;
-    options.closeAt = line.closeAt;
-    options.provider = line.provider;
-    options.highlightsPath = line.highlightsPath;
-    options.saveMatchPath = line.saveMatchPath;
-    if (line.replay) options.script = line.replay->actions;
-    QString error;
-
-    if (!line.headless) {
-        // With --json the result is printed when the user has closed the window.
-        TPlayedMatch match;
-        match.seed = line.seed;
-        options.seed = line.seed;
-        if (!RunMatchSession(options, line.json ? &match.report : nullptr, &error)) {
-            PrintError(err, program, error);
-            return kExitFailure;
-        }
-        if (line.json) out << QString::fromUtf8(FormatJson({match}));
-        return printed("the results");
-    }
-
-    return RunHeadless(line, options, program, out, err);
 }
 
 }  // namespace kestrava::app

@@ -1,7 +1,6 @@
-// The program's command line: parsing the options, playing what they ask for (a watched
-// match in the window, or one or many headless matches) and writing the results as text or
-// JSON. main() only creates the application and hands the arguments over, so all of this
-// runs in tests with captured output.
+// The program's command line: parsing the options and their checks, and the results as text
+// or JSON. What a line asks for is done by program/run.h (above this and the headless runs);
+// needs no application object, so it runs in tests with captured output.
 #pragma once
 
 #include <QByteArray>
@@ -132,12 +131,5 @@ void PrintError(QTextStream& err, const QString& program, const QString& message
 // empty text when it took everything, or when its reader has stopped reading (a closed
 // pipe: the reader has what it wanted).
 QString OutputFailure(QTextStream& out);
-
-// Does everything the line asks for: help, an error, the window, or headless matches.
-// Results go to `out`, messages to `err`. Needs a QApplication. Returns the exit code.
-int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
-// The same for a line already parsed from `arguments`: a match file is read once, so a pipe
-// or FIFO plays like a file.
-int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 }  // namespace kestrava::app

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "cli/cli.h"
+#include "program/run.h"
 
 namespace kestrava::testing {
 

@@ -13,6 +13,7 @@
 
 #include "../common/run_line.h"
 #include "cli/cli.h"
+#include "program/run.h"
 #include "cli/session.h"
 #include "cli/version.h"
 #include "engine/match.h"

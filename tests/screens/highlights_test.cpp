@@ -18,6 +18,7 @@
 
 #include "../common/gif_pictures.h"
 #include "cli/cli.h"
+#include "program/run.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"

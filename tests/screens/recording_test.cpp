@@ -17,6 +17,7 @@
 
 #include "../common/gif_pictures.h"
 #include "cli/cli.h"
+#include "program/run.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "screens/pictures.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "program/run.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"

@@ -1,7 +1,7 @@
 // Kestrava: the program's main block. Picks the window platform from the command line (a
 // headless run, the help text and a bad option never need a display),
-// creates the application and hands the arguments to the command line module, which plays
-// and prints.
+// creates the application and hands the arguments to the command line run (program/run.h),
+// which plays and prints.
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +13,7 @@
 #include "cli/session.h"
 #include "platform/runtime_dir.h"
 #include "platform/stop_signals.h"
+#include "program/run.h"
 
 namespace {
 
