@@ -50,8 +50,9 @@ const QString kDescription = QStringLiteral(
     "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
     "and the final score and the statistics screen's figures are printed.\n"
     "A seed makes a match repeatable: the same seed gives the same match headless and\n"
-    "in the window at any --speed, however often it is paused, sped up or slowed down\n"
-    "and its statistics looked at (a substitution is the one thing that changes it).\n"
+    "in the window at any --speed, however often it is paused, sped up or slowed down,\n"
+    "looked back at and its statistics looked at (only the user's substitutions and\n"
+    "tactic changes change it).\n"
     "\n"
     "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
     "combined with --matches above 1 (pick the match with --seed).\n"
@@ -67,9 +68,10 @@ const QString kDescription = QStringLiteral(
     "docs/hosts.md lists every key of the JSON object.\n"
     "\n"
     "A match file keeps a match to play again: --save-match FILE writes it when the\n"
-    "match closes (its seed, host values and the user's substitutions, each at its\n"
-    "moment); kestrava FILE (or --replay FILE) plays the same match again, tick for\n"
-    "tick, in the window or with --headless and any of --trace, --record, --json.\n"
+    "match closes (its seed, host values and the user's substitutions and tactic\n"
+    "changes, each at its moment); kestrava FILE (or --replay FILE) plays the same\n"
+    "match again, tick for tick, in the window or with --headless and any of --trace,\n"
+    "--record, --json.\n"
     "\n"
     "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
     "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
@@ -438,9 +440,10 @@ const std::vector<TOption>& Options() {
          16},
         {{QStringLiteral("save-match")},
          QStringLiteral("FILE"),
-         QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
-                        "lines that play the same match again, the user's substitutions included. Without --seed "
-                        "the match gets a seed from the clock, so that it can be played again."),
+         QStringLiteral(
+             "Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+             "lines that play the same match again, the user's substitutions and tactics included. Without --seed "
+             "the match gets a seed from the clock, so that it can be played again."),
          FilePath(&TReading::saveMatchPath),
          25},
         {{QStringLiteral("replay")},
