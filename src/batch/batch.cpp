@@ -17,6 +17,7 @@
 #include <csignal>
 #endif
 
+#include "cli/outputs.h"
 #include "cli/result_json.h"
 #include "platform/stop_signals.h"
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTextStream>
 
-#include "cli/cli.h"
+#include "cli/options.h"
 #include "cli/session.h"
 
 namespace kestrava::app {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli.h"
+#include "cli/session.h"
 #include "cli/event_report.h"
 #include "engine/tactics.h"
 

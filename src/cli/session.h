@@ -41,7 +41,7 @@ struct TSessionOptions {
     // match itself is the same either way). True draws them all the same (measurements).
     bool drawUnseenFrames = false;
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
-    std::optional<HostValues> host;         // the host's values (none: the start-up's league match)
+    std::optional<HostValues> host;          // the host's values (none: the start-up's league match)
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;
@@ -116,6 +116,12 @@ struct TMatchReport {
     bool complete = false;
     // What happened, in order (engine/match_events.h).
     std::vector<MatchEventRecord> events;
+};
+
+// One played headless match: the seed it ran with (none: clock-seeded) and its report.
+struct TPlayedMatch {
+    std::optional<std::uint64_t> seed;
+    TMatchReport report;
 };
 
 // Closes the running match's screen as the user would, from outside the window (a stop

@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <QTextStream>
 
-#include "cli/cli.h"
+#include "cli/options.h"
 #include "cli/session.h"
 #include "platform/runtime_dir.h"
 #include "platform/stop_signals.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "cli/outputs.h"
 #include "cli/session.h"
 #include "media/sound_output.h"
 #include "widgets/settings.h"

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "cli/cli.h"
+#include "cli/options.h"
 
 namespace kestrava::app {
 

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "program/run.h"
 
 namespace kestrava::testing {

@@ -17,7 +17,8 @@
 #include <csignal>
 
 #include "../common/run_line.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 
 namespace kestrava::testing {
 namespace {

@@ -12,7 +12,8 @@
 #include <QTimer>
 
 #include "../common/run_line.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "program/run.h"
 #include "cli/session.h"
 #include "cli/version.h"

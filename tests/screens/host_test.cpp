@@ -14,7 +14,8 @@
 #include <cstdint>
 
 #include "../common/run_line.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/result_json.h"
 #include "cli/session.h"
 #include "engine/flow.h"

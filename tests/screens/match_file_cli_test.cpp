@@ -19,7 +19,8 @@
 #include <functional>
 
 #include "../common/run_line.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/session.h"
 #include "host/host_hooks.h"
 #include "platform/stop_signals.h"

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "../common/gif_pictures.h"
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "program/run.h"
 #include "engine/flow.h"
 #include "engine/match.h"

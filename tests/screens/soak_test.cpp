@@ -21,8 +21,9 @@
 #include <sstream>
 #include <string>
 
-#include "cli/cli.h"
 #include "cli/match_files.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/result_json.h"
 #include "cli/session.h"
 #include "engine/flow.h"

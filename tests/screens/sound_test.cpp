@@ -22,7 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
 #include "program/run.h"
 #include "cli/session.h"
 #include "engine/flow.h"

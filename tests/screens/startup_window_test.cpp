@@ -16,9 +16,7 @@ namespace {
 // match), the windows created and the match screen given the match.
 void RunProgramOver(Match& m) {
     DeclareMatch(m, std::nullopt);
-    RunProgram([&m] {
-        matchScreen->Watch(m, nullptr, SimulateResult);
-    });
+    RunProgram([&m] { matchScreen->Watch(m, nullptr, SimulateResult); });
 }
 
 TEST(HostHooks, BuiltInHooksAreSilentAndAnswerNil) {

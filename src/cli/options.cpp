@@ -1,47 +1,29 @@
-// The command line: options, their checks, the runs they ask for and the output formats.
-#include "cli.h"
-
-#include "cli/result_json.h"
+// The command line's options: each declared once in a table (its names, help text and how
+// its value is read), the rules between options, and the checks of a match file to play.
+#include "cli/options.h"
 
 #include <QCommandLineParser>
-#include <QFileDevice>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include "cli/event_report.h"
 #include "cli/match_files.h"
-#include "cli/result_json.h"
 #include "cli/version.h"
+#include "engine/host_values.h"
 #include "engine/tactics.h"
-#include "media/sound_output.h"
-#include "platform/stop_signals.h"
-
 #include "screens/match_keys.h"
-#include "widgets/settings.h"
 #include "widgets/window.h"
 
 namespace kestrava::app {
 
 namespace {
-
-// The statistics screen's rows shown on a per-match line: goals, penalties, shots, free
-// kicks, corners, possession (the report lists them first, in this order; tactics and the
-// match time are the same in every match of a run).
-constexpr int kLineFigures = 6;
-constexpr int kNumberWidth = 6;  // the match number column of a per-match line
-constexpr int kResultWidth = 9;  // "result", and two-digit results either side
 
 const QString kDescription = QStringLiteral(
     "Kestrava: one simulated football match.\n"
@@ -86,63 +68,6 @@ TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
     line.message = message;
     return line;
-}
-
-QString SeedText(const std::optional<std::uint64_t>& seed) {
-    return seed ? QString::number(*seed) : QStringLiteral("-");
-}
-
-// A cell of `width` characters; a longer text keeps one space before the next cell.
-QString Pad(const QString& text, int width) {
-    return text.size() < width ? text.leftJustified(width) : text + QLatin1Char(' ');
-}
-
-// Lines end at their last cell, not in padding.
-QString TrimEnd(QString text) {
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    return text;
-}
-
-QString PairText(const TFigure& figure) { return figure.team1 + QStringLiteral(" - ") + figure.team2; }
-
-QString ScoreLine(const TMatchReport& report) {
-    return report.header.team1 + QLatin1Char(' ') + QString::number(report.finalGoals1) + QStringLiteral(" - ") +
-           QString::number(report.finalGoals2) + QLatin1Char(' ') + report.header.team2;
-}
-
-// The per-match line's column widths: each main figure's title, and room for two-digit
-// values either side (a penalty cell, "1 (1) - 2 (1)", is the widest).
-int LineColumnWidth(const QString& title, int index) {
-    const int values = index == 1 ? 13 : 7;
-    return std::max(int(title.size()), values) + 2;
-}
-
-// The match screen's header, how the match ended, and a cup match's decided result.
-QString OutcomeText(const TMatchReport& r) {
-    const QString answers = r.providerRequests == 1 ? QStringLiteral("1 provider answer")
-                                                    : QStringLiteral("%1 provider answers").arg(r.providerRequests);
-    QString text = r.competitionHeader + QLatin1Char('\n');
-    switch (r.endedBy) {
-    case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
-    case TMatchEnd::ClosedEarly:
-        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
-        break;
-    case TMatchEnd::DecidedOnClosing:
-        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
-        break;
-    }
-    text += QLatin1Char('\n');
-    if (r.competition == 1)
-        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') + QString::number(r.decidedGoals1) +
-                QStringLiteral(" - ") + QString::number(r.decidedGoals2) + QLatin1Char(' ') + r.header.team2 +
-                QLatin1Char('\n');
-    return text;
-}
-
-QJsonValue NumberJson(double value) {
-    // Whole numbers as integers (counts, per cents); a mean keeps its fraction.
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QJsonValue(qint64(value));
-    return QJsonValue(value);
 }
 
 // "storm, attack, defence or fortress"
@@ -440,10 +365,9 @@ const std::vector<TOption>& Options() {
          16},
         {{QStringLiteral("save-match")},
          QStringLiteral("FILE"),
-         QStringLiteral(
-             "Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
-             "lines that play the same match again, the user's substitutions and tactics included. Without --seed "
-             "the match gets a seed from the clock, so that it can be played again."),
+         QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+                        "lines that play the same match again, the user's substitutions and tactics included. "
+                        "Without --seed the match gets a seed from the clock, so that it can be played again."),
          FilePath(&TReading::saveMatchPath),
          25},
         {{QStringLiteral("replay")},
@@ -659,193 +583,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 
 bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }
 
-void TSummaryBuilder::Add(const TPlayedMatch& match) {
-    const auto& numbers = match.report.numbers;
-    if (count_ == 0) {
-        header_ = match.report.header;
-        firstSeed_ = match.seed;
-        for (const auto& [title, values] : numbers) {
-            TFigureSummary s;
-            s.title = title;
-            s.min[0] = s.max[0] = values.first;
-            s.min[1] = s.max[1] = values.second;
-            sums_.push_back(s);
-        }
-    }
-    lastSeed_ = match.seed;
-    ++count_;
-    for (size_t i = 0; i < sums_.size() && i < numbers.size(); ++i) {
-        const double v[2] = {numbers[i].second.first, numbers[i].second.second};
-        for (int team = 0; team < 2; ++team) {
-            sums_[i].mean[team] += v[team];
-            sums_[i].min[team] = std::min(sums_[i].min[team], v[team]);
-            sums_[i].max[team] = std::max(sums_[i].max[team], v[team]);
-        }
-    }
-}
-
-std::vector<TFigureSummary> TSummaryBuilder::Figures() const {
-    std::vector<TFigureSummary> summary = sums_;
-    for (TFigureSummary& s : summary)
-        for (double& mean : s.mean) mean /= double(count_);
-    return summary;
-}
-
-std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
-    return builder.Figures();
-}
-
-QString FormatMatchText(const TPlayedMatch& match) {
-    const TMatchReport& r = match.report;
-    int titleWidth = int(r.header.title.size()), width1 = int(r.header.team1.size());
-    for (const TFigure& f : r.figures) {
-        titleWidth = std::max(titleWidth, int(f.title.size()));
-        width1 = std::max(width1, int(f.team1.size()));
-    }
-    titleWidth += 2;
-    width1 += 2;
-    QString text = ScoreLine(r) + QLatin1Char('\n');
-    text += QStringLiteral("seed: ") + SeedText(match.seed) + QLatin1Char('\n');
-    text += OutcomeText(r) + QLatin1Char('\n');
-    const auto row = [&](const QString& title, const QString& team1, const QString& team2) {
-        // No padding after the last cell: a row with one value ends at the value.
-        text += Pad(title, titleWidth) + (team2.isEmpty() ? team1 : Pad(team1, width1) + team2) + QLatin1Char('\n');
-    };
-    row(r.header.title, r.header.team1, r.header.team2);
-    for (const TFigure& f : r.figures) row(f.title, f.team1, f.team2);
-    const QString events = EventReportText(r.events, r.header.team1, r.header.team2);
-    if (!events.isEmpty()) text += QLatin1Char('\n') + events;
-    return text;
-}
-
 bool ResultMayDifferFromGoals(const TCommandLine& line) {
     return line.host.competition == Competition::Cup || line.closeAt > 0 || !line.host.watched;
-}
-
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult) {
-    QString text = Pad(QStringLiteral("#"), kNumberWidth) + Pad(QStringLiteral("seed"), seedWidth);
-    if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
-    const auto& figures = first.report.figures;
-    for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(figures[i].title, LineColumnWidth(figures[i].title, i));
-    return TrimEnd(text) + QLatin1Char('\n');
-}
-
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult) {
-    QString text = Pad(QString::number(number), kNumberWidth) + Pad(SeedText(match.seed), seedWidth);
-    if (withResult) {
-        const TMatchReport& r = match.report;
-        const bool cup = r.competition == 1;
-        text += Pad(QStringLiteral("%1 - %2")
-                        .arg(cup ? r.decidedGoals1 : r.finalGoals1)
-                        .arg(cup ? r.decidedGoals2 : r.finalGoals2),
-                    kResultWidth);
-    }
-    const auto& figures = match.report.figures;
-    for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(PairText(figures[i]), LineColumnWidth(figures[i].title, i));
-    return TrimEnd(text) + QLatin1Char('\n');
-}
-
-QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
-    return FormatSummaryText(builder);
-}
-
-QString FormatSummaryText(const TSummaryBuilder& builder) {
-    if (builder.Count() == 0) return {};
-    const std::vector<TFigureSummary> summary = builder.Figures();
-    const TFigure& header = builder.Header();
-    int titleWidth = 0;
-    for (const TFigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
-    titleWidth += 2;
-    constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
-    const int teamWidth = std::max(3 * kCell, int(std::max(header.team1.size(), header.team2.size()))) + 3;
-
-    QString text = QStringLiteral("summary of %1 matches").arg(builder.Count());
-    if (builder.FirstSeed() && builder.LastSeed())
-        text += QStringLiteral(", seeds %1 to %2").arg(*builder.FirstSeed()).arg(*builder.LastSeed());
-    text += QLatin1Char('\n');
-    // Team names centred over their three columns.
-    const auto over = [&](const QString& name) {
-        const int cells = 3 * kCell;
-        return Pad(QString((cells - int(name.size())) / 2 + 2, QLatin1Char(' ')) + name, teamWidth);
-    };
-    text += Pad(QString(), titleWidth) + over(header.team1) + TrimEnd(over(header.team2)) + QLatin1Char('\n');
-    QString names;
-    for (int team = 0; team < 2; ++team) {
-        QString cells;
-        for (const char* name : {"mean", "min", "max"}) cells += QString::fromLatin1(name).rightJustified(kCell);
-        names += team == 0 ? Pad(cells, teamWidth) : cells;
-    }
-    text += Pad(QString(), titleWidth) + TrimEnd(names) + QLatin1Char('\n');
-    for (const TFigureSummary& s : summary) {
-        QString line = Pad(s.title, titleWidth);
-        for (int team = 0; team < 2; ++team) {
-            const QString cells = QString::number(s.mean[team], 'f', 2).rightJustified(kCell) +
-                                  QString::number(s.min[team]).rightJustified(kCell) +
-                                  QString::number(s.max[team]).rightJustified(kCell);
-            line += team == 0 ? Pad(cells, teamWidth) : cells;
-        }
-        text += line + QLatin1Char('\n');
-    }
-    return text;
-}
-
-QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
-
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match) {
-    return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match);
-}
-
-QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
-    QJsonObject summaryFigures;
-    const std::vector<TFigureSummary> summary = builder.Figures();
-    for (size_t k = 0; k < summary.size(); ++k) {
-        const TFigureSummary& s = summary[k];
-        QJsonObject figure;
-        for (int team = 0; team < 2; ++team)
-            figure.insert(team == 0 ? QStringLiteral("team1") : QStringLiteral("team2"),
-                          QJsonObject{{QStringLiteral("mean"), NumberJson(s.mean[team])},
-                                      {QStringLiteral("min"), NumberJson(s.min[team])},
-                                      {QStringLiteral("max"), NumberJson(s.max[team])}});
-        summaryFigures.insert(FigureKey(int(k)), figure);
-    }
-    const QJsonObject summaryObject{{QStringLiteral("matches"), qint64(builder.Count())},
-                                    {QStringLiteral("figures"), summaryFigures}};
-    QByteArray text = builder.Count() == 0 ? "],\n" : "\n],\n";
-    text += "\"summary\": " + QJsonDocument(summaryObject).toJson(QJsonDocument::Compact) + "}\n";
-    return text;
-}
-
-// One match per line, then the summary on its own line: still one JSON object, but a
-// reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
-// so an indented document would put every figure before the seed and the score).
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    QByteArray text = FormatJsonOpening();
-    for (const TPlayedMatch& match : matches) {
-        text += FormatJsonMatch(builder.Count(), match);
-        builder.Add(match);
-    }
-    return text + FormatJsonClosing(builder);
-}
-
-void PrintError(QTextStream& err, const QString& program, const QString& message) {
-    for (const QString& text : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        err << program << ": " << text << '\n';
-    err << Qt::flush;
-}
-
-QString OutputFailure(QTextStream& out) {
-    out.flush();
-    if (out.status() == QTextStream::Ok) return {};
-    const auto* file = qobject_cast<const QFileDevice*>(out.device());
-    if (file && file->errorString() == qt_error_string(EPIPE)) return {};
-    return file ? file->errorString() : QStringLiteral("the output refused the data");
 }
 
 }  // namespace kestrava::app

@@ -1,0 +1,72 @@
+// The program's command line: the options read from one table, their checks and the rules
+// between them, into a TCommandLine. What a line asks for is done by program/run.h. Needs no
+// application object, so main() can look at the line before choosing a window platform.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "cli/session.h"
+#include "engine/match_file.h"
+
+namespace kestrava::app {
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // a file could not be written, a match did not end
+constexpr int kExitUsage = 2;    // a bad option or value
+
+// Limits of the option values.
+constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
+constexpr double kMinSpeed = 0.25;
+constexpr double kMaxSpeed = 16.0;
+constexpr int kMaxJobs = 256;
+
+struct TCommandLine {
+    enum class TAction { Run, Help, Version, Error };
+    TAction action = TAction::Run;
+    QString message;        // the help or version text, or what is wrong (Help, Version / Error)
+    bool usageHint = true;  // Error: the fault is in the line (not in a file it names): point to --help
+
+    std::optional<std::uint64_t> seed;  // of the first match; the next ones count up from it
+    double speed = 1.0;                 // the window's pace; a headless run ignores it
+    int zoom = 0;                       // the window's zoom 1..4 (0: remembered); headless ignores it
+    bool headless = false;
+    int matches = 1;
+    bool json = false;
+    bool jsonLines = false;  // one JSON object per line as each match ends, nothing else
+    int jobs = 0;            // threads for --matches (0: one per core)
+    QString tracePath;
+    QString recordPath;
+    bool sound = false;
+    QString soundtrackPath;
+    // The host's side: the values a host game would fill in (a watched league match between
+    // clubs 0 and 0 unless the line says otherwise), when a headless run closes the screen,
+    // and which provider answers for a result that is not played out.
+    HostValues host;
+    int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
+    TProviderKind provider = TProviderKind::Zero;
+    QString highlightsPath;
+    QString saveMatchPath;  // write the match file when the match has closed
+    // The match file played again (--replay FILE, or FILE alone); its seed, host values and
+    // provider are in the fields above.
+    std::optional<MatchFile> replay;
+};
+
+// Limits of the host values.
+constexpr int kMaxRound = 255;  // a byte, like the user's club
+constexpr int kMaxClubId = 2147483647;
+constexpr int kMaxCloseAt = 999;
+
+// Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// True when the line asks for the match window (a run that is not headless).
+bool NeedsDisplay(const TCommandLine& line);
+
+// True when a run of this line can hand back a result other than the goals shown.
+bool ResultMayDifferFromGoals(const TCommandLine& line);
+
+}  // namespace kestrava::app

@@ -1,0 +1,70 @@
+// What a headless run prints of its matches: one match as text, a line per match and the
+// summary of many (built as they stream by), the same as one JSON document written in pieces,
+// and the program's messages and the check that standard output took what was written.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTextStream>
+#include <optional>
+#include <vector>
+
+#include "cli/session.h"
+
+namespace kestrava::app {
+
+// Mean, minimum and maximum of one numeric figure over several matches, per team (0, 1).
+struct TFigureSummary {
+    QString title;
+    double mean[2] = {0, 0};
+    double min[2] = {0, 0};
+    double max[2] = {0, 0};
+};
+std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches);
+
+// The same summary built as the matches stream by, in constant memory: a batch keeps no
+// match once it has been printed.
+class TSummaryBuilder {
+public:
+    void Add(const TPlayedMatch& match);
+    long long Count() const { return count_; }
+    std::vector<TFigureSummary> Figures() const;
+    // The first match's statistics header, and the first and last seeds (none: clock-seeded).
+    const TFigure& Header() const { return header_; }
+    const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
+    const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
+
+private:
+    long long count_ = 0;
+    std::vector<TFigureSummary> sums_;  // mean holds the running sum until Figures()
+    TFigure header_;
+    std::optional<std::uint64_t> firstSeed_, lastSeed_;
+};
+
+// Text output. One match: the score line, the seed, then the statistics screen's rows in
+// columns under their own titles. Several: a header, one line per match, and the summary.
+QString FormatMatchText(const TPlayedMatch& match);
+// `withResult` adds the result handed back to the host after the seed ("result"): a cup
+// match's decided result, or a league match's final score, which differ from the goals
+// shown when the match was decided or closed early.
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult = false);
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult = false);
+QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
+QString FormatSummaryText(const TSummaryBuilder& summary);
+// The same content as one JSON object: {"matches": [...], "summary": {...}}, one match per
+// line. A batch writes it in pieces as the matches end: the opening, each match (with the
+// separator before it), then the closing with the summary.
+QByteArray FormatJson(const std::vector<TPlayedMatch>& matches);
+QByteArray FormatJsonOpening();
+QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match);
+QByteArray FormatJsonClosing(const TSummaryBuilder& summary);
+
+// Writes a message to `err`, each of its lines after "program: ".
+void PrintError(QTextStream& err, const QString& program, const QString& message);
+
+// What went wrong when `out` could not take what was written to it (a full disk), or an
+// empty text when it took everything, or when its reader has stopped reading (a closed
+// pipe: the reader has what it wanted).
+QString OutputFailure(QTextStream& out);
+
+}  // namespace kestrava::app
