@@ -19,6 +19,7 @@
 
 #include "cli/outputs.h"
 #include "cli/result_json.h"
+#include "cli/session.h"
 #include "platform/stop_signals.h"
 
 namespace kestrava::app {

@@ -9,7 +9,7 @@
 #include <QTextStream>
 
 #include "cli/options.h"
-#include "cli/session.h"
+#include "cli/session_options.h"
 
 namespace kestrava::app {
 

@@ -8,7 +8,7 @@
 
 class QSaveFile;
 
-#include "cli/session.h"
+#include "cli/session_options.h"
 #include "engine/match.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/match_files.h"
+#include "cli/session_options.h"
 #include "cli/version.h"
 #include "engine/host_values.h"
 #include "engine/tactics.h"

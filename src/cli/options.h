@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "cli/session.h"
+#include "cli/match_report.h"
+#include "engine/host_values.h"
 #include "engine/match_file.h"
 
 namespace kestrava::app {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/session.h"
+#include "cli/match_report.h"
 
 namespace kestrava::app {
 

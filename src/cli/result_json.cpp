@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/session.h"
+#include "cli/match_report.h"
 #include "cli/event_report.h"
 #include "engine/tactics.h"
 

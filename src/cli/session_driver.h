@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "cli/session.h"
+#include "cli/session_options.h"
 #include "cli/session_parts.h"
 #include "engine/flow.h"
 #include "media/gif_writer.h"

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <string>
 
-#include "cli/session.h"
+#include "cli/match_report.h"
+#include "cli/session_options.h"
 #include "engine/closing_rule.h"
 #include "engine/tick_log.h"
 #include "screens/match_figures.h"

@@ -35,7 +35,7 @@ QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& s
 
 // When a headless run closes the screen before the walk-off has ended: at once when the match
 // is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
-// match's extra time, which has no finish of its own, at CupCloseMinute (session.h).
+// match's extra time, which has no finish of its own, at CupCloseMinute (session_options.h).
 bool CloseDue(const Match& m, int closeAt);
 
 }  // namespace kestrava::app

@@ -1,0 +1,83 @@
+// What a played match reports to the command line: the statistics screen's rows as shown and
+// as numbers, the host's side (its values as the match read them, how the result came about),
+// and what happened in it; with the seed it ran with, a played match of a run.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/match_events.h"
+
+namespace kestrava::app {
+
+// Which result provider answers when the result is not played out.
+enum class TProviderKind {
+    Zero,    // the built-in one: always 0:0
+    Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
+};
+
+// How the result handed back came about.
+enum class TMatchEnd {
+    Finished,          // played to the final whistle: the score shown is the result
+    ClosedEarly,       // a league match closed before minute 90: the provider was asked once
+    DecidedOnClosing,  // a cup match still open at closing: decided with the provider's help
+};
+
+// A figure of the statistics screen: its title and the two teams' values as shown.
+struct TFigure {
+    QString title;
+    QString team1;
+    QString team2;
+};
+
+struct TMatchReport {
+    bool ended = false;   // the walk-off finished (code 101) before the screen closed
+    int finalGoals1 = 0;  // the result handed back on closing
+    int finalGoals2 = 0;
+    QString time;  // match time as the statistics screen shows it
+    // The statistics screen's header row: "Команды" over the titles, then the two teams.
+    TFigure header;
+    // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
+    // then the match time (in team1; team2 empty).
+    std::vector<TFigure> figures;
+    // The same figures as numbers per team, for summaries: goals, penalties, penalty goals,
+    // shots, free kicks, corners, possession per cent.
+    std::vector<std::pair<QString, std::pair<double, double>>> numbers;
+    long ticks = 0;
+
+    // The host's side: what the match was (its host values, as the match read them) and how
+    // its result came about.
+    QString competitionHeader;  // the match screen's header as shown ("Кубок России :  1/4 финала")
+    int competition = 0;        // 0 league, 1 cup
+    int roundCode = 0;          // league matchday or cup stage code
+    int team1Id = 0;
+    int team2Id = 0;
+    int userClubId = 0;
+    int userTeam = 2;  // 1 or 2: the side the substitution screen stands for
+    bool watched = true;
+    TProviderKind provider = TProviderKind::Zero;
+    int decidedGoals1 = 0;  // Goals1, Goals2 after closing: for a cup match the decided score
+    int decidedGoals2 = 0;
+    int competitionMode = 0;  // after closing: 0 league, 2 cup decided
+    TMatchEnd endedBy = TMatchEnd::Finished;
+    int providerRequests = 0;  // provider answers the closing asked for
+    int minute = 0;            // the clock's minute when the screen closed
+    int tactic1 = 2;           // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
+    int tactic2 = 2;
+    // The screen closed where the run meant it to: after the walk-off, at the closing minute,
+    // or at once when not watched (a watched window: whenever the user closed it).
+    bool complete = false;
+    // What happened, in order (engine/match_events.h).
+    std::vector<MatchEventRecord> events;
+};
+
+// One played headless match: the seed it ran with (none: clock-seeded) and its report.
+struct TPlayedMatch {
+    std::optional<std::uint64_t> seed;
+    TMatchReport report;
+};
+
+}  // namespace kestrava::app
