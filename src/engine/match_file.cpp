@@ -81,7 +81,7 @@ class TReader {
 public:
     explicit TReader(std::string_view text) : text_(text) {}
 
-    bool Read(MatchFile& out, std::string& error) {
+    bool ReadInto(MatchFile& out, std::string& error) {
         if (text_.size() > MatchFileMaxBytes)
             return Fail(error, Cat({"the file is too large for a match file (over ",
                                     std::to_string(MatchFileMaxBytes / 1024), " KB)"}));
@@ -343,7 +343,7 @@ std::string WriteMatchFile(const MatchFile& file) {
 }
 
 bool ReadMatchFile(std::string_view text, MatchFile& file, std::string& error) {
-    return TReader(text).Read(file, error);
+    return TReader(text).ReadInto(file, error);
 }
 
 }  // namespace kestrava
