@@ -140,15 +140,28 @@ class Run:
         return x, y, w / dw, h / dh
 
     # ---- Actions -------------------------------------------------------------------------
+    @staticmethod
+    def design_point(target, fx, fy):
+        _, left, top, width, height = TARGETS[target]
+        # Keep two design pixels inside the target so a rounding never lands next to it.
+        return left + 2 + fx * max(0, width - 4), top + 2 + fy * max(0, height - 4)
+
     def point(self, target, fx, fy, up):
-        screen, left, top, width, height = TARGETS[target]
+        screen = TARGETS[target][0]
         if screen not in up:
             return None
         ox, oy, sx, sy = self.content_box(screen, up[screen])
-        # Keep two design pixels inside the target so a rounding never lands next to it.
-        px = left + 2 + fx * max(0, width - 4)
-        py = top + 2 + fy * max(0, height - 4)
+        px, py = self.design_point(target, fx, fy)
         return int(round(ox + px * sx)), int(round(oy + py * sy))
+
+    def on_close_picture(self, target, fx, fy):
+        """True when the point falls on the match screen's close picture: its own target, or
+        a wider one that covers it (the whole window)."""
+        if TARGETS[target][0] != MATCH:
+            return False
+        px, py = self.design_point(target, fx, fy)
+        _, left, top, width, height = TARGETS["close_picture"]
+        return left - 2 <= px <= left + width + 2 and top - 2 <= py <= top + height + 2
 
     def perform(self, action, up):
         kind = action[0]
@@ -169,7 +182,7 @@ class Run:
             if kind == "move":
                 xdo("mousemove", at[0], at[1], check=False)
                 return
-            if target == "close_picture" and STAT not in up and CHANGE not in up:
+            if self.on_close_picture(target, fx, fy) and STAT not in up and CHANGE not in up:
                 self.allow_exit()
             repeat = ["--repeat", "2", "--delay", action[4]] if kind == "double" else []
             xdo("mousemove", at[0], at[1], "click", *repeat, "1", check=False)
