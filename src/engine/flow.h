@@ -41,9 +41,6 @@ constexpr int TickMs = 50;
 // Most requests made to the result provider when a level cup match is decided on closing.
 constexpr int CupDecisionRequests = 100;
 
-// The closing asks a ResultProvider (kestrava/result.h: the host's, the program's or a
-// built-in one) for a result not played out. Empty: 0:0.
-
 enum class FlowLink { Statistics, Substitutions };
 
 // Everything has an empty default, so an observer overrides only what it shows or drives.
@@ -181,6 +178,8 @@ bool SubstitutionWaiting(const Match& m);
 // decided at 90) is decided with the provider's help, the timers stop, the final goals are the shown score, and a league match
 // closed before minute 90 asks the provider once for the minutes not played. Nothing when
 // already closed. Recorded as a user action (closed from outside unless ClickClose called it).
+// The provider (kestrava/result.h) is the host's, the program's or a built-in one; empty, it
+// answers 0:0.
 void CloseMatch(Match& m, FlowObserver& o, const ResultProvider& provider);
 // The hand-back's figures alone (CloseMatch without stopping anything): what a host reads back.
 void HandBack(Match& m, const ResultProvider& provider);

@@ -39,7 +39,7 @@ struct FlowState {
     std::int32_t providerRequests = 0;  // answers the hand-back asked the result provider for
 
     std::int64_t ticks = 0;  // ticks run, the one running included (the tick log's number)
-    // The match's own timer events run at play time stepTime, and whether one is running:
+    // The match's own timer events run at the match time stepTime, and whether one is running:
     // where a user action comes at that instant (engine/user_actions.h).
     Millis stepTime = -1;
     std::int32_t stepsAtTime = 0;

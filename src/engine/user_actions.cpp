@@ -11,7 +11,7 @@ namespace kestrava {
 
 namespace {
 
-// The match's own events run so far at play time t.
+// The match's own events run so far at the match time t.
 int StepsRunAt(const Match& m, Millis t) { return m.Flow.stepTime == t ? m.Flow.stepsAtTime : 0; }
 
 // How many of the events at its instant must have run before an action is performed between

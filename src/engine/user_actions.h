@@ -76,8 +76,8 @@ Moment CurrentMoment(const Match& m);
 // Sets the actions a replay performs (replacing any script), from the start.
 void SetScript(Match& m, std::vector<UserAction> actions);
 
-// The script's actions that are due before the match's next timeline entry (due at play
-// time `nextDue`) are performed now. A driver's entry of an action's own instant goes first
+// The script's actions that are due before the match's next timeline entry (due at
+// `nextDue`) are performed now. A driver's entry of an action's own instant goes first
 // (a headless run's closing rule, a recorder's frame), so a replay's outputs line up with
 // the original's.
 void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDrivers = false);

@@ -432,7 +432,7 @@ KW_EXPORT void kw_set_pitch(int handle, const std::uint8_t* rgba) {
 
 // ---- Looking back -------------------------------------------------------------------------------
 
-// The play time of the live match (pauses not counted) and of what is shown.
+// The time of the live match (the page's pauses are not counted in it) and of what is shown.
 KW_EXPORT double kw_play_time(int handle) {
     WebMatch* w = Find(handle);
     return w ? double(w->m.Time.Now()) : 0;
