@@ -271,9 +271,9 @@ void MatchScreen::StepZoom(int direction) {
     int next = std::clamp(zoom + (direction > 0 ? 1 : -1), widgets::kMinZoom, widgets::kMaxZoom);
     if (next > zoom && next > fits) return;  // a window larger than the screen helps nobody
     if (next == zoom) return;
+    SaveZoom(next);  // on disk before the window shows it, so a size seen is a size remembered
     widgets::SetScreenZoom(next);
     windowZoom_ = next;
-    SaveZoom(next);
     KeepScreensInFront();
 }
 

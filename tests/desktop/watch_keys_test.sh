@@ -43,7 +43,9 @@ same running1 running2 && fail "the picture stood still after resuming"
 
 xdotool key --window "$wid" ctrl+minus
 wait_size 603x406 "after Ctrl+Minus the window"
-grep -q "zoom=1" "$XDG_CONFIG_HOME/Kestrava/Kestrava.conf" || fail "the zoom was not remembered"
+conf="$XDG_CONFIG_HOME/Kestrava/Kestrava.conf"
+for _ in $(seq 50); do grep -qs "zoom=1" "$conf" && break; sleep 0.1; done
+grep -qs "zoom=1" "$conf" || fail "the zoom was not remembered"
 shot zoom1
 
 xdotool key --window "$wid" F11
