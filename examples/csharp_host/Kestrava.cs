@@ -1,6 +1,7 @@
 // The Kestrava C interface (kestrava.h) for C#: the declarations, the match handle and a small
-// Match class that keeps the callbacks alive. Loads kestrava.dll on Windows and
-// libkestrava.so on Linux (Mono).
+// Match class that keeps the callbacks alive. Loads kestrava.dll on Windows and, through the map
+// in csharp_host.exe.config beside the program, libkestrava.so.0 on Linux (Mono): the run-time
+// package libkestrava0 is all a player's machine needs.
 //
 // Strings cross as UTF-8 bytes, converted here explicitly (the runtime's default for char* is
 // the system's code page on Windows). Callbacks are delegates that the Match holds for as long

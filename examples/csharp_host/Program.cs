@@ -7,6 +7,8 @@
 //
 //   mono csharp_host.exe [FOLDER]
 //
+// with csharp_host.exe.config beside it on Linux (README.md has the build and run commands).
+//
 // It plays and prints the same as the C host (examples/c_host), byte for byte, and writes the
 // same match files.
 using System;
@@ -115,9 +117,17 @@ static class Program
         {
             return Play(args.Length > 0 ? args[0] : ".");
         }
+        catch (DllNotFoundException e)  // Mono's own message names neither the file nor the cure
+        {
+            Console.Error.WriteLine("csharp_host: the Kestrava library cannot be loaded. On Linux install libkestrava0 " +
+                                    "and keep csharp_host.exe.config beside csharp_host.exe; on Windows put " +
+                                    "kestrava.dll beside it.");
+            Console.Error.WriteLine(e);
+            return 1;
+        }
         catch (Exception e)  // a failed call of the library, or a file that cannot be written or read
         {
-            Console.Error.WriteLine(e.Message);
+            Console.Error.WriteLine("csharp_host: " + e);
             return 1;
         }
     }

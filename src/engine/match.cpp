@@ -1,5 +1,5 @@
-// Clearing a match between two matches, the two small rules that read host values, and an
-// entity's sprite look.
+// Clearing a match between two matches, the two small rules that read host values, and
+// building an entity's sprite sheet (its look).
 #include "match.h"
 
 #include <utility>
@@ -18,7 +18,7 @@ int UserTeam(const Match& m) { return m.Team2Id == static_cast<std::int32_t>(m.U
 
 int SubstitutedEntity(const Match& m, int listPosition) { return UserTeam(m) == 2 ? listPosition + 11 : listPosition; }
 
-void SetSpriteLook(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
+void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
     if (index < 1 || index > EntityCount) return;
     if (Kind != skKeeper && Kind != skOutfield && Kind != skBall) return;
     TSpriteLook& look = m.Sprites[static_cast<std::size_t>(index)];

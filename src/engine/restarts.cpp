@@ -231,11 +231,11 @@ void SetupKickoff(Match& m) {
 
     // Team 1 is drawn mirrored; every outfield player (and keeper 1, where it shows nothing)
     // starts on a random pose so the players do not run in step.
-    SetSpriteLook(m, Keeper1, skKeeper, true, Random(m.Rng, 2));
-    for (int e = 2; e <= 11; ++e) SetSpriteLook(m, e, skOutfield, true, Random(m.Rng, 2));
-    SetSpriteLook(m, Keeper2, skKeeper, false, 1);
-    SetSpriteLook(m, BallIndex, skBall, false, 1);
-    for (int e = 13; e <= 22; ++e) SetSpriteLook(m, e, skOutfield, false, Random(m.Rng, 2));
+    BuildSpriteSheet(m, Keeper1, skKeeper, true, Random(m.Rng, 2));
+    for (int e = 2; e <= 11; ++e) BuildSpriteSheet(m, e, skOutfield, true, Random(m.Rng, 2));
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
+    for (int e = 13; e <= 22; ++e) BuildSpriteSheet(m, e, skOutfield, false, Random(m.Rng, 2));
 }
 
 void ResetMatch(Match& m) {

@@ -32,8 +32,12 @@ struct TSpriteLook {
 
 struct Match;
 
-// Sets the look of entity `index` (1..23). StartPose 1 puts pose A into frames 1..3; the ball
-// is never mirrored. Any other index, or an unknown kind, changes nothing.
-void SetSpriteLook(Match& m, int index, int Kind, bool Mirrored, int StartPose);
+// Builds the sprite sheet of entity `index` (1..23): the six frames it shows from now on, of
+// figure Kind (skKeeper, skOutfield or skBall), mirrored left to right when Mirrored says so
+// (the ball never is), with running pose A in frames 1..3 when StartPose is 1 and pose B there
+// otherwise. The match keeps the entity's look; its frames are the renderer's constants
+// (render/sprites.h, SpriteSheetOf), so every frame is overwritten and nothing of an earlier
+// build survives. Any other index, or an unknown kind, changes nothing.
+void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose);
 
 }  // namespace kestrava

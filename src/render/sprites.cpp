@@ -74,7 +74,8 @@ constexpr std::size_t SheetIndex(int kind, bool mirrored, bool poseAFirst) {
     return k * 4 + (mirrored ? 2 : 0) + (poseAFirst ? 1 : 0);
 }
 
-constexpr std::array<TSpriteSheet, 16> BuildSheets() {
+// Every sheet BuildSpriteSheet (engine/sprite_look.h) can give an entity, each copied in full.
+constexpr std::array<TSpriteSheet, 16> SheetsOfEveryLook() {
     std::array<TSpriteSheet, 16> sheets{};
     for (const int kind : {skKeeper, skOutfield, skBall})
         for (const bool mirrored : {false, true})
@@ -93,7 +94,7 @@ constexpr std::array<TSpriteSheet, 16> BuildSheets() {
     return sheets;
 }
 
-constexpr std::array<TSpriteSheet, 16> Sheets = BuildSheets();
+constexpr std::array<TSpriteSheet, 16> Sheets = SheetsOfEveryLook();
 
 }  // namespace
 

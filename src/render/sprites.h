@@ -1,5 +1,5 @@
-// The four 13x13 sprite templates and the six-frame sheet each entity's look (engine/
-// sprite_look.h) shows. Cells hold colour codes; the renderer turns them into colours. The
+// The four 13x13 sprite templates and the six-frame sheets that BuildSpriteSheet (engine/
+// sprite_look.h) gives the entities. Cells hold colour codes; the renderer turns them into colours. The
 // sheets are constants built at compile time: every match and every thread reads the same.
 #pragma once
 

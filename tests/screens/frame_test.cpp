@@ -21,7 +21,7 @@ QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) | 0xFF00000
 
 // Only the ball has a sprite sheet: every other entity draws nothing.
 void BallOnlyAt(Match& match, int x, int y) {
-    SetSpriteLook(match, BallIndex, skBall, false, 1);
+    BuildSpriteSheet(match, BallIndex, skBall, false, 1);
     match.Entities[BallIndex].X = x;
     match.Entities[BallIndex].Y = y;
     match.PlayPhase = ppOpen;

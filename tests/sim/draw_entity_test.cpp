@@ -63,7 +63,7 @@ TEST(SpriteColour, CodesAndTeamColours) {
 TEST_F(DrawEntityTest, BallLiesAtTheFeetOfItsCell) {
     ClearMatchState(m);
     m.AnimFrame = 1;
-    SetSpriteLook(m, BallIndex, skBall, false, 1);
+    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
     m.Entities[BallIndex].X = 280;
     m.Entities[BallIndex].Y = 44;
     Canvas canvas(465, 145);
@@ -87,8 +87,8 @@ TEST_F(DrawEntityTest, BallLiesAtTheFeetOfItsCell) {
 TEST_F(DrawEntityTest, ClipsAtTheEdgesOfThePicture) {
     ClearMatchState(m);
     m.AnimFrame = 2;
-    SetSpriteLook(m, Keeper2, skKeeper, false, 1);
-    SetSpriteLook(m, 2, skOutfield, true, 1);
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, 2, skOutfield, true, 1);
     Canvas canvas(465, 145);
 
     // Off the left edge: the three left columns of the keeper's cell (11 of his 47 cells) go.
@@ -122,7 +122,7 @@ TEST_F(DrawEntityTest, ClipsAtTheEdgesOfThePicture) {
 TEST_F(DrawEntityTest, HonoursStrideAndClipsOnASmallBuffer) {
     ClearMatchState(m);
     m.AnimFrame = 1;
-    SetSpriteLook(m, 7, skOutfield, false, 1);
+    BuildSpriteSheet(m, 7, skOutfield, false, 1);
     Canvas canvas(10, 8, 16);
     m.Entities[7].X = 4;
     m.Entities[7].Y = -5;  // template rows 6..13 land on buffer rows 0..7, columns 1..6 on 4..9
@@ -189,7 +189,7 @@ protected:
     void SetUp() override {
         ClearMatchState(m);
         for (int e = 1; e <= EntityCount; ++e) {
-            SetSpriteLook(m, e, skOutfield, false, 1);
+            BuildSpriteSheet(m, e, skOutfield, false, 1);
             m.Entities[e].X = CellX(e), m.Entities[e].Y = CellY(e);
         }
         m.AnimFrame = 5;
@@ -234,7 +234,7 @@ TEST_F(DrawFrameOrder, UnwatchedWalkOnUsesTheOrdinaryOrder) {
 TEST_F(DrawFrameOrder, PlayersCoverTheBallAndHigherIndicesCoverLower) {
     m.PlayPhase = ppWalkOff;
     m.WatchMatch = true;
-    SetSpriteLook(m, BallIndex, skBall, false, 1);
+    BuildSpriteSheet(m, BallIndex, skBall, false, 1);
     // Pairs on the free bottom row of the grid. Pose B (frame 5) fills row 10 from column 2
     // to 8, over the ball's cells in columns 3 and 4; the ball's row 11 shows in column 3.
     for (int e : {BallIndex, 1}) m.Entities[e].X = 0, m.Entities[e].Y = 48;  // ball under team 1

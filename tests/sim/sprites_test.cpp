@@ -58,8 +58,8 @@ TEST(SpriteTemplates, CellCountsAndCodes) {
 
 TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
     ClearMatchState(m);
-    SetSpriteLook(m, Keeper2, skKeeper, false, 1);
-    SetSpriteLook(m, Keeper1, skKeeper, true, 0);
+    BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
+    BuildSpriteSheet(m, Keeper1, skKeeper, true, 0);
     for (int f = 1; f <= 6; ++f) {
         EXPECT_TRUE(FrameIs(m, Keeper2, f, TemplateKeeper, false)) << f;
         EXPECT_TRUE(FrameIs(m, Keeper1, f, TemplateKeeper, true)) << f;
@@ -69,9 +69,9 @@ TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
 
 TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
     ClearMatchState(m);
-    SetSpriteLook(m, 15, skOutfield, false, 0);
-    SetSpriteLook(m, 4, skOutfield, true, 1);
-    SetSpriteLook(m, 5, skOutfield, true, 7);  // anything but 1 starts on pose B
+    BuildSpriteSheet(m, 15, skOutfield, false, 0);
+    BuildSpriteSheet(m, 4, skOutfield, true, 1);
+    BuildSpriteSheet(m, 5, skOutfield, true, 7);  // anything but 1 starts on pose B
     for (int f = 1; f <= 6; ++f) {
         const bool firstHalf = f <= 3;
         EXPECT_TRUE(FrameIs(m, 15, f, firstHalf ? TemplateRunB : TemplateRunA, false)) << f;
@@ -85,21 +85,21 @@ TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
 
 TEST_F(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
     ClearMatchState(m);
-    SetSpriteLook(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
-    SetSpriteLook(m, BallIndex, skBall, true, 0);
+    BuildSpriteSheet(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
+    BuildSpriteSheet(m, BallIndex, skBall, true, 0);
     for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, BallIndex, f, TemplateBall, false)) << f;
 
-    SetSpriteLook(m, 9, skOutfield, true, 1);
-    SetSpriteLook(m, 9, skKeeper, false, 1);
+    BuildSpriteSheet(m, 9, skOutfield, true, 1);
+    BuildSpriteSheet(m, 9, skKeeper, false, 1);
     for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, 9, f, TemplateKeeper, false)) << f;
 }
 
 TEST_F(SpriteSheet, OnlyEntityLooksAreWritten) {
     ClearMatchState(m);
     const auto before = m.Sprites;
-    SetSpriteLook(m, 0, skKeeper, false, 1);
-    SetSpriteLook(m, 24, skKeeper, false, 1);
-    SetSpriteLook(m, -5, skBall, false, 1);
-    SetSpriteLook(m, 3, 4, false, 1);  // no such kind
+    BuildSpriteSheet(m, 0, skKeeper, false, 1);
+    BuildSpriteSheet(m, 24, skKeeper, false, 1);
+    BuildSpriteSheet(m, -5, skBall, false, 1);
+    BuildSpriteSheet(m, 3, 4, false, 1);  // no such kind
     EXPECT_TRUE(before == m.Sprites);
 }
