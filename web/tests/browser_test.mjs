@@ -258,22 +258,24 @@ test('every link the page cannot read gets one line, and the next link and a pic
 
 test('a picked match file gets the program\'s verdict on its bytes: every file of the corpus', async () => {
   const page = await openPage('#seed=1&speed=16&zoom=1');
+  const differing = [];
   for (const path of corpusFiles(root, work, matchFileText)) {
     const name = basename(path);
     const verdict = programVerdict(program, path, work);
+    // Marked, so that the page's answer to this file is told from the one before.
     await page.evaluate(() => {
       document.getElementById('message').textContent = 'waiting for the file';
       document.getElementById('seedText').textContent = '';
     });
     await page.setInputFiles('#filePicker', path);
     await page.waitForFunction(() => document.getElementById('message').textContent !== 'waiting for the file');
-    if (verdict.message) {
-      assert.equal(await text(page, 'message'), verdict.message, name);
-    } else {
-      assert.equal(await text(page, 'message'), '', `${name} plays in the program`);
-      assert.match(await text(page, 'seedText'), /^seed \d+$/, name);
-    }
+    const message = await text(page, 'message');
+    const seed = await text(page, 'seedText');
+    const pageSays = message || (seed ? 'plays' : 'nothing');
+    const programSays = verdict.message ?? 'plays';
+    if (pageSays !== programSays) differing.push(`${name}\n  page:    ${pageSays}\n  program: ${programSays}`);
   }
+  assert.deepEqual(differing, [], `verdicts differ:\n${differing.join('\n')}`);
   await finish(page, 'corpus');
 });
 

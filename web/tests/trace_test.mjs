@@ -215,27 +215,24 @@ test('runToEnd ends a match opened for watching too, a level cup match at minute
 });
 
 test('match files: the engine judges every file of the corpus as the program does, byte for byte as read', () => {
+  const differing = [];
   for (const path of corpusFiles(root, work, matchFileText)) {
     const name = basename(path);
     const verdict = programVerdict(program, path, work);
-    const bytes = readFileSync(path);
-    let match = null;
-    let message = null;
+    let engineSays;
     try {
-      match = engine.open(new Uint8Array(bytes), { headless: true });
+      const match = engine.open(new Uint8Array(readFileSync(path)), { headless: true });
+      const { goals1, goals2 } = match.runToEnd();
+      match.free();
+      engineSays = `plays to ${goals1}:${goals2}`;
     } catch (e) {
       assert.ok(e instanceof MatchFileError, `${name}: ${e}`);
-      message = `${name}: ${e.message}`;
+      engineSays = `${name}: ${e.message}`;
     }
-    if (verdict.message) {
-      assert.equal(message, verdict.message, name);
-    } else {
-      assert.equal(message, null, `${name} plays in the program`);
-      const { goals1, goals2 } = match.runToEnd();
-      assert.deepEqual([goals1, goals2], verdict.score, name);
-      match.free();
-    }
+    const programSays = verdict.message ?? `plays to ${verdict.score.join(':')}`;
+    if (engineSays !== programSays) differing.push(`${name}\n  engine:  ${engineSays}\n  program: ${programSays}`);
   }
+  assert.deepEqual(differing, [], `verdicts differ:\n${differing.join('\n')}`);
 });
 
 test('every number is checked where it enters the bridge, and refused with a clear error', async () => {
