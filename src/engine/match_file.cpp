@@ -101,7 +101,8 @@ public:
             if (line.size() > MaxLineBytes) {
                 // Before the format line, a long line of anything else (noise, a picture) is
                 // simply not a match file.
-                if (!started && line.front() != '#' && !line.starts_with(FormatName)) return FailAt(error, NotAMatchFile());
+                if (!started && line.front() != '#' && !line.starts_with(FormatName))
+                    return FailAt(error, NotAMatchFile());
                 return FailAt(error, "the line is too long");
             }
             if (line.empty() || line.front() == '#') continue;
@@ -162,8 +163,8 @@ private:
     }
 
     static std::string NotAMatchFile() {
-        return Cat({"not a Kestrava match file (it must begin with '", FormatName, " ", std::to_string(MatchFileVersion),
-                    "')"});
+        return Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
+                    std::to_string(MatchFileVersion), "')"});
     }
 
     bool Format(const std::vector<std::string_view>& w, std::string& error) {

@@ -274,8 +274,8 @@ KW_EXPORT int kw_advance(int handle, double ms) {
         return Refuse(-1, "advance: the time to run is 0.." + NumberText(MaxAdvanceMs) +
                               " ms (an hour of the match at most per call), not " + NumberText(ms));
     if (double(m.Time.Now()) + ms > double(MatchEngine::MaxTimeMs))
-        return Refuse(-1, "advance: the match's time would pass its end (" + std::to_string(MatchEngine::MaxTimeMs) +
-                              " ms)");
+        return Refuse(
+            -1, "advance: the match's time would pass its end (" + std::to_string(MatchEngine::MaxTimeMs) + " ms)");
     const Millis end = m.Time.Now() + Millis(ms);
     while (m.Time.Now() < end && FlowRunning(m) && !m.Time.Empty()) {
         AdvanceTo(m, w->observer, std::min<Millis>(end, m.Time.Now() + TickMs));
