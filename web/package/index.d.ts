@@ -38,7 +38,7 @@ export class MatchFileError extends Error {}
 export interface OpenOptions {
   /** Close the match as the program's headless run does. */
   headless?: boolean;
-  /** With headless: close when the clock reaches this minute, 1..100000 (0: not early). A RangeError otherwise. */
+  /** With headless: close when the clock reaches this minute, 1..100000 (0: not early); else TypeError or RangeError. */
   closeAt?: number;
   /** Keep the tick log for takeTrace(). */
   trace?: boolean;
