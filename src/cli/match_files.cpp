@@ -63,10 +63,9 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
                          .arg(name, folder ? QStringLiteral("it is a folder") : in.errorString());
         return false;
     }
-    // Read once to its end, however it comes (a pipe gives it in pieces). One byte more than a
-    // match file may have, so a larger one is told as such, and a file that never ends (a
-    // device) is not read for ever.
-    const qint64 limit = qint64(MatchFileMaxBytes) + 1;
+    // Read once to its end, however it comes (a pipe gives it in pieces), as far as the reader
+    // needs to see: the reader itself judges what it got, on the page as here.
+    const qint64 limit = qint64(MatchFileReadBytes);
     QByteArray data(limit, Qt::Uninitialized);
     qint64 size = 0;
     qint64 got = 0;

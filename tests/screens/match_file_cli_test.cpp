@@ -199,6 +199,8 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
         {{"--headless", bad + "huge_time.kmatch"}, "the time must be a whole number of ms", false},
         {{"--headless", bad + "out_of_order.kmatch"}, "out of order", false},
         {{"--headless", bad + "not_a_match.kmatch"}, "not a Kestrava match file", false},
+        {{"--headless", bad + "cr_line_ends.kmatch"}, "cr_line_ends.kmatch: the file's lines end in CR alone", false},
+        {{"--headless", bad + "utf16_with_bom.kmatch"}, "utf16_with_bom.kmatch: the file is UTF-16 text", false},
         {{"--headless", "--replay", dir.path()}, "cannot read it: it is a folder", false},
         {{"--headless", "--replay", dir.filePath("none.kmatch")}, "none.kmatch: cannot read it", false},
         {{"--headless", "--replay", ""}, "--replay needs a file name", true},
