@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "cli/session_options.h"
-#include "engine/match.h"
 #include "engine/host_values.h"
+#include "engine/match.h"
 #include "engine/match_file.h"
 #include "platform/output_file.h"
 

@@ -64,7 +64,7 @@ private:
     bool ReaderGone();
 
     std::unique_ptr<QFileDevice> device_;
-    bool whole_ = false;          // device_ is a QSaveFile
+    bool whole_ = false;  // device_ is a QSaveFile
     bool standardOutput_ = false;
     bool readerGone_ = false;
     QString name_;
