@@ -40,10 +40,10 @@ const QString kDescription = QStringLiteral(
     "\n"
     "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
     "combined with --matches above 1 (pick the match with --seed).\n"
-    "Their FILE and --save-match's may be - for standard output; a FIFO, a device or\n"
-    "standard output (also as /dev/stdout) is written directly, and a write that fails\n"
-    "says why. Two outputs into one file are refused, however the file is named (a\n"
-    "link, also one whose file does not exist yet).\n"
+    "Each of them and --save-match writes standard output when its FILE is -. A FIFO,\n"
+    "a device or standard output (also named /dev/stdout) is written as it is, never\n"
+    "replaced by a file, and a write that fails says why. Two outputs into one file\n"
+    "are refused however it is named (a link, also one to a file not made yet).\n"
     "\n"
     "A host program sets what a club-management game would (--cup or a league match,\n"
     "--round, --team1-id, --team2-id, --user-club, --not-watched, --tactic1, --tactic2)\n"
@@ -231,7 +231,8 @@ const std::vector<TOption>& Options() {
         {{QStringLiteral("zoom")},
          QStringLiteral("N"),
          QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
-                        "block, for this run only. Without it the window uses the zoom last chosen with "
+                        "block, for this run only; where the window would not fit the screen at N, at the "
+                        "largest zoom that fits, said in one line on standard error. Without it the window uses the zoom last chosen with "
                         "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most "
                         "half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
          WholeNumber(widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
