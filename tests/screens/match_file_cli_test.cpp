@@ -460,8 +460,8 @@ TEST(MatchFileCommandLine, AMatchFileThatADeviceRefusesIsToldAndTheDeviceStays) 
     EXPECT_EQ(after.st_rdev, real.st_rdev);
 }
 
-// A reader of standard output that stops reading (| head) ends the run quietly with exit code
-// 0, whichever output goes there and however standard output is named.
+// A reader of standard output that stops reading (| head) ends a headless run quietly with
+// exit code 0, whichever output goes there and however standard output is named.
 TEST(MatchFileCommandLine, AReaderOfStandardOutputThatStopsEndsTheRunQuietly) {
     QTemporaryDir dir;
     for (const char* option : {"--trace", "--record", "--soundtrack"})
@@ -475,6 +475,15 @@ TEST(MatchFileCommandLine, AReaderOfStandardOutputThatStopsEndsTheRunQuietly) {
             EXPECT_EQ(run.code, 0);
             EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         }
+    // A watched match plays on for the user when the reader of its tick log has gone, until
+    // the user (here a SIGTERM) closes it.
+    const TShellRun watched =
+        Bash(dir, QStringLiteral("export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=\"$PWD/config\"; "
+                                 "\"$K\" --seed 7 --speed 16 --trace /dev/stdout > >(head -c 100 > /dev/null) & "
+                                 "p=$!; sleep 3; kill -0 $p || echo 'the window has gone'; "
+                                 "kill -TERM $p; wait $p; echo \"status $?\""));
+    EXPECT_EQ(watched.out, "status 143\n");
+    EXPECT_TRUE(watched.err.isEmpty()) << watched.err.toStdString();
 }
 #endif
 
