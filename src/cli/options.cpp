@@ -94,9 +94,10 @@ QString TacticNames() {
 
 // True when two paths lead to the same file: the same place once every link is followed
 // (a dangling link leads to the file that writing it would create), or two names of one
-// file (a hard link). Standard output is one output however it is named ("-",
-// /dev/stdout, the file it was sent to). A device or a pipe stores nothing that an output could overwrite: only the
-// same spelling counts there (a second name for /dev/full lets two outputs fail in one run).
+// file (a hard link). Standard output is one output however it is named ("-", /dev/stdout,
+// the file it was sent to). A device or a pipe stores nothing that an output could
+// overwrite: only the same spelling counts there (a second name for /dev/full lets two
+// outputs fail in one run).
 bool SameFile(const QString& a, const QString& b) {
     const bool outA = IsStandardOutput(a), outB = IsStandardOutput(b);
     if (outA || outB) return outA && outB;
@@ -232,9 +233,10 @@ const std::vector<TOption>& Options() {
          QStringLiteral("N"),
          QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
                         "block, for this run only; where the window would not fit the screen at N, at the "
-                        "largest zoom that fits, said in one line on standard error. Without it the window uses the zoom last chosen with "
-                        "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most "
-                        "half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
+                        "largest zoom that fits, said in one line on standard error. Without it the window uses "
+                        "the zoom last chosen with Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which "
+                        "the window takes at most half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A "
+                        "headless run ignores it."),
          WholeNumber(widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
          3},
         {{QStringLiteral("headless")},

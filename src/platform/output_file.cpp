@@ -35,8 +35,8 @@ fs::path InRealFolder(const fs::path& p) {
     return error ? p.lexically_normal() : folder / name;
 }
 
-// Every name `path` passes through on its way to what it leads to, the last one first
-// written by an open: each link's target in turn, a relative one from the link's folder.
+// Every name `path` passes through, from the name itself to the one an open would write:
+// each link's target in turn, a relative one counted from the link's own folder.
 std::vector<fs::path> LinkChain(const QString& path) {
     std::error_code error;
     fs::path p = fs::absolute(FsPath(path), error);
