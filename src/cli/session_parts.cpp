@@ -15,13 +15,13 @@
 namespace kestrava::app {
 
 bool TTraceWriter::Open(const QString& path, QString* error) {
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+    QString reason;
+    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason, QIODevice::Text)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
     const std::string header = TickLogHeader() + '\n';
-    file_.write(header.data(), qint64(header.size()));
+    file_.Write(header.data(), qint64(header.size()));
     return true;
 }
 
@@ -29,13 +29,14 @@ void TTraceWriter::Write(const Match& m, long tick) {
     std::string line;
     AppendTickLogLine(line, m, tick);
     line += '\n';
-    file_.write(line.data(), qint64(line.size()));
+    file_.Write(line.data(), qint64(line.size()));
 }
 
 bool TTraceWriter::Close(QString* error) {
-    const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-    file_.close();
-    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
+    const QString name = file_.Name();
+    QString reason;
+    const bool ok = file_.Close(&reason);
+    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(name, reason);
     return ok;
 }
 

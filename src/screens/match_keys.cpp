@@ -137,12 +137,13 @@ int FirstZoom(const QSize& base, const QSize& screen) {
     return std::min(halfHeight, widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom));
 }
 
-int WindowStartZoom(int requested) { return WindowStartZoom(requested, ScreenSize()); }
+int WindowStartZoom(int requested) { return WindowStartZoom(requested, widgets::WindowArea().size()); }
 
 int WindowStartZoom(int requested, const QSize& screen) {
-    if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return requested;
     const QSize base = matchScreen ? matchScreen->BaseSize() : QSize();
     const int fits = matchScreen ? widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom) : widgets::kMaxZoom;
+    // --zoom too, so the header and the clock are never off the screen.
+    if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return std::min(requested, fits);
     // With no saved zoom (or one that is not a zoom, which the notice then names) the first
     // run's zoom, which always fits.
     const int first = matchScreen ? FirstZoom(base, screen) : widgets::kMinZoom;
@@ -266,7 +267,7 @@ void MatchScreen::StepSpeed(int direction) {
 
 void MatchScreen::StepZoom(int direction) {
     if (FullScreen()) return;  // full screen has its own zoom: the largest that fits
-    const int fits = widgets::LargestZoomFitting(BaseSize(), ScreenSize(), widgets::kMaxZoom);
+    const int fits = widgets::LargestZoomFitting(BaseSize(), widgets::WindowArea().size(), widgets::kMaxZoom);
     const int zoom = widgets::ScreenZoom();
     int next = std::clamp(zoom + (direction > 0 ? 1 : -1), widgets::kMinZoom, widgets::kMaxZoom);
     if (next > zoom && next > fits) return;  // a window larger than the screen helps nobody

@@ -22,10 +22,10 @@ int SavedZoom();
 void SaveZoom(int zoom);
 
 // The zoom a window run starts at: `requested` (--zoom) when given (1..4), else the saved
-// zoom, made smaller when the match screen would not fit the screen at it; with no saved
-// zoom (or a saved value that is not a zoom, told naming this one), the first run's zoom
-// (FirstZoom). Needs matchScreen. `screen` is the screen's size; the
-// one-argument form asks the primary screen.
+// zoom, either made smaller when the match screen would not fit the screen at it; with no
+// saved zoom (or a saved value that is not a zoom, told naming this one), the first run's
+// zoom (FirstZoom). Needs matchScreen. `screen` is the size a window may take; the
+// one-argument form asks the primary screen (widgets::WindowArea).
 int WindowStartZoom(int requested);
 int WindowStartZoom(int requested, const QSize& screen);
 // The first run's zoom for a window of `base` size at zoom 1: the largest (1..4) at which the
