@@ -40,7 +40,9 @@ for module in kestrava kestrava-engine; do
         /*) ;;
         *) fail "$module.pc: its prefix $own_prefix is no absolute path";;
     esac
+    # shellcheck disable=SC2016  # ${prefix} as the file has it
     grep -qx 'libdir=${prefix}/.*' "$file" || fail "$module.pc: libdir is not \${prefix}-based"
+    # shellcheck disable=SC2016
     grep -qx 'includedir=${prefix}/.*' "$file" || fail "$module.pc: includedir is not \${prefix}-based"
     flags=$(pc --static --cflags --libs $module) || fail "pkg-config cannot read $module.pc"
     echo "$module.pc: prefix=$own_prefix; pkg-config --static --cflags --libs: $flags"

@@ -29,8 +29,8 @@ PLUGIN_API int plugin_play_cup_tie(std::uint64_t seed, int figures[6], char* err
         match.AdvanceToMinute(45);
         match.Apply(kestrava::Input::Play(kestrava::Tactic::Storm));
         const kestrava::MatchResult r = match.RunToEnd();
-        const int values[6] = {r.finalGoals1, r.finalGoals2, r.decidedGoals1, r.decidedGoals2, r.minute,
-                               static_cast<int>(match.Events().size())};
+        const int values[6] = {r.finalGoals1,   r.finalGoals2, r.decidedGoals1,
+                               r.decidedGoals2, r.minute,      static_cast<int>(match.Events().size())};
         for (int k = 0; k < 6; ++k) figures[k] = values[k];
         return 0;
     } catch (const std::exception& e) {

@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
             fprintf(stderr, "plugin_loader: the plugin's tie failed: %s\n", text);
             return 1;
         }
-        printf("seed %u: %d:%d, decided %d:%d at minute %d, %d events", (unsigned)seeds[k], there[0], there[1], there[2],
-               there[3], there[4], there[5]);
+        printf("seed %u: %d:%d, decided %d:%d at minute %d, %d events", (unsigned)seeds[k], there[0], there[1],
+               there[2], there[3], there[4], there[5]);
         if (memcmp(here, there, sizeof here) == 0) {
             printf(", the same in the program\n");
         } else {
