@@ -10,10 +10,16 @@
 
 namespace kestrava::view {
 
-// The links the match screen shows: both from the showing of a watched match, the
-// substitutions link hidden from the finish on and while a substitution is under way.
+// The links the match screen offers: both from the showing of a watched match (none in one
+// that is not watched), the substitutions link not once the finish is raised, nor while a
+// substitution is under way: from its confirmation (also while it waits behind another code)
+// through its banner and the player's walk out and back, so only one runs at a time.
 bool StatisticsOffered(const Match& m);
 bool SubstitutionsOffered(const Match& m);
+bool SubstitutionUnderWay(const Match& m);
+// The finish is raised (or held behind another banner), announced, or the walk-off under way
+// or done.
+bool FinishComing(const Match& m);
 
 // A click on "Замены" opens the substitution screen only in open play: during a set piece, a
 // walk-on or walk-off or a substitution walk it is only a click.
