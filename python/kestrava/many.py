@@ -88,6 +88,8 @@ def _play(work: _Work, seeds: List[int], values: Any, value_of: Sequence[int], r
     try:
         for block in iter(work.take, range(0)):
             for k in block:
+                if work.failure is not None:
+                    return
                 status = lib.kestrava_match_new(byref(values[value_of[k]]), seeds[k], byref(handle))
                 if status != OK:
                     raise error_for(status, lib.kestrava_error_message(None).decode("utf-8", "replace"))
