@@ -45,3 +45,8 @@ def cup_tie():
 def level_cup():
     with kestrava.Match(CUP_TIE, LEVEL_CUP_SEED) as match:
         yield match
+
+
+def pytest_configure(config):
+    # Debian's tornado under Dask's local cluster: not ours to mend.
+    config.addinivalue_line("filterwarnings", "ignore:make_current is deprecated:DeprecationWarning")
