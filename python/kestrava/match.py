@@ -6,6 +6,7 @@ import array
 import ctypes
 import os
 import threading
+import time
 from typing import Any, Callable, Dict, List, Optional, Tuple, Union
 
 from . import _native
@@ -21,6 +22,9 @@ from .values import HostValues, Tactic, check_seed
 TICK_MS = 50
 #: No time goes beyond this (over thirty years of a match).
 MAX_TIME_MS = 1000000000000
+# advance_to's steps: the first one's match time, and the work after which one is not made longer.
+_FIRST_STEP_MS = 60000
+_STEP_SECONDS = 0.01
 
 
 def _thread_message() -> str:
@@ -310,9 +314,27 @@ class Match:
             return self._lib.kestrava_now(self._use("now"))
 
     def advance_to(self, ms: int) -> None:
-        """Runs everything due up to ``ms`` (now .. MAX_TIME_MS) and moves the time there."""
+        """Runs everything due up to ``ms`` (now .. MAX_TIME_MS) and moves the time there.
+
+        A long way is gone in steps of a few milliseconds' work each, the same match as one call
+        would play: Ctrl-C, or a callback that raised, stops it where a step ends (``now`` tells
+        where) instead of after hours of a level cup tie's extra time."""
         ms = self._integer("advance_to", "a time", ms, -2 ** 63, 2 ** 63 - 1)
-        self._drive("advance_to", self._lib.kestrava_advance_to, ms)
+        with self._turns:
+            now = self._lib.kestrava_now(self._use("advance_to"))
+            if ms < now or ms > MAX_TIME_MS:
+                self._drive("advance_to", self._lib.kestrava_advance_to, ms)  # refused in the library's words
+            span = _FIRST_STEP_MS
+            while True:
+                target = min(ms, now + span)
+                started = time.perf_counter()
+                self._drive("advance_to", self._lib.kestrava_advance_to, target)
+                if target == ms:
+                    return
+                now = target
+                # Where nothing happens (after the walk-off) the steps grow, so any time is quick.
+                took = time.perf_counter() - started
+                span = span * 2 if took < _STEP_SECONDS else max(_FIRST_STEP_MS, span // 2)
 
     def step(self) -> None:
         """One tick: ``advance_to(now + TICK_MS)``."""

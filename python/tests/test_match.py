@@ -265,3 +265,38 @@ def test_the_frame_is_the_pitch_with_the_players_over_it(cup_tie):
     assert 23 * 20 < changed < 23 * 13 * 13  # 22 players and a ball of up to 13 x 13 pixels
     wide = kestrava.pitch_picture(500, 150)  # a larger picture takes the pitch at its top left
     assert [wide[row * 500 + x] for row in range(145) for x in range(465)] == list(pitch)
+
+
+def test_a_long_advance_stops_soon_after_a_callback_raised(level_cup):
+    level_cup.advance_to_minute(91)  # extra time: it has no end of its own
+    start = level_cup.now
+
+    def hook(tick, line):
+        if tick == 2000:
+            raise RuntimeError("the screen has gone")
+
+    level_cup.set_tick_hook(hook)
+    with pytest.raises(kestrava.CallbackFailedError, match="the screen has gone"):
+        level_cup.advance_to(start + 50 * 3600 * 1000)  # fifty hours of match time
+    assert 2000 * kestrava.TICK_MS < level_cup.now < start + 10 * 60 * 1000
+    level_cup.set_tick_hook(None)
+    assert level_cup.close().taken
+
+
+def test_advancing_in_steps_plays_the_match_one_call_plays():
+    with kestrava.Match(CUP_TIE, LEVEL_CUP_SEED) as stepped, kestrava.Match(CUP_TIE, LEVEL_CUP_SEED) as whole:
+        lines = {id(stepped): [], id(whole): []}
+        for match in (stepped, whole):
+            match.set_tick_hook(lambda tick, line, m=match: lines[id(m)].append(line))
+        stepped.advance_to(30 * 60 * 1000)  # half an hour of match time: many steps
+        whole._drive("advance_to", whole._lib.kestrava_advance_to, 30 * 60 * 1000)  # one call of the library
+        assert lines[id(stepped)] == lines[id(whole)] and stepped.events() == whole.events()
+        assert stepped.now == whole.now == 30 * 60 * 1000
+
+
+def test_time_after_the_walk_off_passes_at_once():
+    with kestrava.Match(CUP_TIE, 7) as match:
+        match.advance_to_minute(200)
+        assert match.phase == kestrava.Phase.WALKED_OFF
+        match.advance_to(kestrava.MAX_TIME_MS)
+        assert match.now == kestrava.MAX_TIME_MS and match.phase == kestrava.Phase.WALKED_OFF
