@@ -8,13 +8,19 @@ from __future__ import annotations
 
 import ctypes
 import threading
-from typing import Callable, Tuple
 
 from . import _native
 
-ResultProvider = Callable[[int, int], Tuple[int, int]]
-EffectHook = Callable[[str], None]
-TickHook = Callable[[int, str], None]
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Callable, Tuple
+
+    ResultProvider = Callable[[int, int], Tuple[int, int]]
+    EffectHook = Callable[[str], None]
+    TickHook = Callable[[int, str], None]
+
 
 # The exception a Python callback raised during the library call now running on this thread.
 pending = threading.local()
@@ -25,8 +31,8 @@ def remember(error: BaseException) -> None:
         pending.error = error
 
 
-def provider_trampoline(provider: ResultProvider):
-    def call(_user_data, team1_id, team2_id, goals1, goals2):
+def provider_trampoline(provider: ResultProvider) -> Any:
+    def call(_user_data: Any, team1_id: int, team2_id: int, goals1: Any, goals2: Any) -> int:
         try:
             answer = provider(team1_id, team2_id)
             g1, g2 = answer
@@ -44,8 +50,8 @@ def provider_trampoline(provider: ResultProvider):
     return _native.RESULT_PROVIDER(call)
 
 
-def effect_trampoline(hook: EffectHook):
-    def call(_user_data, name):
+def effect_trampoline(hook: EffectHook) -> Any:
+    def call(_user_data: Any, name: bytes) -> None:
         if getattr(pending, "error", None) is not None:
             return  # it raised earlier in this call: it is not called again until the call returns
         try:
@@ -55,8 +61,8 @@ def effect_trampoline(hook: EffectHook):
     return _native.EFFECT_HOOK(call)
 
 
-def tick_trampoline(hook: TickHook):
-    def call(_user_data, tick, line, length):
+def tick_trampoline(hook: TickHook) -> Any:
+    def call(_user_data: Any, tick: int, line: Any, length: int) -> None:
         if getattr(pending, "error", None) is not None:
             return
         try:

@@ -14,7 +14,12 @@ import ctypes
 import os
 import sys
 import threading
-from typing import List, Optional
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import List, Optional
 
 # The release of the C interface this package was written for: a library of this version or a
 # later one (whose interface only grows) is used.

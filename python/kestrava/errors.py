@@ -2,7 +2,12 @@
 status and the library's own one-line message."""
 from __future__ import annotations
 
-from typing import Dict, Type
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Dict, Type
+
 
 OK = 0
 INVALID_ARGUMENT = 1

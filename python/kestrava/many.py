@@ -5,12 +5,19 @@ from __future__ import annotations
 import ctypes
 import os
 import threading
-from typing import Any, Dict, Iterable, List, Optional, Sequence, Union
 
 from . import _native
-from ._callbacks import ResultProvider, pending, provider_trampoline
+from ._callbacks import pending, provider_trampoline
 from .errors import OK, InvalidArgumentError, KestravaError, error_for
 from .values import HostValues, check_seed
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Dict, Iterable, List, Optional, Sequence, Tuple, Union
+
+    from ._callbacks import ResultProvider
 
 #: The columns play_many returns, in order: the seed and the host values of each match, what
 #: closing handed back (kestrava_result), and the statistics screen's figures per team.
@@ -29,7 +36,7 @@ _STATISTICS_FIELDS = [name for name, _ in _native.StatisticsStruct._fields_]
 _VALUE_FIELDS = [name for name, _ in _native.HostValuesStruct._fields_]
 
 
-def _place(column: str):
+def _place(column: str) -> Tuple[str, int, int]:
     if column in _VALUE_FIELDS:
         return "values", _VALUE_FIELDS.index(column), len(_VALUE_FIELDS)
     if column in _RESULT_FIELDS:

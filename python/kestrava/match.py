@@ -7,16 +7,22 @@ import ctypes
 import os
 import threading
 import time
-from typing import Any, Callable, Dict, List, Optional, Tuple, Union
 
 from . import _native
 from .errors import (BUFFER_TOO_SMALL, OK, CallbackFailedError, InvalidArgumentError, KestravaError, ReenteredError,
                      WrongStateError, error_for)
-from ._callbacks import (EffectHook, ResultProvider, TickHook, effect_trampoline, pending, provider_trampoline,
-                         tick_trampoline)
+from ._callbacks import effect_trampoline, pending, provider_trampoline, tick_trampoline
 from .pictures import PITCH_HEIGHT, PITCH_WIDTH, pitch_picture, pixel_target
 from .records import Event, InputOutcome, Moment, Phase, Result, Statistics
-from .values import HostValues, Tactic, check_seed
+from .values import Competition, HostValues, Tactic, check_seed
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Callable, Dict, List, Optional, Tuple, Union
+
+    from ._callbacks import EffectHook, ResultProvider, TickHook
 
 #: The match moves in steps of this many milliseconds.
 TICK_MS = 50
@@ -47,10 +53,11 @@ def _values_of_file(text: str) -> Optional[Tuple[HostValues, int]]:
     try:
         values = HostValues(team1_id=int(fields["team1-id"]), team2_id=int(fields["team2-id"]),
                             round=int(fields["round"]), user_club=int(fields["user-club"]),
-                            competition=fields["competition"], watched=fields["watched"] == "yes",
-                            tactic1=fields.get("tactic1", "defence"), tactic2=fields.get("tactic2", "defence"))
+                            competition=Competition[fields["competition"].upper()],
+                            watched=fields["watched"] == "yes", tactic1=Tactic[fields["tactic1"].upper()],
+                            tactic2=Tactic[fields["tactic2"].upper()])
         return values, int(fields["seed"])
-    except (KeyError, ValueError, KestravaError):
+    except (KeyError, ValueError, KestravaError):  # a file of a later format: its values stay unknown
         return None
 
 
@@ -270,11 +277,11 @@ class Match:
 
     # ---- Callbacks -------------------------------------------------------------------------
 
-    def _set(self, name: str, setter: Callable[..., int], trampoline: Callable[[Any], Any], function: Any,
-             null: Any) -> None:
+    def _set(self, name: str, setter: Any, trampoline: Callable[[Any], Any], function: Any) -> None:
         if function is not None and not callable(function):
             raise TypeError("%s takes a function or None, not %s" % (name, type(function).__name__))
-        cfunction = trampoline(function) if function is not None else null
+        # None: the callback type made with no function is a NULL pointer, which takes it away.
+        cfunction = trampoline(function) if function is not None else setter.argtypes[1]()
         self._drive("set_" + name, setter, cfunction, None)
         if function is None:
             self._callbacks.pop(name, None)
@@ -289,21 +296,19 @@ class Match:
         left exactly as it was, and the call that closed it raises CallbackFailedError with the
         provider's exception as ``__cause__``. None takes it away (every answer is then 0:0, or
         the built-in random provider of a match file that names it)."""
-        self._set("result_provider", self._lib.kestrava_set_result_provider, provider_trampoline, provider,
-                  _native.RESULT_PROVIDER())
+        self._set("result_provider", self._lib.kestrava_set_result_provider, provider_trampoline, provider)
 
     def set_effect_hook(self, hook: Optional[EffectHook]) -> None:
         """``hook(name)`` hears each sound cue as it happens: "Click", "Goal", and the score
         called out after a goal, "0".."8". If it raises, it is not called again during that call,
         and the call raises CallbackFailedError (the match has played on to where the call ends)."""
-        self._set("effect_hook", self._lib.kestrava_set_effect_hook, effect_trampoline, hook,
-                  _native.EFFECT_HOOK())
+        self._set("effect_hook", self._lib.kestrava_set_effect_hook, effect_trampoline, hook)
 
     def set_tick_hook(self, hook: Optional[TickHook]) -> None:
         """``hook(tick, line)`` gets each tick's number (1, 2, ...) and its line of the tick log,
         exactly as the program's --trace writes it (``tick_log_header()`` is the first line).
         Raising works as for the effect hook."""
-        self._set("tick_hook", self._lib.kestrava_set_tick_hook, tick_trampoline, hook, _native.TICK_HOOK())
+        self._set("tick_hook", self._lib.kestrava_set_tick_hook, tick_trampoline, hook)
 
     # ---- Time ------------------------------------------------------------------------------
 
@@ -311,7 +316,8 @@ class Match:
     def now(self) -> int:
         """Virtual milliseconds since the match was shown."""
         with self._turns:
-            return self._lib.kestrava_now(self._use("now"))
+            now: int = self._lib.kestrava_now(self._use("now"))
+            return now
 
     def advance_to(self, ms: int) -> None:
         """Runs everything due up to ``ms`` (now .. MAX_TIME_MS) and moves the time there.
@@ -408,7 +414,8 @@ class Match:
     def minute(self) -> int:
         """The clock's minute as shown (90 in a match not watched)."""
         with self._turns:
-            return self._lib.kestrava_minute(self._use("minute"))
+            minute: int = self._lib.kestrava_minute(self._use("minute"))
+            return minute
 
     @property
     def goals(self) -> Tuple[int, int]:
@@ -503,6 +510,7 @@ def tick_log_header() -> str:
 
 def version() -> str:
     """The version of the library running ("0.1")."""
-    return _native.lib().kestrava_version().decode()
+    text: bytes = _native.lib().kestrava_version()
+    return text.decode()
 
 

@@ -4,10 +4,15 @@ from __future__ import annotations
 
 import array
 import ctypes
-from typing import Any, Optional, Tuple
 
 from . import _native
 from .errors import OK, InvalidArgumentError, error_for
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Optional, Tuple
 
 #: The pitch in pixels: the pitch picture and the drawn players use this size.
 PITCH_WIDTH = 465

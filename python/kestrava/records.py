@@ -4,10 +4,17 @@ from __future__ import annotations
 
 import dataclasses
 import enum
-from typing import Optional, Tuple
 
 from . import _native
 from .values import Tactic
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Optional, Tuple, Type, TypeVar
+
+    C = TypeVar("C", "EventKind", "EndedBy", Tactic)
 
 
 class Phase(enum.IntEnum):
@@ -56,7 +63,8 @@ class InputOutcome(enum.IntEnum):
     @property
     def text(self) -> str:
         """The library's few words for the outcome ("taken", "the match is closed: ...")."""
-        return _native.lib().kestrava_input_outcome_text(int(self)).decode()
+        text: bytes = _native.lib().kestrava_input_outcome_text(int(self))
+        return text.decode()
 
 
 class EndedBy(enum.IntEnum):
@@ -70,12 +78,12 @@ class EndedBy(enum.IntEnum):
         return self.name.lower()
 
 
-def _enum(cls, value):
+def _enum(cls: Type[C], value: int) -> C:
     # A newer library may report codes this package does not know yet: kept as the number.
     try:
         return cls(value)
     except ValueError:
-        return value
+        return value  # type: ignore[return-value]
 
 
 @dataclasses.dataclass(frozen=True)
@@ -147,7 +155,9 @@ class Statistics:
 
     @classmethod
     def _of(cls, s: _native.StatisticsStruct) -> "Statistics":
-        pair = lambda a: (a[0], a[1])  # noqa: E731
+        def pair(a: Any) -> Tuple[int, int]:
+            return (a[0], a[1])
+
         return cls(pair(s.goals), pair(s.penalties), pair(s.penalty_goals), pair(s.shots), pair(s.free_kicks),
                    pair(s.corners), pair(s.possession_minutes), s.minutes)
 

@@ -4,10 +4,17 @@ from __future__ import annotations
 
 import dataclasses
 import enum
-from typing import Any, Type, TypeVar, Union
 
 from . import _native
 from .errors import InvalidArgumentError
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Type, TypeVar, Union
+
+    E = TypeVar("E", "Competition", "Tactic")
 
 MAX_CLUB_ID = 2147483647
 MAX_SEED = 2 ** 63 - 1
@@ -35,9 +42,6 @@ class Tactic(enum.IntEnum):
     def key(self) -> str:
         """"storm", "attack", "defence" or "fortress", as the command line and the JSON name it."""
         return self.name.lower()
-
-
-E = TypeVar("E", Competition, Tactic)
 
 
 def _range_message(field: str, value: int, low: int, high: int) -> str:

@@ -126,6 +126,8 @@ def test_the_type_hints_reach_a_hosts_type_checker(tmp_path):
     check = [sys.executable, "-m", "mypy", "--strict", "--no-incremental", "--cache-dir", str(tmp_path / "cache")]
     done = subprocess.run(check + [str(tmp_path / "good.py")], capture_output=True, text=True)
     assert done.returncode == 0, done.stdout + done.stderr
+    done = subprocess.run(check + ["-p", "kestrava"], capture_output=True, text=True)  # the package itself
+    assert done.returncode == 0, done.stdout + done.stderr
     done = subprocess.run(check + [str(tmp_path / "bad.py")], capture_output=True, text=True)
     assert 'Argument "seed" to "Match" has incompatible type "str"' in done.stdout, done.stdout
     assert '"int" has no attribute "upper"' in done.stdout, done.stdout
