@@ -194,6 +194,10 @@ class Match:
         except Exception:  # interpreter shutdown: the library may be gone already
             pass
 
+    def __reduce__(self) -> Any:
+        raise TypeError("a kestrava.Match cannot be pickled: send its match_file() (or its values and seed) and "
+                        "play it again with Match.from_match_file")
+
     def __repr__(self) -> str:
         if self._handle is None:
             return "<kestrava.Match freed>"

@@ -114,6 +114,19 @@ def test_a_freed_match_refuses_everything():
     assert repr(match) == "<kestrava.Match freed>"
 
 
+def test_a_match_is_not_pickled_but_its_file_and_values_are(cup_tie):
+    import pickle
+    cup_tie.advance_to_minute(30)
+    cup_tie.change_tactic(kestrava.Tactic.ATTACK)
+    with pytest.raises(TypeError, match="send its match_file"):
+        pickle.dumps(cup_tie)
+    assert pickle.loads(pickle.dumps(cup_tie.values)) == CUP_TIE
+    with kestrava.Match.from_match_file(pickle.loads(pickle.dumps(cup_tie.match_file()))) as again:
+        again.run_to_end()
+        cup_tie.run_to_end()
+        assert again.events() == cup_tie.events()
+
+
 def test_the_context_manager_frees_when_the_block_raises():
     with pytest.raises(ZeroDivisionError):
         with kestrava.Match(CUP_TIE, 7) as match:

@@ -81,7 +81,7 @@ def test_values_are_frozen_and_a_changed_copy_is_checked_again():
     assert hash(values) == hash(kestrava.HostValues(team1_id=3, team2_id=5, user_club=5))
 
 
-@pytest.mark.parametrize("seed", [-1, 2 ** 63, 2 ** 64 - 1, 2 ** 64, 2 ** 70, 7.0, "7", None.__class__])
+@pytest.mark.parametrize("seed", [-1, 2 ** 63, 2 ** 64 - 1, 2 ** 64, 2 ** 70, 7.0, "7", b"7"])
 def test_a_seed_out_of_range_is_refused_before_the_match_is_made(seed):
     with pytest.raises(kestrava.InvalidArgumentError) as raised:
         kestrava.Match(kestrava.HostValues(), seed)
