@@ -1,16 +1,24 @@
 // Where a match's flow stands besides its match values: the screen shown or closed, the
 // banner (up, its word, until its timer closes it, and what runs then), a substitution
-// waiting behind another code, the links offered, the result provider's requests, and the
+// waiting behind another code, the links offered, the result provider's requests and answers, and the
 // count of ticks and of timer events that stamps events and user actions.
 // Plain data inside the Match (engine/flow.h runs it). Standard library only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "timeline.h"
 
 namespace kestrava {
+
+// One answer of the result provider as the hand-back took it.
+struct ProviderAnswer {
+    std::int32_t goals1 = 0;
+    std::int32_t goals2 = 0;
+    bool operator==(const ProviderAnswer&) const = default;
+};
 
 struct FlowState {
     bool shown = false;   // the match has been shown (ShowMatch): its timers run
@@ -37,6 +45,9 @@ struct FlowState {
     std::int32_t walking = 0;        // players still walking on or off, as last counted
 
     std::int32_t providerRequests = 0;  // answers the hand-back asked the result provider for
+    // The answers it took, in order. The same close played again (a look back from the start)
+    // takes them from here instead of asking: the match shows what it showed.
+    std::vector<ProviderAnswer> providerAnswers;
 
     std::int64_t ticks = 0;  // ticks run, the one running included (the tick log's number)
     // The match's own timer events run at the match time stepTime, and whether one is running:

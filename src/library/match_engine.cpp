@@ -5,6 +5,7 @@
 // seed; its events are the match's own records.
 #include "kestrava/match.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -112,7 +113,9 @@ struct MatchEngine::State {
     int closeAt = 0;       // the minute CloseAt closes at; 0: RunToEnd's rule
 
     // Not part of the match's value: a copy starts with neither.
-    bool busy = false;            // inside a call that runs the match (its hooks may run)
+    // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
+    // match is such a call too, since it runs a copy of the match's provider.
+    mutable bool busy = false;
     std::exception_ptr failed;    // the first exception a hook threw during that call
     std::string line;             // the tick hook's line, kept to spare an allocation a tick
 
@@ -369,8 +372,11 @@ void MatchEngine::AdvanceTo(std::int64_t ms) {
 
 void MatchEngine::Step() {
     State& s = Use("Step");
+    // As AdvanceTo(Now() + TickMs) would say.
     if (s.m.Time.Now() > MaxTimeMs - TickMs)
-        throw std::logic_error(Named("Step", "the match's time has reached its end (" + std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(Named("Step", "a tick from " + std::to_string(s.m.Time.Now()) +
+                                                      " ms goes beyond the match's last moment (" +
+                                                      std::to_string(MaxTimeMs) + " ms)"));
     AdvanceTo(s.m.Time.Now() + TickMs);
 }
 
@@ -591,22 +597,33 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
                                                     std::to_string(s.m.Time.Now()) + " ms)"));
     auto state = std::make_unique<State>(s);
     if (ms == s.m.Time.Now()) return MatchEngine(std::move(state));
-    // From the start, unseen, with the inputs the match has had performed where they came; a
-    // random provider from its seed again (it answers only at the closing).
+    // From the start, unseen, with the inputs the match has had performed where they came and
+    // a close it has had answered with the provider's answers of then (the provider is not
+    // asked again); a random provider from its seed again (it answers only at the closing).
     Match& m = state->m;
     m = *s.start;
     m.Actions.script = s.m.Actions.done;
     m.Actions.next = 0;
+    m.Flow.providerAnswers = s.m.Flow.providerAnswers;
     if (state->random) state->random.emplace(s.m.Rng.SeedValue);
     state->closing = false;
     state->closeAt = 0;
     {
+        // This match is a call in progress meanwhile: whatever a callback tries on it is refused.
+        struct InProgress {
+            const State& s;
+            explicit InProgress(const State& original) : s(original) { s.busy = true; }
+            ~InProgress() { s.busy = false; }
+        } inProgress(s);
         Busy busy(*state);
         State::Silent silent(*state);
         kestrava::AdvanceTo(m, silent, ms);
     }
-    // Inputs that came after that moment are not part of it: from here it plays on alone.
+    // Inputs and answers that came after that moment are not part of it: from here it plays
+    // on alone.
     m.Actions.script.resize(m.Actions.next);
+    m.Flow.providerAnswers.resize(
+        std::min(m.Flow.providerAnswers.size(), static_cast<std::size_t>(m.Flow.providerRequests)));
     return MatchEngine(std::move(state));
 }
 
