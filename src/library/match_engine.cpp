@@ -240,29 +240,56 @@ struct MatchEngine::State {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
     }
 
+    // Runs one step of the flow in which a match file's close may come by the time `by`. When
+    // that close fails (its provider), everything the step did is undone with it: the match
+    // stands where it stood before the step, the close still to come, and the next call tries
+    // the same step again (a close during a tick comes in the tick run again). The copy for
+    // that is taken only while such a close is due.
+    template <class F>
+    void Undoable(Millis by, F&& step) {
+        const std::vector<UserAction>& script = m.Actions.script;
+        const bool closeDue = m.Actions.next < script.size() &&
+                              (script.back().kind == ActionKind::Close || script.back().kind == ActionKind::Stop) &&
+                              script.back().at.time <= by;
+        if (!closeDue) {
+            step();
+            return;
+        }
+        Match before = m;
+        try {
+            step();
+        } catch (...) {
+            m = std::move(before);
+            throw;
+        }
+    }
+    void Next(Observer& o) {
+        Undoable(m.Time.NextDue(), [&] { RunNext(m, o); });
+    }
+
     // The flow's AdvanceTo, stopping after the entry in which a hook failed.
     void Run(Observer& o, Millis t) {
         while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
-            RunNext(m, o);
+            Next(o);
             if (failed) return;
         }
         m.Time.MoveTo(t);
         // A replay's actions that came after everything due by now, as a window's do.
-        if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
+        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, m.Time.Now()); });
     }
 
     // The flow's RunUntilIdle, stopping after the entry in which a hook failed.
     void RunToIdle(Observer& o) {
         while (FlowRunning(m) && !failed) {
             if (m.Time.Empty()) {
-                PlayRestOfScript(m, o);
+                Undoable(MatchEngine::MaxTimeMs, [&] { PlayRestOfScript(m, o); });
                 if (!FlowRunning(m)) return;
                 if (!m.Time.Empty()) continue;
                 o.Idle(m);
                 if (!FlowRunning(m) || m.Time.Empty()) return;
                 continue;
             }
-            RunNext(m, o);
+            Next(o);
         }
     }
 };
@@ -390,7 +417,7 @@ void MatchEngine::AdvanceToMinute(int minute) {
     Match& m = s.m;
     while (FlowRunning(m) && m.WatchMatch && m.MatchEvent != meEnded && m.Flow.shownMinute < minute &&
            !m.Time.Empty() && !s.failed)
-        RunNext(m, o);
+        s.Next(o);
     s.RethrowFailure();
 }
 
