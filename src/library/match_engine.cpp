@@ -73,11 +73,6 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
-// From the finish on, the match is over for a substitution.
-bool FinishRaised(const Match& m) {
-    return m.MatchEvent == meFinish || m.MatchEvent == meWalkOff || m.MatchEvent == meEnded || m.PlayPhase == ppWalkOff;
-}
-
 }  // namespace
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
@@ -190,8 +185,11 @@ struct MatchEngine::State {
                     if (!s_.failed) s_.failed = std::current_exception();
                 }
             }
-            // Closed after this tick has been handled, as a user clicking now would.
-            if (toEnd_ && !s_.closing && CloseDue(m, s_.closeAt)) {
+            // Closed after this tick has been handled, as a user clicking now would. RunToEnd
+            // closes a replayed match where its file says, as the program does: a cup match's
+            // extra time past 120, a match nobody watches whenever its host closed it.
+            const bool fileCloses = s_.closeAt == 0 && ScriptCloseToCome(m);
+            if (toEnd_ && !s_.closing && !fileCloses && CloseDue(m, s_.closeAt)) {
                 s_.closing = true;
                 m.Time.RunAt(m.Time.Now(), CloseByRule);
             }
@@ -247,11 +245,8 @@ struct MatchEngine::State {
     // that is taken only while such a close is due.
     template <class F>
     void Undoable(Millis by, F&& step) {
-        const std::vector<UserAction>& script = m.Actions.script;
-        const bool closeDue = m.Actions.next < script.size() &&
-                              (script.back().kind == ActionKind::Close || script.back().kind == ActionKind::Stop) &&
-                              script.back().at.time <= by;
-        if (!closeDue) {
+        const UserAction* close = ScriptCloseToCome(m);
+        if (!close || close->at.time > by) {
             step();
             return;
         }
@@ -458,12 +453,9 @@ InputOutcome MatchEngine::Apply(const Input& input) {
                                                            std::to_string(input.benchRow)));
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
-        {
-            // Recorded either way, as the program records it; dropped from the finish on.
-            const bool finished = FinishRaised(m);
-            RaiseSubstitution(m, input.pitchRow, input.benchRow);
-            return finished ? InputOutcome::MatchFinished : InputOutcome::Taken;
-        }
+        // Recorded either way, as the program records it; dropped from the finish on.
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
+                                                                    : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
