@@ -485,9 +485,10 @@ void RunNext(Match& m, FlowObserver& o) {
 
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
     while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
+    // A replay's actions that came after everything due by then, as a window's do, each at
+    // its own time (a close at the end of a walk-off is recorded there, not at t).
+    if (FlowRunning(m)) PlayScriptBefore(m, o, t);
     m.Time.MoveTo(t);
-    // A replay's actions that came after everything due by now, as a window's do.
-    if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {

@@ -133,6 +133,7 @@ kestrava_status PutText(const kestrava_match* match, const char* name, const std
                         " bytes with its NUL, the buffer holds " + std::to_string(size));
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -148,6 +149,7 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
                     std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
                         std::to_string(capacity));
     for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -267,6 +269,7 @@ kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, 
 }
 
 kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy) {
+    if (copy) *copy = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_copy: called from the match's own callback");
     return Make(copy, "kestrava_match_copy", [&] {
@@ -531,6 +534,7 @@ kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* m
 }
 
 kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at) {
+    if (at) *at = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_at: called from the match's own callback");
     return Make(at, "kestrava_match_at", [&] {

@@ -268,9 +268,10 @@ struct MatchEngine::State {
             Next(o);
             if (failed) return;
         }
+        // A replay's actions that came after everything due by then, as a window's do, each at
+        // its own time.
+        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, t); });
         m.Time.MoveTo(t);
-        // A replay's actions that came after everything due by now, as a window's do.
-        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, m.Time.Now()); });
     }
 
     // The flow's RunUntilIdle, stopping after the entry in which a hook failed.

@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +160,62 @@ TEST(CInterfaceCallbacks, ALookBackPastACloseShowsTheAnswerTheProviderGaveThen) 
     ASSERT_EQ(kestrava_close(before.m, nullptr), KESTRAVA_OK);
     EXPECT_EQ(ResultOf(before.m).final_goals2, 5);
     EXPECT_EQ(p.calls, 2);
+}
+
+// A copy or a look back refused from the match's own callback leaves no match behind, as any
+// call that fails to make one; and a reading call that succeeds leaves no message of an earlier
+// failure behind.
+struct Refusals {
+    kestrava_match* own = nullptr;
+    std::vector<kestrava_status> statuses;
+    std::vector<kestrava_match*> left;
+};
+void CopyFromInside(void* user, const char* name) {
+    Refusals* r = static_cast<Refusals*>(user);
+    if (std::strcmp(name, "Goal") != 0) return;
+    kestrava_match* sentinel = reinterpret_cast<kestrava_match*>(r);
+    kestrava_match* copy = sentinel;
+    r->statuses.push_back(kestrava_match_copy(r->own, &copy));
+    r->left.push_back(copy);
+    kestrava_match* at = sentinel;
+    r->statuses.push_back(kestrava_match_at(r->own, 0, &at));
+    r->left.push_back(at);
+}
+
+TEST(CInterfaceCallbacks, ARefusedCopyLeavesNoMatchAndASuccessLeavesNoMessage) {
+    kestrava_host_values v = Values();
+    Handle h;
+    ASSERT_EQ(kestrava_match_new(&v, 7, &h.m), KESTRAVA_OK);
+    Refusals r;
+    r.own = h.m;
+    ASSERT_EQ(kestrava_set_effect_hook(h.m, CopyFromInside, &r), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to_minute(h.m, 30), KESTRAVA_OK);
+    ASSERT_FALSE(r.statuses.empty());
+    for (kestrava_status s : r.statuses) EXPECT_EQ(s, KESTRAVA_REENTERED);
+    for (kestrava_match* m : r.left) EXPECT_EQ(m, nullptr);
+
+    // Each reading call with a status, after a call that failed.
+    char text[64];
+    size_t length = 0;
+    kestrava_event events[400];
+    kestrava_moment moments[100];
+    const std::vector<std::pair<const char*, kestrava_status (*)(kestrava_match*, char*, size_t*, void*)>> reads = {
+        {"banner", [](kestrava_match* m, char* t, size_t* n, void*) { return kestrava_banner(m, t, 64, n); }},
+        {"events", [](kestrava_match* m, char*, size_t* n, void* e) {
+             return kestrava_events(m, static_cast<kestrava_event*>(e), 400, n);
+         }},
+        {"moments", [](kestrava_match* m, char*, size_t* n, void* e) {
+             return kestrava_moments(m, static_cast<kestrava_moment*>(e), 100, n);
+         }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(kestrava_advance_to(h.m, -1), KESTRAVA_INVALID_ARGUMENT);
+        ASSERT_STRNE(kestrava_error_message(h.m), "");
+        void* list = std::strcmp(name, "events") == 0 ? static_cast<void*>(events) : static_cast<void*>(moments);
+        ASSERT_EQ(read(h.m, text, &length, list), KESTRAVA_OK);
+        EXPECT_STREQ(kestrava_error_message(h.m), "");
+    }
 }
 
 // Callbacks that throw: the effect hook at the first goal, the tick hook at tick 100, the

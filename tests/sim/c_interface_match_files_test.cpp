@@ -214,6 +214,36 @@ TEST(CInterfaceMatchFiles, AMatchNotWatchedStandsIdleHoweverFarItsTimeGoes) {
     EXPECT_EQ(again.file, file);
 }
 
+// A close after the walk-off, with nothing due after it: played again to a later moment (from
+// the file, or in a look back) it comes where it came, not at the moment played to.
+TEST(CInterfaceMatchFiles, AnInputPlayedAgainComesAtItsOwnMomentHoweverFarTheMatchIsMoved) {
+    kestrava_host_values v = Values();
+    Handle h;
+    ASSERT_EQ(kestrava_match_new(&v, 7, &h.m), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to_minute(h.m, 100), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_phase(h.m), KESTRAVA_PHASE_WALKED_OFF);
+    const int64_t walkedOff = kestrava_now(h.m);
+    ASSERT_EQ(kestrava_close(h.m, nullptr), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to(h.m, walkedOff + 5'000), KESTRAVA_OK);
+    const std::string file = FileOf(h.m);
+
+    Handle replay;
+    ASSERT_EQ(kestrava_match_from_file(file.data(), file.size(), &replay.m), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to(replay.m, walkedOff + 5'000), KESTRAVA_OK);
+    EXPECT_EQ(FileOf(replay.m), file);
+    Handle back;
+    ASSERT_EQ(kestrava_match_at(h.m, walkedOff + 4'000, &back.m), KESTRAVA_OK);
+    for (const kestrava_match* m : {replay.m, back.m}) {
+        size_t count = 0;
+        kestrava_events(m, nullptr, 0, &count);
+        std::vector<kestrava_event> events(count);
+        ASSERT_EQ(kestrava_events(m, events.data(), events.size(), &count), KESTRAVA_OK);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, KESTRAVA_EVENT_CLOSED);
+        EXPECT_EQ(events.back().time_ms, walkedOff);
+    }
+}
+
 TEST(CInterfaceMatchFiles, SubstitutionsGivenAtOnceAreEachMadeInTurn) {
     const struct {
         const char* name;
