@@ -314,7 +314,8 @@ private:
             kestrava_match* unseeded = nullptr;
             Check(kestrava_match_new_unseeded(&v, &unseeded), nullptr, "match_new_unseeded", false, 0, true);
             size_t length = 0;
-            Check(kestrava_match_file(unseeded, nullptr, 0, &length), unseeded, "match_file (unseeded)", false, 0, true);
+            Check(kestrava_match_file(unseeded, nullptr, 0, &length), unseeded, "match_file (unseeded)", false, 0,
+                  true);
             if (kestrava_match_file(unseeded, nullptr, 0, &length) != KESTRAVA_WRONG_STATE)
                 Broken("a match seeded from the clock wrote a match file");
             Check(kestrava_run_to_end(unseeded, nullptr), unseeded, "run_to_end (unseeded)", false, 0, true);
@@ -374,8 +375,9 @@ private:
     void Copy(int k) {
         Slot& s = slots_[k];
         const kestrava_match* of = Draw(20) ? s.match : nullptr;
-        Make("match_copy of slot " + std::to_string(k) + (of ? "" : " (NULL)"), of && InProgress(of),
-             [&](kestrava_match** out) { return kestrava_match_copy(of, out); }, s.watched);
+        Make(
+            "match_copy of slot " + std::to_string(k) + (of ? "" : " (NULL)"), of && InProgress(of),
+            [&](kestrava_match** out) { return kestrava_match_copy(of, out); }, s.watched);
     }
 
     void LookBack(int k) {
@@ -454,8 +456,9 @@ private:
             break;
         }
         frames_.pop_back();
-        Check(status, s.match, call + " of slot " + std::to_string(k) + " act " + std::to_string(int(c->act)) +
-                                   " every " + std::to_string(c->every) + (remove ? " (none)" : ""),
+        Check(status, s.match,
+              call + " of slot " + std::to_string(k) + " act " + std::to_string(int(c->act)) + " every " +
+                  std::to_string(c->every) + (remove ? " (none)" : ""),
               reentered, 0, true);
         callbacks_.push_back(std::move(c));  // kept until every match that may call it is gone
     }
@@ -549,13 +552,14 @@ private:
             break;
         }
         default: {
-            const int32_t width = int32_t(Draw(4)) == 0 ? int32_t(Draw(3)) - 1 : KESTRAVA_PITCH_WIDTH + int32_t(Draw(3));
+            const int32_t width =
+                int32_t(Draw(4)) == 0 ? int32_t(Draw(3)) - 1 : KESTRAVA_PITCH_WIDTH + int32_t(Draw(3));
             const int32_t height = int32_t(Draw(4)) == 0 ? int32_t(Draw(3)) - 1 : KESTRAVA_PITCH_HEIGHT;
             const int32_t stride = width + int32_t(Draw(3)) - (Draw(6) == 0 ? 5 : 0);
             const bool bad = width <= 0 || height <= 0 || stride < width;
             std::vector<uint32_t> pixels(bad ? 1 : size_t(stride) * size_t(height), 0xFF007B00u);
-            call = "draw_entities " + std::to_string(width) + "x" + std::to_string(height) + "/" +
-                   std::to_string(stride);
+            call =
+                "draw_entities " + std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(stride);
             const bool null = Draw(30) == 0;
             status = kestrava_draw_entities(m, null ? nullptr : pixels.data(), width, height, stride);
             refusedArgument = bad || null;
@@ -567,7 +571,8 @@ private:
         const bool reads = call.rfind("draw_entities", 0) == 0;
         Check(status, m, call + " on slot " + std::to_string(k), reentered && !reads, f.failures, !reads);
         if (slots_[k].match != m) Broken(call + ": the match went from its slot while in a call");
-        if (status == KESTRAVA_REENTERED || status == KESTRAVA_INVALID_ARGUMENT || status == KESTRAVA_BUFFER_TOO_SMALL) {
+        if (status == KESTRAVA_REENTERED || status == KESTRAVA_INVALID_ARGUMENT ||
+            status == KESTRAVA_BUFFER_TOO_SMALL) {
             if (Observe(m) != before) Broken(call + ": refused, and the match changed");
         }
         if (refusedArgument && status != KESTRAVA_INVALID_ARGUMENT && status != KESTRAVA_REENTERED)
@@ -582,8 +587,8 @@ private:
             Broken(call + ": succeeded and left the match open");
         AfterCall(k);
         // Outside every callback, the match is its own file played again.
-        const bool moved = call.rfind("advance_to ", 0) == 0 || call == "step" || call == "run_to_end" ||
-                           call.rfind("close", 0) == 0;
+        const bool moved =
+            call.rfind("advance_to ", 0) == 0 || call == "step" || call == "run_to_end" || call.rfind("close", 0) == 0;
         if (frames_.empty() && status == KESTRAVA_OK && moved && Draw(4) == 0) CheckReplay(m, m, kestrava_now(m));
     }
 
@@ -624,7 +629,8 @@ private:
         case 1: {
             std::vector<uint32_t> pixels(size_t(KESTRAVA_PITCH_WIDTH) * KESTRAVA_PITCH_HEIGHT);
             const int32_t width = int32_t(Draw(KESTRAVA_PITCH_WIDTH + 2)) - 1;
-            const kestrava_status s = kestrava_draw_pitch(pixels.data(), width, KESTRAVA_PITCH_HEIGHT, KESTRAVA_PITCH_WIDTH);
+            const kestrava_status s =
+                kestrava_draw_pitch(pixels.data(), width, KESTRAVA_PITCH_HEIGHT, KESTRAVA_PITCH_WIDTH);
             Check(s, nullptr, "draw_pitch " + std::to_string(width), false, 0, false);
             if ((s == KESTRAVA_OK) != (width > 0)) Broken("draw_pitch: a width taken or refused wrongly");
             break;
@@ -726,7 +732,8 @@ int main(int argc, char** argv) {
             Usage();
     }
     if (argc % 2 == 0 || (sequences == 0) == (seconds == 0)) Usage();
-    if (seconds > 0) seed = std::random_device{}() ^ uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    if (seconds > 0)
+        seed = std::random_device{}() ^ uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     std::printf("c_interface_call_fuzz: seed %" PRIu64 "\n", seed);
     std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
@@ -741,7 +748,8 @@ int main(int argc, char** argv) {
         }
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("c_interface_call_fuzz: %" PRIu64 " sequences from seed %" PRIu64 " clean in %.1f s: %ld calls, %ld refused "
+    std::printf("c_interface_call_fuzz: %" PRIu64 " sequences from seed %" PRIu64
+                " clean in %.1f s: %ld calls, %ld refused "
                 "as reentered, %ld with a callback failing, %ld other failures, %ld matches closed, %ld compared "
                 "with their file played again\n",
                 done, seed, took, tally.calls, tally.reentered, tally.callbackFailed, tally.refused, tally.closed,

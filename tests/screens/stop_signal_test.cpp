@@ -184,8 +184,8 @@ TEST(StopSignalTest, AMatchNotWatchedStoppedInTheWindowPlaysAgainFromItsFile) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(KESTRAVA_PROGRAM), {"--not-watched", "--seed", "7", "--provider", "random",
-                                                      "--save-match", saved, "--trace", trace});
+    program.start(QStringLiteral(KESTRAVA_PROGRAM),
+                  {"--not-watched", "--seed", "7", "--provider", "random", "--save-match", saved, "--trace", trace});
     ASSERT_TRUE(program.waitForStarted());
     QByteArray log;
     const auto readSome = [&](int waitMs) {
@@ -223,8 +223,8 @@ TEST(StopSignalTest, AMatchNotWatchedStoppedInTheWindowPlaysAgainFromItsFile) {
 
     // As an earlier build wrote it.
     QByteArray earlier = text;
-    earlier.replace(earlier.indexOf("\nstop "), earlier.indexOf('\n', earlier.indexOf("\nstop ") + 1) -
-                                                    earlier.indexOf("\nstop "), "\nstop 2950 2");
+    const qsizetype stop = earlier.indexOf("\nstop ");
+    earlier.replace(stop, earlier.indexOf('\n', stop + 1) - stop, "\nstop 2950 2");
     const QString earlierPath = dir.filePath(QStringLiteral("earlier.kmatch"));
     QFile earlierFile(earlierPath);
     ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));

@@ -201,12 +201,10 @@ TEST(CInterfaceCallbacks, ARefusedCopyLeavesNoMatchAndASuccessLeavesNoMessage) {
     kestrava_moment moments[100];
     const std::vector<std::pair<const char*, kestrava_status (*)(kestrava_match*, char*, size_t*, void*)>> reads = {
         {"banner", [](kestrava_match* m, char* t, size_t* n, void*) { return kestrava_banner(m, t, 64, n); }},
-        {"events", [](kestrava_match* m, char*, size_t* n, void* e) {
-             return kestrava_events(m, static_cast<kestrava_event*>(e), 400, n);
-         }},
-        {"moments", [](kestrava_match* m, char*, size_t* n, void* e) {
-             return kestrava_moments(m, static_cast<kestrava_moment*>(e), 100, n);
-         }},
+        {"events", [](kestrava_match* m, char*, size_t* n,
+                      void* e) { return kestrava_events(m, static_cast<kestrava_event*>(e), 400, n); }},
+        {"moments", [](kestrava_match* m, char*, size_t* n,
+                       void* e) { return kestrava_moments(m, static_cast<kestrava_moment*>(e), 100, n); }},
     };
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
