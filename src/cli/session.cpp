@@ -11,8 +11,6 @@
 #include "cli/session_driver.h"
 #include "cli/session_parts.h"
 #include "engine/flow.h"
-#include "engine/host_values.h"
-#include "engine/random.h"
 #include "engine/random_result.h"
 #include "host/host_checks.h"
 #include "host/host_hooks.h"
@@ -96,7 +94,7 @@ void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& opti
         widgets::SetIdleHandler({});
         matchScreen->ToggleSound = {};
         matchScreen->ReplaySound = {};
-        driver.SetFront(&driver);
+        driver.SetFront(nullptr);
     };
     RunProgram(afterCreate, beforeDestroy);
 }
@@ -123,10 +121,6 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     }
     auto match = std::make_unique<Match>();
     Match& m = *match;
-    if (options.seed)
-        SetRandomSeed(m.Rng, *options.seed);
-    else
-        UseClockSeed(m.Rng);
 
     // The match file is checked with the other outputs, before the match: a file that cannot
     // be written is told now, not after the whole match has been played.
@@ -141,15 +135,14 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     TSessionDriver driver(options, SessionProvider(options));
     if (!driver.Open(error)) return false;
 
-    CreateFlow(m);
-    driver.Schedule(m);
-    DeclareMatch(m, options.host);
-    SetScript(m, options.script);  // a match file's actions, performed where they came
+    // Seeded, its flow created, the recorder and substitutions on its timeline, declared with
+    // the host's values, and a match file's actions to perform where they came.
+    driver.Prepare(m, {options.seed, options.host, options.script});
     const QString header = CompetitionHeader(m, DesignCompetitionHeader());
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);
-        RunUntilIdle(m, driver);
+        driver.RunUntilIdle(m);
     } else {
         PlayInWindows(m, driver, options);
     }
@@ -158,7 +151,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         report->ended = m.MatchEvent == meEnded;  // closing leaves the code alone
         report->ticks = driver.ticks;
         report->provider = options.provider;
-        report->complete = !options.headless || report->ended || driver.closedByRule;
+        report->complete = !options.headless || report->ended || driver.ClosedByDriver();
         FillReport(m, header, m.Flow.providerRequests, report);
     }
     if (options.finalMatch) *options.finalMatch = m;

@@ -14,19 +14,14 @@
 
 namespace kestrava::app {
 
-namespace {
-constexpr int RecorderTimer = FirstDriverTimer;
-enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 };
-
-// The file being replayed says where the match closed (a file from before closing was
-// recorded, or written by hand, may not).
-bool ScriptCloses(const std::vector<UserAction>& script) {
-    return !script.empty() && (script.back().kind == ActionKind::Close || script.back().kind == ActionKind::Stop);
-}
-}  // namespace
+using view::FirstScheduledSubstitution;
+using view::RecorderTimer;
+using view::StartRecorder;
 
 TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
-    : RelayObserver(options.watcher), options_(options), provider_(std::move(provider)) {}
+    : MatchDriver(std::move(provider), options.watcher), options_(options) {
+    if (options.headless) UseClosingRule(options.closeAt);
+}
 
 TSessionDriver::~TSessionDriver() = default;
 
@@ -60,7 +55,7 @@ void TSessionDriver::Schedule(Match& m) {
         m.Time.RunAt(0, StartRecorder);
     }
     for (std::size_t i = 0; i < options_.substitutions.size(); ++i)
-        m.Time.RunAt(options_.substitutions[i].first, FirstSubstitution + static_cast<int>(i));
+        m.Time.RunAt(options_.substitutions[i].first, FirstScheduledSubstitution + static_cast<int>(i));
 }
 
 bool TSessionDriver::Finish() {
@@ -115,18 +110,9 @@ void TSessionDriver::TickMoved(Match& m) {
     if (trace_.IsOpen()) trace_.Write(m, ticks);
     // A headless run never waits in Qt's event loop, so a stop signal is looked for once a
     // tick, after the tick is logged: the match closes as from outside, a banner with it.
-    if (StopRequested() && !m.Flow.closed) {
-        CloseMatch(m, *front_, provider_);
-        CloseBanner(m, *front_);
-    }
-    // Closed after this tick has been handled, as a user clicking now would. A replayed match
-    // closes where its file says, which may be long after a cup match's closing minute, or,
-    // for a match nobody watches, long after its first tick (a window waits to be closed).
-    const bool fileCloses = ScriptCloses(options_.script);
-    if (options_.headless && !closing_ && !fileCloses && CloseDue(m, options_.closeAt)) {
-        closing_ = true;
-        m.Time.RunAt(m.Time.Now(), CloseByRule);
-    }
+    if (StopRequested() && !m.Flow.closed) Stop(m);
+    // A headless run's closing rule (the view's driver).
+    ApplyClosingRule(m);
     if (highlights_.IsOpen()) {
         // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
         if (m.Shots1 + m.Shots2 > shotsSoFar_) highlights_.Moment(THighlights::TKind::Shot);
@@ -149,40 +135,23 @@ void TSessionDriver::DriverTimer(Match& m, int id) {
 }
 
 void TSessionDriver::DriverAction(Match& m, int id) {
-    if (id >= FirstSubstitution) {
-        const std::size_t index = static_cast<std::size_t>(id - FirstSubstitution);
+    if (id >= FirstScheduledSubstitution) {
+        const std::size_t index = static_cast<std::size_t>(id - FirstScheduledSubstitution);
         if (index < options_.substitutions.size()) RaiseSubstitution(m, options_.substitutions[index].second);
     } else if (id == StartRecorder) {
         Sample(m);
         m.Time.SetEnabled(RecorderTimer, true);
-    } else if (id == CloseByRule) {
-        if (m.Flow.closed) return;
-        // The close picture cannot be reached while a banner is up: wait.
-        if (m.Flow.bannerUp) {
-            m.Time.RunAt(m.Time.Now() + 50, CloseByRule);
-            return;
-        }
-        closedByRule = true;
-        ClickClose(m, *front_, provider_);
+    } else {
+        MatchDriver::DriverAction(m, id);  // the closing rule's close
     }
 }
 
-// Nothing is left to happen (the walk-off has ended and every timer has stopped): do what
-// the user would do and close the match with its close picture. Only a match nobody watches
-// in real time ever runs dry; a watched window waits for the user.
+// Nothing is left to happen: the recorder stops too, and the match is closed as the user
+// would close it. Only a match nobody watches in real time ever runs dry; a watched window
+// waits for the user.
 void TSessionDriver::Idle(Match& m) {
     m.Time.SetEnabled(RecorderTimer, false);
-    ClickClose(m, *front_, provider_);
-}
-
-// A replayed match closes where its file says, with this session's provider and through the
-// window in front when there is one.
-void TSessionDriver::ScriptedClose(Match& m, bool stop) {
-    closedByRule = true;
-    if (stop)
-        StopMatch(m, *front_, provider_);
-    else
-        ClickClose(m, *front_, provider_);
+    MatchDriver::Idle(m);
 }
 
 bool TSessionDriver::Failed(const char* option, const QString& message) {

@@ -1,8 +1,9 @@
 // What a match session adds to the match, whoever shows it (the match window or nobody): the
 // tick log, the recorder (GIF, highlights and the frames that measure the soundtrack), sound,
-// the substitutions and closing rules of a headless run, and the stop-signal check. All of it
-// runs as an observer and as drivers on the match's own timeline, so its order among the
-// match's timers is fixed and the same with a window or without.
+// the substitutions of a headless run, and the stop-signal check, over the view's driver of a
+// match (its start, closing rule, a match file's closes). All of it runs as an observer and as
+// drivers on the match's own timeline, so its order among the match's timers is fixed and the
+// same with a window or without.
 #pragma once
 
 #include <QImage>
@@ -15,13 +16,14 @@
 #include "media/gif_writer.h"
 #include "media/highlights.h"
 #include "media/soundtrack.h"
+#include "view/match_driver.h"
 
 namespace kestrava::app {
 
 class TSoundOutput;
 
 // Passes everything the match tells on to the options' watcher (a test's probes), after its own.
-class TSessionDriver : public RelayObserver {
+class TSessionDriver : public view::MatchDriver {
 public:
     TSessionDriver(const TSessionOptions& options, ResultProvider provider);
     ~TSessionDriver() override;
@@ -29,22 +31,15 @@ public:
     // Opens every output asked for; each message says which option it belongs to, since two
     // may fail together.
     bool Open(QString* error);
-    // Puts the recorder and the substitutions on the match's timeline (after CreateFlow).
-    void Schedule(Match& m);
     // Every output is finished, and every one that failed is told.
     bool Finish();
 
-    // The observer the match is driven with when this driver acts on it (closing): the match
-    // window when there is one, which passes everything on to this driver.
-    void SetFront(FlowObserver* front) { front_ = front; }
-    const ResultProvider& Provider() const { return provider_; }
     // Sound on or off (the window's M key); false when the session has no sound output.
     bool ToggleSound();
     // Plays a sound live only (a moment seen again): not the match's, so not in the soundtrack.
     void PlaySoundOnly(const QString& name);
 
     long ticks = 0;
-    bool closedByRule = false;  // the closing rule has clicked the close picture
 
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
@@ -52,15 +47,16 @@ public:
     void DriverTimer(Match& m, int id) override;
     void DriverAction(Match& m, int id) override;
     void Idle(Match& m) override;
-    void ScriptedClose(Match& m, bool stop) override;
+
+protected:
+    // Puts the recorder and the substitutions on the match's timeline as it starts.
+    void Schedule(Match& m) override;
 
 private:
     bool Failed(const char* option, const QString& message);
     void Sample(const Match& m);
 
     const TSessionOptions& options_;
-    ResultProvider provider_;
-    FlowObserver* front_ = this;
     QString* error_ = nullptr;
     TTraceWriter trace_;
     TGifWriter gif_;
@@ -72,7 +68,6 @@ private:
     bool drawsPixels_ = false;
     long frames_ = 0;
     int shotsSoFar_ = 0;
-    bool closing_ = false;
 };
 
 }  // namespace kestrava::app

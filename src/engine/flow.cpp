@@ -3,6 +3,7 @@
 #include "flow.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "closing_rule.h"
@@ -448,7 +449,27 @@ void ShowMatch(Match& m, FlowObserver& o) {
 
 bool FlowRunning(const Match& m) { return m.Flow.bannerUp || (m.Flow.shown && !m.Flow.closed); }
 
-void RunNext(Match& m, FlowObserver& o) {
+namespace {
+
+// Runs `step`, undoing it when a replay's close in it throws (see RunNext). The copy that
+// undoes it is taken only while the script's close is due by `by`.
+template <class F>
+void AllOrNothing(Match& m, Millis by, F&& step) {
+    const UserAction* close = ScriptCloseToCome(m);
+    if (!close || close->at.time > by) {
+        step();
+        return;
+    }
+    Match before = m;
+    try {
+        step();
+    } catch (...) {
+        m = std::move(before);
+        throw;
+    }
+}
+
+void RunEntry(Match& m, FlowObserver& o) {
     // A replay's actions due before this entry come first; one may close the match or stop
     // the entry's timer.
     const Timeline::Entry next = m.Time.Next();
@@ -483,18 +504,27 @@ void RunNext(Match& m, FlowObserver& o) {
     m.Flow.inStep = false;
 }
 
+}  // namespace
+
+void RunNext(Match& m, FlowObserver& o) {
+    AllOrNothing(m, m.Time.NextDue(), [&] { RunEntry(m, o); });
+}
+
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
-    while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
+    while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
+        RunNext(m, o);
+        if (o.Interrupted()) return;
+    }
     // A replay's actions that came after everything due by then, as a window's do, each at
     // its own time (a close at the end of a walk-off is recorded there, not at t).
-    if (FlowRunning(m)) PlayScriptBefore(m, o, t);
+    if (FlowRunning(m)) AllOrNothing(m, t, [&] { PlayScriptBefore(m, o, t); });
     m.Time.MoveTo(t);
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {
-    while (FlowRunning(m)) {
+    while (FlowRunning(m) && !o.Interrupted()) {
         if (m.Time.Empty()) {
-            PlayRestOfScript(m, o);
+            AllOrNothing(m, std::numeric_limits<Millis>::max(), [&] { PlayRestOfScript(m, o); });
             if (!FlowRunning(m)) return;
             if (!m.Time.Empty()) continue;
             o.Idle(m);

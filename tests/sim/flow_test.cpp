@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/restarts.h"
@@ -18,7 +19,7 @@ namespace kestrava::testing {
 namespace {
 
 // Records what a match told, stamped with the match's time, and hashes every tick's logged state.
-class TRecorder : public FlowObserver {
+class TRecorder : public view::MatchDriver {
 public:
     explicit TRecorder(const Match& m) : m_(m) {}
 
@@ -48,7 +49,6 @@ public:
         }
         if (ticks == substituteAtTick) RaiseSubstitution(m, 4);
     }
-    void Idle(Match& m) override { ClickClose(m, *this, {}); }
 
 private:
     std::string Now() const { return std::to_string(m_.Time.Now()); }
@@ -77,14 +77,9 @@ struct TPlayed {
 TPlayed Play(std::uint64_t seed, int competition, int substituteAtTick = 0) {
     TPlayed p;
     Match& m = p.match;
-    SetRandomSeed(m.Rng, seed);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = competition;
-    m.WatchMatch = true;
     TRecorder o(m);
     o.substituteAtTick = substituteAtTick;
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, seed, competition);
     RunUntilIdle(m, o);
     p.banners = o.banners;
     p.effects = o.effects;
@@ -135,13 +130,8 @@ TEST(MatchFlow, ASubstitutionWalksOutAndBackAndTheClockGoesOn) {
 
 TEST(MatchFlow, ACupMatchClosedLevelIsDecidedWithinTheBound) {
     Match m;
-    SetRandomSeed(m.Rng, 3);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmCup;
-    m.WatchMatch = true;
     FlowObserver o;
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, 3, cmCup);
     AdvanceTo(m, o, 20000);
     ASSERT_EQ(m.ShownGoals1, m.ShownGoals2);
     int asked = 0;
@@ -172,13 +162,8 @@ TEST(MatchFlow, AProvidersAnswerOutOfRangeCountsAsNone) {
         SCOPED_TRACE(std::to_string(c.goals1) + ":" + std::to_string(c.goals2));
         for (const int mode : {cmCup, cmLeague}) {
             Match m;
-            SetRandomSeed(m.Rng, 3);
-            CreateFlow(m);
-            ResetMatch(m);
-            m.CompetitionMode = mode;
-            m.WatchMatch = true;
             FlowObserver o;
-            ShowMatch(m, o);
+            StartSeededMatch(m, o, 3, mode);
             AdvanceTo(m, o, 20000);
             const int shown1 = m.ShownGoals1;
             const int shown2 = m.ShownGoals2;
@@ -217,13 +202,8 @@ TEST(MatchFlow, TwoMatchesOnTwoThreadsPlayAsAlone) {
 
 TEST(MatchFlow, ACopyTakenMidMatchFinishesTheSameMatch) {
     Match m;
-    SetRandomSeed(m.Rng, 1000);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmLeague;
-    m.WatchMatch = true;
     TRecorder o(m);
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, 1000);
     AdvanceTo(m, o, 45000);
     Match copy = m;
     TRecorder oa(m);
