@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/match_events.h"
+#include "kestrava/result.h"
 
 namespace kestrava::app {
 
@@ -17,13 +18,6 @@ namespace kestrava::app {
 enum class TProviderKind {
     Zero,    // the built-in one: always 0:0
     Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
-};
-
-// How the result handed back came about.
-enum class TMatchEnd {
-    Finished,          // played to the final whistle: the score shown is the result
-    ClosedEarly,       // a league match closed before minute 90: the provider was asked once
-    DecidedOnClosing,  // a cup match still open at closing: decided with the provider's help
 };
 
 // A figure of the statistics screen: its title and the two teams' values as shown.
@@ -34,9 +28,10 @@ struct TFigure {
 };
 
 struct TMatchReport {
-    bool ended = false;   // the walk-off finished (code 101) before the screen closed
-    int finalGoals1 = 0;  // the result handed back on closing
-    int finalGoals2 = 0;
+    // The result handed back on closing, as a host of the library reads it (view::ResultOf):
+    // final and decided goals, winner, how it came about, the provider's answers, the minute,
+    // and whether the walk-off had ended.
+    MatchResult result;
     QString time;  // match time as the statistics screen shows it
     // The statistics screen's header row: "Команды" over the titles, then the two teams.
     TFigure header;
@@ -59,13 +54,8 @@ struct TMatchReport {
     int userTeam = 2;  // 1 or 2: the side the substitution screen stands for
     bool watched = true;
     TProviderKind provider = TProviderKind::Zero;
-    int decidedGoals1 = 0;  // Goals1, Goals2 after closing: for a cup match the decided score
-    int decidedGoals2 = 0;
     int competitionMode = 0;  // after closing: 0 league, 2 cup decided
-    TMatchEnd endedBy = TMatchEnd::Finished;
-    int providerRequests = 0;  // provider answers the closing asked for
-    int minute = 0;            // the clock's minute when the screen closed
-    int tactic1 = 2;           // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
+    int tactic1 = 2;          // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
     int tactic2 = 2;
     // The screen closed where the run meant it to: after the walk-off, at the closing minute,
     // or at once when not watched (a watched window: whenever the user closed it).

@@ -82,15 +82,7 @@ TCommandLine Fail(TCommandLine line, const QString& message) {
 }
 
 // "storm, attack, defence or fortress"
-QString TacticNames() {
-    QString text;
-    for (int code = 0; code < TacticCount; ++code) {
-        if (code > 0) text += code + 1 == TacticCount ? QStringLiteral(" or ") : QStringLiteral(", ");
-        const std::string_view key = TacticKey(code);
-        text += QLatin1String(key.data(), qsizetype(key.size()));
-    }
-    return text;
-}
+QString TacticNames() { return QString::fromStdString(TacticKeyList()); }
 
 // True when two paths lead to the same file: the same place once every link is followed
 // (a dangling link leads to the file that writing it would create), or two names of one

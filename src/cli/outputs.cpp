@@ -40,8 +40,8 @@ QString TrimEnd(QString text) {
 QString PairText(const TFigure& figure) { return figure.team1 + QStringLiteral(" - ") + figure.team2; }
 
 QString ScoreLine(const TMatchReport& report) {
-    return report.header.team1 + QLatin1Char(' ') + QString::number(report.finalGoals1) + QStringLiteral(" - ") +
-           QString::number(report.finalGoals2) + QLatin1Char(' ') + report.header.team2;
+    return report.header.team1 + QLatin1Char(' ') + QString::number(report.result.finalGoals1) + QStringLiteral(" - ") +
+           QString::number(report.result.finalGoals2) + QLatin1Char(' ') + report.header.team2;
 }
 
 // The per-match line's column widths: each main figure's title, and room for two-digit
@@ -53,23 +53,24 @@ int LineColumnWidth(const QString& title, int index) {
 
 // The match screen's header, how the match ended, and a cup match's decided result.
 QString OutcomeText(const TMatchReport& r) {
-    const QString answers = r.providerRequests == 1 ? QStringLiteral("1 provider answer")
-                                                    : QStringLiteral("%1 provider answers").arg(r.providerRequests);
+    const QString answers = r.result.providerRequests == 1
+                                ? QStringLiteral("1 provider answer")
+                                : QStringLiteral("%1 provider answers").arg(r.result.providerRequests);
     QString text = r.competitionHeader + QLatin1Char('\n');
-    switch (r.endedBy) {
-    case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
-    case TMatchEnd::ClosedEarly:
-        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
+    switch (r.result.endedBy) {
+    case MatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.result.minute); break;
+    case MatchEnd::ClosedEarly:
+        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.result.minute).arg(answers);
         break;
-    case TMatchEnd::DecidedOnClosing:
-        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
+    case MatchEnd::DecidedOnClosing:
+        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.result.minute).arg(answers);
         break;
     }
     text += QLatin1Char('\n');
     if (r.competition == 1)
-        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') + QString::number(r.decidedGoals1) +
-                QStringLiteral(" - ") + QString::number(r.decidedGoals2) + QLatin1Char(' ') + r.header.team2 +
-                QLatin1Char('\n');
+        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') +
+                QString::number(r.result.decidedGoals1) + QStringLiteral(" - ") +
+                QString::number(r.result.decidedGoals2) + QLatin1Char(' ') + r.header.team2 + QLatin1Char('\n');
     return text;
 }
 
@@ -157,8 +158,8 @@ QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bo
         const TMatchReport& r = match.report;
         const bool cup = r.competition == 1;
         text += Pad(QStringLiteral("%1 - %2")
-                        .arg(cup ? r.decidedGoals1 : r.finalGoals1)
-                        .arg(cup ? r.decidedGoals2 : r.finalGoals2),
+                        .arg(cup ? r.result.decidedGoals1 : r.result.finalGoals1)
+                        .arg(cup ? r.result.decidedGoals2 : r.result.finalGoals2),
                     kResultWidth);
     }
     const auto& figures = match.report.figures;

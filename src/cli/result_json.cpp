@@ -24,11 +24,11 @@ QString TacticText(int code) {
     return key.empty() ? QStringLiteral("unknown") : QString::fromLatin1(key.data(), qsizetype(key.size()));
 }
 
-const char* EndKey(TMatchEnd end) {
+const char* EndKey(MatchEnd end) {
     switch (end) {
-    case TMatchEnd::Finished: return "finished";
-    case TMatchEnd::ClosedEarly: return "closed_early";
-    case TMatchEnd::DecidedOnClosing: return "decided_on_closing";
+    case MatchEnd::Finished: return "finished";
+    case MatchEnd::ClosedEarly: return "closed_early";
+    case MatchEnd::DecidedOnClosing: return "decided_on_closing";
     }
     return "finished";
 }
@@ -75,17 +75,15 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("user_club", r.userClubId);
     o.Add("user_team", r.userTeam);
     o.Add("watched", r.watched);
-    o.Add("final_score", Pair(r.finalGoals1, r.finalGoals2));
-    o.Add("decided_score", cup ? QJsonValue(Pair(r.decidedGoals1, r.decidedGoals2)) : QJsonValue(QJsonValue::Null));
+    o.Add("final_score", Pair(r.result.finalGoals1, r.result.finalGoals2));
+    o.Add("decided_score", cup ? QJsonValue(Pair(r.result.decidedGoals1, r.result.decidedGoals2)) : QJsonValue(QJsonValue::Null));
     // The side that goes through (cup) or won (league); 0 for a league draw.
-    const int a = cup ? r.decidedGoals1 : r.finalGoals1;
-    const int b = cup ? r.decidedGoals2 : r.finalGoals2;
-    o.Add("winner", a > b ? 1 : a < b ? 2 : 0);
-    o.Add("ended_by", QString::fromLatin1(EndKey(r.endedBy)));
+    o.Add("winner", r.result.winner);
+    o.Add("ended_by", QString::fromLatin1(EndKey(r.result.endedBy)));
     o.Add("provider", r.provider == TProviderKind::Random ? QStringLiteral("random") : QStringLiteral("zero"));
-    o.Add("provider_requests", r.providerRequests);
-    o.Add("minute", r.minute);
-    o.Add("walked_off", r.ended);
+    o.Add("provider_requests", r.result.providerRequests);
+    o.Add("minute", r.result.minute);
+    o.Add("walked_off", r.result.walkedOff);
     for (int k = 0; k < int(r.numbers.size()) && k < int(std::size(kFigureKeys)); ++k)
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));

@@ -11,8 +11,8 @@
 #include "cli/session_driver.h"
 #include "cli/session_parts.h"
 #include "engine/flow.h"
+#include "engine/host_values.h"
 #include "engine/random_result.h"
-#include "host/host_checks.h"
 #include "host/host_hooks.h"
 #include "screens/event_banner.h"
 #include "screens/match_figures.h"
@@ -113,9 +113,9 @@ void CloseMatchFromOutside() {
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
     // Values that mean nothing (a tactic code 7) are refused before anything starts.
     if (options.host) {
-        const QString problem = HostValuesProblem(*options.host);
-        if (!problem.isEmpty()) {
-            if (error) *error = problem;
+        const std::vector<std::string> problems = HostValuesProblems(*options.host);
+        if (!problems.empty()) {
+            if (error) *error = QString::fromStdString(JoinProblems(problems, "\n"));
             return false;
         }
     }
@@ -148,11 +148,10 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     }
 
     if (report) {
-        report->ended = m.MatchEvent == meEnded;  // closing leaves the code alone
+        FillReport(m, header, report);
         report->ticks = driver.ticks;
         report->provider = options.provider;
-        report->complete = !options.headless || report->ended || driver.ClosedByDriver();
-        FillReport(m, header, m.Flow.providerRequests, report);
+        report->complete = !options.headless || report->result.walkedOff || driver.ClosedByDriver();
     }
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();

@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "cli/match_report.h"
+#include "engine/closing_rule.h"  // CupCloseMinute: when a headless cup match's extra time is closed
 #include "engine/flow.h"
 #include "engine/host_values.h"
 
 namespace kestrava::app {
-
-// A headless cup match still level in extra time is closed when the clock reaches this.
-constexpr int CupCloseMinute = 120;
 
 struct TSessionOptions {
     std::optional<std::uint64_t> seed;  // none: the clock seeds the match

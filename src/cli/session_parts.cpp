@@ -6,9 +6,9 @@
 
 #include "cli/match_report.h"
 #include "cli/session_options.h"
-#include "engine/closing_rule.h"
 #include "engine/tick_log.h"
 #include "view/figures.h"
+#include "view/match_driver.h"
 #include "widgets/colours.h"
 #include "widgets/controls.h"
 
@@ -63,15 +63,11 @@ QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& s
     return frame;
 }
 
-static_assert(CupCloseMinute == kestrava::CupCloseMinute, "the program and the engine close a cup match alike");
-
-bool CloseDue(const Match& m, int closeAt) { return kestrava::CloseDue(m, closeAt); }
-
 }  // namespace kestrava::app
 
 namespace kestrava::app {
 
-void FillReport(const Match& m, const QString& header, int providerRequests, TMatchReport* report) {
+void FillReport(const Match& m, const QString& header, TMatchReport* report) {
     report->competitionHeader = header;
     report->competition = m.CompetitionMode == cmLeague ? 0 : 1;
     report->roundCode = m.RoundCode;
@@ -80,22 +76,12 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
     report->userClubId = m.UserClubId;
     report->userTeam = UserTeam(m);
     report->watched = m.WatchMatch;
-    report->decidedGoals1 = m.Goals1;
-    report->decidedGoals2 = m.Goals2;
     report->competitionMode = m.CompetitionMode;
-    report->providerRequests = providerRequests;
-    // The closing asks the provider only for a league match closed before minute 90 and for
-    // a cup match not yet decided, so its requests tell the three endings apart.
-    report->endedBy = report->providerRequests == 0 ? TMatchEnd::Finished
-                      : report->competition == 1    ? TMatchEnd::DecidedOnClosing
-                                                    : TMatchEnd::ClosedEarly;
-    report->minute = m.MatchMinute;
+    report->result = view::ResultOf(m);
     report->tactic1 = m.Tactic1;
     report->tactic2 = m.Tactic2;
     report->events = m.Events;
 
-    report->finalGoals1 = m.FinalGoals1;
-    report->finalGoals2 = m.FinalGoals2;
     // The statistics screen's own rows and titles (view/figures.h).
     const auto text = [](const std::string& s) { return QString::fromStdString(s); };
     const view::MatchFigures f = view::FiguresOf(m);

@@ -1,6 +1,5 @@
 // What a match session writes, whoever runs the match (the window program or the engine
-// alone): the tick log, the recorded frame with its caption strip, and the closing rule of
-// a headless run.
+// alone): the tick log, the recorded frame with its caption strip, and the report.
 #pragma once
 
 #include <QImage>
@@ -33,20 +32,14 @@ constexpr int kStripHeight = 24;
 QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
                     const QString& bannerWord);
 
-// When a headless run closes the screen before the walk-off has ended: at once when the match
-// is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup
-// match's extra time, which has no finish of its own, at CupCloseMinute (session_options.h).
-bool CloseDue(const Match& m, int closeAt);
-
 }  // namespace kestrava::app
 
 namespace kestrava::app {
 
 struct TMatchReport;
 
-// The report's figures and host values from the match after its screen has closed:
-// `header` is the competition header as shown, `providerRequests` the answers the closing
-// asked the result provider for. The rows are the statistics screen's own texts.
-void FillReport(const Match& m, const QString& header, int providerRequests, TMatchReport* report);
+// The report's result, figures and host values from the match after its screen has closed:
+// `header` is the competition header as shown. The rows are the statistics screen's own texts.
+void FillReport(const Match& m, const QString& header, TMatchReport* report);
 
 }  // namespace kestrava::app

@@ -368,11 +368,13 @@ void BannerTick(Match& m, FlowObserver& o) {
 // asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one goal.
 // Team 1 is the side the host names first (the home side of the fixture); a fixed rule
 // keeps the decision reproducible and both teams at or above their displayed goals.
-// An answer out of the provider's range (ProviderGoalsTaken) counts as 0:0. A request this
-// match has had answered before (it is being played again) takes that answer.
+// An answer out of the provider's range (ProviderGoalsTaken) is refused: ProviderAnswerRefused,
+// before the request is counted. A request this match has had answered before (it is being
+// played again) takes that answer.
 void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
-    const auto request = static_cast<std::size_t>(m.Flow.providerRequests++);
+    const auto request = static_cast<std::size_t>(m.Flow.providerRequests);
     if (request < m.Flow.providerAnswers.size()) {
+        ++m.Flow.providerRequests;
         r1 = m.Flow.providerAnswers[request].goals1;
         r2 = m.Flow.providerAnswers[request].goals2;
         return;
@@ -380,10 +382,8 @@ void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
     r1 = 0;
     r2 = 0;
     if (provider) provider(m.Team1Id, m.Team2Id, r1, r2);
-    if (!ProviderGoalsTaken(r1, r2)) {
-        r1 = 0;
-        r2 = 0;
-    }
+    if (!ProviderGoalsTaken(r1, r2)) throw ProviderAnswerRefused(ProviderAnswerProblem(r1, r2));
+    ++m.Flow.providerRequests;
     m.Flow.providerAnswers.push_back({r1, r2});
 }
 

@@ -51,15 +51,10 @@ std::string Named(const char* call, const std::string& what) {
     return std::string("kestrava::MatchEngine::") + call + ": " + what;
 }
 
+// The one check of host values (engine/host_values.h): the first problem it finds.
 void CheckValues(const HostValues& v) {
-    const auto fail = [](const std::string& what) { throw std::invalid_argument(Named("MatchEngine", what)); };
-    if (v.team1Id < 0 || v.team2Id < 0)
-        fail("club ids are 0..2147483647 (team1Id " + std::to_string(v.team1Id) + ", team2Id " +
-             std::to_string(v.team2Id) + ")");
-    if (v.competition != Competition::League && v.competition != Competition::Cup)
-        fail("competition " + std::to_string(int(v.competition)) + " is neither League (0) nor Cup (1)");
-    if (!IsTactic(int(v.tactic1))) fail("tactic1 " + std::to_string(int(v.tactic1)) + " is not a tactic (0..3)");
-    if (!IsTactic(int(v.tactic2))) fail("tactic2 " + std::to_string(int(v.tactic2)) + " is not a tactic (0..3)");
+    const std::vector<std::string> problems = HostValuesProblems(v);
+    if (!problems.empty()) throw std::invalid_argument(Named("MatchEngine", problems.front()));
 }
 
 void CheckSeed(std::uint64_t seed) {
@@ -122,7 +117,8 @@ struct MatchEngine::State {
     State& operator=(const State&) = delete;
 
     // The provider as the flow calls it: the host's (taking turns with copies), else the
-    // built-in random one, else 0:0. An answer out of range is the provider's failure.
+    // built-in random one, else 0:0. An answer out of range is the provider's failure, refused
+    // by the flow (engine/closing_rule.h): the close is undone and the host told.
     ResultProvider FlowProvider() {
         return [this](int team1Id, int team2Id, int& goals1, int& goals2) {
             if (provider) {
@@ -131,10 +127,6 @@ struct MatchEngine::State {
             } else if (random) {
                 random->Answer(goals1, goals2);
             }
-            if (goals1 < 0 || goals2 < 0 || goals1 > MaxProviderGoals || goals2 > MaxProviderGoals)
-                throw std::invalid_argument("kestrava: the result provider answered " + std::to_string(goals1) + ":" +
-                                            std::to_string(goals2) + "; each team's goals must be 0.." +
-                                            std::to_string(MaxProviderGoals));
         };
     }
 

@@ -137,11 +137,11 @@ std::pair<int, int> Pair(const app::TMatchReport& report, TFigureIndex figure) {
 void ExpectMatchAgreesWithItsEvents(const TPlayedMatch& m) {
     const app::TMatchReport& report = m.report;
     ASSERT_EQ(report.numbers.size(), std::size_t(fCount));
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
     const auto [shown1, shown2] = Pair(report, fGoals);
-    EXPECT_EQ(report.finalGoals1, shown1);
-    EXPECT_EQ(report.finalGoals2, shown2);
+    EXPECT_EQ(report.result.finalGoals1, shown1);
+    EXPECT_EQ(report.result.finalGoals2, shown2);
     EXPECT_EQ(m.goalEffects, shown1 + shown2);
 
     // A foul's code can be replaced in its own tick by the ball's step (a goal, a corner, a

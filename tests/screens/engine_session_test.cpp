@@ -95,18 +95,18 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
         }
         const app::TMatchReport& e = reports[0];
         const app::TMatchReport& w = reports[1];
-        EXPECT_EQ(e.ended, w.ended);
+        EXPECT_EQ(e.result.walkedOff, w.result.walkedOff);
         EXPECT_EQ(e.complete, w.complete);
         EXPECT_EQ(e.ticks, w.ticks);
-        EXPECT_EQ(e.finalGoals1, w.finalGoals1);
-        EXPECT_EQ(e.finalGoals2, w.finalGoals2);
-        EXPECT_EQ(e.decidedGoals1, w.decidedGoals1);
-        EXPECT_EQ(e.decidedGoals2, w.decidedGoals2);
+        EXPECT_EQ(e.result.finalGoals1, w.result.finalGoals1);
+        EXPECT_EQ(e.result.finalGoals2, w.result.finalGoals2);
+        EXPECT_EQ(e.result.decidedGoals1, w.result.decidedGoals1);
+        EXPECT_EQ(e.result.decidedGoals2, w.result.decidedGoals2);
         EXPECT_EQ(e.competitionHeader, w.competitionHeader);
         EXPECT_EQ(e.competitionMode, w.competitionMode);
-        EXPECT_EQ(e.endedBy, w.endedBy);
-        EXPECT_EQ(e.providerRequests, w.providerRequests);
-        EXPECT_EQ(e.minute, w.minute);
+        EXPECT_EQ(e.result.endedBy, w.result.endedBy);
+        EXPECT_EQ(e.result.providerRequests, w.result.providerRequests);
+        EXPECT_EQ(e.result.minute, w.result.minute);
         EXPECT_EQ(e.time, w.time);
         ASSERT_EQ(e.figures.size(), w.figures.size());
         for (std::size_t i = 0; i < e.figures.size(); ++i) {
@@ -142,7 +142,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
     app::TMatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_GT(effects, 0);
     EXPECT_FALSE(windowSeen);
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);

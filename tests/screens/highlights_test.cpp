@@ -151,7 +151,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     const std::vector<long>& shotFrames = watcher.frames;
     app::TMatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
-    ASSERT_EQ(report.finalGoals1 + report.finalGoals2, 0);
+    ASSERT_EQ(report.result.finalGoals1 + report.result.finalGoals2, 0);
     ASSERT_EQ(shotFrames.size(), 4u);
 
     std::vector<TShown> shown, recording;

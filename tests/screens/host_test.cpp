@@ -107,7 +107,7 @@ void ExpectCommonFields(const THostRun& run) {
     EXPECT_EQ(j[QStringLiteral("team1_id")].toInt(), r.team1Id);
     EXPECT_EQ(j[QStringLiteral("team2_id")].toInt(), r.team2Id);
     EXPECT_EQ(j[QStringLiteral("ticks")].toInteger(), r.ticks);
-    EXPECT_EQ(j[QStringLiteral("walked_off")].toBool(), r.ended);
+    EXPECT_EQ(j[QStringLiteral("walked_off")].toBool(), r.result.walkedOff);
     // Each figure is what the statistics screen showed.
     const char* keys[] = {"goals", "shots", "free_kicks", "corners", "possession"};
     const int rows[] = {0, 2, 3, 4, 5};
@@ -153,7 +153,7 @@ TEST(HostCup, LevelAtNinetyRunsIntoExtraTimeAndIsDecidedAtOneHundredTwentyByEith
         EXPECT_GE(decided.second, goals.second);
         EXPECT_EQ(j[QStringLiteral("winner")].toInt(), decided.first > decided.second ? 1 : 2);
         const int requests = j[QStringLiteral("provider_requests")].toInt();
-        EXPECT_EQ(requests, run.match.report.providerRequests);
+        EXPECT_EQ(requests, run.match.report.result.providerRequests);
         if (goals.first == goals.second && zero) {
             // 0:0 never breaks a tie: the bounded rule gives team 1 the extra goal.
             EXPECT_EQ(requests, CupDecisionRequests);
@@ -187,8 +187,9 @@ TEST(HostCup, AProvidersNonsenseCountsAsNoAnswerAndIsSaidOnce) {
         SetResultProvider({});
         EXPECT_EQ(run.json, plain.json);
         ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("%1:%1 for clubs 3 and 5").arg(nonsense))) << warnings[0].toStdString();
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("0 to 99"))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("clubs 3 and 5: the result provider answered %1:%1, goals are 0..99")
+                                             .arg(nonsense)))
+            << warnings[0].toStdString();
     }
     qInstallMessageHandler(previous);
 }

@@ -94,10 +94,10 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     EXPECT_EQ(match.value(QStringLiteral("seed")).toInteger(), 3);
     EXPECT_EQ(match.value(QStringLiteral("competition")).toString(), QStringLiteral("cup"));
     EXPECT_EQ(match.value(QStringLiteral("final_score")).toArray(),
-              (QJsonArray{report.finalGoals1, report.finalGoals2}));
+              (QJsonArray{report.result.finalGoals1, report.result.finalGoals2}));
     EXPECT_EQ(match.value(QStringLiteral("decided_score")).toArray(),
-              (QJsonArray{report.decidedGoals1, report.decidedGoals2}));
-    EXPECT_EQ(match.value(QStringLiteral("provider_requests")).toInt(), report.providerRequests);
+              (QJsonArray{report.result.decidedGoals1, report.result.decidedGoals2}));
+    EXPECT_EQ(match.value(QStringLiteral("provider_requests")).toInt(), report.result.providerRequests);
     // The two substitutions as they took effect: team 2 (the user's), who went off and came on.
     QJsonArray substitutions;
     for (const QJsonValue& e : match.value(QStringLiteral("events")).toArray())

@@ -92,17 +92,17 @@ TWatched WatchMatch(std::uint64_t seed) {
 
 TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
     const TWatched w = WatchMatch(7);
-    EXPECT_TRUE(w.report.ended);
+    EXPECT_TRUE(w.report.result.walkedOff);
     ASSERT_FALSE(w.banners.isEmpty());
     EXPECT_EQ(w.banners.count(QStringLiteral("Старт")), 1);
     EXPECT_EQ(w.banners.front(), QStringLiteral("Старт"));
     EXPECT_EQ(w.banners.back(), QStringLiteral("Финиш"));
     EXPECT_EQ(w.banners.count(QStringLiteral("Финиш")), 1);
     EXPECT_EQ(w.report.time, QStringLiteral("90:00"));
-    EXPECT_EQ(w.report.finalGoals1, int(w.report.numbers[0].second.first));
-    EXPECT_EQ(w.report.finalGoals2, int(w.report.numbers[0].second.second));
-    EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.finalGoals1 + w.report.finalGoals2);
-    EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.finalGoals1 + w.report.finalGoals2);
+    EXPECT_EQ(w.report.result.finalGoals1, int(w.report.numbers[0].second.first));
+    EXPECT_EQ(w.report.result.finalGoals2, int(w.report.numbers[0].second.second));
+    EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.result.finalGoals1 + w.report.result.finalGoals2);
+    EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.result.finalGoals1 + w.report.result.finalGoals2);
     EXPECT_GT(w.report.ticks, 90 * 20);
     EXPECT_EQ(w.clockAtStart, QStringList{"00:00"});
     // Every banner stands for an event that was counted where it was raised. A corner or a goal
@@ -181,7 +181,7 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         options.onWindowsCreated = [] {};
         app::TMatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
-        EXPECT_TRUE(report.ended);
+        EXPECT_TRUE(report.result.walkedOff);
         EXPECT_EQ(watcher.bannersChecked, 1);
     }
 }

@@ -41,44 +41,44 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
         const char* name;
         std::uint64_t seed;
         std::function<void(app::TSessionOptions&)> set;
-        app::TMatchEnd endedBy;
+        MatchEnd endedBy;
         int minute;
     } flows[] = {
-        {"league", 7, [](app::TSessionOptions&) {}, app::TMatchEnd::Finished, 90},
-        {"cup decided at 90", 7, [](app::TSessionOptions& o) { o.host = Cup(); }, app::TMatchEnd::Finished, 90},
+        {"league", 7, [](app::TSessionOptions&) {}, MatchEnd::Finished, 90},
+        {"cup decided at 90", 7, [](app::TSessionOptions& o) { o.host = Cup(); }, MatchEnd::Finished, 90},
         {"cup closed in extra time before 120", 3189,
          [](app::TSessionOptions& o) {
              o.host = Cup();
              o.provider = app::TProviderKind::Random;
              o.closeAt = 100;
          },
-         app::TMatchEnd::DecidedOnClosing, 100},
+         MatchEnd::DecidedOnClosing, 100},
         {"cup closed at 120 by the rule", 3189,
          [](app::TSessionOptions& o) {
              o.host = Cup();
              o.provider = app::TProviderKind::Random;
          },
-         app::TMatchEnd::DecidedOnClosing, 120},
+         MatchEnd::DecidedOnClosing, 120},
         {"cup closed in extra time after 120", 3189,
          [](app::TSessionOptions& o) {
              o.host = Cup();
              o.provider = app::TProviderKind::Random;
              o.closeAt = 200;
          },
-         app::TMatchEnd::DecidedOnClosing, 200},
+         MatchEnd::DecidedOnClosing, 200},
         {"closed early", 7,
          [](app::TSessionOptions& o) {
              o.provider = app::TProviderKind::Random;
              o.closeAt = 30;
          },
-         app::TMatchEnd::ClosedEarly, 30},
+         MatchEnd::ClosedEarly, 30},
         {"not watched", 7,
          [](app::TSessionOptions& o) {
              o.host = HostValues{};
              o.host->watched = false;
              o.provider = app::TProviderKind::Random;
          },
-         app::TMatchEnd::ClosedEarly, 0},
+         MatchEnd::ClosedEarly, 0},
         {"substitutions and tactics", 41,
          [](app::TSessionOptions& o) {
              o.host = Cup();
@@ -90,7 +90,7 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
                  widgets::RunAt(90'000, [] { matchScreen->WatchKey(Qt::Key_4, Qt::NoModifier); });
              };
          },
-         app::TMatchEnd::Finished, 90},
+         MatchEnd::Finished, 90},
     };
     QTemporaryDir dir;
     for (const auto& flow : flows) {
@@ -105,8 +105,8 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
         played.seed = flow.seed;
         QString error;
         ASSERT_TRUE(app::RunMatchSession(options, &played.report, &error)) << error.toStdString();
-        EXPECT_EQ(played.report.endedBy, flow.endedBy);
-        EXPECT_EQ(played.report.minute, flow.minute);
+        EXPECT_EQ(played.report.result.endedBy, flow.endedBy);
+        EXPECT_EQ(played.report.result.minute, flow.minute);
         if (!options.substitutions.empty()) {
             const QByteArray file = Bytes(options.saveMatchPath);
             EXPECT_EQ(file.count("\nsubstitution "), 2) << file.toStdString();

@@ -154,13 +154,13 @@ void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     EXPECT_EQ(app::FormatMatchJsonLine(replayed), app::FormatMatchJsonLine(original)) << "played again from its file";
 
     ASSERT_EQ(checker.Failure(), std::string());
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
     EXPECT_EQ(match.MatchMinute, 90);
     EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
     EXPECT_GT(checker.Ticks(), 90 * 20);
-    EXPECT_EQ(report.finalGoals1, match.Goals1);
-    EXPECT_EQ(report.finalGoals2, match.Goals2);
+    EXPECT_EQ(report.result.finalGoals1, match.Goals1);
+    EXPECT_EQ(report.result.finalGoals2, match.Goals2);
 }
 
 int FailedParts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }

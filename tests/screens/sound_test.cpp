@@ -336,7 +336,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     SetEffectHook({});
-    ASSERT_TRUE(report.ended);
+    ASSERT_TRUE(report.result.walkedOff);
 
     // The calls the match's own banners and clicks imply: the roar as the goal banner comes
     // up, team 1's goals as it goes, team 2's 800 ms later; a click for the refused link and
@@ -352,7 +352,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     }
     implied.push_back({watch.closed, QStringLiteral("Click")});
     std::stable_sort(implied.begin(), implied.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-    EXPECT_EQ(goals, report.finalGoals1 + report.finalGoals2);
+    EXPECT_EQ(goals, report.result.finalGoals1 + report.result.finalGoals2);
     EXPECT_EQ(calls, implied);
 
     // The file: the set's format and exactly as long as the GIF of the same run.
@@ -511,7 +511,7 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
     app::TSessionOptions silent;
     silent.headless = true;
     const app::TMatchReport reference = run(silent, &silentMessages);
-    ASSERT_TRUE(reference.ended);
+    ASSERT_TRUE(reference.result.walkedOff);
     EXPECT_TRUE(silentMessages.isEmpty());
 
     app::TSessionOptions headless = silent;
@@ -522,10 +522,10 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
     for (auto [options, messages] : {std::pair{headless, &headlessMessages}, std::pair{window, &windowMessages}}) {
         SCOPED_TRACE(options.headless ? "headless" : "window");
         const app::TMatchReport report = run(options, messages);
-        EXPECT_TRUE(report.ended);
+        EXPECT_TRUE(report.result.walkedOff);
         EXPECT_EQ(report.ticks, reference.ticks);
-        EXPECT_EQ(report.finalGoals1, reference.finalGoals1);
-        EXPECT_EQ(report.finalGoals2, reference.finalGoals2);
+        EXPECT_EQ(report.result.finalGoals1, reference.result.finalGoals1);
+        EXPECT_EQ(report.result.finalGoals2, reference.result.finalGoals2);
         for (size_t i = 0; i < reference.figures.size(); ++i)
             EXPECT_EQ((report.figures.at(i).team1 + " " + report.figures.at(i).team2).toStdString(),
                       (reference.figures[i].team1 + " " + reference.figures[i].team2).toStdString());

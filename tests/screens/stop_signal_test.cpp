@@ -78,11 +78,11 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
     app::ClearStopRequest();
     SetResultProvider({});
 
-    EXPECT_FALSE(report.ended);
+    EXPECT_FALSE(report.result.walkedOff);
     EXPECT_GT(match.MatchMinute, 10);
     EXPECT_LT(match.MatchMinute, 90);
     EXPECT_EQ(requests, 1);  // a league match closed early asks the provider once
-    EXPECT_EQ(report.finalGoals1, 4);
+    EXPECT_EQ(report.result.finalGoals1, 4);
     EXPECT_EQ(WholeTraceLines(options.tracePath), report.ticks);
 }
 

@@ -58,15 +58,15 @@ protected:
 };
 
 // A host filling HostValues in itself can hand over any number; the session says which
-// value is wrong and what the codes are, and plays nothing (no window, no output file).
+// value is wrong and what its range is, and plays nothing (no window, no output file).
 TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
     const struct {
         int tactic1, tactic2;
         std::vector<const char*> says;
     } cases[] = {
-        {4, tcDefence, {"host value tactic1: 4 is not a tactic code (0 storm, 1 attack, 2 defence, 3 fortress)."}},
-        {tcStorm, -1, {"host value tactic2: -1 is not a tactic code"}},
-        {7, 2147483647, {"host value tactic1: 7 ", "host value tactic2: 2147483647 "}},
+        {4, tcDefence, {"host value tactic1 is 4, not 0..3"}},
+        {tcStorm, -1, {"host value tactic2 is -1, not 0..3"}},
+        {7, 2147483647, {"host value tactic1 is 7,", "host value tactic2 is 2147483647,"}},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

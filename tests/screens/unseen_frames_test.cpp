@@ -34,7 +34,7 @@ QByteArray PlayTraced(std::uint64_t seed, TDrawing drawing, const QString& path,
     app::TMatchReport report;
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     *screenFrames = watcher.screenFrames;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -122,7 +122,7 @@ void VisitStatistics(widgets::Millis at, widgets::Millis forMs) {
 TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
     const TWatched plain = Watch(nullptr);
     ASSERT_FALSE(plain.trace.isEmpty());
-    ASSERT_TRUE(plain.report.ended);
+    ASSERT_TRUE(plain.report.result.walkedOff);
     EXPECT_FALSE(plain.clockRanInWalkOn);
 
     bool pausedSeen = false;
@@ -186,7 +186,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     closer.reset();
     widgets::SetClockMode(widgets::TimelineMode::Drained);
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(ReadFile(options.tracePath), drained.trace);
 }
 

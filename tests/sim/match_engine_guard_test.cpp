@@ -260,7 +260,7 @@ TEST(MatchEngineGuards, ValuesOutOfRangeAreRefusedWithAMessage) {
     try {
         MatchEngine m(tactic9, 1);
     } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("tactic1 9 is not a tactic"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("host value tactic1 is 9, not 0..3"), std::string::npos) << e.what();
     }
     EXPECT_THROW(MatchEngine(HostValues{}, std::uint64_t(1) << 63), std::invalid_argument);
 
