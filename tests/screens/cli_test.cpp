@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -26,11 +27,6 @@ using app::TCommandLine;
 
 TCommandLine Parse(const QStringList& options) {
     return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);
-}
-
-QString ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // ---- Options --------------------------------------------------------------------------------
@@ -513,9 +509,9 @@ TEST(TickLog, HasAHeaderAndOneFullLinePerTickAndIsTheSameOnEveryRun) {
     const QString a = dir.filePath(QStringLiteral("a.csv")), b = dir.filePath(QStringLiteral("b.csv"));
     ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", a}).code, 0);
     ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", b}).code, 0);
-    const QString log = ReadAll(a);
+    const QString log = QString::fromUtf8(ReadAll(a));
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log, ReadAll(b));
+    EXPECT_EQ(ReadAll(a), ReadAll(b));
 
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 90 * 20);  // 90 minutes of 20 ticks, and the walks

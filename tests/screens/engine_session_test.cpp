@@ -8,17 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../common/read_file.h"
 #include "cli/session.h"
 #include "program_fixture.h"
 #include "screens/match_screen.h"
 
 namespace kestrava::testing {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct TFlowCase {
     const char* name;

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "../common/read_file.h"
+#include "../common/run_line.h"
 #include "../common/gif_pictures.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -81,25 +83,14 @@ long Find(const std::vector<TShown>& recording, const std::vector<TShown>& momen
     return -1;
 }
 
-int RunLine(const QStringList& options) {
-    QString text;
-    QTextStream out(&text), err(&text);
-    return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("h.gif")), again = dir.filePath(QStringLiteral("h2.gif"));
     const QString full = dir.filePath(QStringLiteral("full.gif"));
     // Seed 7 ends 2 - 0, its goals at minutes 21 and 74. The clip made alongside the full
     // recording is the one made alone, and the same on every run.
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip, "--record", full}), 0);
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", again}), 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip, "--record", full}).code, 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", again}).code, 0);
     EXPECT_EQ(ReadAll(clip), ReadAll(again)) << "the same clip on every run";
 
     std::vector<TShown> shown, recording;

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "../common/cup_values.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -82,15 +83,7 @@ THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
     return run;
 }
 
-HostValues Cup(int round = 16) {
-    HostValues host;
-    host.competition = Competition::Cup;
-    host.round = std::uint8_t(round);
-    host.team1Id = 3;
-    host.team2Id = 5;
-    host.userClub = 5;
-    return host;
-}
+
 
 std::pair<int, int> Pair(const QJsonObject& o, const char* key) {
     const QJsonArray a = o[QLatin1String(key)].toArray();

@@ -25,6 +25,8 @@
 #include <sys/types.h>
 #endif
 
+#include "../common/json_matches.h"
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -37,20 +39,6 @@
 
 namespace kestrava::testing {
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QJsonObject FirstMatch(const QString& json) {
-    return QJsonDocument::fromJson(json.toUtf8())
-        .object()
-        .value(QStringLiteral("matches"))
-        .toArray()
-        .first()
-        .toObject();
-}
 
 TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     QTemporaryDir dir;
@@ -74,7 +62,7 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     app::TMatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    const QString file = QString::fromUtf8(Bytes(path("m.kmatch")));
+    const QString file = QString::fromUtf8(ReadAll(path("m.kmatch")));
     EXPECT_TRUE(file.startsWith(QStringLiteral("kestrava-match 1\n"))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("\nsubstitution 30000 "))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("\nprovider random\n")));
@@ -87,8 +75,8 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     for (const auto& [a, b] :
          {std::pair{"a.csv", "b.csv"}, std::pair{"a.gif", "b.gif"}, std::pair{"a-h.gif", "b-h.gif"},
           std::pair{"a.wav", "b.wav"}, std::pair{"m.kmatch", "again.kmatch"}}) {
-        EXPECT_FALSE(Bytes(path(a)).isEmpty()) << a;
-        EXPECT_TRUE(Bytes(path(a)) == Bytes(path(b))) << a << " and " << b << " differ";
+        EXPECT_FALSE(ReadAll(path(a)).isEmpty()) << a;
+        EXPECT_TRUE(ReadAll(path(a)) == ReadAll(path(b))) << a << " and " << b << " differ";
     }
     const QJsonObject match = FirstMatch(run.out);
     EXPECT_EQ(match.value(QStringLiteral("seed")).toInteger(), 3);
@@ -152,13 +140,13 @@ TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHe
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     ASSERT_EQ(confirmed, 2);
-    const QString file = QString::fromUtf8(Bytes(options.saveMatchPath));
+    const QString file = QString::fromUtf8(ReadAll(options.saveMatchPath));
     EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
 
     const TRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
-    EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
-    EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+    EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
+    EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
     QList<int> on;
     for (const QJsonValue& e : FirstMatch(again.out).value(QStringLiteral("events")).toArray())
         if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("substitution"))
@@ -178,7 +166,7 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     SetEffectHook({});
     app::ClearStopRequest();
     ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
-    const QString file = QString::fromUtf8(Bytes(dir.filePath(QStringLiteral("m.kmatch"))));
+    const QString file = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("m.kmatch"))));
     EXPECT_TRUE(file.contains(QStringLiteral("\nstop "))) << file.toStdString();
     EXPECT_TRUE(stopped.out.contains(QStringLiteral("ended: closed early at minute 21"))) << stopped.out.toStdString();
 
@@ -186,7 +174,7 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
         RunLine({"--headless", "--replay", dir.filePath(QStringLiteral("m.kmatch")), "--trace", dir.filePath("b.csv")});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out, stopped.out);
-    EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("a.csv"))) == Bytes(dir.filePath(QStringLiteral("b.csv"))));
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("a.csv"))) == ReadAll(dir.filePath(QStringLiteral("b.csv"))));
 }
 
 TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
@@ -273,7 +261,7 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
     const auto path = [&](const QString& name) { return dir.filePath(name); };
     ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--close-at", "5", "--save-match", path("m.kmatch")}).code,
               app::kExitOk);
-    const QByteArray match = Bytes(path("m.kmatch"));
+    const QByteArray match = ReadAll(path("m.kmatch"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(path("m.kmatch"), path("link.kmatch")));
     std::filesystem::create_hard_link(path("m.kmatch").toStdString(), path("hard.kmatch").toStdString());
@@ -315,7 +303,7 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
         EXPECT_EQ(run.code, app::kExitUsage) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << ": " << run.err.toStdString();
-        EXPECT_TRUE(Bytes(path("m.kmatch")) == match) << line << ": the match file was changed";
+        EXPECT_TRUE(ReadAll(path("m.kmatch")) == match) << line << ": the match file was changed";
         EXPECT_FALSE(QFileInfo::exists(path("same.out"))) << line;
         EXPECT_FALSE(QFileInfo::exists(path("a.gif"))) << line;
         EXPECT_FALSE(QFileInfo::exists(path("nf.csv"))) << line;
@@ -418,7 +406,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
         SCOPED_TRACE(o.option);
         const TShellRun regular = Bash(dir, match + QStringLiteral(" %1 %2").arg(option, file));
         ASSERT_EQ(regular.code, 0) << regular.err.toStdString();
-        const QByteArray bytes = Bytes(dir.filePath(file));
+        const QByteArray bytes = ReadAll(dir.filePath(file));
         ASSERT_FALSE(bytes.isEmpty());
 
         const TShellRun fifo = Bash(dir, QStringLiteral("rm -f f got && mkfifo f && { cat f > got & } && %1 %2 f "
@@ -427,7 +415,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
                                              .arg(match, option));
         EXPECT_EQ(fifo.code, 0) << fifo.err.toStdString();
         EXPECT_EQ(fifo.out + fifo.err, QByteArray());
-        EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("got"))) == bytes) << "the FIFO's reader did not get the file";
+        EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("got"))) == bytes) << "the FIFO's reader did not get the file";
 
         for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1", "got"}) {
             SCOPED_TRACE(name);
@@ -435,7 +423,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
                 Bash(dir, QStringLiteral("rm -f got && %1 %2 %3 > got").arg(match, option, QLatin1String(name)));
             EXPECT_EQ(out.code, 0) << out.err.toStdString();
             EXPECT_TRUE(out.err.isEmpty()) << out.err.toStdString();
-            const QByteArray got = Bytes(dir.filePath(QStringLiteral("got")));
+            const QByteArray got = ReadAll(dir.filePath(QStringLiteral("got")));
             EXPECT_TRUE(got.startsWith(bytes)) << "standard output does not begin with the output";
             EXPECT_TRUE(got.mid(bytes.size()).startsWith("{\"schema\":1,\"seed\":7,")) << "the results do not follow";
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("-"))));

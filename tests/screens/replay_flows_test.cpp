@@ -10,6 +10,8 @@
 #include <csignal>
 #include <functional>
 
+#include "../common/cup_values.h"
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -21,19 +23,6 @@
 
 namespace kestrava::testing {
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-HostValues Cup() {
-    HostValues host;
-    host.competition = Competition::Cup;
-    host.team2Id = 5;
-    host.userClub = 5;
-    return host;
-}
 
 TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
     // Seed 3189 is level after 90 minutes in the cup and scores in extra time after 120.
@@ -108,7 +97,7 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
         EXPECT_EQ(played.report.result.endedBy, flow.endedBy);
         EXPECT_EQ(played.report.result.minute, flow.minute);
         if (!options.substitutions.empty()) {
-            const QByteArray file = Bytes(options.saveMatchPath);
+            const QByteArray file = ReadAll(options.saveMatchPath);
             EXPECT_EQ(file.count("\nsubstitution "), 2) << file.toStdString();
             EXPECT_EQ(file.count("\ntactic "), 2) << file.toStdString();
         }
@@ -117,8 +106,8 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
             RunLine({"--headless", options.saveMatchPath, "--json", "--trace", dir.filePath("again.csv")});
         ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
         EXPECT_EQ(again.out.toStdString(), app::FormatJson({played}).toStdString());
-        EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
-        EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+        EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
+        EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
     }
 }
 
@@ -136,7 +125,7 @@ TEST(ReplayedFlows, AStoppedRunReplaysToWhereItStopped) {
     SetEffectHook({});
     app::ClearStopRequest();
     ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
-    EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("m.kmatch"))).contains("\nstop "));
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("m.kmatch"))).contains("\nstop "));
     EXPECT_FALSE(stopped.out.contains(QStringLiteral("\"minute\":120,"))) << stopped.out.toStdString();
 
     const TRun again = RunLine({"--headless", dir.filePath(QStringLiteral("m.kmatch")), "--json"});

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "program/run.h"
@@ -533,18 +534,6 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
             EXPECT_EQ(messages->size(), 1);
         }
     }
-}
-
-struct TRun {
-    int code = -1;
-    QString out, err;
-};
-
-TRun RunLine(const QStringList& options) {
-    TRun run;
-    QTextStream out(&run.out), err(&run.err);
-    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-    return run;
 }
 
 TEST_F(SoundSettingsTest, CommandLine) {

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "../common/json_matches.h"
 #include "../common/run_line.h"
 #include "cli/session.h"
 #include "engine/tactics.h"
@@ -17,10 +18,6 @@
 
 namespace kestrava::testing {
 namespace {
-
-QJsonObject FirstMatch(const QString& json) {
-    return QJsonDocument::fromJson(json.toUtf8())[QStringLiteral("matches")][0].toObject();
-}
 
 TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch) {
     const QStringList tactics = {"--tactic1", "storm", "--tactic2", "fortress"};

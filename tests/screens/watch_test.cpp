@@ -2,6 +2,7 @@
 // steps, statistics visits, the walk-on among them), banners keep their two seconds, the
 // screens at a whole-pixel zoom (the pitch doubled pixel for pixel, links hit at their new
 // places), the zoom remembered between starts, and the keys.
+#include "../common/read_file.h"
 #include "program_fixture.h"
 
 #include <QApplication>
@@ -46,11 +47,6 @@ void Click(QWidget* w, const QPoint& at) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct TWatched {
@@ -103,7 +99,7 @@ TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullpt
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &w.report, &error)) << error.toStdString();
     probe.reset();
-    w.trace = ReadFile(options.tracePath);
+    w.trace = ReadAll(options.tracePath);
     return w;
 }
 
@@ -187,7 +183,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     closer.reset();
     widgets::SetClockMode(widgets::TimelineMode::Drained);
     EXPECT_TRUE(report.result.walkedOff);
-    EXPECT_EQ(ReadFile(options.tracePath), drained.trace);
+    EXPECT_EQ(ReadAll(options.tracePath), drained.trace);
 }
 
 // Space during a banner holds the banner too: it stays its two seconds of running time.

@@ -16,17 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "../common/cup_values.h"
+
 namespace {
 
 using namespace kestrava;
+using kestrava::testing::Cup;
 
-// A cup match between the host's clubs; seed 3 is level at 90 and still level at 120.
-HostValues Cup() {
-    HostValues cup;
-    cup.competition = Competition::Cup;
-    cup.round = 16;
-    return cup;
-}
+// Seed 3 is a cup match level at 90 and still level at 120.
 constexpr std::uint64_t LevelCupSeed = 3;
 
 ResultProvider Answer(int g1, int g2) {
