@@ -46,6 +46,7 @@ void CountShot(Match& m, int index) {
         ++m.Shots1;
     else
         ++m.Shots2;
+    ++FiguresAt(m, index).shots;
     k.ShotCooldown = ShotCooldownTicks;
     RecordEvent(m, MatchEventKind::Shot, TeamOf(index), index);
 }
@@ -64,6 +65,16 @@ struct TShotZone {
     bool penaltyFixUp = false;  // the far zones fix up the taker during its own penalty
 };
 
+// The row a shot is aimed at: first + Random(count), drawn as ever, then brought nearer the
+// middle of the goal mouth by the kicker's shooting (shotSpread 50ths of the distance; at 50
+// the whole distance, so the row drawn). Whole numbers: d * 50 / 50 is d.
+constexpr int GoalMouthMiddleRow = 56;  // rows 46..66
+int AimedRow(Match& m, int index, int first, int count) {
+    const int drawn = first + Random(m.Rng, count);
+    const int spread = m.Players.traits[index].shotSpread;
+    return GoalMouthMiddleRow + (drawn - GoalMouthMiddleRow) * spread / 50;
+}
+
 // The kicker's shooting zone after its move; the target row is drawn only inside a zone.
 TShotZone FindShotZone(Match& m, int index) {
     const TEntity& k = m.Entities[index];
@@ -71,15 +82,15 @@ TShotZone FindShotZone(Match& m, int index) {
     TShotZone z;
     if (IsTeam1(index)) {
         if (k.X > 390) {
-            z = {true, 430, 45 + Random(m.Rng, 30), false};
+            z = {true, 430, AimedRow(m, index, 45, 30), false};
         } else if (k.X > 340) {
-            z = {true, rowBand ? 450 : 410, 40 + Random(m.Rng, 35), m.PlayPhase == ppPenalty1};
+            z = {true, rowBand ? 450 : 410, AimedRow(m, index, 40, 35), m.PlayPhase == ppPenalty1};
         }
     } else {
         if (k.X < 50) {
-            z = {true, rowBand ? 15 : 30, 45 + Random(m.Rng, 25), false};
+            z = {true, rowBand ? 15 : 30, AimedRow(m, index, 45, 25), false};
         } else if (k.X < 90) {
-            z = {true, rowBand ? 10 : 55, 45 + Random(m.Rng, 25), m.PlayPhase == ppPenalty2};
+            z = {true, rowBand ? 10 : 55, AimedRow(m, index, 45, 25), m.PlayPhase == ppPenalty2};
         }
     }
     return z;
@@ -96,6 +107,7 @@ void TakeBall(Match& m, int index) {
     TEntity& k = m.Entities[index];
     TEntity& ball = m.Entities[BallIndex];
     ClaimLastTouch(m, index);
+    ++FiguresAt(m, index).touches;
 
     // Base kick: forward at no less than the ball's current speed, toward the middle row.
     const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
@@ -148,10 +160,11 @@ bool TryKick(Match& m, int index) {
     const bool scanTeam2 = IsTeam1(index) && rv > 0;
     const int first = scanTeam2 ? 12 : 1;
     const int last = scanTeam2 ? 22 : 11;
+    // A player with better ball control is pressed only from closer (20 at ball control 50).
+    const int press = m.Players.traits[index].pressDistance;
     for (int j = first; j <= last; ++j) {
         if (j == index) continue;
-        if (std::abs(m.Entities[j].X - k.X) <= PressDistance && std::abs(m.Entities[j].Y - k.Y) <= PressDistance)
-            return false;
+        if (std::abs(m.Entities[j].X - k.X) <= press && std::abs(m.Entities[j].Y - k.Y) <= press) return false;
     }
 
     TEntity& ball = m.Entities[BallIndex];
@@ -180,18 +193,20 @@ void SearchPass(Match& m, int index) {
     // a team-mate stands. That point is the team-mate in the wedge with the nearest column,
     // then the topmost row, so the players are looked at instead of the wedge's pixels: the
     // same pass, without some thousands of tests per touch of the ball.
-    int bestR = PassRange + 1, bestW = 0;
+    // A better passer looks further ahead (PassRange at passing 50).
+    const int range = m.Players.traits[index].passRange;
+    int bestR = range + 1, bestW = 0;
     for (int j = first; j <= last; ++j) {
         const TEntity& mate = m.Entities[j];
         const std::int64_t r = team1 ? std::int64_t(mate.X) - k.X : std::int64_t(k.X) - mate.X;
         const std::int64_t dw = std::int64_t(mate.Y) - k.Y;
-        if (r < 1 || r > PassRange || dw < -r || dw > r) continue;
+        if (r < 1 || r > range || dw < -r || dw > r) continue;
         if (r < bestR || (r == bestR && mate.Y < bestW)) {
             bestR = int(r);
             bestW = mate.Y;
         }
     }
-    if (bestR > PassRange) return;
+    if (bestR > range) return;
     const int c = team1 ? k.X + bestR : k.X - bestR;
     TEntity& ball = m.Entities[BallIndex];
     SteerTowards(m, c, bestW, BallIndex, ball.VX, ball.VY);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "match.h"
+#include "players.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -66,10 +67,13 @@ int OpponentOnSamePixel(const Match& m, int index) {
     return HighestFound(found, first);
 }
 
+// The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
+// which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
+// that bound (TPlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
 void FoulCheck(Match& m, int index) {
     // Drawn in every step that gets here, opponent or not; the search draws nothing, so it
-    // is only made for the one draw in four that would let a foul stand.
-    if (Random(m.Rng, 20) >= 5) return;
+    // is only made for the draws that would let a foul stand.
+    if (NextRandom(m.Rng) >= m.Players.traits[index].foulBelow) return;
     const int victim = OpponentOnSamePixel(m, index);
     if (victim == 0) return;
 
@@ -80,6 +84,7 @@ void FoulCheck(Match& m, int index) {
 
     const TEntity& p = m.Entities[index];
     const bool inAreaRows = PenaltyAreaTopRow < p.Y && p.Y < PenaltyAreaBottomRow;
+    bool penalty = false;
     if (IsTeam1(index)) {
         m.MatchEvent = meFreeKickTo2;
         ++m.FreeKicks2;
@@ -89,6 +94,7 @@ void FoulCheck(Match& m, int index) {
             --m.FreeKicks2;
             m.PlayPhase = ppPenalty2;
             m.MatchEvent = mePenaltyTo2;
+            penalty = true;
         }
     } else {
         m.MatchEvent = meFreeKickTo1;
@@ -99,8 +105,13 @@ void FoulCheck(Match& m, int index) {
             --m.FreeKicks1;
             m.PlayPhase = ppPenalty1;
             m.MatchEvent = mePenaltyTo1;
+            penalty = true;
         }
     }
+    ++FiguresAt(m, index).foulsCommitted;
+    TPlayerFigures& suffered = FiguresAt(m, victim);
+    ++suffered.foulsSuffered;
+    ++(penalty ? suffered.penalties : suffered.freeKicks);
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
@@ -177,11 +188,14 @@ void StepEntity(Match& m, int index) {
     if (!PassesPhaseGate(m, index)) return;
 
     TEntity& e = m.Entities[index];
+    const TPlayerTraits& traits = m.Players.traits[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
-    MoveBy(e);
+    // The player's pace scales his move, not his velocity (1.0 at pace 50: the same bits).
+    e.X += Round(e.VX * traits.pace);
+    e.Y += Round(e.VY * traits.pace);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -193,6 +207,7 @@ void StepEntity(Match& m, int index) {
         e.X -= 2;
     }
     BounceOffRowLimits(e);
+    m.Players.spellDistance[index] += StepDistance(e.X - e.SavedX, e.Y - e.SavedY);
 
     LimitSpeed(e.VX);
     LimitSpeed(e.VY);
@@ -212,7 +227,10 @@ void StepEntity(Match& m, int index) {
     FoulCheck(m, index);
     PushTeamMate(m, index);
 
-    if (dx < reach && dy < reach) TakeBall(m, index);
+    // He takes the ball from a little further, or must come a little closer, by his tackling
+    // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
+    const int take = reach + traits.takeBonus;
+    if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);
 
     if (std::abs(e.VY) < RestSpeed && index != m.BallHolder) e.VY = 1.0;

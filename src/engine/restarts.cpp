@@ -251,6 +251,7 @@ void ResetMatch(Match& m) {
     m.PlayPhase = ppOpen;
     m.BallHolder = 0;
     m.AnimFrame = 1;
+    ClearPlayerFigures(m);
     SetupKickoff(m);
 }
 
@@ -281,7 +282,7 @@ void SetupGoalKick1(Match& m) {
 // Corners: only the ball and the taker move; the corner is picked by the ball's row.
 void SetupCorner1(Match& m) {
     TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[2];
+    TEntity& taker = m.Entities[Corner1Taker];
     if (ball.Y < 50) {
         ball.X = 400, ball.Y = 3, ball.VX = -3.0, ball.VY = 3.0;
         taker.X = 402, taker.Y = 1, taker.VX = -1.0, taker.VY = 1.7;
@@ -293,7 +294,7 @@ void SetupCorner1(Match& m) {
 
 void SetupCorner2(Match& m) {
     TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[21];
+    TEntity& taker = m.Entities[Corner2Taker];
     if (ball.Y < 50) {
         ball.X = 55, ball.Y = 3, ball.VX = 3.0, ball.VY = 3.0;
         taker.X = 57, taker.Y = 0, taker.VX = 1.0, taker.VY = 1.0;
