@@ -65,16 +65,6 @@ struct TShotZone {
     bool penaltyFixUp = false;  // the far zones fix up the taker during its own penalty
 };
 
-// The row a shot is aimed at: first + Random(count), drawn as ever, then brought nearer the
-// middle of the goal mouth by the kicker's shooting (shotSpread 50ths of the distance; at 50
-// the whole distance, so the row drawn). Whole numbers: d * 50 / 50 is d.
-constexpr int GoalMouthMiddleRow = 56;  // rows 46..66
-int AimedRow(Match& m, int index, int first, int count) {
-    const int drawn = first + Random(m.Rng, count);
-    const int spread = m.Players.traits[index].shotSpread;
-    return GoalMouthMiddleRow + (drawn - GoalMouthMiddleRow) * spread / 50;
-}
-
 // The kicker's shooting zone after its move; the target row is drawn only inside a zone.
 TShotZone FindShotZone(Match& m, int index) {
     const TEntity& k = m.Entities[index];
@@ -82,15 +72,15 @@ TShotZone FindShotZone(Match& m, int index) {
     TShotZone z;
     if (IsTeam1(index)) {
         if (k.X > 390) {
-            z = {true, 430, AimedRow(m, index, 45, 30), false};
+            z = {true, 430, 45 + Random(m.Rng, 30), false};
         } else if (k.X > 340) {
-            z = {true, rowBand ? 450 : 410, AimedRow(m, index, 40, 35), m.PlayPhase == ppPenalty1};
+            z = {true, rowBand ? 450 : 410, 40 + Random(m.Rng, 35), m.PlayPhase == ppPenalty1};
         }
     } else {
         if (k.X < 50) {
-            z = {true, rowBand ? 15 : 30, AimedRow(m, index, 45, 25), false};
+            z = {true, rowBand ? 15 : 30, 45 + Random(m.Rng, 25), false};
         } else if (k.X < 90) {
-            z = {true, rowBand ? 10 : 55, AimedRow(m, index, 45, 25), m.PlayPhase == ppPenalty2};
+            z = {true, rowBand ? 10 : 55, 45 + Random(m.Rng, 25), m.PlayPhase == ppPenalty2};
         }
     }
     return z;
@@ -108,6 +98,7 @@ void TakeBall(Match& m, int index) {
     TEntity& ball = m.Entities[BallIndex];
     ClaimLastTouch(m, index);
     ++FiguresAt(m, index).touches;
+    m.Players.shooter = 0;
 
     // Base kick: forward at no less than the ball's current speed, toward the middle row.
     const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
@@ -131,6 +122,7 @@ void TakeBall(Match& m, int index) {
         SteerTowards(m, zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
         ball.VX *= 1.2;
         ball.VY *= 1.2;
+        m.Players.shooter = index;
         CountShot(m, index);
         if (zone.penaltyFixUp) PenaltyFixUp(m, k);
         return;
@@ -210,6 +202,10 @@ void SearchPass(Match& m, int index) {
     const int c = team1 ? k.X + bestR : k.X - bestR;
     TEntity& ball = m.Entities[BallIndex];
     SteerTowards(m, c, bestW, BallIndex, ball.VX, ball.VY);
+    // A better passer passes harder (1.0 at passing 50: the steering speed as it is).
+    const double power = m.Players.traits[index].passPower;
+    ball.VX *= power;
+    ball.VY *= power;
 }
 
 }  // namespace kestrava

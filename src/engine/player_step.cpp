@@ -42,6 +42,15 @@ void LimitSpeed(double& v) {
     v *= std::abs(v) < LowSpeed ? LowSpeedFactor : 1.0;
 }
 
+// The whole pixels of a player's extra move (TPlayerTraits::moveExtra) that his running sum
+// has gathered, taken off the sum. With an extra of 0 the sum stays 0 and this gives 0.
+int ExtraMove(double& carry, double extra) {
+    carry += extra;
+    const int whole = static_cast<int>(carry);  // toward zero; the sum stays within a few pixels
+    carry -= whole;
+    return whole;
+}
+
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
 double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
@@ -70,10 +79,9 @@ int OpponentOnSamePixel(const Match& m, int index) {
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
 // that bound (TPlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
-void FoulCheck(Match& m, int index) {
-    // Drawn in every step that gets here, opponent or not; the search draws nothing, so it
-    // is only made for the draws that would let a foul stand.
-    if (NextRandom(m.Rng) >= m.Players.traits[index].foulBelow) return;
+void FoulCheck(Match& m, int index, std::uint32_t draw) {
+    // The search draws nothing, so it is only made for the draws that would let a foul stand.
+    if (draw >= m.Players.traits[index].foulBelow) return;
     const int victim = OpponentOnSamePixel(m, index);
     if (victim == 0) return;
 
@@ -193,9 +201,10 @@ void StepEntity(Match& m, int index) {
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
-    // The player's pace scales his move, not his velocity (1.0 at pace 50: the same bits).
-    e.X += Round(e.VX * traits.pace);
-    e.Y += Round(e.VY * traits.pace);
+    const std::int32_t moveX = Round(e.VX);
+    const std::int32_t moveY = Round(e.VY);
+    e.X += moveX + ExtraMove(m.Players.moveCarry[index][0], moveX * traits.moveExtra);
+    e.Y += moveY + ExtraMove(m.Players.moveCarry[index][1], moveY * traits.moveExtra);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -224,12 +233,17 @@ void StepEntity(Match& m, int index) {
     const double toward = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
     e.VX = chase ? toward : e.VX;
 
-    FoulCheck(m, index);
+    // Drawn in every step that gets here, opponent or not.
+    const std::uint32_t draw = NextRandom(m.Rng);
+    FoulCheck(m, index, draw);
     PushTeamMate(m, index);
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
     // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
-    const int take = reach + traits.takeBonus;
+    std::int32_t extra = traits.takeReach;
+    if (const int shooter = m.Players.shooter; IsKeeper(index) && shooter != 0 && TeamOf(shooter) != TeamOf(index))
+        extra -= m.Players.traits[shooter].shotBeat;
+    const int take = reach + (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
     if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);
 

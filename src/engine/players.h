@@ -23,13 +23,23 @@ namespace kestrava {
 // rule's own constant, so the rules do exactly what they do without ratings (engine/ratings.cpp
 // says how each value follows from a rating).
 struct TPlayerTraits {
-    double pace = 1.0;              // his move in a step is Round(VX * pace), Round(VY * pace)
-    std::int32_t takeBonus = 0;     // added to his reach when he is near enough to take the ball
-    std::int32_t pressDistance = 20;  // a dribble is stopped by anyone this close (both axes)
-    std::int32_t passRange = 49;      // how many columns ahead his pass search looks
-    std::int32_t shotSpread = 50;     // his aim's distance from the middle of the target rows, in 50ths
+    // His move in a step is Round(VX) + the whole part of a running sum of Round(VX) * moveExtra
+    // (the same for VY), so a player with moveExtra 0.2 covers a fifth more ground, spread
+    // evenly over his steps; with 0 the sum stays 0 and the move is Round(VX). Pace for outfield
+    // players, goalkeeping for keepers (who move only along their line, toward the ball's row).
+    double moveExtra = 0.0;
+    // How much further than his tactic's reach he takes the ball, in 1/65536 pixel: the whole
+    // pixels (takeReach >> 16, rounded down) always, one pixel more in a share
+    // (takeReach & 0xFFFF) / 65536 of his steps, decided by the step's foul draw, whose low 16
+    // bits the foul leaves alone. Tackling for outfield players, goalkeeping for keepers.
+    std::int32_t takeReach = 0;
+    // Taken off a keeper's takeReach while the ball is this player's shot: shooting.
+    std::int32_t shotBeat = 0;
+    std::int32_t pressDistance = 20;     // a dribble is stopped by anyone this close (both axes)
+    std::int32_t passRange = 49;         // how many columns ahead his pass search looks
+    double passPower = 1.0;              // a pass's velocity, times the steering speed
     std::uint32_t foulBelow = 1u << 30;  // he fouls when the step's 32-bit draw is below this
-    double keeperTrack = 1.25;        // a keeper's speed toward the ball's row
+    bool operator==(const TPlayerTraits&) const = default;
 };
 
 // What one member of a squad did in the match. Distances are in 1/1024 of a pitch pixel.
@@ -74,6 +84,10 @@ struct TMatchPlayers {
     // Covered by the player standing at each entity since his spell began (folded into his
     // figures when he goes off): the step adds to it without looking up who he is.
     std::array<std::int64_t, EntityCount + 1> spellDistance{};
+    // The player whose shot the ball is, from his kick to the next touch or restart; 0 none.
+    std::int32_t shooter = 0;
+    // The running sums of each entity's extra move (TPlayerTraits::moveExtra), X and Y.
+    std::array<std::array<double, 2>, EntityCount + 1> moveCarry{};
 };
 
 struct Match;

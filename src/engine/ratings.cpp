@@ -1,6 +1,7 @@
 // What each rating makes of the rules: TraitsOf. Every trait is the rule's own constant when
-// the rating is 50, by arithmetic that leaves no doubt: an offset (rating - 50) that is 0,
-// added as a whole number or multiplied into a factor 1 + 0 * gain = 1.0 exactly.
+// the rating is 50, by arithmetic that leaves no doubt: the offset (rating - 50) is then 0,
+// and every trait is its constant plus a whole number times that offset, or plus the offset
+// times a factor (0 * factor is 0.0, and c + 0.0 is c, bit for bit).
 #include "players.h"
 
 namespace kestrava {
@@ -13,14 +14,27 @@ int Offset(const TRatings& r, Rating kind) { return r[kind] - DefaultRating; }
 
 TPlayerTraits TraitsOf(const TRatings& r, bool keeper) {
     TPlayerTraits t;
-    t.pace = 1.0 + Offset(r, Rating::Pace) * 0.01;
-    t.pressDistance = 20 - Offset(r, Rating::BallControl) / 5;
-    t.passRange = 49 + Offset(r, Rating::Passing);
-    t.shotSpread = 50 - Offset(r, Rating::Shooting);
-    t.takeBonus = keeper ? Offset(r, Rating::Goalkeeping) / 10 : Offset(r, Rating::Tackling) / 10;
-    // (100 - rating) / 50 of the chance at 50: (50 << 30) / 50 is 2^30 exactly.
-    t.foulBelow = static_cast<std::uint32_t>((std::uint64_t(100 - r[Rating::Discipline]) << 30) / 50);
-    if (keeper) t.keeperTrack = 1.25 + Offset(r, Rating::Goalkeeping) * 0.02;
+    if (keeper) {
+        // A keeper moves along his line up to twice as fast (or hardly at all) and reaches up
+        // to 2.45 pixels further (or less) for the ball.
+        const int goalkeeping = Offset(r, Rating::Goalkeeping);
+        t.moveExtra = goalkeeping / 50.0;
+        t.takeReach = goalkeeping * 65536 / 20;
+    } else {
+        t.moveExtra = Offset(r, Rating::Pace) / 250.0;                // +-0.196 at 99 and 1
+        t.takeReach = Offset(r, Rating::Tackling) * 65536 / 30;       // +-1.63 pixels at 99 and 1
+    }
+    t.pressDistance = 20 - Offset(r, Rating::BallControl) / 5;        // 11 .. 29
+    const int passing = Offset(r, Rating::Passing);
+    t.passRange = 49 + (passing > 0 ? passing : 0);
+    // Up to 2.37 times as fast; a pass stays under the 10 pixels a tick that would have
+    // friction cut it to a fifth (a steering speed is at most 4).
+    t.passPower = passing >= 0 ? 1.0 + passing * 0.028 : 1.0 + passing * 0.01;
+    t.shotBeat = Offset(r, Rating::Shooting) * 65536 / 15;
+    // The foul's chance at 50 times ((100 - discipline) / 50)^2: (2500 << 30) / 2500 is 2^30
+    // exactly, and 99 * 99 << 30 stays below 2^32 * 2500.
+    const std::uint64_t lenience = std::uint64_t(100 - r[Rating::Discipline]);
+    t.foulBelow = static_cast<std::uint32_t>((lenience * lenience << 30) / 2500);
     return t;
 }
 

@@ -222,6 +222,7 @@ void RandomizeVelocities(Match& m) {
 }
 
 void SetupKickoff(Match& m) {
+    m.Players.shooter = 0;
     PlaceOutfield(m, FormationBase);
     PlaceKeeper1(m);
     PlaceKeeper2(m);
@@ -306,26 +307,28 @@ void SetupCorner2(Match& m) {
 
 bool SetupForEvent(Match& m, int matchEvent) {
     switch (matchEvent) {
-    case mePenaltyTo1: SetupPenalty1(m); return true;
-    case mePenaltyTo2: SetupPenalty2(m); return true;
+    case mePenaltyTo1: SetupPenalty1(m); break;
+    case mePenaltyTo2: SetupPenalty2(m); break;
     case meFreeKickTo2:
         if (m.PlayPhase == ppFreeKick2Near)
             SetupFreeKick2Near(m);
         else
             SetupFreeKick2(m);
-        return true;
+        break;
     case meFreeKickTo1:
         if (m.PlayPhase == ppFreeKick1Near)
             SetupFreeKick1Near(m);
         else
             SetupFreeKick1(m);
-        return true;
-    case meGoalKickTo2: SetupGoalKick2(m); return true;
-    case meGoalKickTo1: SetupGoalKick1(m); return true;
-    case meCornerTo1: SetupCorner1(m); return true;
-    case meCornerTo2: SetupCorner2(m); return true;
+        break;
+    case meGoalKickTo2: SetupGoalKick2(m); break;
+    case meGoalKickTo1: SetupGoalKick1(m); break;
+    case meCornerTo1: SetupCorner1(m); break;
+    case meCornerTo2: SetupCorner2(m); break;
     default: return false;
     }
+    m.Players.shooter = 0;  // whatever the ball was, it is a set piece now
+    return true;
 }
 
 }  // namespace kestrava

@@ -45,13 +45,12 @@ void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, in
 void TrackBallY(Match& m, int index) {
     TEntity& k = m.Entities[index];
     const std::int32_t ballY = m.Entities[BallIndex].Y;
-    const double speed = m.Players.traits[index].keeperTrack;  // 1.25 at goalkeeping 50
     if (k.Y > ballY)
-        k.VY = -speed;
+        k.VY = -1.25;
     else if (k.Y == ballY)
         k.VY = 0.0;
     else
-        k.VY = speed;
+        k.VY = 1.25;
     if (std::abs(ballY - k.Y) < 2) {
         k.Y = ballY;
         k.VY = 0.0;
