@@ -98,7 +98,7 @@ void TakeBall(Match& m, int index) {
     TEntity& ball = m.Entities[BallIndex];
     ClaimLastTouch(m, index);
     ++FiguresAt(m, index).touches;
-    m.Players.shooter = 0;
+    ForgetShot(m);
 
     // Base kick: forward at no less than the ball's current speed, toward the middle row.
     const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
@@ -122,7 +122,7 @@ void TakeBall(Match& m, int index) {
         SteerTowards(m, zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
         ball.VX *= 1.2;
         ball.VY *= 1.2;
-        m.Players.shooter = index;
+        m.Players.reachBeaten[IsTeam1(index) ? Keeper2 : Keeper1] = m.Players.traits[index].shotBeat;
         CountShot(m, index);
         if (zone.penaltyFixUp) PenaltyFixUp(m, k);
         return;

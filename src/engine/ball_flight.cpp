@@ -44,7 +44,7 @@ void ScoreGoal(Match& m, int team) {
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
     TEntity& ball = m.Entities[BallIndex];
     ball.X = CentreColumn(m);
-    m.Players.shooter = 0;
+    ForgetShot(m);
     ball.VX = -0.2 * ball.VX;
     m.MatchEvent = meGoal;
 

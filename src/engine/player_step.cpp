@@ -43,12 +43,12 @@ void LimitSpeed(double& v) {
 }
 
 // The whole pixels of a player's extra move (TPlayerTraits::moveExtra) that his running sum
-// has gathered, taken off the sum. With an extra of 0 the sum stays 0 and this gives 0.
-int ExtraMove(double& carry, double extra) {
-    carry += extra;
-    const int whole = static_cast<int>(carry);  // toward zero; the sum stays within a few pixels
-    carry -= whole;
-    return whole;
+// has gathered, rounded down, the rest kept. With an extra of 0 the sum stays 0 and this gives 0.
+// (A move in play is a few pixels, far from the 32768 at which move * extra would not fit.)
+int ExtraMove(std::int32_t& carry, std::int32_t move, std::int32_t extra) {
+    const std::int32_t sum = carry + move * extra;
+    carry = sum & 0xFFFF;
+    return sum >> 16;  // rounded down (an arithmetic shift)
 }
 
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
@@ -203,8 +203,9 @@ void StepEntity(Match& m, int index) {
     e.SavedY = e.Y;
     const std::int32_t moveX = Round(e.VX);
     const std::int32_t moveY = Round(e.VY);
-    e.X += moveX + ExtraMove(m.Players.moveCarry[index][0], moveX * traits.moveExtra);
-    e.Y += moveY + ExtraMove(m.Players.moveCarry[index][1], moveY * traits.moveExtra);
+    TMatchPlayers::TStepTrack& track = m.Players.track[index];
+    e.X += moveX + ExtraMove(track.carryX, moveX, traits.moveExtra);
+    e.Y += moveY + ExtraMove(track.carryY, moveY, traits.moveExtra);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -216,7 +217,7 @@ void StepEntity(Match& m, int index) {
         e.X -= 2;
     }
     BounceOffRowLimits(e);
-    m.Players.spellDistance[index] += StepDistance(e.X - e.SavedX, e.Y - e.SavedY);
+    track.distance += StepDistance(e.X - e.SavedX, e.Y - e.SavedY);
 
     LimitSpeed(e.VX);
     LimitSpeed(e.VY);
@@ -240,9 +241,7 @@ void StepEntity(Match& m, int index) {
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
     // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
-    std::int32_t extra = traits.takeReach;
-    if (const int shooter = m.Players.shooter; IsKeeper(index) && shooter != 0 && TeamOf(shooter) != TeamOf(index))
-        extra -= m.Players.traits[shooter].shotBeat;
+    const std::int32_t extra = traits.takeReach - m.Players.reachBeaten[index];
     const int take = reach + (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
     if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);

@@ -81,7 +81,6 @@ std::optional<SquadError> SetSquad(Match& m, int team, const TeamSquad& squad) {
     m.Players.team[t] = lineup;
     for (int row = 1; row <= PitchPlayers; ++row)
         TakePlace(m, EntityAtRow(team, row), squad.pitch[static_cast<std::size_t>(row - 1)].ratings);
-    m.Players.spellDistance.fill(0);
     ClearPlayerFigures(m);
     return std::nullopt;
 }
@@ -135,7 +134,7 @@ void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow) {
 
     TPlayerFigures& off = t.figures[onPitch];
     off.minutes += m.MatchMinute - off.onSince;
-    off.distance += std::exchange(m.Players.spellDistance[static_cast<std::size_t>(entity)], 0);
+    off.distance += std::exchange(m.Players.track[static_cast<std::size_t>(entity)].distance, 0);
     ++off.substitutedOff;
     TPlayerFigures& on = t.figures[onBench];
     on.onSince = m.MatchMinute;
@@ -151,7 +150,7 @@ TPlayerFigures PlayerFigures(const Match& m, int team, int member) {
     if (const int entity = member < SquadSize(m, team) ? EntityOf(m, team, member) : 0) {
         f.minutes += m.MatchMinute - f.onSince;
         f.onSince = m.MatchMinute;
-        f.distance += m.Players.spellDistance[static_cast<std::size_t>(entity)];
+        f.distance += m.Players.track[static_cast<std::size_t>(entity)].distance;
     }
     return f;
 }
@@ -161,7 +160,7 @@ void ClearPlayerFigures(Match& m) {
         t.figures.fill(TPlayerFigures{});
         t.goalsUntouched = 0;
     }
-    m.Players.spellDistance.fill(0);
+    for (TMatchPlayers::TStepTrack& t : m.Players.track) t.distance = 0;
 }
 
 }  // namespace kestrava

@@ -23,11 +23,12 @@ namespace kestrava {
 // rule's own constant, so the rules do exactly what they do without ratings (engine/ratings.cpp
 // says how each value follows from a rating).
 struct TPlayerTraits {
-    // His move in a step is Round(VX) + the whole part of a running sum of Round(VX) * moveExtra
-    // (the same for VY), so a player with moveExtra 0.2 covers a fifth more ground, spread
-    // evenly over his steps; with 0 the sum stays 0 and the move is Round(VX). Pace for outfield
-    // players, goalkeeping for keepers (who move only along their line, toward the ball's row).
-    double moveExtra = 0.0;
+    // His move in a step is Round(VX) plus the whole pixels (rounded down) of a running sum of
+    // Round(VX) * moveExtra / 65536, which keeps what is left over (the same for VY): with
+    // moveExtra 13107 a player covers a fifth more ground, spread evenly over his steps; with 0
+    // the sum stays 0 and the move is Round(VX). Pace for outfield players, goalkeeping for
+    // keepers (who move only along their line, toward the ball's row).
+    std::int32_t moveExtra = 0;
     // How much further than his tactic's reach he takes the ball, in 1/65536 pixel: the whole
     // pixels (takeReach >> 16, rounded down) always, one pixel more in a share
     // (takeReach & 0xFFFF) / 65536 of his steps, decided by the step's foul draw, whose low 16
@@ -81,13 +82,19 @@ struct TMatchPlayers {
     std::array<TTeamPlayers, 2> team;
     std::array<TRatings, EntityCount + 1> ratings{};      // who stands there; [0] and the ball unused
     std::array<TPlayerTraits, EntityCount + 1> traits{};  // from those ratings
-    // Covered by the player standing at each entity since his spell began (folded into his
-    // figures when he goes off): the step adds to it without looking up who he is.
-    std::array<std::int64_t, EntityCount + 1> spellDistance{};
-    // The player whose shot the ball is, from his kick to the next touch or restart; 0 none.
-    std::int32_t shooter = 0;
-    // The running sums of each entity's extra move (TPlayerTraits::moveExtra), X and Y.
-    std::array<std::array<double, 2>, EntityCount + 1> moveCarry{};
+    // What each entity's step keeps besides the entity itself: what is left over of its extra
+    // move (TPlayerTraits::moveExtra) on each axis, in 1/65536 pixel (0..65535), and the
+    // distance the player standing there has covered since his spell began (folded into his
+    // figures when he goes off), so the step adds to it without looking up who he is.
+    struct TStepTrack {
+        std::int32_t carryX = 0, carryY = 0;
+        std::int64_t distance = 0;
+        bool operator==(const TStepTrack&) const = default;
+    };
+    std::array<TStepTrack, EntityCount + 1> track{};
+    // While the ball is a player's shot (from his kick to the next touch or restart), his
+    // TPlayerTraits::shotBeat stands here at the keeper he shoots at; 0 everywhere else.
+    std::array<std::int32_t, EntityCount + 1> reachBeaten{};
 };
 
 struct Match;

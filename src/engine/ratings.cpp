@@ -1,7 +1,8 @@
 // What each rating makes of the rules: TraitsOf. Every trait is the rule's own constant when
 // the rating is 50, by arithmetic that leaves no doubt: the offset (rating - 50) is then 0,
 // and every trait is its constant plus a whole number times that offset, or plus the offset
-// times a factor (0 * factor is 0.0, and c + 0.0 is c, bit for bit).
+// times a factor (0 * factor is 0.0, and c + 0.0 is c, bit for bit). The distances are in
+// 1/65536 pixel, whole numbers.
 #include "players.h"
 
 namespace kestrava {
@@ -18,10 +19,10 @@ TPlayerTraits TraitsOf(const TRatings& r, bool keeper) {
         // A keeper moves along his line up to twice as fast (or hardly at all) and reaches up
         // to 2.45 pixels further (or less) for the ball.
         const int goalkeeping = Offset(r, Rating::Goalkeeping);
-        t.moveExtra = goalkeeping / 50.0;
+        t.moveExtra = goalkeeping * 65536 / 50;
         t.takeReach = goalkeeping * 65536 / 20;
     } else {
-        t.moveExtra = Offset(r, Rating::Pace) / 250.0;                // +-0.196 at 99 and 1
+        t.moveExtra = Offset(r, Rating::Pace) * 65536 / 250;          // +-0.196 at 99 and 1
         t.takeReach = Offset(r, Rating::Tackling) * 65536 / 30;       // +-1.63 pixels at 99 and 1
     }
     t.pressDistance = 20 - Offset(r, Rating::BallControl) / 5;        // 11 .. 29

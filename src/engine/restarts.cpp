@@ -8,6 +8,7 @@
 
 #include "match.h"
 #include "random.h"
+#include "rules.h"
 #include "sprite_look.h"
 
 namespace kestrava {
@@ -222,7 +223,7 @@ void RandomizeVelocities(Match& m) {
 }
 
 void SetupKickoff(Match& m) {
-    m.Players.shooter = 0;
+    ForgetShot(m);
     PlaceOutfield(m, FormationBase);
     PlaceKeeper1(m);
     PlaceKeeper2(m);
@@ -327,7 +328,7 @@ bool SetupForEvent(Match& m, int matchEvent) {
     case meCornerTo2: SetupCorner2(m); break;
     default: return false;
     }
-    m.Players.shooter = 0;  // whatever the ball was, it is a set piece now
+    ForgetShot(m);  // whatever the ball was, it is a set piece now
     return true;
 }
 

@@ -25,6 +25,12 @@ void CheckBallOut(Match& m);
 // (which end a pending penalty at that end) and row bounces.
 void StepBall(Match& m);
 
+// The ball is no player's shot any more (a touch, a goal, a restart).
+inline void ForgetShot(Match& m) {
+    m.Players.reachBeaten[Keeper1] = 0;
+    m.Players.reachBeaten[Keeper2] = 0;
+}
+
 // The figures of the player standing at entity 1..22.
 inline TPlayerFigures& FiguresAt(Match& m, int entity) {
     TTeamPlayers& t = m.Players.team[IsTeam1(entity) ? 0 : 1];
