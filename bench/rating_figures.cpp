@@ -159,9 +159,11 @@ bool Plot(const std::vector<TRow>& rows, long count, const char* file) {
     const auto x = [&](int panel, double value) { return Left[panel] + (value - 1) / 98.0 * Width; };
     const auto y = [&](double share) { return Bottom - share / 100.0 * (Bottom - Top); };
 
+    QString seeds = QString::number(count);  // 10,000
+    for (int at = int(seeds.size()) - 3; at > 0; at -= 3) seeds.insert(at, QLatin1Char(','));
     p.drawText(QRect(0, 8, W, 22), Qt::AlignCenter,
                QStringLiteral("A team varied in one rating (all of them: uniform) against a team of 50s, %1 seeds a side")
-                   .arg(count));
+                   .arg(seeds));
     for (int panel = 0; panel < 2; ++panel) {
         p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
         for (int share = 0; share <= 100; share += 20) p.drawLine(QPointF(x(panel, 1), y(share)), QPointF(x(panel, 99), y(share)));
@@ -193,7 +195,7 @@ bool Plot(const std::vector<TRow>& rows, long count, const char* file) {
         }
     }
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
-        const double lx = 70 + double(k) * 115, ly = H - 22;
+        const double lx = 40 + double(k) * 120, ly = H - 22;
         p.setPen(QPen(colours[k], k == 0 ? 3.0 : 2.0));
         p.drawLine(QPointF(lx, ly), QPointF(lx + 22, ly));
         p.setPen(Qt::black);
