@@ -16,10 +16,8 @@ namespace {
 
 // Shots are counted once per this many of the kicker's steps.
 constexpr int ShotCooldownTicks = 10;
-// A dribbler is pressed by anyone within this many columns and rows (inclusive).
-constexpr int PressDistance = 20;
-// The pass search looks this many columns ahead.
-constexpr int PassRange = 49;
+// How close a dribbler is pressed and how far the pass search looks are the player's
+// (TPlayerTraits::pressDistance, passRange: 20 and 49 at every rating 50).
 
 // Base vertical kick speed for a ball this many rows from the middle row.
 int VerticalKickSpeed(int rowsFromMiddle) {
@@ -180,12 +178,12 @@ void SearchPass(Match& m, int index) {
     const int first = team1 ? 1 : 12;
     const int last = team1 ? 11 : 22;
 
-    // The search runs column by column ahead (r = 1..PassRange), each column from the top of
+    // The search runs column by column ahead (r = 1..range), each column from the top of
     // the wedge (row Y - r) down to its bottom (row Y + r), and passes to the first point where
     // a team-mate stands. That point is the team-mate in the wedge with the nearest column,
     // then the topmost row, so the players are looked at instead of the wedge's pixels: the
     // same pass, without some thousands of tests per touch of the ball.
-    // A better passer looks further ahead (PassRange at passing 50).
+    // A better passer looks further ahead (49 columns at passing 50).
     const int range = m.Players.traits[index].passRange;
     int bestR = range + 1, bestW = 0;
     for (int j = first; j <= last; ++j) {

@@ -39,10 +39,13 @@ inline TPlayerFigures& FiguresAt(Match& m, int entity) {
 
 // The length of a step of (dx, dy) pixels in 1/DistanceUnitsPerPixel of a pixel, rounded down.
 // A step in play is a few pixels on either axis, so it comes from a table the compiler makes.
-constexpr std::int64_t SquareRootOf(std::int64_t v) {
-    std::int64_t r = 0;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return r;
+constexpr std::int64_t SquareRootOf(std::int64_t v) {  // rounded down, by halving the range
+    std::int64_t low = 0, high = std::int64_t(1) << 32;
+    while (high - low > 1) {
+        const std::int64_t middle = (low + high) / 2;
+        (middle * middle <= v ? low : high) = middle;
+    }
+    return low;
 }
 constexpr std::int64_t StepLengthOf(std::int64_t dx, std::int64_t dy) {
     return SquareRootOf((dx * dx + dy * dy) * DistanceUnitsPerPixel * DistanceUnitsPerPixel);
