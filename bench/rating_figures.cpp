@@ -104,8 +104,8 @@ TTally PlaySide(const TRatings& ratings, int side, std::uint64_t first, long cou
     for (unsigned w = 0; w < threads; ++w)
         workers.emplace_back([&, w] {
             for (long k; (k = next.fetch_add(1)) < count;) {
-                const TResult r = Play(first + std::uint64_t(k), side == 1 ? &varied : nullptr,
-                                       side == 2 ? &varied : nullptr);
+                const TResult r =
+                    Play(first + std::uint64_t(k), side == 1 ? &varied : nullptr, side == 2 ? &varied : nullptr);
                 // A team of 50s plays exactly the match of a team without a squad.
                 if (ratings == TRatings{}) {
                     const TResult plain = Play(first + std::uint64_t(k), nullptr, nullptr);
@@ -151,22 +151,29 @@ bool Plot(const std::vector<TRow>& rows, long count, const char* file) {
     font.setPixelSize(13);
     p.setFont(font);
 
-    const char* kinds[] = {"uniform", "pace", "ball_control", "passing", "shooting", "tackling", "discipline",
-                           "goalkeeping"};
-    const QColor colours[] = {Qt::black, QColor(0xd6, 0x27, 0x28), QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c),
-                              QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+    const char* kinds[] = {"uniform",  "pace",     "ball_control", "passing",
+                           "shooting", "tackling", "discipline",   "goalkeeping"};
+    const QColor colours[] = {Qt::black,
+                              QColor(0xd6, 0x27, 0x28),
+                              QColor(0x1f, 0x77, 0xb4),
+                              QColor(0x2c, 0xa0, 0x2c),
+                              QColor(0xff, 0x7f, 0x0e),
+                              QColor(0x94, 0x67, 0xbd),
+                              QColor(0x8c, 0x56, 0x4b),
                               QColor(0x17, 0xbe, 0xcf)};
     const auto x = [&](int panel, double value) { return Left[panel] + (value - 1) / 98.0 * Width; };
     const auto y = [&](double share) { return Bottom - share / 100.0 * (Bottom - Top); };
 
     QString seeds = QString::number(count);  // 10,000
     for (int at = int(seeds.size()) - 3; at > 0; at -= 3) seeds.insert(at, QLatin1Char(','));
-    p.drawText(QRect(0, 8, W, 22), Qt::AlignCenter,
-               QStringLiteral("A team varied in one rating (all of them: uniform) against a team of 50s, %1 seeds a side")
-                   .arg(seeds));
+    p.drawText(
+        QRect(0, 8, W, 22), Qt::AlignCenter,
+        QStringLiteral("A team varied in one rating (all of them: uniform) against a team of 50s, %1 seeds a side")
+            .arg(seeds));
     for (int panel = 0; panel < 2; ++panel) {
         p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
-        for (int share = 0; share <= 100; share += 20) p.drawLine(QPointF(x(panel, 1), y(share)), QPointF(x(panel, 99), y(share)));
+        for (int share = 0; share <= 100; share += 20)
+            p.drawLine(QPointF(x(panel, 1), y(share)), QPointF(x(panel, 99), y(share)));
         for (int v = 10; v <= 90; v += 20) p.drawLine(QPointF(x(panel, v), y(0)), QPointF(x(panel, v), y(100)));
         p.setPen(Qt::black);
         p.drawRect(QRectF(x(panel, 1), y(100), Width, Bottom - Top));
@@ -213,9 +220,9 @@ bool Plot(const std::vector<TRow>& rows, long count, const char* file) {
 
 int main(int argc, char** argv) {
     bool csv = false;
-    bool grid = false;  // --grid: every kind at 1, 10, 20, ..., 90, 99 (for the plot)
+    bool grid = false;        // --grid: every kind at 1, 10, 20, ..., 90, 99 (for the plot)
     std::vector<int> chosen;  // --values 70,80,90: every kind at these values
-    std::string only;  // --only KEY: the rows of one rating (or "uniform") and the 50s' row
+    std::string only;         // --only KEY: the rows of one rating (or "uniform") and the 50s' row
     const char* plot = nullptr;
     std::vector<const char*> numbers;
     for (int i = 1; i < argc; ++i) {
@@ -277,8 +284,9 @@ int main(int argc, char** argv) {
 
     std::printf("Seeds %llu..%llu (%ld matches per row and side); the varied team against a team of 50s\n\n",
                 (unsigned long long)first, (unsigned long long)(first + std::uint64_t(count) - 1), count);
-    std::printf("| Varied | Value | As team 1: win / draw / loss %% | goals for : against | As team 2: win / draw / "
-                "loss %% | goals for : against | Both: win / draw / loss %% | goal difference a match |\n");
+    std::printf(
+        "| Varied | Value | As team 1: win / draw / loss %% | goals for : against | As team 2: win / draw / "
+        "loss %% | goals for : against | Both: win / draw / loss %% | goal difference a match |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const TRow& row : rows) {
         std::printf("| %s | %d |", row.what.c_str(), row.value);

@@ -146,7 +146,8 @@ void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow) {
 
 TPlayerFigures PlayerFigures(const Match& m, int team, int member) {
     if (!IsTeamNumber(team) || member < 0 || member >= MaxSquadPlayers) return {};
-    TPlayerFigures f = m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
+    TPlayerFigures f =
+        m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
     if (const int entity = member < SquadSize(m, team) ? EntityOf(m, team, member) : 0) {
         f.minutes += m.MatchMinute - f.onSince;
         f.onSince = m.MatchMinute;

@@ -45,18 +45,18 @@ struct TPlayerTraits {
 
 // What one member of a squad did in the match. Distances are in 1/1024 of a pitch pixel.
 struct TPlayerFigures {
-    std::int32_t goals = 0;      // goals for his team with his touch the last
-    std::int32_t ownGoals = 0;   // goals for the other team with his touch the last
-    std::int32_t shots = 0;      // as the team's statistics count shots
+    std::int32_t goals = 0;     // goals for his team with his touch the last
+    std::int32_t ownGoals = 0;  // goals for the other team with his touch the last
+    std::int32_t shots = 0;     // as the team's statistics count shots
     std::int32_t foulsCommitted = 0;
     std::int32_t foulsSuffered = 0;
-    std::int32_t freeKicks = 0;   // free kicks given for a foul on him: he takes them
-    std::int32_t penalties = 0;   // penalties given for a foul on him: he takes them
-    std::int32_t corners = 0;     // corners he takes
-    std::int32_t touches = 0;     // times he reached the ball
+    std::int32_t freeKicks = 0;  // free kicks given for a foul on him: he takes them
+    std::int32_t penalties = 0;  // penalties given for a foul on him: he takes them
+    std::int32_t corners = 0;    // corners he takes
+    std::int32_t touches = 0;    // times he reached the ball
     std::int32_t substitutedOn = 0;
     std::int32_t substitutedOff = 0;
-    std::int64_t distance = 0;    // covered in his steps of play
+    std::int64_t distance = 0;  // covered in his steps of play
     // Minutes on the pitch: those of his spells that have ended (PlayerFigures adds the one
     // running), and the minute his running spell began.
     std::int32_t minutes = 0;

@@ -22,10 +22,10 @@ TPlayerTraits TraitsOf(const TRatings& r, bool keeper) {
         t.moveExtra = goalkeeping * 65536 / 50;
         t.takeReach = goalkeeping * 65536 / 20;
     } else {
-        t.moveExtra = Offset(r, Rating::Pace) * 65536 / 250;          // +-0.196 at 99 and 1
-        t.takeReach = Offset(r, Rating::Tackling) * 65536 / 30;       // +-1.63 pixels at 99 and 1
+        t.moveExtra = Offset(r, Rating::Pace) * 65536 / 250;     // +-0.196 at 99 and 1
+        t.takeReach = Offset(r, Rating::Tackling) * 65536 / 30;  // +-1.63 pixels at 99 and 1
     }
-    t.pressDistance = 20 - Offset(r, Rating::BallControl) / 5;        // 11 .. 29
+    t.pressDistance = 20 - Offset(r, Rating::BallControl) / 5;  // 11 .. 29
     const int passing = Offset(r, Rating::Passing);
     t.passRange = 49 + (passing > 0 ? passing : 0);
     // Up to 2.37 times as fast; a pass stays under the 10 pixels a tick that would have

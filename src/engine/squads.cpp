@@ -93,20 +93,19 @@ SquadError Fault(int team, SquadError::Part part, int row, std::string field, co
 std::optional<SquadError> CheckPlayer(const SquadPlayer& p, int team, SquadError::Part part, int row) {
     if (p.id == NoPlayerId) return Fault(team, part, row, "id", "missing; every player has the host's id");
     if (p.id < 0 || p.id > MaxPlayerId)
-        return Fault(team, part, row, "id",
-                     std::to_string(p.id) + " is out of range; ids are whole numbers 0.." + std::to_string(MaxPlayerId));
+        return Fault(
+            team, part, row, "id",
+            std::to_string(p.id) + " is out of range; ids are whole numbers 0.." + std::to_string(MaxPlayerId));
     if (p.name.empty()) return Fault(team, part, row, "name", "missing; every player has a name");
     const auto characters = NameCharacters(p.name);
-    if (!characters)
-        return Fault(team, part, row, "name", "not valid UTF-8 text, or it holds control characters");
+    if (!characters) return Fault(team, part, row, "name", "not valid UTF-8 text, or it holds control characters");
     if (*characters > MaxNameCharacters)
-        return Fault(team, part, row, "name",
-                     std::to_string(*characters) + " characters; a name has at most " +
-                         std::to_string(MaxNameCharacters));
+        return Fault(
+            team, part, row, "name",
+            std::to_string(*characters) + " characters; a name has at most " + std::to_string(MaxNameCharacters));
     if (p.number == 0) return Fault(team, part, row, "number", "missing; every player wears a shirt number 1..99");
     if (p.number < MinShirtNumber || p.number > MaxShirtNumber)
-        return Fault(team, part, row, "number",
-                     std::to_string(p.number) + " is out of range; shirt numbers are 1..99");
+        return Fault(team, part, row, "number", std::to_string(p.number) + " is out of range; shirt numbers are 1..99");
     for (int k = 0; k < RatingCount; ++k) {
         const int v = p.ratings.value[static_cast<std::size_t>(k)];
         if (!IsRating(v))
@@ -123,18 +122,18 @@ std::optional<SquadError> CheckSquad(const TeamSquad& squad, int team) {
     const auto characters = NameCharacters(squad.name);
     if (!characters) return Fault(team, Part::Team, 0, "name", "not valid UTF-8 text, or it holds control characters");
     if (*characters > MaxNameCharacters)
-        return Fault(team, Part::Team, 0, "name",
-                     std::to_string(*characters) + " characters; a name has at most " +
-                         std::to_string(MaxNameCharacters));
+        return Fault(
+            team, Part::Team, 0, "name",
+            std::to_string(*characters) + " characters; a name has at most " + std::to_string(MaxNameCharacters));
     if (squad.pitch.empty())
         return Fault(team, Part::Team, 0, "pitch", "no players, so no keeper; eleven play, row 1 the keeper");
     if (squad.pitch.size() != PitchPlayers)
         return Fault(team, Part::Team, 0, "pitch",
                      std::to_string(squad.pitch.size()) + " players; eleven play, row 1 the keeper");
     if (squad.bench.size() > MaxBenchPlayers)
-        return Fault(team, Part::Team, 0, "bench",
-                     std::to_string(squad.bench.size()) + " players; a bench has at most " +
-                         std::to_string(MaxBenchPlayers));
+        return Fault(
+            team, Part::Team, 0, "bench",
+            std::to_string(squad.bench.size()) + " players; a bench has at most " + std::to_string(MaxBenchPlayers));
 
     std::set<int> numbers;
     std::set<std::int64_t> ids;

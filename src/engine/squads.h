@@ -77,9 +77,9 @@ struct SquadPlayer {
 };
 
 struct TeamSquad {
-    std::string name;                 // UTF-8, may be empty
-    std::vector<SquadPlayer> pitch;   // the eleven who start, row 1 the keeper
-    std::vector<SquadPlayer> bench;   // 0..MaxBenchPlayers substitutes
+    std::string name;                // UTF-8, may be empty
+    std::vector<SquadPlayer> pitch;  // the eleven who start, row 1 the keeper
+    std::vector<SquadPlayer> bench;  // 0..MaxBenchPlayers substitutes
     bool operator==(const TeamSquad&) const = default;
 
     int Size() const { return static_cast<int>(pitch.size() + bench.size()); }

@@ -35,7 +35,7 @@ public:
     void TickMoved(Match& m) override {
         ++ticks;
         if (ticks == 700) RaiseSubstitution(m, 4, 2);
-        if (ticks == 701) RaiseSubstitution(m, 1, 1);  // waits for the first to end
+        if (ticks == 701) RaiseSubstitution(m, 1, 1);   // waits for the first to end
         if (ticks == 1500) RaiseSubstitution(m, 4, 2);  // the same player back on
     }
     void Idle(Match& m) override { ClickClose(m, *this, {}); }
@@ -183,8 +183,11 @@ TEST(PlayerFigures, AGoalIsTheLastTouchersOwnGoalOrNobodys) {
         int toucher;  // 0: nobody has touched the ball
         int team;     // the team that scores
         int TPlayerFigures::*figure;
-    } cases[] = {{9, 1, &TPlayerFigures::goals}, {20, 2, &TPlayerFigures::goals},
-                 {14, 1, &TPlayerFigures::ownGoals}, {3, 2, &TPlayerFigures::ownGoals}, {0, 1, nullptr}};
+    } cases[] = {{9, 1, &TPlayerFigures::goals},
+                 {20, 2, &TPlayerFigures::goals},
+                 {14, 1, &TPlayerFigures::ownGoals},
+                 {3, 2, &TPlayerFigures::ownGoals},
+                 {0, 1, nullptr}};
     for (const auto& c : cases) {
         Match m;
         SpreadOut(m);

@@ -5,8 +5,8 @@
 // draw what they draw at 50, whatever they decide.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -271,7 +271,7 @@ TEST(Ratings, NoRatingDrawsFromTheRandomStream) {
                 m.Entities[t.kicker] = {.X = t.x, .Y = t.y, .VX = 2.0, .VY = 1.0};
                 m.Entities[BallIndex] = {.X = t.x + 2, .Y = t.y + 1, .VX = 1.0};
                 if (t.mateX) {
-                    m.Entities[8] = {.X = t.mateX, .Y = t.mateY};  // the team-mate ahead
+                    m.Entities[8] = {.X = t.mateX, .Y = t.mateY};    // the team-mate ahead
                     m.Entities[13] = {.X = t.x + 10, .Y = t.y + 5};  // and an opponent pressing
                 }
                 SetRandomSeed(m.Rng, 7);

@@ -51,7 +51,8 @@ TEST(Squads, TheCheckNamesThePlaceAndTheFaultOfTheFirstWrongThing) {
         {"two players with one number", [](TeamSquad& s) { s.bench[2].number = 7; }, Part::Bench, 3, "number",
          "team 2, bench row 3, number: 7 is worn by another player of the team"},
         {"a rating of 0", [](TeamSquad& s) { s.pitch[3].ratings.Set(Rating::Tackling, 0); }, Part::Pitch, 4,
-         "rating \"tackling\"", "team 2, pitch row 4, rating \"tackling\": 0 is out of range; ratings are whole numbers 1..99"},
+         "rating \"tackling\"",
+         "team 2, pitch row 4, rating \"tackling\": 0 is out of range; ratings are whole numbers 1..99"},
         {"a rating of 100", [](TeamSquad& s) { s.bench[0].ratings.Set(Rating::Goalkeeping, 100); }, Part::Bench, 1,
          "rating \"goalkeeping\"",
          "team 2, bench row 1, rating \"goalkeeping\": 100 is out of range; ratings are whole numbers 1..99"},
@@ -82,7 +83,8 @@ TEST(Squads, TheCheckNamesThePlaceAndTheFaultOfTheFirstWrongThing) {
 }
 
 TEST(Squads, AnyBenchFromNoneToTwelveAndNamesOfFortyCharactersPass) {
-    for (int bench : {0, 1, 4, MaxBenchPlayers}) EXPECT_EQ(CheckSquad(NamedSquad("Дом", bench), 1), std::nullopt) << bench;
+    for (int bench : {0, 1, 4, MaxBenchPlayers})
+        EXPECT_EQ(CheckSquad(NamedSquad("Дом", bench), 1), std::nullopt) << bench;
     TeamSquad s = NamedSquad("Дом", 3, TRatings::Uniform(MinRating));
     s.pitch[0].name = std::string(40, 'a');
     std::string cyrillic;
@@ -108,17 +110,17 @@ TEST(Squads, NamesAreCountedInCharactersOfValidUtf8WithoutControlCharacters) {
         {"Игрок 1", 7},
         {"Müller", 6},
         {"李", 1},
-        {"\xF0\x9F\x98\x80", 1},       // U+1F600
-        {"\x7F", std::nullopt},        // DEL
-        {"\xC2\x85", std::nullopt},    // U+0085, a C1 control
-        {"\xC2\xA0", 1},               // U+00A0, no control
-        {"\xC0\x80", std::nullopt},    // an overlong NUL
-        {"\xE0\x80\xAF", std::nullopt},  // an overlong '/'
-        {"\xED\xA0\x80", std::nullopt},  // a surrogate
+        {"\xF0\x9F\x98\x80", 1},             // U+1F600
+        {"\x7F", std::nullopt},              // DEL
+        {"\xC2\x85", std::nullopt},          // U+0085, a C1 control
+        {"\xC2\xA0", 1},                     // U+00A0, no control
+        {"\xC0\x80", std::nullopt},          // an overlong NUL
+        {"\xE0\x80\xAF", std::nullopt},      // an overlong '/'
+        {"\xED\xA0\x80", std::nullopt},      // a surrogate
         {"\xF4\x90\x80\x80", std::nullopt},  // above U+10FFFF
-        {"\x80", std::nullopt},          // a continuation first
-        {"\xD0", std::nullopt},          // cut short
-        {"\xD0\x41", std::nullopt},      // no continuation
+        {"\x80", std::nullopt},              // a continuation first
+        {"\xD0", std::nullopt},              // cut short
+        {"\xD0\x41", std::nullopt},          // no continuation
     };
     for (const auto& c : cases) EXPECT_EQ(NameCharacters(c.text), c.characters) << c.text;
 }
