@@ -44,8 +44,8 @@ void ScoreGoal(Match& m, int team) {
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
     TEntity& ball = m.Entities[BallIndex];
     ball.X = CentreColumn(m);
-    ForgetShot(m);
     ball.VX = -0.2 * ball.VX;
+    ForgetShot(m);
     m.MatchEvent = meGoal;
 
     if (team == 1 && m.PlayPhase == ppPenalty1) {
