@@ -153,6 +153,7 @@ void RecordDispatched(Match& m, int event) {
         const int off = m.Sheet.pitch[row];
         const int on = m.Sheet.bench[bench];
         std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
+        SubstitutePlayers(m, UserTeam(m), static_cast<int>(row) + 1, static_cast<int>(bench) + 1);
         MatchEventRecord& e =
             RecordEvent(m, MatchEventKind::Substitution, UserTeam(m), SubstitutedEntity(m, static_cast<int>(row) + 1));
         e.off = off;
