@@ -66,6 +66,7 @@
 #include "kestrava/host_values.h"
 #include "kestrava/inputs.h"
 #include "kestrava/result.h"
+#include "kestrava/squads.h"
 #include "kestrava/version.h"
 
 namespace kestrava {
@@ -94,6 +95,10 @@ public:
     MatchEngine(const HostValues& values, std::uint64_t seed);
     // The same with a seed from the wall clock: a different match every time.
     explicit MatchEngine(const HostValues& values = {});
+    // The same with the host's squads, which go in before the match is shown and stay for the
+    // whole match. A squad SquadFault refuses: invalid_argument with its message, naming the
+    // place.
+    MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads);
     MatchEngine(const MatchEngine& other);
     MatchEngine& operator=(const MatchEngine& other);
     // Leaves `other` moved-from: every call on it but assignment and destruction throws.
@@ -147,6 +152,11 @@ public:
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
     MatchStatistics Statistics() const;
+    // Every player of team 1 or 2's squad (pitch list, then bench) with his figures so far.
+    // A team's shots, free kicks, penalties and corners add up to its statistics; its goals
+    // are its players' goals, the other team's own goals and goals nobody had touched the
+    // ball for. Another team: invalid_argument.
+    std::vector<PlayerStatistics> Players(int team) const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
     // Null pixels, a width or height of 0 or less, or a stride below the width:
@@ -162,7 +172,8 @@ public:
     // The match file of the match so far: seed, host values and every input at its moment. It
     // names the provider "random" when the match answers with the built-in random one (from a
     // file that named it), else "zero": a host's own provider is the host's to set again on
-    // the match played back. A match seeded from the clock has none: logic_error.
+    // the match played back. A match seeded from the clock has none: logic_error; so has a
+    // match with a host's squad, which a match file does not carry yet.
     std::string ToMatchFile() const;
     // Goals, penalties given and shots at goal so far, in order.
     std::vector<KeyMoment> Moments() const;

@@ -1,12 +1,13 @@
 // The C interface (include/kestrava/kestrava.h) over the C++ match object: every call is
 // checked, every exception is caught here and turned into a status with its message on the
 // handle, and the C callbacks are wrapped as the C++ hooks and provider.
-#include "kestrava/kestrava.h"
 #include "engine/closing_rule.h"
+#include "kestrava/kestrava.h"
 
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ struct kestrava_match {
     kestrava::MatchEngine engine;
     mutable std::string error;  // the last failing call's message; "" after a success
     mutable int depth = 0;      // calls of this handle running (above 0: inside its callbacks)
+};
+
+struct kestrava_squads {
+    std::optional<kestrava::Squad> team[2];
+    std::string error;
 };
 
 namespace kestrava::capi {
@@ -77,8 +83,9 @@ kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
     if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the match is NULL");
     if (match->depth > 0)
         return Fail(match, KESTRAVA_REENTERED,
-                    std::string(name) + ": called from the match's own callback; a match cannot be driven from "
-                                        "inside itself");
+                    std::string(name) +
+                        ": called from the match's own callback; a match cannot be driven from "
+                        "inside itself");
     const InProgress inProgress(match);
     try {
         const kestrava_status status = f();
@@ -145,9 +152,9 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
     *count = list.size();
     if (!out && capacity > 0) return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the array is NULL");
     if (capacity < list.size())
-        return Fail(match, KESTRAVA_BUFFER_TOO_SMALL,
-                    std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
-                        std::to_string(capacity));
+        return Fail(
+            match, KESTRAVA_BUFFER_TOO_SMALL,
+            std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " + std::to_string(capacity));
     for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
     if (match) match->error.clear();
     return KESTRAVA_OK;
@@ -156,8 +163,8 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
 kestrava::HostValues ValuesOf(const kestrava_host_values& v) {
     const auto range = [](const char* field, std::int32_t value, std::int32_t min, std::int32_t max) {
         if (value < min || value > max)
-            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) +
-                                        ", not " + std::to_string(min) + ".." + std::to_string(max));
+            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) + ", not " +
+                                        std::to_string(min) + ".." + std::to_string(max));
     };
     range("round", v.round, 0, 255);
     range("user_club", v.user_club, 0, 255);
@@ -202,15 +209,17 @@ static_assert(int(kestrava::Phase::Closed) == KESTRAVA_PHASE_CLOSED);
 static_assert(int(kestrava::EventKind::Tactic) == KESTRAVA_EVENT_TACTIC);
 static_assert(int(kestrava::MatchEnd::DecidedOnClosing) == KESTRAVA_END_DECIDED_ON_CLOSING);
 static_assert(int(kestrava::Tactic::Fortress) == KESTRAVA_FORTRESS && int(kestrava::Competition::Cup) == KESTRAVA_CUP);
-static_assert(kestrava::MatchEngine::MaxTimeMs == KESTRAVA_MAX_TIME_MS && kestrava::MatchEngine::TickMs == KESTRAVA_TICK_MS);
+static_assert(kestrava::MatchEngine::MaxTimeMs == KESTRAVA_MAX_TIME_MS &&
+              kestrava::MatchEngine::TickMs == KESTRAVA_TICK_MS);
 static_assert(kestrava::PitchWidth == KESTRAVA_PITCH_WIDTH && kestrava::PitchHeight == KESTRAVA_PITCH_HEIGHT);
 
 kestrava::PixelBuffer Buffer(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
     if (!pixels || width <= 0 || height <= 0 || stride < width)
-        throw std::invalid_argument("a pixel buffer needs pixels, a width and height above 0 and a stride of at "
-                                    "least the width (pixels " +
-                                    std::string(pixels ? "set" : "NULL") + ", width " + std::to_string(width) +
-                                    ", height " + std::to_string(height) + ", stride " + std::to_string(stride) + ")");
+        throw std::invalid_argument(
+            "a pixel buffer needs pixels, a width and height above 0 and a stride of at "
+            "least the width (pixels " +
+            std::string(pixels ? "set" : "NULL") + ", width " + std::to_string(width) + ", height " +
+            std::to_string(height) + ", stride " + std::to_string(stride) + ")");
     return {pixels, width, height, stride};
 }
 
@@ -312,7 +321,8 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
                 if (!kestrava::ProviderGoalsTaken(g1, g2))
                     throw CallbackFailed("the result provider answered " + std::to_string(g1) + ":" +
                                          std::to_string(g2) + ", goals are 0.." +
-                                         std::to_string(kestrava::MaxProviderGoals) + "; the match is as it was before the close");
+                                         std::to_string(kestrava::MaxProviderGoals) +
+                                         "; the match is as it was before the close");
                 goals1 = g1;
                 goals2 = g2;
             };
@@ -392,9 +402,8 @@ kestrava_status kestrava_substitute(kestrava_match* match, int32_t pitch_row, in
 }
 
 kestrava_status kestrava_change_tactic(kestrava_match* match, int32_t tactic, int32_t* outcome) {
-    return Call(match, "kestrava_change_tactic", [&] {
-        return Outcome(match->engine.Apply(kestrava::Input::Play(kestrava::Tactic(tactic))), outcome);
-    });
+    return Call(match, "kestrava_change_tactic",
+                [&] { return Outcome(match->engine.Apply(kestrava::Input::Play(kestrava::Tactic(tactic))), outcome); });
 }
 
 kestrava_status kestrava_close(kestrava_match* match, int32_t* outcome) {
@@ -546,3 +555,173 @@ kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestr
 }
 
 }  // extern "C"
+
+// ---- Squads and every player's figures ---------------------------------------------------------
+
+namespace kestrava::capi {
+namespace {
+
+kestrava_status SquadsFail(kestrava_squads* squads, const std::string& message) {
+    try {
+        squads->error = message;
+    } catch (...) {
+    }
+    return KESTRAVA_INVALID_ARGUMENT;
+}
+
+// A reading call: answered from the match's own callbacks too; what it throws becomes a status.
+template <class F>
+kestrava_status Reading(const kestrava_match* match, const char* name, F&& f) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the match is NULL");
+    try {
+        return f();
+    } catch (const std::invalid_argument& e) {
+        return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(match, KESTRAVA_NO_MEMORY, std::string(name) + ": out of memory");
+    } catch (const std::exception& e) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": " + e.what());
+    } catch (...) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": an unknown exception");
+    }
+}
+
+kestrava::Squads SquadsOf(const kestrava_squads& s) {
+    kestrava::Squads out;
+    out.team1 = s.team[0];
+    out.team2 = s.team[1];
+    return out;
+}
+
+}  // namespace
+}  // namespace kestrava::capi
+
+kestrava_squads* kestrava_squads_new(void) { return new (std::nothrow) kestrava_squads(); }
+
+void kestrava_squads_free(kestrava_squads* squads) { delete squads; }
+
+const char* kestrava_squads_error_message(const kestrava_squads* squads) { return squads ? squads->error.c_str() : ""; }
+
+kestrava_status kestrava_squads_set_name(kestrava_squads* squads, int32_t team, const char* name) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    if (team != 1 && team != 2)
+        return SquadsFail(squads, "kestrava_squads_set_name: there are teams 1 and 2, not " + std::to_string(team));
+    if (!name) return SquadsFail(squads, "kestrava_squads_set_name: the name is NULL");
+    try {
+        auto& t = squads->team[team - 1];
+        if (!t) t.emplace();
+        t->name = name;
+    } catch (...) {
+        return SquadsFail(squads, "kestrava_squads_set_name: out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_squads_add_player(kestrava_squads* squads, int32_t team, int32_t list, int64_t id,
+                                           const char* name, int32_t number, const int32_t* ratings,
+                                           size_t rating_count) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    const std::string call = "kestrava_squads_add_player: ";
+    if (team != 1 && team != 2)
+        return SquadsFail(squads, call + "there are teams 1 and 2, not " + std::to_string(team));
+    if (list != KESTRAVA_SQUAD_PITCH && list != KESTRAVA_SQUAD_BENCH)
+        return SquadsFail(squads, call + "list " + std::to_string(list) +
+                                      " is neither KESTRAVA_SQUAD_PITCH (0) nor KESTRAVA_SQUAD_BENCH (1)");
+    if (!name) return SquadsFail(squads, call + "the name is NULL");
+    if (!ratings && rating_count > 0) return SquadsFail(squads, call + "the ratings are NULL");
+    try {
+        kestrava::Player p;
+        p.id = id;
+        p.name = name;
+        p.number = number;
+        int* fields[KESTRAVA_RATING_COUNT] = {&p.ratings.pace,       &p.ratings.ballControl, &p.ratings.passing,
+                                              &p.ratings.shooting,   &p.ratings.tackling,    &p.ratings.discipline,
+                                              &p.ratings.goalkeeping};
+        for (std::size_t k = 0; k < rating_count && k < std::size_t(KESTRAVA_RATING_COUNT); ++k)
+            *fields[k] = ratings[k];
+        for (std::size_t k = KESTRAVA_RATING_COUNT; k < rating_count; ++k)
+            if (ratings[k] != 50)
+                return SquadsFail(squads, call + "rating " + std::to_string(k) + " is none this library knows (0.." +
+                                              std::to_string(KESTRAVA_RATING_COUNT - 1) + ")");
+        auto& t = squads->team[team - 1];
+        if (!t) t.emplace();
+        (list == KESTRAVA_SQUAD_PITCH ? t->pitch : t->bench).push_back(std::move(p));
+    } catch (...) {
+        return SquadsFail(squads, call + "out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_squads_check(kestrava_squads* squads, int32_t* team, int32_t* part, int32_t* row) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    if (team) *team = 0;
+    if (part) *part = 0;
+    if (row) *row = 0;
+    try {
+        for (int k = 1; k <= 2; ++k) {
+            if (!squads->team[k - 1]) continue;
+            if (const auto issue = kestrava::SquadFault(*squads->team[k - 1], k)) {
+                if (team) *team = issue->team;
+                if (part) *part = int32_t(issue->part);
+                if (row) *row = issue->row;
+                return SquadsFail(squads, issue->message);
+            }
+        }
+    } catch (...) {
+        return SquadsFail(squads, "kestrava_squads_check: out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
+                                               const kestrava_squads* squads, kestrava_match** match) {
+    return Make(match, "kestrava_match_new_with_squads", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        if (!squads) throw std::invalid_argument("the squads are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values), seed, SquadsOf(*squads));
+    });
+}
+
+kestrava_status kestrava_player_figures_get(const kestrava_match* match, int32_t team, kestrava_player_figures* figures,
+                                            size_t capacity, size_t* count) {
+    return Reading(match, "kestrava_player_figures_get", [&] {
+        return PutList(match, "kestrava_player_figures_get", match->engine.Players(team), figures, capacity, count,
+                       [](const kestrava::PlayerStatistics& p) {
+                           kestrava_player_figures c{};
+                           c.id = p.id;
+                           c.team = p.team;
+                           c.member = p.member;
+                           c.number = p.number;
+                           c.on_pitch = p.onPitch ? 1 : 0;
+                           c.goals = p.goals;
+                           c.own_goals = p.ownGoals;
+                           c.shots = p.shots;
+                           c.fouls_committed = p.foulsCommitted;
+                           c.fouls_suffered = p.foulsSuffered;
+                           c.free_kicks = p.freeKicks;
+                           c.penalties = p.penalties;
+                           c.corners = p.corners;
+                           c.touches = p.touches;
+                           c.minutes = p.minutes;
+                           c.substituted_on = p.substitutedOn;
+                           c.substituted_off = p.substitutedOff;
+                           c.distance_pixels = p.distancePixels;
+                           c.distance_metres = p.distanceMetres;
+                           return c;
+                       });
+    });
+}
+
+kestrava_status kestrava_player_name(const kestrava_match* match, int32_t team, int32_t member, char* buffer,
+                                     size_t size, size_t* length) {
+    return Reading(match, "kestrava_player_name", [&] {
+        const std::vector<kestrava::PlayerStatistics> players = match->engine.Players(team);
+        if (member < 0 || std::size_t(member) >= players.size())
+            throw std::invalid_argument("team " + std::to_string(team) + " has members 0.." +
+                                        std::to_string(players.size() - 1) + ", not " + std::to_string(member));
+        return PutText(match, "kestrava_player_name", players[std::size_t(member)].name, buffer, size, length);
+    });
+}

@@ -16,6 +16,7 @@
 #include "engine/host_values.h"
 #include "engine/match_events.h"
 #include "engine/match_file.h"
+#include "engine/players.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
 #include "engine/restarts.h"
@@ -32,9 +33,10 @@ namespace {
 // the match's own timers.
 constexpr int CloseByRule = 1;
 
-
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
+static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
+              int(SquadIssue::Part::Pitch) == int(SquadError::Part::Pitch));
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
 
 // A hook or provider with the lock that makes its calls take turns: shared by a match and
@@ -73,7 +75,64 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
+// The engine's squad of a host's, or the fault that keeps it off the pitch (a rating beyond
+// what CheckSquad can be shown, said as it says it).
+TeamSquad EngineSquad(const Squad& squad, int team, std::string& fault, SquadError& where) {
+    TeamSquad t;
+    t.name = squad.name;
+    const auto player = [&](const Player& p, const char* list, std::size_t row) {
+        SquadPlayer q;
+        q.id = p.id;
+        q.name = p.name;
+        q.number = p.number;
+        const int values[RatingCount] = {p.ratings.pace,       p.ratings.ballControl, p.ratings.passing,
+                                         p.ratings.shooting,   p.ratings.tackling,    p.ratings.discipline,
+                                         p.ratings.goalkeeping};
+        for (int k = 0; k < RatingCount; ++k) {
+            if ((values[k] < 0 || values[k] > 255) && fault.empty()) {
+                where.team = team;
+                where.part = list[0] == 'p' ? SquadError::Part::Pitch : SquadError::Part::Bench;
+                where.row = int(row + 1);
+                where.field = "rating \"" + std::string(RatingKey(k)) + "\"";
+                fault = "team " + std::to_string(team) + ", " + list + " row " + std::to_string(row + 1) +
+                        ", rating \"" + std::string(RatingKey(k)) + "\": " + std::to_string(values[k]) +
+                        " is out of range; ratings are whole numbers 1..99";
+            }
+            q.ratings.value[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(values[k] < 0 || values[k] > 255 ? 0 : values[k]);
+        }
+        return q;
+    };
+    for (std::size_t k = 0; k < squad.pitch.size(); ++k) t.pitch.push_back(player(squad.pitch[k], "pitch", k));
+    for (std::size_t k = 0; k < squad.bench.size(); ++k) t.bench.push_back(player(squad.bench[k], "bench", k));
+    return t;
+}
+
 }  // namespace
+
+std::optional<SquadIssue> SquadFault(const Squad& squad, int team) {
+    SquadIssue issue;
+    issue.team = team;
+    if (team != 1 && team != 2) {
+        issue.team = 0;
+        issue.message = "team " + std::to_string(team) + ": there are teams 1 and 2";
+        return issue;
+    }
+    std::string fault;
+    SquadError where;
+    const TeamSquad t = EngineSquad(squad, team, fault, where);
+    if (fault.empty()) {
+        const auto e = CheckSquad(t, team);
+        if (!e) return std::nullopt;
+        where = *e;
+        fault = e->message;
+    }
+    issue.part = SquadIssue::Part(int(where.part));
+    issue.row = where.row;
+    issue.field = where.field;
+    issue.message = fault;
+    return issue;
+}
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
 int VersionNumber() { return KESTRAVA_VERSION_NUMBER; }
@@ -111,8 +170,8 @@ struct MatchEngine::State {
     // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
     // match is such a call too, since it runs a copy of the match's provider.
     mutable bool busy = false;
-    std::exception_ptr failed;    // the first exception a hook threw during that call
-    std::string line;             // the tick hook's line, kept to spare an allocation a tick
+    std::exception_ptr failed;  // the first exception a hook threw during that call
+    std::string line;           // the tick hook's line, kept to spare an allocation a tick
 
     State() = default;
     State(const State& o)
@@ -139,7 +198,8 @@ struct MatchEngine::State {
             }
             if (goals1 < 0 || goals2 < 0 || goals1 > MaxProviderGoals || goals2 > MaxProviderGoals)
                 throw std::invalid_argument("kestrava: the result provider answered " + std::to_string(goals1) + ":" +
-                                            std::to_string(goals2) + "; each team's goals must be 0.." + std::to_string(MaxProviderGoals));
+                                            std::to_string(goals2) + "; each team's goals must be 0.." +
+                                            std::to_string(MaxProviderGoals));
         };
     }
 
@@ -223,15 +283,31 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}) {
+    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr) {
         values = v;
         CreateFlow(m);
+        if (squads) GiveSquads(*squads);
         // Declared as the program declares its matches.
         DeclareMatch(m, v);
         SetScript(m, std::move(script));
         Observer o(*this, false);
         ShowMatch(m, o);
         start = std::make_shared<const Match>(m);
+    }
+
+    // The host's squads, before the match is shown: a fault is the constructor's
+    // invalid_argument, naming the place.
+    void GiveSquads(const Squads& squads) {
+        const std::optional<Squad>* teams[2] = {&squads.team1, &squads.team2};
+        for (int team = 1; team <= 2; ++team) {
+            if (!*teams[team - 1]) continue;
+            std::string fault;
+            SquadError where;
+            const TeamSquad t = EngineSquad(**teams[team - 1], team, fault, where);
+            if (fault.empty())
+                if (auto e = SetSquad(m, team, t)) fault = e->message;
+            if (!fault.empty()) throw std::invalid_argument(Named("MatchEngine", fault));
+        }
     }
 
     void RethrowFailure() {
@@ -290,9 +366,7 @@ struct MatchEngine::State {
     }
 };
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Marks a match as running its hooks for the length of one call.
 class MatchEngine::Busy {
@@ -326,6 +400,14 @@ MatchEngine::MatchEngine(const HostValues& values) {
     state_->Start(values);
 }
 
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads) {
+    CheckValues(values);
+    CheckSeed(seed);
+    state_ = std::make_unique<State>();
+    SetRandomSeed(state_->m.Rng, seed);
+    state_->Start(values, {}, &squads);
+}
+
 MatchEngine::MatchEngine(const MatchEngine& other) {
     const State& s = other.Read("MatchEngine(const MatchEngine&)");
     if (s.busy) throw std::logic_error(Named("MatchEngine", "a match cannot be copied from inside its own hook"));
@@ -348,8 +430,9 @@ MatchEngine::~MatchEngine() = default;
 MatchEngine::State& MatchEngine::Use(const char* call) {
     if (!state_) throw std::logic_error(Named(call, "this MatchEngine has been moved from"));
     if (state_->busy)
-        throw std::logic_error(Named(call, "called from the match's own hook or provider; a match cannot be driven "
-                                           "from inside itself"));
+        throw std::logic_error(Named(call,
+                                     "called from the match's own hook or provider; a match cannot be driven "
+                                     "from inside itself"));
     return *state_;
 }
 
@@ -384,9 +467,9 @@ std::int64_t MatchEngine::Now() const { return Read("Now").m.Time.Now(); }
 void MatchEngine::AdvanceTo(std::int64_t ms) {
     State& s = Use("AdvanceTo");
     if (ms < s.m.Time.Now() || ms > MaxTimeMs)
-        throw std::invalid_argument(Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
-                                                           std::to_string(s.m.Time.Now()) + " .. " +
-                                                           std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(
+            Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
+                                   std::to_string(s.m.Time.Now()) + " .. " + std::to_string(MaxTimeMs) + " ms)"));
     Busy busy(s);
     State::Observer o(s, false);
     s.Run(o, ms);
@@ -406,8 +489,8 @@ void MatchEngine::Step() {
 void MatchEngine::AdvanceToMinute(int minute) {
     State& s = Use("AdvanceToMinute");
     if (minute < 1 || minute > MaxMinute)
-        throw std::invalid_argument(Named("AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " +
-                                                                 std::to_string(minute)));
+        throw std::invalid_argument(Named(
+            "AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " + std::to_string(minute)));
     Busy busy(s);
     State::Observer o(s, false);
     Match& m = s.m;
@@ -455,8 +538,7 @@ InputOutcome MatchEngine::Apply(const Input& input) {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
         // Recorded either way, as the program records it; dropped from the finish on.
-        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
-                                                                    : InputOutcome::MatchFinished;
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
@@ -552,15 +634,51 @@ MatchStatistics MatchEngine::Statistics() const {
     return s;
 }
 
+std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
+    const Match& m = Read("Players").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Players", "there are teams 1 and 2, not " + std::to_string(team)));
+    std::vector<PlayerStatistics> players;
+    const int size = SquadSize(m, team);
+    players.reserve(static_cast<std::size_t>(size));
+    for (int member = 0; member < size; ++member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        PlayerStatistics p;
+        p.team = team;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        p.onPitch = EntityOf(m, team, member) != 0;
+        p.goals = f.goals;
+        p.ownGoals = f.ownGoals;
+        p.shots = f.shots;
+        p.foulsCommitted = f.foulsCommitted;
+        p.foulsSuffered = f.foulsSuffered;
+        p.freeKicks = f.freeKicks;
+        p.penalties = f.penalties;
+        p.corners = f.corners;
+        p.touches = f.touches;
+        p.minutes = f.minutes;
+        p.substitutedOn = f.substitutedOn;
+        p.substitutedOff = f.substitutedOff;
+        p.distancePixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        p.distanceMetres = DistanceMetres(f);
+        players.push_back(std::move(p));
+    }
+    return players;
+}
+
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
-        throw std::invalid_argument(Named(
-            "DrawEntities", "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
-                            "width (pixels " +
-                                std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
-                                ", height " + std::to_string(target.height) + ", stride " +
-                                std::to_string(target.stride) + ")"));
+        throw std::invalid_argument(
+            Named("DrawEntities",
+                  "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
+                  "width (pixels " +
+                      std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
+                      ", height " + std::to_string(target.height) + ", stride " + std::to_string(target.stride) + ")"));
     kestrava::DrawEntities(m, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
 }
 
@@ -594,6 +712,10 @@ std::string MatchEngine::ToMatchFile() const {
     const State& s = Read("ToMatchFile");
     if (!s.m.Rng.Seeded)
         throw std::logic_error(Named("ToMatchFile", "a match seeded from the clock cannot be saved: give it a seed"));
+    if (HostSquad(s.m, 1) || HostSquad(s.m, 2))
+        throw std::logic_error(Named("ToMatchFile",
+                                     "a match with a host's squad cannot be saved: match files do not "
+                                     "carry squads yet"));
     MatchFile file;
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
