@@ -1,8 +1,8 @@
 // The C interface (include/kestrava/kestrava.h) over the C++ match object: every call is
 // checked, every exception is caught here and turned into a status with its message on the
 // handle, and the C callbacks are wrapped as the C++ hooks and provider.
-#include "engine/closing_rule.h"
 #include "kestrava/kestrava.h"
+#include "engine/closing_rule.h"
 
 #include <cstring>
 #include <exception>
@@ -83,9 +83,8 @@ kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
     if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the match is NULL");
     if (match->depth > 0)
         return Fail(match, KESTRAVA_REENTERED,
-                    std::string(name) +
-                        ": called from the match's own callback; a match cannot be driven from "
-                        "inside itself");
+                    std::string(name) + ": called from the match's own callback; a match cannot be driven from "
+                                        "inside itself");
     const InProgress inProgress(match);
     try {
         const kestrava_status status = f();
@@ -152,9 +151,9 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
     *count = list.size();
     if (!out && capacity > 0) return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the array is NULL");
     if (capacity < list.size())
-        return Fail(
-            match, KESTRAVA_BUFFER_TOO_SMALL,
-            std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " + std::to_string(capacity));
+        return Fail(match, KESTRAVA_BUFFER_TOO_SMALL,
+                    std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
+                        std::to_string(capacity));
     for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
     if (match) match->error.clear();
     return KESTRAVA_OK;
@@ -163,8 +162,8 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
 kestrava::HostValues ValuesOf(const kestrava_host_values& v) {
     const auto range = [](const char* field, std::int32_t value, std::int32_t min, std::int32_t max) {
         if (value < min || value > max)
-            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) + ", not " +
-                                        std::to_string(min) + ".." + std::to_string(max));
+            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) +
+                                        ", not " + std::to_string(min) + ".." + std::to_string(max));
     };
     range("round", v.round, 0, 255);
     range("user_club", v.user_club, 0, 255);
@@ -209,17 +208,15 @@ static_assert(int(kestrava::Phase::Closed) == KESTRAVA_PHASE_CLOSED);
 static_assert(int(kestrava::EventKind::Tactic) == KESTRAVA_EVENT_TACTIC);
 static_assert(int(kestrava::MatchEnd::DecidedOnClosing) == KESTRAVA_END_DECIDED_ON_CLOSING);
 static_assert(int(kestrava::Tactic::Fortress) == KESTRAVA_FORTRESS && int(kestrava::Competition::Cup) == KESTRAVA_CUP);
-static_assert(kestrava::MatchEngine::MaxTimeMs == KESTRAVA_MAX_TIME_MS &&
-              kestrava::MatchEngine::TickMs == KESTRAVA_TICK_MS);
+static_assert(kestrava::MatchEngine::MaxTimeMs == KESTRAVA_MAX_TIME_MS && kestrava::MatchEngine::TickMs == KESTRAVA_TICK_MS);
 static_assert(kestrava::PitchWidth == KESTRAVA_PITCH_WIDTH && kestrava::PitchHeight == KESTRAVA_PITCH_HEIGHT);
 
 kestrava::PixelBuffer Buffer(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
     if (!pixels || width <= 0 || height <= 0 || stride < width)
-        throw std::invalid_argument(
-            "a pixel buffer needs pixels, a width and height above 0 and a stride of at "
-            "least the width (pixels " +
-            std::string(pixels ? "set" : "NULL") + ", width " + std::to_string(width) + ", height " +
-            std::to_string(height) + ", stride " + std::to_string(stride) + ")");
+        throw std::invalid_argument("a pixel buffer needs pixels, a width and height above 0 and a stride of at "
+                                    "least the width (pixels " +
+                                    std::string(pixels ? "set" : "NULL") + ", width " + std::to_string(width) +
+                                    ", height " + std::to_string(height) + ", stride " + std::to_string(stride) + ")");
     return {pixels, width, height, stride};
 }
 
@@ -321,8 +318,7 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
                 if (!kestrava::ProviderGoalsTaken(g1, g2))
                     throw CallbackFailed("the result provider answered " + std::to_string(g1) + ":" +
                                          std::to_string(g2) + ", goals are 0.." +
-                                         std::to_string(kestrava::MaxProviderGoals) +
-                                         "; the match is as it was before the close");
+                                         std::to_string(kestrava::MaxProviderGoals) + "; the match is as it was before the close");
                 goals1 = g1;
                 goals2 = g2;
             };
@@ -402,8 +398,9 @@ kestrava_status kestrava_substitute(kestrava_match* match, int32_t pitch_row, in
 }
 
 kestrava_status kestrava_change_tactic(kestrava_match* match, int32_t tactic, int32_t* outcome) {
-    return Call(match, "kestrava_change_tactic",
-                [&] { return Outcome(match->engine.Apply(kestrava::Input::Play(kestrava::Tactic(tactic))), outcome); });
+    return Call(match, "kestrava_change_tactic", [&] {
+        return Outcome(match->engine.Apply(kestrava::Input::Play(kestrava::Tactic(tactic))), outcome);
+    });
 }
 
 kestrava_status kestrava_close(kestrava_match* match, int32_t* outcome) {

@@ -33,6 +33,7 @@ namespace {
 // the match's own timers.
 constexpr int CloseByRule = 1;
 
+
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
 static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
@@ -170,8 +171,8 @@ struct MatchEngine::State {
     // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
     // match is such a call too, since it runs a copy of the match's provider.
     mutable bool busy = false;
-    std::exception_ptr failed;  // the first exception a hook threw during that call
-    std::string line;           // the tick hook's line, kept to spare an allocation a tick
+    std::exception_ptr failed;    // the first exception a hook threw during that call
+    std::string line;             // the tick hook's line, kept to spare an allocation a tick
 
     State() = default;
     State(const State& o)
@@ -198,8 +199,7 @@ struct MatchEngine::State {
             }
             if (goals1 < 0 || goals2 < 0 || goals1 > MaxProviderGoals || goals2 > MaxProviderGoals)
                 throw std::invalid_argument("kestrava: the result provider answered " + std::to_string(goals1) + ":" +
-                                            std::to_string(goals2) + "; each team's goals must be 0.." +
-                                            std::to_string(MaxProviderGoals));
+                                            std::to_string(goals2) + "; each team's goals must be 0.." + std::to_string(MaxProviderGoals));
         };
     }
 
@@ -366,7 +366,9 @@ struct MatchEngine::State {
     }
 };
 
-namespace {}  // namespace
+namespace {
+
+}  // namespace
 
 // Marks a match as running its hooks for the length of one call.
 class MatchEngine::Busy {
@@ -430,9 +432,8 @@ MatchEngine::~MatchEngine() = default;
 MatchEngine::State& MatchEngine::Use(const char* call) {
     if (!state_) throw std::logic_error(Named(call, "this MatchEngine has been moved from"));
     if (state_->busy)
-        throw std::logic_error(Named(call,
-                                     "called from the match's own hook or provider; a match cannot be driven "
-                                     "from inside itself"));
+        throw std::logic_error(Named(call, "called from the match's own hook or provider; a match cannot be driven "
+                                           "from inside itself"));
     return *state_;
 }
 
@@ -467,9 +468,9 @@ std::int64_t MatchEngine::Now() const { return Read("Now").m.Time.Now(); }
 void MatchEngine::AdvanceTo(std::int64_t ms) {
     State& s = Use("AdvanceTo");
     if (ms < s.m.Time.Now() || ms > MaxTimeMs)
-        throw std::invalid_argument(
-            Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
-                                   std::to_string(s.m.Time.Now()) + " .. " + std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
+                                                           std::to_string(s.m.Time.Now()) + " .. " +
+                                                           std::to_string(MaxTimeMs) + " ms)"));
     Busy busy(s);
     State::Observer o(s, false);
     s.Run(o, ms);
@@ -489,8 +490,8 @@ void MatchEngine::Step() {
 void MatchEngine::AdvanceToMinute(int minute) {
     State& s = Use("AdvanceToMinute");
     if (minute < 1 || minute > MaxMinute)
-        throw std::invalid_argument(Named(
-            "AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " + std::to_string(minute)));
+        throw std::invalid_argument(Named("AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " +
+                                                                 std::to_string(minute)));
     Busy busy(s);
     State::Observer o(s, false);
     Match& m = s.m;
@@ -538,7 +539,8 @@ InputOutcome MatchEngine::Apply(const Input& input) {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
         // Recorded either way, as the program records it; dropped from the finish on.
-        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken : InputOutcome::MatchFinished;
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
+                                                                    : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
@@ -673,12 +675,12 @@ std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
-        throw std::invalid_argument(
-            Named("DrawEntities",
-                  "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
-                  "width (pixels " +
-                      std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
-                      ", height " + std::to_string(target.height) + ", stride " + std::to_string(target.stride) + ")"));
+        throw std::invalid_argument(Named(
+            "DrawEntities", "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
+                            "width (pixels " +
+                                std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
+                                ", height " + std::to_string(target.height) + ", stride " +
+                                std::to_string(target.stride) + ")"));
     kestrava::DrawEntities(m, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
 }
 
