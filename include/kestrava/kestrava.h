@@ -466,6 +466,18 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
 
+/* ---- A host's calls for either team ------------------------------------------------------------ */
+
+/* The host's own calls (its AI manager's) for team 1 or 2, answered as kestrava_substitute and
+ * kestrava_change_tactic answer: a substitution of that team's pitch row 1..11 for its bench
+ * row 1..4 takes its turn with every other (one in progress at a time, the rest waiting in the
+ * order they came); a tactic from the next tick on. Both go into the match file, a substitution
+ * of the user's team exactly as kestrava_substitute's. Another team: KESTRAVA_INVALID_ARGUMENT. */
+KESTRAVA_API kestrava_status kestrava_substitute_for(kestrava_match* match, int32_t team, int32_t pitch_row,
+                                                     int32_t bench_row, int32_t* outcome);
+KESTRAVA_API kestrava_status kestrava_change_tactic_for(kestrava_match* match, int32_t team, int32_t tactic,
+                                                        int32_t* outcome);
+
 /* ---- Every player's figures ----------------------------------------------------------------- */
 
 /* What one player of a squad did in the match so far (his running spell included). */

@@ -143,6 +143,14 @@ public:
     // Takes effect at Now(); says whether it was taken, and if not, why. A row or tactic out of
     // range: invalid_argument, nothing happens.
     InputOutcome Apply(const Input& input);
+    // A host's own calls for either team (its AI manager's), answered as Apply answers: team 1
+    // or 2 takes off its player of pitch row 1..11 for the one of bench row 1..4, in the same
+    // turn as every substitution (one in progress at a time, the rest waiting theirs, in the
+    // order they came); team 1 or 2 plays `tactic` from the next tick on. Both go into the
+    // match file (a substitution of the user's team exactly as Apply's). Another team, a row or
+    // a tactic out of range: invalid_argument.
+    InputOutcome Substitute(int team, int pitchRow, int benchRow);
+    InputOutcome PlayTactic(int team, Tactic tactic);
 
     // ---- What the viewer sees -----------------------------------------------------------------
     Phase CurrentPhase() const;

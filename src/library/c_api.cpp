@@ -722,3 +722,17 @@ kestrava_status kestrava_player_name(const kestrava_match* match, int32_t team, 
         return PutText(match, "kestrava_player_name", players[std::size_t(member)].name, buffer, size, length);
     });
 }
+
+kestrava_status kestrava_substitute_for(kestrava_match* match, int32_t team, int32_t pitch_row, int32_t bench_row,
+                                        int32_t* outcome) {
+    return Call(match, "kestrava_substitute_for",
+                [&] { return Outcome(match->engine.Substitute(team, pitch_row, bench_row), outcome); });
+}
+
+kestrava_status kestrava_change_tactic_for(kestrava_match* match, int32_t team, int32_t tactic, int32_t* outcome) {
+    return Call(match, "kestrava_change_tactic_for", [&] {
+        if (tactic < KESTRAVA_STORM || tactic > KESTRAVA_FORTRESS)
+            throw std::invalid_argument("tactic " + std::to_string(tactic) + " is not a tactic (0..3)");
+        return Outcome(match->engine.PlayTactic(team, kestrava::Tactic(tactic)), outcome);
+    });
+}

@@ -561,6 +561,33 @@ InputOutcome MatchEngine::Apply(const Input& input) {
     throw std::invalid_argument(Named("Apply", "input kind " + std::to_string(int(input.kind)) + " is none"));
 }
 
+InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
+    State& s = Use("Substitute");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Substitute", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+        throw std::invalid_argument(Named("Substitute", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                                            std::to_string(pitchRow) + " and " + std::to_string(benchRow)));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    return RaiseSubstitution(m, pitchRow, benchRow, team) ? InputOutcome::Taken : InputOutcome::MatchFinished;
+}
+
+InputOutcome MatchEngine::PlayTactic(int team, Tactic tactic) {
+    State& s = Use("PlayTactic");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PlayTactic", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (!IsTactic(int(tactic)))
+        throw std::invalid_argument(
+            Named("PlayTactic", "tactic " + std::to_string(int(tactic)) + " is not a tactic (0..3)"));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    ChangeTactic(m, team, int(tactic));
+    return InputOutcome::Taken;
+}
+
 Phase MatchEngine::CurrentPhase() const {
     const Match& m = Read("CurrentPhase").m;
     if (m.Flow.closed) return Phase::Closed;

@@ -6,6 +6,7 @@
 #include <kestrava/kestrava.h>
 #include <kestrava/match.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -284,6 +285,121 @@ TEST(LibrarySquads, TheCInterfaceRefusesABadSquadWithTheStatusThePlaceAndTheMess
     ASSERT_EQ(kestrava_match_new_with_squads(&v, 1, s.s, &m), KESTRAVA_OK);
     size_t length = 0;
     EXPECT_EQ(kestrava_match_file(m, nullptr, 0, &length), KESTRAVA_BUFFER_TOO_SMALL);
+    kestrava_match_free(m);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- A host's calls for either team ---------------------------------------------------------
+
+std::vector<kestrava::Event> Kind(const MatchEngine& m, kestrava::EventKind kind) {
+    std::vector<kestrava::Event> out;
+    for (const kestrava::Event& e : m.Events())
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
+TEST(LibraryCalls, EitherTeamSubstitutesInTurnAndTheMatchFilePlaysItAgain) {
+    HostValues v;
+    v.team2Id = 5;  // the user's club (0) is team 1's
+    MatchEngine m(v, 21);
+    m.AdvanceToMinute(20);
+    // The other team's first, the user's behind it, then the other team's again: one at a time.
+    EXPECT_EQ(m.Substitute(2, 4, 1), kestrava::InputOutcome::Taken);
+    EXPECT_EQ(m.Apply(kestrava::Input::Substitute(7, 2)), kestrava::InputOutcome::Taken);
+    EXPECT_EQ(m.Substitute(2, 9, 3), kestrava::InputOutcome::Taken);
+    EXPECT_EQ(m.PlayTactic(2, kestrava::Tactic::Storm), kestrava::InputOutcome::Taken);
+    EXPECT_THROW(m.Substitute(3, 1, 1), std::invalid_argument);
+    EXPECT_THROW(m.Substitute(2, 12, 1), std::invalid_argument);
+    EXPECT_THROW(m.PlayTactic(0, kestrava::Tactic::Storm), std::invalid_argument);
+    m.AdvanceToMinute(40);
+    // Team 2 takes off row 4 for its member 12 again later: the number follows the lineup.
+    EXPECT_EQ(m.Substitute(2, 4, 1), kestrava::InputOutcome::Taken);
+    m.RunToEnd();
+
+    const auto subs = Kind(m, kestrava::EventKind::Substitution);
+    ASSERT_EQ(subs.size(), 4u);
+    const int want[4][3] = {{2, 4, 12}, {1, 7, 13}, {2, 9, 14}, {2, 12, 4}};  // team, off, on
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(subs[std::size_t(k)].team, want[k][0]) << k;
+        EXPECT_EQ(subs[std::size_t(k)].off, want[k][1]) << k;
+        EXPECT_EQ(subs[std::size_t(k)].on, want[k][2]) << k;
+        if (k > 0) {
+            EXPECT_GT(subs[std::size_t(k)].tick, subs[std::size_t(k - 1)].tick) << k;
+        }
+    }
+    const auto players = m.Players(2);
+    EXPECT_EQ(players[3].substitutedOff, 1);
+    EXPECT_EQ(players[3].substitutedOn, 1);  // came back on for member 12
+    EXPECT_EQ(players[11].substitutedOn, 1);
+    EXPECT_EQ(players[11].substitutedOff, 1);
+    EXPECT_EQ(players[13].onPitch, true);
+    const auto tactics = Kind(m, kestrava::EventKind::Tactic);
+    ASSERT_EQ(tactics.size(), 1u);
+    EXPECT_EQ(tactics[0].team, 2);
+
+    // The user's line as it always was, the other team's with its team last.
+    const std::string file = m.ToMatchFile();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = file.find('\n', at)) != std::string::npos; at = end + 1)
+        if (file.compare(at, 13, "substitution ") == 0) lines.push_back(file.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " 4 1 2");
+    EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ' '), 4) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 4), " 7 2");
+
+    MatchEngine again = MatchEngine::FromMatchFile(file);
+    again.RunToEnd();
+    const auto replayed = again.Events();
+    const auto original = m.Events();
+    ASSERT_EQ(replayed.size(), original.size());
+    for (std::size_t k = 0; k < original.size(); ++k) {
+        EXPECT_EQ(replayed[k].tick, original[k].tick) << k;
+        EXPECT_EQ(int(replayed[k].kind), int(original[k].kind)) << k;
+        EXPECT_EQ(replayed[k].off, original[k].off) << k;
+    }
+    EXPECT_EQ(again.ToMatchFile(), file);
+}
+
+TEST(LibraryCalls, TheUsersTeamNamedIsTheUsersCallAndTheCInterfaceTakesBoth) {
+    HostValues v;
+    v.team2Id = 5;
+    MatchEngine byInput(v, 3), byTeam(v, 3);
+    byInput.AdvanceToMinute(10);
+    byTeam.AdvanceToMinute(10);
+    byInput.Apply(kestrava::Input::Substitute(5, 1));
+    byTeam.Substitute(1, 5, 1);
+    byInput.RunToEnd();
+    byTeam.RunToEnd();
+    EXPECT_EQ(byTeam.ToMatchFile(), byInput.ToMatchFile());
+
+    kestrava_host_values c;
+    kestrava_host_values_init(&c);
+    c.team2_id = 5;
+    kestrava_match* m = nullptr;
+    ASSERT_EQ(kestrava_match_new(&c, 3, &m), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to_minute(m, 60), KESTRAVA_OK);
+    int32_t outcome = -1;
+    EXPECT_EQ(kestrava_change_tactic_for(m, 2, KESTRAVA_FORTRESS, &outcome), KESTRAVA_OK);
+    EXPECT_EQ(outcome, KESTRAVA_INPUT_TAKEN);
+    EXPECT_EQ(kestrava_substitute_for(m, 2, 10, 4, &outcome), KESTRAVA_OK);
+    EXPECT_EQ(kestrava_change_tactic_for(m, 2, 4, &outcome), KESTRAVA_INVALID_ARGUMENT);
+    EXPECT_EQ(kestrava_substitute_for(m, 0, 10, 4, &outcome), KESTRAVA_INVALID_ARGUMENT);
+    EXPECT_NE(std::string(kestrava_error_message(m)).find("teams 1 and 2"), std::string::npos);
+    ASSERT_EQ(kestrava_run_to_end(m, nullptr), KESTRAVA_OK);
+    size_t count = 0;
+    kestrava_events(m, nullptr, 0, &count);
+    std::vector<kestrava_event> events(count);
+    ASSERT_EQ(kestrava_events(m, events.data(), count, &count), KESTRAVA_OK);
+    int tactic = 0, sub = 0;
+    for (const kestrava_event& e : events) {
+        if (e.kind == KESTRAVA_EVENT_TACTIC && e.team == 2 && e.tactic == KESTRAVA_FORTRESS) ++tactic;
+        if (e.kind == KESTRAVA_EVENT_SUBSTITUTION && e.team == 2 && e.off == 10 && e.on == 15) ++sub;
+    }
+    EXPECT_EQ(tactic, 1);
+    EXPECT_EQ(sub, 1);
     kestrava_match_free(m);
 }
 
