@@ -466,6 +466,27 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
 
+/* ---- The team sheet ------------------------------------------------------------------------------ */
+
+enum {
+    KESTRAVA_SHEET_PITCH = 0,    /* on the pitch, in `row` 1..11 (row 1 the keeper's place) */
+    KESTRAVA_SHEET_BENCH = 1,    /* on the bench in `row` 1.., not played yet */
+    KESTRAVA_SHEET_CAME_OFF = 2  /* came off, sits in bench `row` 1.. (and may come on again) */
+};
+typedef struct kestrava_sheet_place {
+    int64_t id;     /* the host's id */
+    int32_t place;  /* KESTRAVA_SHEET_* */
+    int32_t row;
+    int32_t member; /* 0-based in the squad, as kestrava_player_figures numbers them (names:
+                     * kestrava_player_name) */
+    int32_t number; /* shirt number */
+} kestrava_sheet_place;
+
+/* Team 1 or 2's sheet as it stands: pitch rows 1..11, then the bench rows, every member once,
+ * as kestrava_events gives events. At a moment passed: kestrava_match_at, then this. */
+KESTRAVA_API kestrava_status kestrava_team_sheet(const kestrava_match* match, int32_t team,
+                                                 kestrava_sheet_place* places, size_t capacity, size_t* count);
+
 /* ---- A host's calls for either team ------------------------------------------------------------ */
 
 /* The host's own calls (its AI manager's) for team 1 or 2, answered as kestrava_substitute and

@@ -165,6 +165,11 @@ public:
     // are its players' goals, the other team's own goals and goals nobody had touched the
     // ball for. Another team: invalid_argument.
     std::vector<PlayerStatistics> Players(int team) const;
+    // Team 1 or 2's sheet as it stands: the eleven in pitch rows 1..11, then bench rows 1..
+    // (Where::Bench for a player who has not played, Where::CameOff for one who came off and
+    // sits there; a bench row's player may come on again). Every member once. At(ms).Lineup
+    // gives it at any moment passed. Another team: invalid_argument.
+    std::vector<LineupPlace> Lineup(int team) const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
     // Null pixels, a width or height of 0 or less, or a stride below the width:

@@ -92,4 +92,16 @@ struct PlayerStatistics {
     double distanceMetres = 0;
 };
 
+// One place of a team sheet: who stands in a pitch row, sits in a bench row, or sits there
+// having come off.
+struct LineupPlace {
+    enum class Where { Pitch = 0, Bench = 1, CameOff = 2 };
+    Where where = Where::Pitch;
+    int row = 0;           // pitch row 1..11 (row 1 the keeper's place), or bench row 1..
+    int member = 0;        // 0-based in the squad, as PlayerStatistics::member
+    std::int64_t id = 0;   // the host's id
+    std::string name;
+    int number = 0;        // shirt number
+};
+
 }  // namespace kestrava

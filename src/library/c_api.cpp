@@ -736,3 +736,19 @@ kestrava_status kestrava_change_tactic_for(kestrava_match* match, int32_t team, 
         return Outcome(match->engine.PlayTactic(team, kestrava::Tactic(tactic)), outcome);
     });
 }
+
+kestrava_status kestrava_team_sheet(const kestrava_match* match, int32_t team, kestrava_sheet_place* places,
+                                    size_t capacity, size_t* count) {
+    return Reading(match, "kestrava_team_sheet", [&] {
+        return PutList(match, "kestrava_team_sheet", match->engine.Lineup(team), places, capacity, count,
+                       [](const kestrava::LineupPlace& p) {
+                           kestrava_sheet_place c{};
+                           c.id = p.id;
+                           c.place = int32_t(p.where);
+                           c.row = p.row;
+                           c.member = p.member;
+                           c.number = p.number;
+                           return c;
+                       });
+    });
+}

@@ -699,6 +699,32 @@ std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
     return players;
 }
 
+std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
+    const Match& m = Read("Lineup").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
+    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    std::vector<LineupPlace> sheet;
+    const auto place = [&](LineupPlace::Where where, int row, int member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        LineupPlace p;
+        p.where = where;
+        p.row = row;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        sheet.push_back(std::move(p));
+    };
+    for (int row = 1; row <= PitchPlayers; ++row) place(LineupPlace::Where::Pitch, row, t.pitch[std::size_t(row - 1)]);
+    for (int row = 1; row <= t.benchCount; ++row) {
+        const int member = t.bench[std::size_t(row - 1)];
+        const bool off = t.figures[std::size_t(member)].substitutedOff > 0;
+        place(off ? LineupPlace::Where::CameOff : LineupPlace::Where::Bench, row, member);
+    }
+    return sheet;
+}
+
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)

@@ -404,3 +404,68 @@ TEST(LibraryCalls, TheUsersTeamNamedIsTheUsersCallAndTheCInterfaceTakesBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The team sheet -------------------------------------------------------------------------
+
+TEST(LibrarySheet, WhoIsOnThePitchOnTheBenchAndCameOffNowAndAtAMomentPassed) {
+    HostValues v;
+    v.team2Id = 5;
+    Squads squads;
+    squads.team2 = Club("Юг", 2, Ratings{}, 500);
+    MatchEngine m(v, 8, squads);
+    m.AdvanceToMinute(15);
+    const std::int64_t before = m.Now();
+    m.Substitute(2, 6, 2);  // member 5 off, member 12 on
+    m.AdvanceToMinute(50);
+    const auto sheet = m.Lineup(2);
+    ASSERT_EQ(sheet.size(), 13u);
+    using W = kestrava::LineupPlace::Where;
+    EXPECT_EQ(int(sheet[5].where), int(W::Pitch));
+    EXPECT_EQ(sheet[5].row, 6);
+    EXPECT_EQ(sheet[5].member, 12);
+    EXPECT_EQ(sheet[5].name, "Юг 13");
+    EXPECT_EQ(sheet[5].id, 512);
+    EXPECT_EQ(int(sheet[11].where), int(W::Bench));
+    EXPECT_EQ(sheet[11].member, 11);
+    EXPECT_EQ(int(sheet[12].where), int(W::CameOff));
+    EXPECT_EQ(sheet[12].row, 2);
+    EXPECT_EQ(sheet[12].member, 5);
+    EXPECT_EQ(sheet[12].number, 6);
+    EXPECT_THROW(m.Lineup(0), std::invalid_argument);
+
+    const auto then = m.At(before).Lineup(2);
+    EXPECT_EQ(then[5].member, 5);
+    EXPECT_EQ(int(then[12].where), int(W::Bench));
+    EXPECT_EQ(then[12].member, 12);
+    EXPECT_EQ(m.Lineup(1).size(), 15u);  // the default squad
+
+    kestrava_host_values c;
+    kestrava_host_values_init(&c);
+    c.team2_id = 5;
+    CSquads s;
+    AddClub(s.s, 2, *squads.team2);
+    kestrava_match* cm = nullptr;
+    ASSERT_EQ(kestrava_match_new_with_squads(&c, 8, s.s, &cm), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to_minute(cm, 15), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_substitute_for(cm, 2, 6, 2, nullptr), KESTRAVA_OK);
+    ASSERT_EQ(kestrava_advance_to_minute(cm, 50), KESTRAVA_OK);
+    size_t count = 0;
+    EXPECT_EQ(kestrava_team_sheet(cm, 2, nullptr, 0, &count), KESTRAVA_BUFFER_TOO_SMALL);
+    std::vector<kestrava_sheet_place> places(count);
+    ASSERT_EQ(kestrava_team_sheet(cm, 2, places.data(), count, &count), KESTRAVA_OK);
+    ASSERT_EQ(places.size(), sheet.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        EXPECT_EQ(places[k].place, int(sheet[k].where)) << k;
+        EXPECT_EQ(places[k].row, sheet[k].row) << k;
+        EXPECT_EQ(places[k].member, sheet[k].member) << k;
+        EXPECT_EQ(places[k].id, sheet[k].id) << k;
+        EXPECT_EQ(places[k].number, sheet[k].number) << k;
+    }
+    EXPECT_EQ(places[12].place, KESTRAVA_SHEET_CAME_OFF);
+    EXPECT_EQ(kestrava_team_sheet(cm, 3, places.data(), count, &count), KESTRAVA_INVALID_ARGUMENT);
+    kestrava_match_free(cm);
+}
+
+}  // namespace
