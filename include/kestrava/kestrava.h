@@ -466,6 +466,74 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
 
+/* ---- The match's state, for a host's own renderer ----------------------------------------------- */
+
+/* The codes of the tick log's MatchEvent column and kestrava_state.match_event: what the match
+ * is doing or has pending for its next tick. Fixed once published. */
+enum {
+    KESTRAVA_ME_START = 0,             /* the kick-off is due: the players stand, the banner comes */
+    KESTRAVA_ME_PLAY = 2,              /* open play */
+    KESTRAVA_ME_GOAL = 3,              /* a goal: its banner, then the kick-off */
+    KESTRAVA_ME_FREE_KICK_TO_2 = 10,   /* a free kick for team 2 */
+    KESTRAVA_ME_FREE_KICK_TO_1 = 11,   /* a free kick for team 1 */
+    KESTRAVA_ME_PENALTY_TO_2 = 12,     /* a penalty for team 2 */
+    KESTRAVA_ME_PENALTY_TO_1 = 13,     /* a penalty for team 1 */
+    KESTRAVA_ME_SUBSTITUTION = 20,     /* a substitution raised: its banner, then the walk */
+    KESTRAVA_ME_CORNER_TO_1 = 22,      /* a corner for team 1 */
+    KESTRAVA_ME_CORNER_TO_2 = 23,      /* a corner for team 2 */
+    KESTRAVA_ME_GOAL_KICK_TO_2 = 24,   /* a goal kick for team 2 */
+    KESTRAVA_ME_GOAL_KICK_TO_1 = 25,   /* a goal kick for team 1 */
+    KESTRAVA_ME_EXTRA_TIME = 30,       /* a level cup match goes into extra time */
+    KESTRAVA_ME_WALK_ON = 77,          /* the players walk on from the tunnel */
+    KESTRAVA_ME_WALK_OFF = 78,         /* the players walk off */
+    KESTRAVA_ME_FINISH = 100,          /* the final whistle */
+    KESTRAVA_ME_ENDED = 101,           /* the walk-off has ended: the match waits to be closed */
+    KESTRAVA_ME_WAIT_WALK = 999        /* a walk (on or off) is under way */
+};
+/* The codes of the PlayPhase column and kestrava_state.play_phase: how play stands. */
+enum {
+    KESTRAVA_PP_OPEN = 0,               /* open play */
+    KESTRAVA_PP_PENALTY_1 = 1,          /* team 1's penalty: only the taker, the ball and keeper 12 move */
+    KESTRAVA_PP_PENALTY_2 = 2,          /* team 2's penalty: only the taker, the ball and keeper 1 move */
+    KESTRAVA_PP_FREE_KICK_2_NEAR = 3,   /* team 2's free kick from a column below 130: a wall stands */
+    KESTRAVA_PP_FREE_KICK_2 = 4,        /* team 2's free kick elsewhere */
+    KESTRAVA_PP_FREE_KICK_1_NEAR = 5,   /* team 1's free kick from a column above 330: a wall stands */
+    KESTRAVA_PP_FREE_KICK_1 = 6,        /* team 1's free kick elsewhere */
+    KESTRAVA_PP_SUB_WALK_OUT = 7,       /* the substituted player walks out (the clock waits) */
+    KESTRAVA_PP_SUB_WALK_BACK = 8,      /* the one who came on walks back to his place */
+    KESTRAVA_PP_WALK_ON = 20,           /* the walk-on */
+    KESTRAVA_PP_WALK_OFF = 21           /* the walk-off */
+};
+/* The entities: 1 team 1's keeper, 2..11 team 1, 12 team 2's keeper, 13..22 team 2, 23 the ball.
+ * ball_holder is one of 1..22 or KESTRAVA_NOBODY: the player who touched the ball last, and in
+ * a penalty or a substitution's walk the designated player (the taker, the one walking). */
+#define KESTRAVA_ENTITIES 23
+#define KESTRAVA_BALL 23
+#define KESTRAVA_NOBODY 0
+
+typedef struct kestrava_entity_state {
+    int32_t x;        /* pitch pixels: column 0..KESTRAVA_PITCH_WIDTH-1 from the left */
+    int32_t y;        /* row 0..KESTRAVA_PITCH_HEIGHT-1 from the top */
+    double vx;        /* velocity, pixels a tick (KESTRAVA_TICK_MS) */
+    double vy;
+    int32_t has_ball; /* 1: touched the ball last (at most one player) */
+    int32_t reserved; /* 0 */
+} kestrava_entity_state;
+
+/* The match as the tick log's line shows it, in numbers. */
+typedef struct kestrava_state {
+    int64_t tick;         /* ticks run so far (the tick log's first column) */
+    int32_t match_event;  /* KESTRAVA_ME_* */
+    int32_t play_phase;   /* KESTRAVA_PP_* */
+    int32_t ball_holder;  /* 1..22 or KESTRAVA_NOBODY */
+    int32_t minute;       /* the match minute the rules count (the tick log's MatchMinute) */
+    kestrava_entity_state entity[KESTRAVA_ENTITIES]; /* [k] is entity k + 1: [22] the ball */
+} kestrava_state;
+
+/* The state as it stands (after a kestrava_step: that tick's). Read from a tick hook it is the
+ * tick's state as its line shows it. */
+KESTRAVA_API kestrava_status kestrava_state_get(const kestrava_match* match, kestrava_state* state);
+
 /* ---- The team sheet ------------------------------------------------------------------------------ */
 
 enum {

@@ -170,6 +170,9 @@ public:
     // sits there; a bench row's player may come on again). Every member once. At(ms).Lineup
     // gives it at any moment passed. Another team: invalid_argument.
     std::vector<LineupPlace> Lineup(int team) const;
+    // Every entity's position and velocity, the holder, the phase and the pending event, as the
+    // tick log's line of the tick just run shows them (from the tick hook too).
+    MatchState CurrentState() const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
     // Null pixels, a width or height of 0 or less, or a stride below the width:

@@ -92,6 +92,22 @@ struct PlayerStatistics {
     double distanceMetres = 0;
 };
 
+// The match as a tick log line shows it, in numbers, for a host's own renderer. The codes are
+// those of kestrava.h (KESTRAVA_ME_*, KESTRAVA_PP_*), documented in docs/hosts.md.
+struct EntityState {
+    int x = 0, y = 0;         // pitch pixels (465 x 145), from the top left
+    double vx = 0, vy = 0;    // pixels a tick
+    bool hasBall = false;     // touched the ball last
+};
+struct MatchState {
+    std::int64_t tick = 0;
+    int matchEvent = 0;       // what the match does or has pending (KESTRAVA_ME_*)
+    int playPhase = 0;        // how play stands (KESTRAVA_PP_*)
+    int ballHolder = 0;       // 1..22, 0 nobody
+    int minute = 0;           // the rules' match minute
+    EntityState entities[23]; // [k] entity k + 1: 1..11 team 1 (1 the keeper), 12..22 team 2, [22] the ball
+};
+
 // One place of a team sheet: who stands in a pitch row, sits in a bench row, or sits there
 // having come off.
 struct LineupPlace {

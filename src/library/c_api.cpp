@@ -3,6 +3,7 @@
 // handle, and the C callbacks are wrapped as the C++ hooks and provider.
 #include "kestrava/kestrava.h"
 #include "engine/closing_rule.h"
+#include "engine/match_codes.h"
 
 #include <cstring>
 #include <exception>
@@ -750,5 +751,43 @@ kestrava_status kestrava_team_sheet(const kestrava_match* match, int32_t team, k
                            c.number = p.number;
                            return c;
                        });
+    });
+}
+
+// The codes are the engine's own.
+static_assert(KESTRAVA_ME_START == kestrava::meStart && KESTRAVA_ME_PLAY == kestrava::mePlay &&
+              KESTRAVA_ME_GOAL == kestrava::meGoal && KESTRAVA_ME_FREE_KICK_TO_2 == kestrava::meFreeKickTo2 &&
+              KESTRAVA_ME_FREE_KICK_TO_1 == kestrava::meFreeKickTo1 && KESTRAVA_ME_PENALTY_TO_2 == kestrava::mePenaltyTo2 &&
+              KESTRAVA_ME_PENALTY_TO_1 == kestrava::mePenaltyTo1 && KESTRAVA_ME_SUBSTITUTION == kestrava::meSubstitution &&
+              KESTRAVA_ME_CORNER_TO_1 == kestrava::meCornerTo1 && KESTRAVA_ME_CORNER_TO_2 == kestrava::meCornerTo2 &&
+              KESTRAVA_ME_GOAL_KICK_TO_2 == kestrava::meGoalKickTo2 && KESTRAVA_ME_GOAL_KICK_TO_1 == kestrava::meGoalKickTo1 &&
+              KESTRAVA_ME_EXTRA_TIME == kestrava::meExtraTime && KESTRAVA_ME_WALK_ON == kestrava::meWalkOn &&
+              KESTRAVA_ME_WALK_OFF == kestrava::meWalkOff && KESTRAVA_ME_FINISH == kestrava::meFinish &&
+              KESTRAVA_ME_ENDED == kestrava::meEnded && KESTRAVA_ME_WAIT_WALK == kestrava::meWaitWalk);
+static_assert(KESTRAVA_PP_OPEN == kestrava::ppOpen && KESTRAVA_PP_PENALTY_1 == kestrava::ppPenalty1 &&
+              KESTRAVA_PP_PENALTY_2 == kestrava::ppPenalty2 && KESTRAVA_PP_FREE_KICK_2_NEAR == kestrava::ppFreeKick2Near &&
+              KESTRAVA_PP_FREE_KICK_2 == kestrava::ppFreeKick2 && KESTRAVA_PP_FREE_KICK_1_NEAR == kestrava::ppFreeKick1Near &&
+              KESTRAVA_PP_FREE_KICK_1 == kestrava::ppFreeKick1 && KESTRAVA_PP_SUB_WALK_OUT == kestrava::ppSubWalkOut &&
+              KESTRAVA_PP_SUB_WALK_BACK == kestrava::ppSubWalkBack && KESTRAVA_PP_WALK_ON == kestrava::ppWalkOn &&
+              KESTRAVA_PP_WALK_OFF == kestrava::ppWalkOff);
+static_assert(KESTRAVA_ENTITIES == kestrava::EntityCount && KESTRAVA_BALL == kestrava::BallIndex);
+
+kestrava_status kestrava_state_get(const kestrava_match* match, kestrava_state* state) {
+    return Reading(match, "kestrava_state_get", [&] {
+        if (!state) throw std::invalid_argument("state is NULL");
+        const kestrava::MatchState s = match->engine.CurrentState();
+        kestrava_state c{};
+        c.tick = s.tick;
+        c.match_event = s.matchEvent;
+        c.play_phase = s.playPhase;
+        c.ball_holder = s.ballHolder;
+        c.minute = s.minute;
+        for (int k = 0; k < KESTRAVA_ENTITIES; ++k) {
+            const kestrava::EntityState& e = s.entities[k];
+            c.entity[k] = {e.x, e.y, e.vx, e.vy, e.hasBall ? 1 : 0, 0};
+        }
+        *state = c;
+        match->error.clear();
+        return KESTRAVA_OK;
     });
 }

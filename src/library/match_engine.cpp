@@ -725,6 +725,21 @@ std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
     return sheet;
 }
 
+MatchState MatchEngine::CurrentState() const {
+    const Match& m = Read("CurrentState").m;
+    MatchState s;
+    s.tick = m.Flow.ticks;
+    s.matchEvent = m.MatchEvent;
+    s.playPhase = m.PlayPhase;
+    s.ballHolder = m.BallHolder;
+    s.minute = m.MatchMinute;
+    for (int i = 1; i <= EntityCount; ++i) {
+        const TEntity& e = m.Entities[std::size_t(i)];
+        s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
+    }
+    return s;
+}
+
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)

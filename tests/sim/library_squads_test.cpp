@@ -469,3 +469,78 @@ TEST(LibrarySheet, WhoIsOnThePitchOnTheBenchAndCameOffNowAndAtAMomentPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The match's state for a host's renderer --------------------------------------------------
+
+// A tick log line's numbers.
+std::vector<double> Numbers(const std::string& line) {
+    std::vector<double> out;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        const std::size_t end = std::min(line.find(',', at), line.size());
+        out.push_back(std::stod(line.substr(at, end - at)));
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST(LibraryState, TheStateIsTheTickLogLineInNumbersEveryTick) {
+    HostValues v;
+    MatchEngine m(v, 5);
+    const MatchEngine* reading = &m;
+    int ticks = 0, held = 0, phases = 0;
+    m.SetTickHook([&](std::int64_t tick, const std::string& line) {
+        const kestrava::MatchState s = reading->CurrentState();
+        const std::vector<double> n = Numbers(line);
+        ASSERT_EQ(n.size(), 5u + 23u * 5u);
+        EXPECT_EQ(s.tick, tick);
+        EXPECT_EQ(s.matchEvent, int(n[1]));
+        EXPECT_EQ(s.playPhase, int(n[2]));
+        EXPECT_EQ(s.ballHolder, int(n[3]));
+        EXPECT_EQ(s.minute, int(n[4]));
+        for (int k = 0; k < 23; ++k) {
+            const kestrava::EntityState& e = s.entities[k];
+            const double* c = &n[5 + 5 * std::size_t(k)];
+            EXPECT_EQ(e.x, int(c[0]));
+            EXPECT_EQ(e.y, int(c[1]));
+            EXPECT_EQ(e.vx, c[2]);  // the line writes the shortest text that reads back the same
+            EXPECT_EQ(e.vy, c[3]);
+            EXPECT_EQ(e.hasBall, c[4] != 0);
+        }
+        ++ticks;
+        held += s.ballHolder != 0;
+        phases += s.playPhase != KESTRAVA_PP_OPEN;
+    });
+    m.RunToEnd();
+    EXPECT_GT(ticks, 1000);
+    EXPECT_GT(held, 0);
+    EXPECT_GT(phases, 0);
+
+    kestrava_host_values c;
+    kestrava_host_values_init(&c);
+    kestrava_match* cm = nullptr;
+    ASSERT_EQ(kestrava_match_new(&c, 5, &cm), KESTRAVA_OK);
+    MatchEngine same(v, 5);
+    ASSERT_EQ(kestrava_advance_to_minute(cm, 33), KESTRAVA_OK);
+    same.AdvanceToMinute(33);
+    kestrava_state cs;
+    ASSERT_EQ(kestrava_state_get(cm, &cs), KESTRAVA_OK);
+    const kestrava::MatchState s = same.CurrentState();
+    EXPECT_EQ(cs.tick, s.tick);
+    EXPECT_EQ(cs.match_event, s.matchEvent);
+    EXPECT_EQ(cs.play_phase, s.playPhase);
+    EXPECT_EQ(cs.ball_holder, s.ballHolder);
+    EXPECT_EQ(cs.minute, 33);
+    for (int k = 0; k < KESTRAVA_ENTITIES; ++k) {
+        EXPECT_EQ(cs.entity[k].x, s.entities[k].x);
+        EXPECT_EQ(cs.entity[k].vy, s.entities[k].vy);
+        EXPECT_EQ(cs.entity[k].has_ball, s.entities[k].hasBall ? 1 : 0);
+    }
+    EXPECT_EQ(kestrava_state_get(cm, nullptr), KESTRAVA_INVALID_ARGUMENT);
+    EXPECT_EQ(kestrava_state_get(nullptr, &cs), KESTRAVA_INVALID_ARGUMENT);
+    kestrava_match_free(cm);
+}
+
+}  // namespace
