@@ -444,14 +444,14 @@ class Match:
 
     def _player_name(self, team: int, member: int) -> str:
         function = _native.squads_lib().kestrava_player_name
-        return self._text("player_name", lambda h, b, n, length: function(h, team, member, b, n, length))
+        return self._text("player_name", lambda h, b, n, length: int(function(h, team, member, b, n, length)))
 
     def player_figures(self, team: int) -> "List[PlayerFigures]":
         """Every player of team 1 or 2's squad (pitch list, then bench) with his figures so far."""
         team = self._integer("player_figures", "a team", team, 1, 2)
         function = _native.squads_lib().kestrava_player_figures_get
         with self._turns:
-            items = self._list("player_figures", lambda h, a, n, c: function(h, team, a, n, c),
+            items = self._list("player_figures", lambda h, a, n, c: int(function(h, team, a, n, c)),
                                _native.PlayerFiguresStruct)
             return [PlayerFigures(team=f.team, member=f.member, id=f.id, name=self._player_name(team, f.member),
                                   number=f.number, on_pitch=bool(f.on_pitch), goals=f.goals, own_goals=f.own_goals,
@@ -467,7 +467,7 @@ class Match:
         team = self._integer("team_sheet", "a team", team, 1, 2)
         function = _native.squads_lib().kestrava_team_sheet
         with self._turns:
-            items = self._list("team_sheet", lambda h, a, n, c: function(h, team, a, n, c), _native.SheetPlaceStruct)
+            items = self._list("team_sheet", lambda h, a, n, c: int(function(h, team, a, n, c)), _native.SheetPlaceStruct)
             return [SheetPlace(place=SHEET_PLACES[p.place] if 0 <= p.place < len(SHEET_PLACES) else str(p.place),
                                row=p.row, member=p.member, id=p.id, name=self._player_name(team, p.member),
                                number=p.number) for p in items]

@@ -55,10 +55,10 @@ def _builder(squads: "Tuple[Optional[Squad], Optional[Squad]]") -> ctypes.c_void
     lib = _native.squads_lib()
     if len(squads) != 2:
         raise InvalidArgumentError("squads is a pair (team 1's, team 2's; None for the default squad)")
-    handle = lib.kestrava_squads_new()
-    if not handle:
+    made = lib.kestrava_squads_new()
+    if not made:
         raise OutOfMemoryError("kestrava_squads_new: out of memory")
-    handle = ctypes.c_void_p(handle)
+    handle = ctypes.c_void_p(made)
     try:
         for team, squad in enumerate(squads, start=1):
             if squad is None:
