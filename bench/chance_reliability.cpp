@@ -43,6 +43,8 @@ using namespace kestrava;
 
 constexpr std::array<int, 4> kMinutes = {0, 30, 60, 80};
 constexpr int kBins = 10;
+// A bin with fewer forecasts than this is left out of the plot (its error bar would span it).
+constexpr long kFewestPlotted = 20;
 
 struct TForecast {
     double p[3] = {0, 0, 0};  // team 1 wins, draw, team 2 wins
@@ -162,7 +164,9 @@ bool Plot(const std::vector<TMinuteFigures>& figures, long matches, int futures,
                QString("Chances from %1 futures against what happened, %2 matches").arg(futures).arg(matches));
     p.setFont(PlotFont(13, false));
     p.drawText(QRect(0, 34, width, 22), Qt::AlignCenter,
-               QStringLiteral("team 1 wins, draw and team 2 wins pooled; bars: forecasts per bin"));
+               QString("team 1 wins, draw and team 2 wins pooled; two standard errors; bars: forecasts per bin (bins of "
+                       "fewer than %1 not plotted)")
+                   .arg(kFewestPlotted));
     for (std::size_t k = 0; k < figures.size(); ++k) {
         const TMinuteFigures& f = figures[k];
         const int x0 = margin + int(k % 2) * (panel + margin + gap);
@@ -206,7 +210,7 @@ bool Plot(const std::vector<TMinuteFigures>& figures, long matches, int futures,
         p.setPen(QPen(QColor(200, 60, 40), 1.5));
         p.setBrush(QColor(200, 60, 40));
         for (const TBin& b : f.bins) {
-            if (b.n == 0) continue;
+            if (b.n < kFewestPlotted) continue;
             const double fc = b.forecast / double(b.n), o = double(b.happened) / double(b.n);
             const double se = std::sqrt(std::max(o * (1 - o), 0.25 / double(b.n)) / double(b.n));
             p.drawLine(QPointF(X(fc), Y(std::max(0.0, o - 2 * se))), QPointF(X(fc), Y(std::min(1.0, o + 2 * se))));

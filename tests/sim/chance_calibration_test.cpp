@@ -44,10 +44,13 @@ constexpr bool kFourStreamsCaught = true;
 // in turn as there.
 constexpr int kFirstSeed = 20001;
 constexpr int kMinute = 60;
-// The long run at minute 60 (docs/chances.md): the mean three-way Brier score and the
-// standard deviation of one match's.
-constexpr double kLongRunBrier = 0.3377;
-constexpr double kLongRunBrierSd = 0.495;
+// The long run at minute 60 (docs/chances.md: 10,000 matches, 100 futures each): the mean
+// three-way Brier score, 0.3187, and the standard deviation of one match's. A forecast from N
+// futures scores about (1 + 1/N) times what the chances themselves would (its own spread
+// adds to the match's), so the long run's is taken back to the chances' own, 0.3187 / 1.01,
+// and out again to this test's futures.
+constexpr double kLongRunBrier = 0.3187 / 1.01 * (1.0 + 1.0 / kFutures);
+constexpr double kLongRunBrierSd = 0.457;
 // Calibrated chances stay within this many standard errors.
 constexpr double kMaxZ = 4.0;
 
