@@ -177,16 +177,22 @@ private:
 TEST(Futures, AFutureEndsAsTheWholeRunToTheCloseWouldEnd) {
     // A future stops once the walk-off begins; played on through it to the close instead, it
     // must end with the same score, the same decision on closing and the same team through.
+    HostValues storming;
+    storming.tactic1 = storming.tactic2 = Tactic::Storm;
     const struct {
         const char* what;
         HostValues values;
         std::uint64_t seed;
         int minute;
+        int futures;
     } cases[] = {
-        {"league at 45", HostValues{}, 7, 45},
-        {"cup, level at 85", Cup(), 9, 85},
-        {"cup, level at 85, another", Cup(), 5, 85},
-        {"cup in extra time", Cup(), 3, 100},
+        {"league at 45", HostValues{}, 7, 45, 24},
+        // Futures 49, 64 and 68 score after the final whistle: in the tick between the
+        // finish's banner and the walk-off.
+        {"league at 88, both storming", storming, 12, 88, 72},
+        {"cup, level at 85", Cup(), 9, 85, 24},
+        {"cup, level at 85, another", Cup(), 5, 85, 24},
+        {"cup in extra time", Cup(), 3, 100, 24},
     };
     int extraTime = 0, decided = 0, through = 0, walkedOff = 0;
     for (const auto& c : cases) {
@@ -198,7 +204,7 @@ TEST(Futures, AFutureEndsAsTheWholeRunToTheCloseWouldEnd) {
         ShowMatch(m, live);
         while (m.Flow.shownMinute < c.minute) RunNext(m, live);
         const Match start = FutureStart(m);
-        for (std::uint64_t k = 0; k < 24; ++k) {
+        for (std::uint64_t k = 0; k < std::uint64_t(c.futures); ++k) {
             SCOPED_TRACE(std::string(c.what) + ", future " + std::to_string(k));
             const FutureOutcome stopped = PlayFuture(start, c.seed, k);
             Match whole = start;
