@@ -281,6 +281,10 @@ int main(int argc, char** argv) {
     std::printf("%ld matches (seeds %ld..%ld, the sixteen pairings of tactics in turn), %d futures each at every "
                 "minute; %.0f s on %d threads\n\n",
                 matches, firstSeed, firstSeed + matches - 1, futures, seconds, threads);
+    long results[3] = {0, 0, 0};
+    for (const TMatch& m : played) ++results[m.outcome];
+    std::printf("Results: team 1 won %.1f %%, draw %.1f %%, team 2 won %.1f %%\n\n", 100.0 * double(results[0]) / double(matches),
+                100.0 * double(results[1]) / double(matches), 100.0 * double(results[2]) / double(matches));
     std::printf("| Minute | Brier | sd of a match's | Base rate's Brier | Skill | Calibration z | Goals to come, "
                 "forecast | Goals to come, scored |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const TMinuteFigures& f : figures)
