@@ -51,9 +51,19 @@ private:
     bool closing_ = false;
 };
 
-// From the walk-off on nobody plays: the score stands, and the closing after it asks the
-// provider only for a cup tie that is level (HandBack).
+// From the walk-off on nobody plays: the score stands.
 bool PlayOver(const Match& m) { return m.PlayPhase == ppWalkOff || m.MatchEvent == meEnded; }
+
+// Whether closing the match now would ask the result provider (HandBack's rule): a cup tie not
+// yet decided, or decided at 90 and levelled since; a league match before minute 90.
+bool ClosingWouldAsk(const Match& m) {
+    switch (m.CompetitionMode) {
+    case cmCup:
+    case cmCupExtra: return true;
+    case cmCupDecided: return DisplayedGoals(m, 1) == DisplayedGoals(m, 2);
+    default: return m.MatchMinute < 90;
+    }
+}
 
 void MergeScores(std::vector<ScoreCount>& into, const ScoreCount& s) {
     for (ScoreCount& c : into)
@@ -120,12 +130,8 @@ FutureOutcome PlayToEnd(Match& f) {
     o.goals1 = DisplayedGoals(f, 1);
     o.goals2 = DisplayedGoals(f, 2);
     o.extraTime = f.CompetitionMode != cmLeague && f.MatchMinute > 90;
-    const bool cup = f.CompetitionMode != cmLeague;
-    if (f.Flow.closed)
-        o.decidedOnClosing = f.Flow.providerRequests > 0;
-    else
-        o.decidedOnClosing = cup && o.goals1 == o.goals2;
-    if (cup && !o.decidedOnClosing) o.through = o.goals1 > o.goals2 ? 1 : 2;
+    o.decidedOnClosing = f.Flow.closed ? f.Flow.providerRequests > 0 : ClosingWouldAsk(f);
+    if (f.CompetitionMode != cmLeague && !o.decidedOnClosing) o.through = o.goals1 > o.goals2 ? 1 : 2;
     return o;
 }
 
