@@ -163,10 +163,11 @@ bool Plot(const std::vector<TMinuteFigures>& figures, long matches, int futures,
     p.drawText(QRect(0, 8, width, 28), Qt::AlignCenter,
                QString("Chances from %1 futures against what happened, %2 matches").arg(futures).arg(matches));
     p.setFont(PlotFont(13, false));
-    p.drawText(QRect(0, 34, width, 22), Qt::AlignCenter,
-               QString("team 1 wins, draw and team 2 wins pooled; two standard errors; bars: forecasts per bin (bins of "
-                       "fewer than %1 not plotted)")
-                   .arg(kFewestPlotted));
+    p.drawText(
+        QRect(0, 34, width, 22), Qt::AlignCenter,
+        QString("team 1 wins, draw and team 2 wins pooled; two standard errors; bars: forecasts per bin (bins of "
+                "fewer than %1 not plotted)")
+            .arg(kFewestPlotted));
     for (std::size_t k = 0; k < figures.size(); ++k) {
         const TMinuteFigures& f = figures[k];
         const int x0 = margin + int(k % 2) * (panel + margin + gap);
@@ -278,20 +279,24 @@ int main(int argc, char** argv) {
     std::vector<TMinuteFigures> figures;
     for (std::size_t k = 0; k < kMinutes.size(); ++k) figures.push_back(Figures(played, k, futures));
 
-    std::printf("%ld matches (seeds %ld..%ld, the sixteen pairings of tactics in turn), %d futures each at every "
-                "minute; %.0f s on %d threads\n\n",
-                matches, firstSeed, firstSeed + matches - 1, futures, seconds, threads);
+    std::printf(
+        "%ld matches (seeds %ld..%ld, the sixteen pairings of tactics in turn), %d futures each at every "
+        "minute; %.0f s on %d threads\n\n",
+        matches, firstSeed, firstSeed + matches - 1, futures, seconds, threads);
     long results[3] = {0, 0, 0};
     for (const TMatch& m : played) ++results[m.outcome];
-    std::printf("Results: team 1 won %.1f %%, draw %.1f %%, team 2 won %.1f %%\n\n", 100.0 * double(results[0]) / double(matches),
-                100.0 * double(results[1]) / double(matches), 100.0 * double(results[2]) / double(matches));
-    std::printf("| Minute | Brier | sd of a match's | Base rate's Brier | Skill | Calibration z | Goals to come, "
-                "forecast | Goals to come, scored |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("Results: team 1 won %.1f %%, draw %.1f %%, team 2 won %.1f %%\n\n",
+                100.0 * double(results[0]) / double(matches), 100.0 * double(results[1]) / double(matches),
+                100.0 * double(results[2]) / double(matches));
+    std::printf(
+        "| Minute | Brier | sd of a match's | Base rate's Brier | Skill | Calibration z | Goals to come, "
+        "forecast | Goals to come, scored |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const TMinuteFigures& f : figures)
         std::printf("| %d | %.4f | %.3f | %.4f | %.1f %% | %+.2f | %.3f | %.3f |\n", f.minute, f.brier, f.brierSd,
                     f.baseBrier, 100.0 * f.skill, f.z, f.goalsForecast, f.goalsScored);
-    std::printf("\nReliability (the three forecasts of every match; happened: how often it came, with its standard "
-                "error):\n\n| Forecast |");
+    std::printf(
+        "\nReliability (the three forecasts of every match; happened: how often it came, with its standard "
+        "error):\n\n| Forecast |");
     for (const TMinuteFigures& f : figures) std::printf(" Minute %d: forecasts | mean | happened |", f.minute);
     std::printf("\n|---|");
     for (std::size_t k = 0; k < figures.size(); ++k) std::printf("---:|---:|---:|");

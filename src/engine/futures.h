@@ -64,8 +64,8 @@ struct ScoreCount {
 // What N futures of a match came to.
 struct FutureTally {
     std::int32_t futures = 0;
-    Millis time = 0;           // the moment they start from
-    std::int32_t minute = 0;   // the clock shown then
+    Millis time = 0;          // the moment they start from
+    std::int32_t minute = 0;  // the clock shown then
     std::int32_t goalsNow1 = 0, goalsNow2 = 0;
     bool cup = false;
     // By the score at the end of play (in a cup tie after extra time, if it came to that).

@@ -36,7 +36,8 @@ constexpr int CloseByRule = 1;
 
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
-static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures && MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
+static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures &&
+              MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
 
 // A hook or provider with the lock that makes its calls take turns: shared by a match and
@@ -306,7 +307,8 @@ MatchEngine::MatchEngine(const HostValues& values) {
     CheckValues(values);
     state_ = std::make_unique<State>();
     UseClockSeed(state_->m.Rng);
-    state_->clockFuturesSeed = FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    state_->clockFuturesSeed =
+        FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     state_->Start(values);
 }
 
@@ -624,8 +626,8 @@ namespace {
 
 void CheckFutures(const char* call, int futures, int threads) {
     if (futures < 1 || futures > MatchEngine::MaxFutures)
-        throw std::invalid_argument(Named(call, "futures are 1.." + std::to_string(MatchEngine::MaxFutures) + ", not " +
-                                                    std::to_string(futures)));
+        throw std::invalid_argument(Named(
+            call, "futures are 1.." + std::to_string(MatchEngine::MaxFutures) + ", not " + std::to_string(futures)));
     if (threads < 0 || threads > MatchEngine::MaxFutureThreads)
         throw std::invalid_argument(Named(call, "threads are 0 (one per core) .." +
                                                     std::to_string(MatchEngine::MaxFutureThreads) + ", not " +
@@ -674,9 +676,9 @@ WhatIfChances MatchEngine::WhatIf(const Input& move, int futures, int threads) c
     case Input::Kind::Substitution:
         if (move.pitchRow < 1 || move.pitchRow > TeamSheet::PitchRows || move.benchRow < 1 ||
             move.benchRow > TeamSheet::BenchRows)
-            throw std::invalid_argument(Named("WhatIf", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
-                                                            std::to_string(move.pitchRow) + " and " +
-                                                            std::to_string(move.benchRow)));
+            throw std::invalid_argument(
+                Named("WhatIf", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                    std::to_string(move.pitchRow) + " and " + std::to_string(move.benchRow)));
         break;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(move.tactic)))
@@ -685,8 +687,7 @@ WhatIfChances MatchEngine::WhatIf(const Input& move, int futures, int threads) c
         break;
     case Input::Kind::Close:
         throw std::invalid_argument(Named("WhatIf", "a what-if is a substitution or a tactic change, not a close"));
-    default:
-        throw std::invalid_argument(Named("WhatIf", "input kind " + std::to_string(int(move.kind)) + " is none"));
+    default: throw std::invalid_argument(Named("WhatIf", "input kind " + std::to_string(int(move.kind)) + " is none"));
     }
     // The move made on a copy, as Apply makes it; at the same moment, so the futures' numbers
     // give both the same streams.

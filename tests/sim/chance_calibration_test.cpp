@@ -55,9 +55,8 @@ constexpr double kLongRunBrierSd = 0.457;
 constexpr double kMaxZ = 4.0;
 
 enum TFutures { fOwn, fAllTheSame, fFourStreams, fTheLiveStream, fTeamsSwapped, fKinds };
-const char* const kKindNames[fKinds] = {"the futures as they are", "every future the same",
-                                        "four streams shared out", "the live match's own stream",
-                                        "results counted for the wrong team"};
+const char* const kKindNames[fKinds] = {"the futures as they are", "every future the same", "four streams shared out",
+                                        "the live match's own stream", "results counted for the wrong team"};
 
 struct TForecast {
     double p[3] = {0, 0, 0};  // team 1 wins, draw, team 2 wins

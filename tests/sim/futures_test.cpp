@@ -131,7 +131,8 @@ TEST(Futures, TheSameMatchMomentAndCountGiveTheSameFigures) {
     EXPECT_EQ(at45.futures, kFutures);
     EXPECT_EQ(at45.minute, 45);
 
-    for (int threads : {2, 3, 8, 0}) ExpectSame(live.Chances(kFutures, threads), at45, std::to_string(threads) + " threads");
+    for (int threads : {2, 3, 8, 0})
+        ExpectSame(live.Chances(kFutures, threads), at45, std::to_string(threads) + " threads");
     const MatchEngine copy(live);
     ExpectSame(copy.Chances(kFutures, 4), at45, "a copy");
     ExpectSame(live.At(live.Now()).Chances(kFutures), at45, "the match looked back at, at this moment");
@@ -299,7 +300,9 @@ TEST(Futures, EachKindOfMatchCountsItsFuturesByHowItIsDecided) {
         EXPECT_EQ(c.scores[0].goals1, r.finalGoals1);
         EXPECT_EQ(c.scores[0].goals2, r.finalGoals2);
         EXPECT_EQ(c.expectedGoals1 + c.expectedGoals2, 0.0);
-        EXPECT_EQ(r.finalGoals1 > r.finalGoals2 ? c.team1Wins : r.finalGoals1 == r.finalGoals2 ? c.draw : c.team2Wins,
+        EXPECT_EQ(r.finalGoals1 > r.finalGoals2    ? c.team1Wins
+                  : r.finalGoals1 == r.finalGoals2 ? c.draw
+                                                   : c.team2Wins,
                   1.0);
     }
 }
@@ -323,8 +326,7 @@ TEST(Futures, AWhatIfsDifferenceIsTheMovesOwn) {
     const WhatIfChances storm = m.WhatIf(Input::Play(Tactic::Storm), kFutures);
     EXPECT_EQ(storm.outcome, InputOutcome::Taken);
     ExpectSame(storm.without, now, "without the storm");
-    EXPECT_GT(storm.with.expectedGoals1 + storm.with.expectedGoals2,
-              now.expectedGoals1 + now.expectedGoals2 + 0.3);
+    EXPECT_GT(storm.with.expectedGoals1 + storm.with.expectedGoals2, now.expectedGoals1 + now.expectedGoals2 + 0.3);
 
     const WhatIfChances sub = m.WhatIf(Input::Substitute(9, 3), kFutures);
     EXPECT_EQ(sub.outcome, InputOutcome::Taken);
