@@ -20,9 +20,10 @@
  *   kestrava_match_copy or kestrava_match_at, and given back with kestrava_match_free.
  * - A function that can fail returns a kestrava_status. On anything but KESTRAVA_OK,
  *   kestrava_error_message(match) says what went wrong in one line of English; a function that
- *   makes a new match and fails leaves the message with kestrava_error_message(NULL) (kept per
- *   thread). Nothing ever aborts the host's program and no C++ exception crosses this interface.
- *   A failing call changes nothing, except where its description says otherwise.
+ *   makes a new match and fails leaves *match NULL and the message with
+ *   kestrava_error_message(NULL) (kept per thread). Nothing ever aborts the host's program and
+ *   no C++ exception crosses this interface. A failing call changes nothing, except where its
+ *   description says otherwise.
  * - Functions that only read (kestrava_minute, kestrava_goals, ...) return the value itself; on
  *   a NULL handle they return 0.
  * - Strings are UTF-8. Text comes back in buffers the caller owns: (buffer, size, length) takes
@@ -32,7 +33,10 @@
  *   length. Lists (events, moments) work the same with a capacity counted in elements.
  * - Callbacks get the user-data pointer given with them, and are called on the thread that
  *   called into the match, inside that call. A callback must not call the match it belongs to:
- *   such a call is refused with KESTRAVA_REENTERED (the reading functions answer as usual).
+ *   such a call is refused with KESTRAVA_REENTERED (the reading functions answer as usual), and
+ *   freeing it is ignored. A look back (kestrava_match_at) is such a call on the match looked
+ *   at, while it lasts. A callback that throws (a C++ host's) has failed: see
+ *   KESTRAVA_CALLBACK_FAILED.
  * - A match runs on one thread at a time; different matches run on as many threads as the host
  *   likes. A copy (kestrava_match_copy, kestrava_match_at) takes its original's callbacks with
  *   the same user data; the calls into them from a match and its copies never overlap (the
@@ -153,10 +157,14 @@ typedef void (*kestrava_effect_hook)(void* user_data, const char* name);
  * file that names it). A level cup match asks until, with each team raised to at least the
  * goals it scored, the two differ; after 100 answers a tie still left goes to team 1 by one.
  *
- * When it fails (or answers goals out of range) the close is undone: the match is left exactly
- * as it was before the close, still open, and the call that closed it returns
+ * When it fails (or answers goals out of range, or throws) the close is undone: the match is
+ * left exactly as it was before the close, still open, and the call that closed it returns
  * KESTRAVA_CALLBACK_FAILED. The host can mend its provider and close again; the requests of the
- * failed close are not counted. */
+ * failed close are not counted. A match file's close is undone with what ran with it (the tick
+ * it came in, if any): the match stands just before it, and the next call that runs the match
+ * tries it again.
+ * The answers a close took stay with the match (and its copies): a look back past the close
+ * shows them, and the provider is not asked again. */
 typedef int (*kestrava_result_provider)(void* user_data, int32_t team1_id, int32_t team2_id, int32_t* goals1,
                                         int32_t* goals2);
 
@@ -187,7 +195,9 @@ KESTRAVA_API int64_t kestrava_now(const kestrava_match* match);
 /* Runs everything due up to `ms` (ticks, the clock, banners) and moves the time there.
  * ms < now or > KESTRAVA_MAX_TIME_MS: KESTRAVA_INVALID_ARGUMENT. Once the players have walked
  * off, or once the match is closed, nothing more happens but the time moving on. When a
- * callback fails the match stops after the tick (or timer) in which it failed: now tells where. */
+ * callback fails the match stops after the tick (or timer) in which it failed: now tells where.
+ * A match not watched has nothing more to happen after its second tick (the players are in
+ * the tunnel, the frame shows the ball alone): it too only moves on in time from there. */
 KESTRAVA_API kestrava_status kestrava_advance_to(kestrava_match* match, int64_t ms);
 /* kestrava_advance_to(now + KESTRAVA_TICK_MS). */
 KESTRAVA_API kestrava_status kestrava_step(kestrava_match* match);
@@ -196,7 +206,8 @@ KESTRAVA_API kestrava_status kestrava_step(kestrava_match* match);
 KESTRAVA_API kestrava_status kestrava_advance_to_minute(kestrava_match* match, int32_t minute);
 /* Plays on as fast as it goes and closes the match as the program does when nobody watches it
  * live: after the walk-off; at once when the match is not watched; a cup match still level in
- * extra time at minute 120. `result` (may be NULL) receives the result handed back. */
+ * extra time at minute 120; a match played from a file that closes it, where the file says.
+ * `result` (may be NULL) receives the result handed back. */
 KESTRAVA_API kestrava_status kestrava_run_to_end(kestrava_match* match, kestrava_result* result);
 /* The same, but closed as the user would close it when the clock reaches `minute` (1..100000):
  * earlier at the walk-off, at once when not watched; a cup match's extra time runs on to it. */
@@ -207,7 +218,7 @@ KESTRAVA_API kestrava_status kestrava_close_at(kestrava_match* match, int32_t mi
 
 /* Whether an input was taken, and if not, why. */
 enum {
-    KESTRAVA_INPUT_TAKEN = 0,           /* taken (a substitution may wait for open play, see below) */
+    KESTRAVA_INPUT_TAKEN = 0,           /* taken (a substitution may wait its turn, see below) */
     KESTRAVA_INPUT_MATCH_CLOSED = 1,    /* the result has been handed back: nothing changes it */
     KESTRAVA_INPUT_MATCH_FINISHED = 2,  /* a substitution from the final whistle on: dropped */
     KESTRAVA_INPUT_NOT_WATCHED = 3      /* a substitution or tactic in a match nobody watches */
@@ -221,7 +232,10 @@ KESTRAVA_API const char* kestrava_input_outcome_text(int32_t outcome);
  *
  * The user confirmed a substitution: the player in row `pitch_row` (1..11) of the user's team
  * walks off and the one in bench row `bench_row` (1..4) comes on. Raised for the next tick in
- * open play; behind a set piece or the walk-on it waits until play is open again. */
+ * open play; behind a set piece, the walk-on or another substitution it waits its turn: one is
+ * in progress at a time, each made when the one before has walked back, however many come. From
+ * the final whistle on one is dropped (KESTRAVA_INPUT_MATCH_FINISHED), and so is one still
+ * waiting then; kestrava_events lists each substitution made. */
 KESTRAVA_API kestrava_status kestrava_substitute(kestrava_match* match, int32_t pitch_row, int32_t bench_row,
                                                  int32_t* outcome);
 /* The user's team plays `tactic` (KESTRAVA_STORM .. KESTRAVA_FORTRESS) from the next tick on. */
@@ -362,7 +376,8 @@ KESTRAVA_API kestrava_status kestrava_match_file(const kestrava_match* match, ch
                                                  size_t* length);
 /* A match played again from a match file's text (`length` bytes, UTF-8): shown at time 0, its
  * inputs performed at their moments as it runs. Not a match file: KESTRAVA_BAD_MATCH_FILE with
- * the program's message (naming the line) in kestrava_error_message(NULL). */
+ * the program's message (naming the line) in kestrava_error_message(NULL); `match` NULL (or
+ * `text` NULL with a length): KESTRAVA_INVALID_ARGUMENT. */
 KESTRAVA_API kestrava_status kestrava_match_from_file(const char* text, size_t length, kestrava_match** match);
 
 /* ---- Looking back --------------------------------------------------------------------------- */
@@ -382,7 +397,9 @@ KESTRAVA_API kestrava_status kestrava_moments(const kestrava_match* match, kestr
                                               size_t* count);
 /* The match as it stood at time `ms` (0 .. now): everything due by then has run and every input
  * that came by then is in, as a new match that plays on alone (with the callbacks, as a copy);
- * the inputs that came later are not part of it. The original is not touched. */
+ * the inputs that came later are not part of it. A close it passes hands back what it handed
+ * back then, with the provider's answers of then (the provider is not asked). The original is
+ * not touched: while the look back runs it is a call in progress (see the callbacks' rule). */
 KESTRAVA_API kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at);
 
 #ifdef __cplusplus

@@ -27,15 +27,19 @@
 // and, if not, why. A moved-from MatchEngine throws std::logic_error from every call but
 // assignment and destruction. Time never goes beyond MaxTimeMs.
 //
-// Hooks and providers are called inside AdvanceTo, Step, AdvanceToMinute, RunToEnd, CloseAt,
-// Apply and At, on the thread that called them. From inside them the match may be read (Now,
+// Hooks and providers are called inside AdvanceTo, Step, AdvanceToMinute, RunToEnd, CloseAt
+// and Apply, on the thread that called them. From inside them the match may be read (Now,
 // Minute, Goals, Banner, Phase, Events, ...) but nothing else: any other call on the same
-// match throws std::logic_error, so a hook never starts a nested tick. When an effect or tick
-// hook throws, the match finishes the tick (or timer) in which it threw and stops there (Now()
-// tells where); the exception then reaches the caller. When the result provider throws, the
-// close is undone: the match is exactly as it was before the close, still open, the
-// provider's exception reaches the caller, and the host can close again (the requests of the
-// failed close are not counted).
+// match throws std::logic_error, so a hook never starts a nested tick; so does one on a match
+// being looked back at (At) while the look back runs. When an effect or tick hook throws, the
+// match finishes the tick (or timer) in which it threw and stops there (Now() tells where);
+// the hook's exception then reaches the caller as it was thrown. When the result provider
+// throws, the close is undone: the match is exactly as it was before the close, still open,
+// the provider's exception reaches the caller, and the host can close again (the requests of
+// the failed close are not counted); a match file's close is undone with what ran with it (the
+// tick it came in, if any) and is tried again by the next call that runs the match. The
+// answers a close took stay with the match and its copies: a look back past it shows them,
+// and the provider is not asked again.
 //
 // A MatchEngine is independent of every other: matches may be played on as many threads as
 // the host likes, one thread per match at a time. A copy is a snapshot that plays on alone.
@@ -114,7 +118,8 @@ public:
     std::int64_t Now() const;  // virtual milliseconds since the match was shown
     // Runs everything due up to `ms` (ticks, the clock, banners) and moves the time there.
     // Once the players have walked off, or once the match is closed, nothing more happens but
-    // the time moving on. `ms` before Now() or beyond MaxTimeMs: invalid_argument.
+    // the time moving on; in a match not watched, once its second tick has shown the ball
+    // alone. `ms` before Now() or beyond MaxTimeMs: invalid_argument.
     void AdvanceTo(std::int64_t ms);
     void Step();  // AdvanceTo(Now() + TickMs)
     // Plays on until the clock shows `minute` (1..MaxMinute), or until that can no longer come:
@@ -122,7 +127,8 @@ public:
     void AdvanceToMinute(int minute);
     // Plays on as fast as it goes and closes the match the way the program does when nobody
     // watches it live: after the walk-off; at once when the match is not watched; a cup match
-    // still level in extra time at minute 120. Returns the result handed back.
+    // still level in extra time at minute 120; a match played from a file that closes it, where
+    // the file says. Returns the result handed back.
     MatchResult RunToEnd();
     // The same, but closed as the user would close it when the clock reaches `minute`
     // (1..MaxMinute), as the program's --close-at does: earlier at the walk-off, at once when
@@ -163,7 +169,8 @@ public:
     std::vector<KeyMoment> Moments() const;
     // The match as it stood at time `ms` (0..Now()): everything due by then has run and every
     // input that came by then is in, as a new match that plays on alone (a copy's hooks and
-    // provider); the inputs that came later are not part of it. This match is not touched.
+    // provider); the inputs that came later are not part of it. A close it passes hands back
+    // what it handed back then (the provider is not asked). This match is not touched.
     MatchEngine At(std::int64_t ms) const;
 
     // ---- Chances from the match's futures (kestrava/chances.h) ----------------------------------

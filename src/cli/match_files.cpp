@@ -7,8 +7,6 @@
 
 namespace kestrava::app {
 
-static_assert(MatchFileFirstTick == TickMs, "a match nobody watches closes at its first tick");
-
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     MatchFile file;
     file.seed = m.Rng.SeedValue;

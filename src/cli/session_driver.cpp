@@ -120,10 +120,10 @@ void TSessionDriver::TickMoved(Match& m) {
         CloseBanner(m, *front_);
     }
     // Closed after this tick has been handled, as a user clicking now would. A replayed match
-    // closes where its file says, which may be long after a cup match's closing minute; only a
-    // match nobody watches closes at once all the same, as it did when it was played.
+    // closes where its file says, which may be long after a cup match's closing minute, or,
+    // for a match nobody watches, long after its first tick (a window waits to be closed).
     const bool fileCloses = ScriptCloses(options_.script);
-    if (options_.headless && !closing_ && (fileCloses ? !m.WatchMatch : CloseDue(m, options_.closeAt))) {
+    if (options_.headless && !closing_ && !fileCloses && CloseDue(m, options_.closeAt)) {
         closing_ = true;
         m.Time.RunAt(m.Time.Now(), CloseByRule);
     }

@@ -3,8 +3,8 @@
 // The rules are free functions that take the match first (StepEntity(m, i), ResetMatch(m));
 // nothing of a match lives anywhere else, so two matches never share anything.
 //
-// A Match is plain data and copyable: a snapshot is a copy. The two notices below are the
-// only members that point outside; a copy calls the same receivers as its original.
+// A Match is plain data and copyable: a snapshot is a copy. The host's squads are the one
+// block its copies share: nothing changes it once the match has them.
 //
 // Standard library only: this header is part of the simulation and must never include Qt.
 #pragma once
@@ -16,6 +16,7 @@
 #include "flow_state.h"
 #include "match_codes.h"
 #include "match_events.h"
+#include "players.h"
 #include "random.h"
 #include "sprite_look.h"
 #include "timeline.h"
@@ -92,6 +93,10 @@ struct Match {
     std::vector<MatchEventRecord> Events;
     ActionLog Actions;
     TeamSheet Sheet;
+
+    // The host's squads (shared, never changed), who stands at each entity with his ratings,
+    // and every player's figures (engine/players.h).
+    TMatchPlayers Players;
 
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;

@@ -294,15 +294,10 @@ private:
         UserAction a;
         a.kind = kind;
         a.at = {static_cast<Millis>(*time), static_cast<std::int32_t>(*order)};
-        // A match nobody watches closes at its first tick: nothing else ever happens in it.
-        if (!file_.watched) {
-            if (kind == ActionKind::Substitution || kind == ActionKind::Tactic)
-                return Cat({"a match that is not watched closes at once: a ", w[0], " can never come in it"});
-            if (a.at.time > MatchFileFirstTick)
-                return Cat({"a match that is not watched closes at its first tick (",
-                            std::to_string(MatchFileFirstTick), " ms): it cannot be closed at ",
-                            std::to_string(a.at.time)});
-        }
+        // Nobody moves in a match nobody watches: it takes no substitution and no tactic, and
+        // is closed whenever its host closes it.
+        if (!file_.watched && (kind == ActionKind::Substitution || kind == ActionKind::Tactic))
+            return Cat({"a match that is not watched takes no ", w[0], ": nobody in it moves"});
         if (!file_.actions.empty() && a.at < file_.actions.back().at)
             return "the actions are out of order: this one comes before the one above it";
         if (kind == ActionKind::Substitution) {

@@ -19,8 +19,9 @@
 //   end
 //
 // Lines starting with # and empty lines are ignored, as are a UTF-8 byte-order mark and a CR
-// before each line end (lines ending in CR alone, or UTF-16 text, are refused as such). A match that is not watched closes at its first tick, so its file
-// holds no action but that close (or stop). The header's lines come first, each once,
+// before each line end (lines ending in CR alone, or UTF-16 text, are refused as such).
+// Nobody moves in a match that is not watched, so its file holds no action but its close (or
+// stop), whenever that came. The header's lines come first, each once,
 // in any order; then the actions, in order of their moments; nothing follows a close or a stop
 // (closed from outside) but "end", which a complete file always has.
 //
@@ -46,8 +47,6 @@ constexpr std::size_t MatchFileReadBytes = MatchFileMaxBytes + 1;
 constexpr std::size_t MatchFileMaxActions = 10000;
 constexpr Millis MatchFileMaxTime = 1000000000000;  // ms: over thirty years of a match
 constexpr std::int32_t MatchFileMaxOrder = 1000000;
-// A match nobody watches closes at its first tick, this long after the start (the flow's tick).
-constexpr Millis MatchFileFirstTick = 50;
 constexpr std::uint64_t MatchFileMaxSeed = 9223372036854775807ULL;  // 2^63 - 1, as --seed
 
 struct MatchFile {

@@ -66,6 +66,13 @@ void PlayScriptInTick(Match& m, FlowObserver& o) {
     }
 }
 
+const UserAction* ScriptCloseToCome(const Match& m) {
+    const std::vector<UserAction>& script = m.Actions.script;
+    if (m.Actions.next >= script.size()) return nullptr;
+    const UserAction& last = script.back();
+    return last.kind == ActionKind::Close || last.kind == ActionKind::Stop ? &last : nullptr;
+}
+
 void PlayRestOfScript(Match& m, FlowObserver& o) {
     while (ScriptLeft(m)) {
         const UserAction a = m.Actions.script[m.Actions.next++];

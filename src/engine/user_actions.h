@@ -85,5 +85,8 @@ void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDriv
 void PlayScriptInTick(Match& m, FlowObserver& o);
 // Nothing else is left to run: the rest of the script, in order.
 void PlayRestOfScript(Match& m, FlowObserver& o);
+// The close (or stop) a replay's script still has to perform, which is always its last
+// action; nullptr when it has none to come.
+const UserAction* ScriptCloseToCome(const Match& m);
 
 }  // namespace kestrava

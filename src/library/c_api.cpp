@@ -25,11 +25,25 @@ namespace kestrava::capi {
 
 namespace {
 
-// A provider that returned failure: the close is undone and the call says so.
+// A callback that failed: a provider that returned failure or answered no score (the close is
+// undone), or any callback that threw. The call that ran it says so.
 class CallbackFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Calls a host's callback. One that throws (a C++ host may hand in a function that does) has
+// failed: its exception is never taken for the library's verdict on the call that ran it.
+template <class F>
+void CallBack(const char* callback, const char* after, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        throw CallbackFailed(std::string("the ") + callback + " threw: " + e.what() + after);
+    } catch (...) {
+        throw CallbackFailed(std::string("the ") + callback + " threw an exception" + after);
+    }
+}
 
 // The message of a call that failed without a handle to keep it: kept per thread, as errno is.
 std::string& ThreadError() {
@@ -46,6 +60,16 @@ kestrava_status Fail(const kestrava_match* match, kestrava_status status, const 
     return status;
 }
 
+// A call of `match` in progress for as long as it lives: from its callbacks, the match refuses
+// every call but reading, and ignores being freed.
+struct InProgress {
+    const kestrava_match* m;
+    explicit InProgress(const kestrava_match* match) : m(match) { ++m->depth; }
+    ~InProgress() { --m->depth; }
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+};
+
 // Runs `f` for `match`: refuses a call from the match's own callback, and turns whatever `f`
 // throws into a status with its message.
 template <class F>
@@ -55,11 +79,7 @@ kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
         return Fail(match, KESTRAVA_REENTERED,
                     std::string(name) + ": called from the match's own callback; a match cannot be driven from "
                                         "inside itself");
-    struct Depth {
-        const kestrava_match* m;
-        explicit Depth(const kestrava_match* match) : m(match) { ++m->depth; }
-        ~Depth() { --m->depth; }
-    } depth(match);
+    const InProgress inProgress(match);
     try {
         const kestrava_status status = f();
         if (status == KESTRAVA_OK) match->error.clear();
@@ -113,6 +133,7 @@ kestrava_status PutText(const kestrava_match* match, const char* name, const std
                         " bytes with its NUL, the buffer holds " + std::to_string(size));
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -128,6 +149,7 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
                     std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
                         std::to_string(capacity));
     for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -247,6 +269,7 @@ kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, 
 }
 
 kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy) {
+    if (copy) *copy = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_copy: called from the match's own callback");
     return Make(copy, "kestrava_match_copy", [&] {
@@ -263,7 +286,10 @@ void kestrava_match_free(kestrava_match* match) {
 kestrava_status kestrava_set_effect_hook(kestrava_match* match, kestrava_effect_hook hook, void* user_data) {
     return Call(match, "kestrava_set_effect_hook", [&] {
         kestrava::EffectHook f;
-        if (hook) f = [hook, user_data](const std::string& name) { hook(user_data, name.c_str()); };
+        if (hook)
+            f = [hook, user_data](const std::string& name) {
+                CallBack("effect hook", "", [&] { hook(user_data, name.c_str()); });
+            };
         match->engine.SetEffectHook(std::move(f));
         return KESTRAVA_OK;
     });
@@ -277,7 +303,9 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
             f = [provider, user_data](int team1Id, int team2Id, int& goals1, int& goals2) {
                 int32_t g1 = 0;
                 int32_t g2 = 0;
-                const int failed = provider(user_data, team1Id, team2Id, &g1, &g2);
+                int failed = 0;
+                CallBack("result provider", "; the match is as it was before the close",
+                         [&] { failed = provider(user_data, team1Id, team2Id, &g1, &g2); });
                 if (failed != 0)
                     throw CallbackFailed("the result provider could not answer (it returned " + std::to_string(failed) +
                                          "); the match is as it was before the close");
@@ -298,7 +326,7 @@ kestrava_status kestrava_set_tick_hook(kestrava_match* match, kestrava_tick_hook
         kestrava::TickHook f;
         if (hook)
             f = [hook, user_data](std::int64_t tick, const std::string& line) {
-                hook(user_data, tick, line.c_str(), line.size());
+                CallBack("tick hook", "", [&] { hook(user_data, tick, line.c_str(), line.size()); });
             };
         match->engine.SetTickHook(std::move(f));
         return KESTRAVA_OK;
@@ -474,7 +502,9 @@ kestrava_status kestrava_match_file(const kestrava_match* match, char* buffer, s
 }
 
 kestrava_status kestrava_match_from_file(const char* text, size_t length, kestrava_match** match) {
-    if (match) *match = nullptr;
+    if (!match)
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_match_from_file: the place for the match is NULL");
+    *match = nullptr;
     if (!text && length > 0)
         return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_match_from_file: the text is NULL");
     const kestrava_status status = Make(match, "kestrava_match_from_file", [&] {
@@ -504,10 +534,13 @@ kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* m
 }
 
 kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at) {
+    if (at) *at = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_at: called from the match's own callback");
     return Make(at, "kestrava_match_at", [&] {
         if (!match) throw std::invalid_argument("the match is NULL");
+        // The look back plays a copy of the match with its callbacks: a call in progress.
+        const InProgress inProgress(match);
         return match->engine.At(ms);
     });
 }

@@ -5,6 +5,7 @@
 // seed; its events are the match's own records.
 #include "kestrava/match.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <mutex>
@@ -76,11 +77,6 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
-// From the finish on, the match is over for a substitution.
-bool FinishRaised(const Match& m) {
-    return m.MatchEvent == meFinish || m.MatchEvent == meWalkOff || m.MatchEvent == meEnded || m.PlayPhase == ppWalkOff;
-}
-
 }  // namespace
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
@@ -119,7 +115,9 @@ struct MatchEngine::State {
     std::uint64_t clockFuturesSeed = 0;
 
     // Not part of the match's value: a copy starts with neither.
-    bool busy = false;            // inside a call that runs the match (its hooks may run)
+    // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
+    // match is such a call too, since it runs a copy of the match's provider.
+    mutable bool busy = false;
     std::exception_ptr failed;    // the first exception a hook threw during that call
     std::string line;             // the tick hook's line, kept to spare an allocation a tick
 
@@ -195,8 +193,11 @@ struct MatchEngine::State {
                     if (!s_.failed) s_.failed = std::current_exception();
                 }
             }
-            // Closed after this tick has been handled, as a user clicking now would.
-            if (toEnd_ && !s_.closing && CloseDue(m, s_.closeAt)) {
+            // Closed after this tick has been handled, as a user clicking now would. RunToEnd
+            // closes a replayed match where its file says, as the program does: a cup match's
+            // extra time past 120, a match nobody watches whenever its host closed it.
+            const bool fileCloses = s_.closeAt == 0 && ScriptCloseToCome(m);
+            if (toEnd_ && !s_.closing && !fileCloses && CloseDue(m, s_.closeAt)) {
                 s_.closing = true;
                 m.Time.RunAt(m.Time.Now(), CloseByRule);
             }
@@ -247,29 +248,54 @@ struct MatchEngine::State {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
     }
 
+    // Runs one step of the flow in which a match file's close may come by the time `by`. When
+    // that close fails (its provider), everything the step did is undone with it: the match
+    // stands where it stood before the step, the close still to come, and the next call tries
+    // the same step again (a close during a tick comes in the tick run again). The copy for
+    // that is taken only while such a close is due.
+    template <class F>
+    void Undoable(Millis by, F&& step) {
+        const UserAction* close = ScriptCloseToCome(m);
+        if (!close || close->at.time > by) {
+            step();
+            return;
+        }
+        Match before = m;
+        try {
+            step();
+        } catch (...) {
+            m = std::move(before);
+            throw;
+        }
+    }
+    void Next(Observer& o) {
+        Undoable(m.Time.NextDue(), [&] { RunNext(m, o); });
+    }
+
     // The flow's AdvanceTo, stopping after the entry in which a hook failed.
     void Run(Observer& o, Millis t) {
         while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
-            RunNext(m, o);
+            Next(o);
             if (failed) return;
         }
+        // A replay's actions that came after everything due by then, as a window's do, each at
+        // its own time.
+        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, t); });
         m.Time.MoveTo(t);
-        // A replay's actions that came after everything due by now, as a window's do.
-        if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
     }
 
     // The flow's RunUntilIdle, stopping after the entry in which a hook failed.
     void RunToIdle(Observer& o) {
         while (FlowRunning(m) && !failed) {
             if (m.Time.Empty()) {
-                PlayRestOfScript(m, o);
+                Undoable(MatchEngine::MaxTimeMs, [&] { PlayRestOfScript(m, o); });
                 if (!FlowRunning(m)) return;
                 if (!m.Time.Empty()) continue;
                 o.Idle(m);
                 if (!FlowRunning(m) || m.Time.Empty()) return;
                 continue;
             }
-            RunNext(m, o);
+            Next(o);
         }
     }
 };
@@ -381,8 +407,11 @@ void MatchEngine::AdvanceTo(std::int64_t ms) {
 
 void MatchEngine::Step() {
     State& s = Use("Step");
+    // As AdvanceTo(Now() + TickMs) would say.
     if (s.m.Time.Now() > MaxTimeMs - TickMs)
-        throw std::logic_error(Named("Step", "the match's time has reached its end (" + std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(Named("Step", "a tick from " + std::to_string(s.m.Time.Now()) +
+                                                      " ms goes beyond the match's last moment (" +
+                                                      std::to_string(MaxTimeMs) + " ms)"));
     AdvanceTo(s.m.Time.Now() + TickMs);
 }
 
@@ -396,7 +425,7 @@ void MatchEngine::AdvanceToMinute(int minute) {
     Match& m = s.m;
     while (FlowRunning(m) && m.WatchMatch && m.MatchEvent != meEnded && m.Flow.shownMinute < minute &&
            !m.Time.Empty() && !s.failed)
-        RunNext(m, o);
+        s.Next(o);
     s.RethrowFailure();
 }
 
@@ -437,12 +466,9 @@ InputOutcome MatchEngine::Apply(const Input& input) {
                                                            std::to_string(input.benchRow)));
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
-        {
-            // Recorded either way, as the program records it; dropped from the finish on.
-            const bool finished = FinishRaised(m);
-            RaiseSubstitution(m, input.pitchRow, input.benchRow);
-            return finished ? InputOutcome::MatchFinished : InputOutcome::Taken;
-        }
+        // Recorded either way, as the program records it; dropped from the finish on.
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
+                                                                    : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
@@ -603,22 +629,33 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
                                                     std::to_string(s.m.Time.Now()) + " ms)"));
     auto state = std::make_unique<State>(s);
     if (ms == s.m.Time.Now()) return MatchEngine(std::move(state));
-    // From the start, unseen, with the inputs the match has had performed where they came; a
-    // random provider from its seed again (it answers only at the closing).
+    // From the start, unseen, with the inputs the match has had performed where they came and
+    // a close it has had answered with the provider's answers of then (the provider is not
+    // asked again); a random provider from its seed again (it answers only at the closing).
     Match& m = state->m;
     m = *s.start;
     m.Actions.script = s.m.Actions.done;
     m.Actions.next = 0;
+    m.Flow.providerAnswers = s.m.Flow.providerAnswers;
     if (state->random) state->random.emplace(s.m.Rng.SeedValue);
     state->closing = false;
     state->closeAt = 0;
     {
+        // This match is a call in progress meanwhile: whatever a callback tries on it is refused.
+        struct InProgress {
+            const State& s;
+            explicit InProgress(const State& original) : s(original) { s.busy = true; }
+            ~InProgress() { s.busy = false; }
+        } inProgress(s);
         Busy busy(*state);
         State::Silent silent(*state);
         kestrava::AdvanceTo(m, silent, ms);
     }
-    // Inputs that came after that moment are not part of it: from here it plays on alone.
+    // Inputs and answers that came after that moment are not part of it: from here it plays
+    // on alone.
     m.Actions.script.resize(m.Actions.next);
+    m.Flow.providerAnswers.resize(
+        std::min(m.Flow.providerAnswers.size(), static_cast<std::size_t>(m.Flow.providerRequests)));
     return MatchEngine(std::move(state));
 }
 

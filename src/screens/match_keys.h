@@ -1,20 +1,25 @@
-// Watching a match from the keyboard: the pace steps, the remembered zoom and the table of
-// keys (shown by --help and docs/players.md). The key handling itself is MatchScreen::WatchKey.
+// Watching a match from the keyboard: the window's side of the keys (the table and what each
+// action does are the view's: view/watch_keys.h, view/watching.h), the remembered zoom, and
+// the Qt forms of the pace steps and the help.
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <QSize>
 #include <QString>
 
+#include "view/watching.h"
+
 namespace kestrava {
 
-// The paces Plus and Minus step through (times real time).
-constexpr double kSpeedSteps[] = {0.25, 0.5, 1, 2, 4, 8, 16};
-
-// The next step above (direction > 0) or below `speed`; the last step stays where it is.
-// A pace between steps (--speed 3) goes to the step next to it.
-double NextSpeed(double speed, int direction);
+// The next pace step above (direction > 0) or below a pace (view/watching.h).
+using view::NextSpeed;
 // "x4", "x0.25".
 QString SpeedText(double speed);
+
+// A Qt key code as the view's key table writes it (view/watch_keys.h), and Qt's modifiers as
+// its bits (the keypad is no modifier).
+int ViewKeyOf(int qtKey);
+int ViewModifiersOf(Qt::KeyboardModifiers modifiers);
 
 // The zoom remembered from the last run (1 when none or out of range), and remembering one.
 // Kept under "view/zoom" in the desktop's usual settings place for Kestrava.

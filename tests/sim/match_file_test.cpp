@@ -45,17 +45,19 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
         UserAction::Substitute({0, 0}, 1, 4),        UserAction::Substitute({61'250, 3}, 11, 1),
         UserAction::Substitute({61'250, 4}, 7, 2),   UserAction::ChangeTactic({70'000, 6}, 2, 0),
         UserAction::ChangeTactic({70'000, 6}, 1, 3), UserAction::Stop({MatchFileMaxTime, MatchFileMaxOrder})};
-    MatchFile notWatched;  // closed at its first tick, as such a match is
+    MatchFile notWatched;  // closed at its first tick, as a headless run closes it
     notWatched.watched = false;
-    notWatched.actions = {UserAction::Close({MatchFileFirstTick, 2})};
-    for (const MatchFile& f : {file, MatchFile{}, notWatched}) {
+    notWatched.actions = {UserAction::Close({50, 2})};
+    MatchFile stoppedLater = notWatched;  // stopped in the window long after
+    stoppedLater.actions = {UserAction::Stop({2'950, 0})};
+    for (const MatchFile& f : {file, MatchFile{}, notWatched, stoppedLater}) {
         MatchFile back;
         std::string error;
         ASSERT_TRUE(ReadMatchFile(WriteMatchFile(f), back, error)) << error << "\n" << WriteMatchFile(f);
         EXPECT_EQ(back, f);
     }
     // The good corpus: another system's line endings, a byte-order mark, the header in any
-    // order, comments, a file from before tactics.
+    // order, comments, a file from before tactics, a match not watched closed late.
     std::map<std::string, MatchFile> good;
     for (const auto& entry : fs::directory_iterator(Corpus / "good")) {
         MatchFile read;
@@ -77,6 +79,10 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(old.tactic1, 2);  // defence, as every match was then
     EXPECT_EQ(old.tactic2, 2);
     EXPECT_EQ(old.actions.size(), 2u);
+    const MatchFile& late = good["not_watched_closed_late.kmatch"];
+    EXPECT_FALSE(late.watched);
+    ASSERT_EQ(late.actions.size(), 1u);
+    EXPECT_EQ(late.actions[0], UserAction::Close({99'999'999'999, 2}));
 }
 
 TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
@@ -122,10 +128,8 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
         {"line_too_long.kmatch", "line 12: the line is too long"},
         {"not_watched_with_substitution.kmatch",
-         "line 12: a match that is not watched closes at once: a substitution can never come in it"},
-        {"not_watched_with_tactic.kmatch", "line 12: a match that is not watched closes at once: a tactic"},
-        {"not_watched_closed_late.kmatch",
-         "line 12: a match that is not watched closes at its first tick (50 ms): it cannot be closed at 99999999999"},
+         "line 12: a match that is not watched takes no substitution: nobody in it moves"},
+        {"not_watched_with_tactic.kmatch", "line 12: a match that is not watched takes no tactic"},
     };
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(Corpus / "bad")) {
