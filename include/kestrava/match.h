@@ -60,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrava/chances.h"
 #include "kestrava/events.h"
 #include "kestrava/export.h"
 #include "kestrava/frame.h"
@@ -171,6 +172,22 @@ public:
     // provider); the inputs that came later are not part of it. A close it passes hands back
     // what it handed back then (the provider is not asked). This match is not touched.
     MatchEngine At(std::int64_t ms) const;
+
+    // ---- Chances from the match's futures (kestrava/chances.h) ----------------------------------
+    // The most futures a call plays, and the most threads it plays them on.
+    static constexpr int MaxFutures = 1000000;
+    static constexpr int MaxFutureThreads = 256;
+    // Plays `futures` (1..MaxFutures) copies of the match as it stands to their end, each with
+    // a random stream of its own, on `threads` threads (1..MaxFutureThreads; 0: one per core),
+    // and says what they came to. The same match, moment and count give the same figures on
+    // any number of threads. This match is not touched and no hook or provider is called; a
+    // match seeded from the clock has a seed for its futures of its own, kept with its copies.
+    // Out of range: invalid_argument; from inside the match's own hook: logic_error.
+    FutureChances Chances(int futures, int threads = 0) const;
+    // The figures for the match with `move` made now (a substitution or a tactic change, as
+    // Apply takes it) beside the figures without it, both from the same futures' numbers.
+    // A Close, or a row or tactic out of range: invalid_argument; as Chances otherwise.
+    WhatIfChances WhatIf(const Input& move, int futures, int threads = 0) const;
 
 private:
     struct State;
