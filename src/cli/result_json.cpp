@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
 #include <utility>
@@ -36,6 +37,17 @@ const char* EndKey(TMatchEnd end) {
 QJsonValue Count(double value) {
     // The report's figures are whole counts and per cents.
     return value == std::floor(value) && std::fabs(value) < 1e15 ? QJsonValue(qint64(value)) : QJsonValue(value);
+}
+
+// Each line as {"minute": 12, "text": "..."}; a milestone of the clock says so.
+QJsonArray CommentaryJson(const std::vector<view::CommentaryLine>& lines) {
+    QJsonArray array;
+    for (const view::CommentaryLine& l : lines) {
+        QJsonObject o{{QStringLiteral("minute"), l.minute}, {QStringLiteral("text"), QString::fromStdString(l.text)}};
+        o.insert(QStringLiteral("event"), l.milestone ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(l.event)));
+        array.append(o);
+    }
+    return array;
 }
 
 QJsonArray Pair(const QJsonValue& team1, const QJsonValue& team2) { return QJsonArray{team1, team2}; }
@@ -91,6 +103,8 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
     o.Add("events", EventsJson(r.events));
+    // Last, so that a reader of the keys before it sees them as they always were.
+    o.Add("commentary", CommentaryJson(r.commentary));
     return o.Done();
 }
 
