@@ -32,8 +32,8 @@ std::string GoalWords(const CommentaryTeams& teams, const MatchEventRecord& e) {
     if (scorerTeam == e.team)
         text += ": " + PlayerWords(teams, scorerTeam, e.number);
     else if (scorerTeam != 0)
-        text += ", в свои ворота: " + PlayerWords(teams, scorerTeam, e.number) + " (" + TeamName(teams, scorerTeam) +
-                ")";
+        text +=
+            ", в свои ворота: " + PlayerWords(teams, scorerTeam, e.number) + " (" + TeamName(teams, scorerTeam) + ")";
     return text + ". Счёт " + ScoreWords(e.goals1, e.goals2) + ".";
 }
 
