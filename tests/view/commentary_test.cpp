@@ -7,6 +7,7 @@
 
 #include <kestrava/match.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,14 +139,24 @@ public:
         if (ticks == 600) RaiseSubstitution(m, 9, 1);
         if (ticks == 900) RaiseSubstitution(m, 10, 2);
         if (ticks == 1200) RaiseSubstitution(m, 11, 3);
-        // Who scored each goal recorded since the last tick, as the squads name him now.
+        // Who scored each goal recorded since the last tick, as the squads name him now; who
+        // stood at a substituted place the tick before, and who stands there now.
         for (; seen < m.Events.size(); ++seen) {
             const MatchEventRecord& e = m.Events[seen];
+            if (e.kind == MatchEventKind::Substitution)
+                substitutions.push_back("уходит " + Named(m, e.player, before[std::size_t(e.player)]) + ", выходит " +
+                                        Named(m, e.player, MemberAt(m, e.player)));
             if (e.kind != MatchEventKind::Goal || e.player == 0) continue;
-            const TPlayerCard card = PlayerCard(m, TeamOf(e.player), MemberAt(m, e.player));
-            scorers.push_back(card.name + " (№ " + std::to_string(card.number) + ")");
+            scorers.push_back(Named(m, e.player, MemberAt(m, e.player)));
         }
+        for (int entity = 1; entity <= 22; ++entity) before[std::size_t(entity)] = MemberAt(m, entity);
     }
+    static std::string Named(const Match& m, int entity, int member) {
+        const TPlayerCard card = PlayerCard(m, TeamOf(entity), member);
+        return card.name + " (№ " + std::to_string(card.number) + ")";
+    }
+    std::array<int, 23> before{};
+    std::vector<std::string> substitutions;
     void Idle(Match& m) override { ClickClose(m, *this, {}); }
     int ticks = 0;
     std::size_t seen = 0;
@@ -153,7 +164,7 @@ public:
 };
 
 TEST(Commentary, WithSquadsAGoalNamesTheScorerAndHisShirtNumber) {
-    int named = 0, afterSubstitution = 0;
+    int named = 0, afterSubstitution = 0, substitutions = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Match m;
         TNamingObserver o;
@@ -189,14 +200,18 @@ TEST(Commentary, WithSquadsAGoalNamesTheScorerAndHisShirtNumber) {
             ++k;
         }
         EXPECT_EQ(k, goalLines.size());
-        // The substitutions are told with the squad's names too.
+        // The substitutions name who went off and who came on, by the squad's names too.
+        std::vector<std::string> substitutionLines;
         for (const view::CommentaryLine& l : view::Commentary(m))
-            if (l.kind == MatchEventKind::Substitution && !l.milestone) {
-                EXPECT_TRUE(Contains(l.text, "уходит Гости") && Contains(l.text, "выходит Гости")) << l.text;
-            }
+            if (l.kind == MatchEventKind::Substitution && !l.milestone) substitutionLines.push_back(l.text);
+        ASSERT_EQ(substitutionLines.size(), o.substitutions.size()) << "seed " << seed;
+        for (std::size_t n = 0; n < substitutionLines.size(); ++n)
+            EXPECT_TRUE(Contains(substitutionLines[n], "Гости, " + o.substitutions[n])) << substitutionLines[n];
+        substitutions += int(substitutionLines.size());
     }
     EXPECT_GT(named, 0);
     EXPECT_GT(afterSubstitution, 0);
+    EXPECT_GT(substitutions, 0);
 }
 
 // One event of each kind, as it is told (default squads: the screens' "Игрок k").
