@@ -147,6 +147,10 @@ public:
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
+    // The running commentary so far, from line `firstLine` on: a face that has shown lines
+    // 0..k-1 asks for Commentary(k) and appends what comes (the lines of a match so far are
+    // always the first lines of the lines it has later).
+    std::vector<CommentaryLine> Commentary(std::size_t firstLine = 0) const;
     MatchStatistics Statistics() const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.

@@ -25,6 +25,7 @@
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
+#include "view/commentary.h"
 
 namespace kestrava {
 
@@ -541,6 +542,13 @@ std::vector<Event> MatchEngine::Events() const {
         events.push_back(v);
     }
     return events;
+}
+
+std::vector<CommentaryLine> MatchEngine::Commentary(std::size_t firstLine) const {
+    std::vector<CommentaryLine> lines;
+    for (view::CommentaryLine& l : view::Commentary(Read("Commentary").m, firstLine))
+        lines.push_back({l.minute, l.event, EventKind(int(l.kind)), l.milestone, std::move(l.text)});
+    return lines;
 }
 
 MatchStatistics MatchEngine::Statistics() const {
