@@ -77,7 +77,7 @@ std::wstring Parse(int argc, wchar_t** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::wstring name = argv[i];
         const bool takesValue = name == L"--seed" || name == L"--speed" || name == L"--zoom" || name == L"--trace" ||
-                                name == L"--hold-at-tick";
+                                name == L"--hold-at-tick" || name == L"--screen-log";
         if (!takesValue && name != L"--sound") return L"unknown option '" + name + L"'";
         if (name == L"--sound") {
             o.face.sound = true;
@@ -88,6 +88,8 @@ std::wstring Parse(int argc, wchar_t** argv, Options& o) {
         long double v = 0;
         if (name == L"--trace") {
             o.trace = value;
+        } else if (name == L"--screen-log") {
+            o.face.screenLog = value;
         } else if (name == L"--seed") {
             if (!Number(value, 0, 9223372036854775807.0L, v) || v != (long double)(std::uint64_t)v)
                 return L"--seed '" + std::wstring(value) + L"' is not a whole number from 0 to 9223372036854775807";

@@ -110,7 +110,9 @@ MatchFace::MatchFace(Match& m, ResultProvider provider, const FaceOptions& optio
     substitution_ = std::make_unique<ScreenWindow>(view::SubstitutionScreenLayout(), owner, false);
     statistics_ = std::make_unique<ScreenWindow>(view::StatisticsScreenLayout(), owner, false);
     banner_ = std::make_unique<ScreenWindow>(view::BannerLayout(), owner, false);
+    if (!options.screenLog.empty()) screenLog_ = _wfopen(options.screenLog.c_str(), L"wb");
     for (ScreenWindow* screen : {matchScreen_.get(), substitution_.get(), statistics_.get(), banner_.get()}) {
+        if (screenLog_) screen->OnShown = [this](const std::string& line) { LogShown(line); };
         screen->OnKey = [this](UINT vk, bool repeat) { return Key(vk, repeat); };
         screen->OnCloseAsked = [this, screen] {
             if (screen == matchScreen_.get())
@@ -148,6 +150,13 @@ MatchFace::MatchFace(Match& m, ResultProvider provider, const FaceOptions& optio
 
 MatchFace::~MatchFace() {
     if (startup_) DestroyWindow(startup_);
+    if (screenLog_) std::fclose(screenLog_);
+}
+
+// With the match's tick, so a test can tell when a caption came.
+void MatchFace::LogShown(const std::string& line) {
+    std::fprintf(screenLog_, "%lld %s\n", static_cast<long long>(m_.Flow.ticks), line.c_str());
+    std::fflush(screenLog_);
 }
 
 HMONITOR MatchFace::Monitor() const {
@@ -399,6 +408,7 @@ void MatchFace::ShowOverlay(std::string_view text, int fontHeight) {
     if (wide == overlay_ && fontHeight == overlayHeight_) return;
     overlay_ = std::move(wide);
     overlayHeight_ = fontHeight;
+    if (screenLog_) LogShown("matchScreen pitchView overlay " + std::string(text));
     matchScreen_->Repaint("pitchView");
 }
 

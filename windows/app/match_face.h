@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct FaceOptions {
     // The window's clock stops for good once this many ticks have run (the picture then stands
     // at that tick, with nothing laid over it): a frame to compare with the Linux program's.
     std::optional<std::int64_t> holdAtTick;
+    // Every change of what the screens show, a line each (screen_window.h), for the tests.
+    std::wstring screenLog;
 };
 
 class MatchFace : public RelayObserver, public view::WatchFace {
@@ -137,6 +140,8 @@ private:
     bool fullScreen_ = false;
     ULONGLONG sideScreenClosedAt_ = 0;
     bool done_ = false;
+    FILE* screenLog_ = nullptr;
+    void LogShown(const std::string& line);
 };
 
 }  // namespace kestrava::win

@@ -125,6 +125,7 @@ void ScreenWindow::SetText(std::string_view control, std::string_view utf8) {
     if (text == item->text) return;
     if (item->visible) InvalidateRect(hwnd_, &item->place, FALSE);
     item->text = std::move(text);
+    if (OnShown) OnShown(std::string(layout_.name) + " " + std::string(control) + " text " + std::string(utf8));
     HDC dc = GetDC(hwnd_);
     PlaceItem(*item, dc);
     ReleaseDC(hwnd_, dc);
@@ -140,6 +141,7 @@ void ScreenWindow::SetVisible(std::string_view control, bool visible) {
     Item* item = Find(control);
     if (!item || item->visible == visible) return;
     item->visible = visible;
+    if (OnShown) OnShown(std::string(layout_.name) + " " + std::string(control) + (visible ? " shown" : " hidden"));
     if (item->list) ShowWindow(item->list, visible ? SW_SHOWNA : SW_HIDE);
     InvalidateRect(hwnd_, &item->place, FALSE);
 }
@@ -332,6 +334,7 @@ void ScreenWindow::ApplyZoom(int zoom, HMONITOR monitor, bool fullScreen) {
 }
 
 void ScreenWindow::Show(bool activate) {
+    if (OnShown && !showing_) OnShown(std::string(layout_.name) + " shown");
     showing_ = true;
     ShowWindow(hwnd_, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
     if (activate) SetForegroundWindow(hwnd_);
@@ -339,6 +342,7 @@ void ScreenWindow::Show(bool activate) {
 }
 
 void ScreenWindow::Hide() {
+    if (OnShown && showing_) OnShown(std::string(layout_.name) + " hidden");
     showing_ = false;
     ShowWindow(hwnd_, SW_HIDE);
 }

@@ -43,8 +43,11 @@ public:
     std::function<void()> OnCloseAsked;
     // Paints the pitch box into `dc` at `place` (already zoomed).
     std::function<void(HDC dc, const RECT& place)> OnPaintPitch;
-    // A list's selection moved by the user.
+    // The mouse moved over a list.
     std::function<void(std::string_view list)> OnListHover;
+    // Told every change of what the window shows, one line each ("matchScreen clock text
+    // 05:00", "eventBanner shown"): the screen log that the tests read beside their screenshots.
+    std::function<void(const std::string& line)> OnShown;
 
     ScreenWindow(view::ScreenLayout layout, HWND owner, bool appWindow);
     ~ScreenWindow();

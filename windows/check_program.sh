@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# kestrava.exe under wine in a virtual X server (1920 x 1080) with a window manager, used with
+# the keyboard and the mouse as a person would (xdotool):
+#   check_program.sh LINUX_PROGRAM KESTRAVA_EXE WORKDIR
+# - the window opens with the match screen, centred, at --zoom 2; the Russian captions and the
+#   pitch are there (screenshots in WORKDIR/shots, to be looked at too);
+# - Space stands the clock and shows "Пауза"; Left shows "Повтор"; key 1 shows "Штурм";
+#   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
+#   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
+#   hint, a second one closes with status 0;
+# - Ctrl+Plus makes the window larger and the settings file keeps the zoom for the next run;
+# - the pitch held at a known tick is, pixel for pixel (each pixel a 2 x 2 block), a frame
+#   the Linux program records of the same match;
+# - a whole match at --speed 16, paused and looked back at on the way, writes the tick log
+#   the Linux program writes headless, byte for byte.
+# The program tells what it shows in a screen log (--screen-log), which the checks read
+# beside the screenshots.
+set -euo pipefail
+if [ -z "${KESTRAVA_INSIDE_X:-}" ]; then
+  export KESTRAVA_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" "$@"
+fi
+linux=$(realpath "$1") exe=$(realpath "$2") work=$(realpath -m "$3")
+mkdir -p "$work/shots"
+export WINEPREFIX="$work/prefix"
+# shellcheck source=wine_desktop.sh
+source "$(dirname "$0")/wine_desktop.sh"
+shots="$work/shots"
+settings="$user_dir/AppData/Roaming/Kestrava/Kestrava.ini"
+rm -rf "$(dirname "$settings")"
+openbox >/dev/null 2>&1 &
+wm=$!
+pid=""
+trap 'kill $wm 2>/dev/null || true; [ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
+sleep 1
+
+# Starts the program with the given options; sets pid, wid, log.
+start() {
+  log="$work/screen_$1.log"
+  shift
+  rm -f "$log"
+  "$wine_run" "$exe" --screen-log "$log" "$@" >"$work/out.txt" 2>&1 &
+  pid=$!
+  wid=$(window '^Игра$') || fail "no match window ($*)"
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+}
+# Esc twice: the hint, then the end, with status 0.
+close_with_esc() {
+  xdotool key Escape
+  seen "$log" "overlay Esc ещё раз — закрыть" || fail "one Esc did not ask for a second"
+  kill -0 "$pid" 2>/dev/null || fail "one Esc ended the match"
+  [ -n "${1:-}" ] && shot "$shots/$1.png"
+  xdotool key Escape
+  ended "$pid" || fail "two Escs did not end the program"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$work/out.txt")"
+}
+# Counts the pixels of colour $2 (r,g,b) inside the rectangle $3 (WxH+X+Y) of picture $1.
+pixels_of() {
+  convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Clicks at (x, y) of window $1.
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; }
+
+# Design pixels of the match screen (laid out at 120 dpi) at zoom 1, rounded as the program does.
+at120() { echo $((($1 * 96 + 60) / 120)); }
+
+# ---- The match screen and its keys, at --zoom 2 ------------------------------------------------
+start keys --seed 7 --zoom 2
+read -r x y w h < <(geometry "$wid")
+[ "$w"x"$h" = 1206x812 ] || fail "the window at --zoom 2 is ${w}x$h, not 1206x812"
+[ "$x,$y" = "357,134" ] || fail "the window is at $x,$y, not centred (357,134)"
+sleep 3
+shot "$shots/match.png"
+crop="${w}x$h+$x+$y"
+convert "$shots/match.png" -crop "$crop" +repage "$shots/match_window.png"
+# The header in blue, the score in yellow, the team captions in white, the pitch's grass.
+[ "$(pixels_of "$shots/match_window.png" 0,0,255 "$((2 * 292))x$((2 * 16))+$((2 * 158))+$((2 * 40))")" -gt 300 ] ||
+  fail "no blue header on the match screen"
+[ "$(pixels_of "$shots/match_window.png" 255,255,0 "120x60+$((2 * 280))+$((2 * 85))")" -gt 100 ] || fail "no yellow score"
+[ "$(pixels_of "$shots/match_window.png" 0,123,0 "930x290+230+294")" -gt 100000 ] || fail "no pitch"
+
+xdotool key space
+seen "$log" "pitchView overlay Пауза$" || fail "Space did not show Пауза"
+sleep 0.5
+shot "$shots/paused1.png"
+sleep 1.2
+shot "$shots/paused2.png"
+same "$shots/paused1.png" "$shots/paused2.png" || fail "the picture changed while paused"
+xdotool key space
+seen "$log" "pitchView overlay $" || fail "Space again did not take Пауза away"
+sleep 1
+shot "$shots/running.png"
+same "$shots/paused2.png" "$shots/running.png" && fail "the match stood still after the second Space"
+
+xdotool key Left
+seen "$log" "replayCaption text Повтор" || fail "Left did not show Повтор"
+seen "$log" "replayCaption shown" || fail "the replay caption did not come up"
+sleep 0.3
+shot "$shots/replay.png"
+xdotool key End
+seen "$log" "replayCaption hidden" || fail "End did not go back to live"
+
+xdotool key 1
+seen "$log" "speedBadge text Штурм" || fail "key 1 did not show Штурм"
+sleep 0.2
+shot "$shots/storm.png"
+
+# "Замены" opens only in open play: clicked until the substitution screen comes.
+link_x=$((2 * $(at120 153) - 30)) link_y=$((2 * $(at120 422) + 12))
+for _ in $(seq 40); do
+  click "$wid" "$link_x" "$link_y"
+  seen "$log" "substitutionScreen shown" 1 && break
+done
+grep -q "substitutionScreen shown" "$log" || fail "clicking Замены did not open the substitution screen"
+sub=$(window '^Замена игроков$') || fail "no substitution window"
+read -r sx sy sw sh < <(geometry "$sub")
+[ "$sw"x"$sh" = 560x328 ] || fail "the substitution screen is ${sw}x$sh, not 560x328"
+click "$sub" 60 $((16 + 2 + 2 * 26 + 13))   # pitch row 3
+click "$sub" 340 $((16 + 2 + 1 * 26 + 13))  # bench row 2
+sleep 0.3
+shot "$shots/substitution.png"
+click "$sub" $((2 * 172 + 30)) $((2 * 104 + 12))  # "Заменить"
+seen "$log" "eventBanner word text Замена$" || fail "Заменить did not bring the Замена banner"
+seen "$log" "eventBanner shown" || fail "the banner did not come up"
+sleep 0.3
+shot "$shots/banner.png"
+grep -q "substitutionsLink hidden" "$log" || fail "the Замены link stayed during the substitution"
+
+# The statistics screen, and its exit picture.
+seen "$log" "eventBanner hidden" || fail "the banner did not go"
+for _ in $(seq 20); do
+  click "$wid" $((2 * $(at120 172) - 40)) $((2 * $(at120 402) + 12))
+  seen "$log" "statisticsScreen shown" 1 && break
+done
+grep -q "statisticsScreen shown" "$log" || fail "clicking Статистика did not open the statistics screen"
+stat=$(window '^Статистика$') || fail "no statistics window"
+sleep 0.3
+shot "$shots/statistics.png"
+grep -q "statisticsScreen tacticsTeam2 text Штурм" "$log" || fail "the statistics screen does not show Штурм for the user's team (team 2: both club ids are 0)"
+click "$stat" $((2 * 532 + 80)) $((2 * 362 + 50))
+seen "$log" "statisticsScreen hidden" || fail "the exit picture did not close the statistics screen"
+sleep 1  # past the double-click time, so the next keys and clicks are the user's own
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+close_with_esc second_esc
+
+# ---- Ctrl+Plus: a larger window, and the zoom kept for the next run -----------------------------
+rm -rf "$(dirname "$settings")"
+start zoom --seed 7 --zoom 1
+read -r x y w h < <(geometry "$wid")
+[ "$w"x"$h" = 603x406 ] || fail "the window at --zoom 1 is ${w}x$h"
+xdotool key ctrl+plus
+for _ in $(seq 50); do read -r x y w h < <(geometry "$wid"); [ "$w"x"$h" = 1206x812 ] && break; sleep 0.1; done
+[ "$w"x"$h" = 1206x812 ] || fail "after Ctrl+Plus the window is ${w}x$h, not 1206x812"
+grep -q '^zoom=2' "$settings" || fail "the settings file does not keep zoom 2: $(cat "$settings" 2>&1)"
+close_with_esc
+start zoom_again --seed 7
+read -r x y w h < <(geometry "$wid")
+[ "$w"x"$h" = 1206x812 ] || fail "the next run opened at ${w}x$h, not at the zoom kept (1206x812)"
+close_with_esc
+
+# ---- The pitch at a known tick against the Linux program's frames --------------------------------
+tick=90
+start pixels --seed 7 --zoom 2 --speed 2 --hold-at-tick "$tick"
+read -r x y w h < <(geometry "$wid")
+previous=""
+for k in $(seq 40); do
+  sleep 0.5
+  shot "$shots/held_$k.png"
+  if [ -n "$previous" ] && same "$previous" "$shots/held_$k.png"; then held="$shots/held_$k.png"; break; fi
+  previous="$shots/held_$k.png"
+done
+[ -n "${held:-}" ] || fail "the picture did not stand at tick $tick"
+cp "$held" "$shots/held.png"
+convert "$held" -crop "930x290+$((x + 2 * $(at120 144)))+$((y + 2 * $(at120 184)))" +repage "$work/pitch2.png"
+convert "$work/pitch2.png" -sample 50% "$work/pitch1.png"
+convert "$work/pitch1.png" -sample 200% "$work/pitch2_again.png"
+same "$work/pitch2.png" "$work/pitch2_again.png" || fail "the pitch at zoom 2 is not whole 2 x 2 pixels"
+convert "$work/pitch1.png" -depth 8 rgba:"$work/window.raw"
+close_with_esc
+(cd "$work" && rm -f frame-*.raw recorded.gif &&
+  QT_QPA_PLATFORM=offscreen HOME="$work" XDG_CONFIG_HOME="$work" "$linux" --headless --seed 7 --close-at 5 \
+    --record recorded.gif >/dev/null &&
+  convert recorded.gif -coalesce -depth 8 rgba:frame-%d.raw)
+python3 - "$work" <<'PY' || fail "the window's pitch at tick $tick is none of the Linux program's frames"
+import glob, sys
+work = sys.argv[1]
+strip = 24 * 465 * 4  # the caption strip above the pitch in a recorded frame
+window = open(f"{work}/window.raw", "rb").read()
+frames = [open(f, "rb").read()[strip:] for f in sorted(glob.glob(f"{work}/frame-*.raw"), key=lambda f: int(f.split("-")[-1][:-4]))]
+assert len(frames) > 50, "the Linux program recorded the match"
+found = [i for i, f in enumerate(frames) if f == window]
+print(f"the window's pitch is recorded frame {found[0]} of {len(frames)}" if found else "not found")
+sys.exit(0 if found else 1)
+PY
+
+# ---- A whole match's tick log against the Linux program's --------------------------------------
+QT_QPA_PLATFORM=offscreen HOME="$work" XDG_CONFIG_HOME="$work" "$linux" --headless --seed 7 --trace "$work/linux.trace" >/dev/null
+lines=$(wc -l <"$work/linux.trace")
+rm -f "$work/window.trace"
+start trace --seed 7 --speed 16 --trace "$work/window.trace"
+sleep 2
+xdotool key space; sleep 0.5; xdotool key space; xdotool key Left; sleep 0.3; xdotool key End
+for _ in $(seq 600); do [ "$(wc -l <"$work/window.trace")" -ge "$lines" ] && break; sleep 0.1; done
+sleep 1  # the walk-off ends, nothing more is logged
+xdotool key Escape  # after the walk-off one Esc closes
+ended "$pid" || fail "one Esc after the walk-off did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+cmp "$work/linux.trace" "$work/window.trace" || fail "the window's tick log differs from the Linux program's"
+echo "ok: the window's match is the Linux program's ($lines lines of tick log); screenshots in $shots"
