@@ -8,7 +8,9 @@
 #   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
 #   hint, a second one closes with status 0;
-# - Ctrl+Plus makes the window larger and the settings file keeps the zoom for the next run;
+# - Plus and Minus show the pace; Ctrl+Plus makes the window larger and the settings file keeps
+#   the zoom for the next run; F11 fills the screen and gives the window back; M turns the
+#   sound on, also kept;
 # - the pitch held at a known tick is, pixel for pixel (each pixel a 2 x 2 block), a frame
 #   the Linux program records of the same match;
 # - a whole match at --speed 16, paused and looked back at on the way, writes the tick log
@@ -108,6 +110,10 @@ xdotool key 1
 seen "$log" "speedBadge text Штурм" || fail "key 1 did not show Штурм"
 sleep 0.2
 shot "$shots/storm.png"
+xdotool key plus
+seen "$log" "speedBadge text x2$" || fail "Plus did not show x2"
+xdotool key minus
+seen "$log" "speedBadge text x1$" || fail "Minus did not show x1"
 
 # "Замены" opens only in open play: clicked until the substitution screen comes.
 link_x=$((2 * $(at120 153) - 30)) link_y=$((2 * $(at120 422) + 12))
@@ -156,6 +162,17 @@ xdotool key ctrl+plus
 for _ in $(seq 50); do read -r x y w h < <(geometry "$wid"); [ "$w"x"$h" = 1206x812 ] && break; sleep 0.1; done
 [ "$w"x"$h" = 1206x812 ] || fail "after Ctrl+Plus the window is ${w}x$h, not 1206x812"
 grep -q '^zoom=2' "$settings" || fail "the settings file does not keep zoom 2: $(cat "$settings" 2>&1)"
+xdotool key F11
+for _ in $(seq 50); do read -r x y w h < <(geometry "$wid"); [ "$w"x"$h" = 1920x1080 ] && break; sleep 0.1; done
+[ "$w"x"$h" = 1920x1080 ] || fail "F11 did not fill the screen: ${w}x$h"
+sleep 0.3
+shot "$shots/full_screen.png"
+xdotool key F11
+for _ in $(seq 50); do read -r x y w h < <(geometry "$wid"); [ "$w"x"$h" = 1206x812 ] && break; sleep 0.1; done
+[ "$w"x"$h" = 1206x812 ] || fail "F11 again did not give the window back: ${w}x$h"
+xdotool key m
+seen "$log" "speedBadge text Звук вкл$" || fail "M did not turn the sound on"
+grep -q '^enabled=true' "$settings" || fail "the settings file does not keep the sound on"
 close_with_esc
 start zoom_again --seed 7
 read -r x y w h < <(geometry "$wid")
