@@ -16,7 +16,8 @@ constexpr wchar_t kStartupClass[] = L"KestravaStartup";
 constexpr UINT_PTR kPaceTimer = 1;
 constexpr UINT_PTR kCaptionTimer = 2;
 constexpr UINT_PTR kEscTimer = 3;
-constexpr UINT kPaceTimerMs = 10;  // the pace catches up on the wall clock at every timer
+constexpr UINT kPaceTimerMs = 10;  // the first wait; then until the next step is due
+constexpr UINT kHeldTimerMs = 50;  // while the clock is held
 constexpr int kMinZoom = 1;
 constexpr int kMaxZoom = 4;
 constexpr int kMaxFullScreenZoom = 8;
@@ -258,7 +259,15 @@ void MatchFace::PaceTimer() {
         RenderFrame();
         frameDirty_ = false;
     }
-    if (!running_) KillTimer(startup_, kPaceTimer);
+    if (!running_) {
+        KillTimer(startup_, kPaceTimer);
+        return;
+    }
+    // Woken when the next step is due at the pace (a held clock is looked at now and then),
+    // not more often: an idle wait costs nothing.
+    const double untilNext = double(stepped_ + TickMs - ClockNow()) / pace_;
+    const UINT wait = holds_ > 0 ? kHeldTimerMs : UINT(std::clamp(std::ceil(untilNext), 1.0, double(TickMs)));
+    SetTimer(startup_, kPaceTimer, wait, nullptr);
 }
 
 // ---- Drawing the pitch ------------------------------------------------------------------------
