@@ -7,13 +7,19 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The library is compiled as the program is (position independent executable code where the
-# compiler makes that by default, as Debian's does), so it links into a host's program. A host
-# that wants it inside a shared object of its own configures with
-# -DCMAKE_POSITION_INDEPENDENT_CODE=ON; it is not the default because position independent
-# code draws a frame about a fifth slower.
-set_target_properties(kestrava_sim PROPERTIES OUTPUT_NAME kestrava-engine EXPORT_NAME engine)
-# The public headers need C++17; the library itself is built as C++20.
+# The library is position independent code, so it links into a host's program and into a
+# shared object of the host's own (a plugin) alike. Its calls into itself are bound inside it
+# (-fno-semantic-interposition): nobody replaces an engine function from outside, and without
+# it position independent code draws a frame about twice as slowly (sim_bench's DrawEntities
+# 6.6 us against 3.2 us; with it 3.0 us, whole matches the same either way), so the program,
+# which links the same library, loses nothing.
+set_target_properties(kestrava_sim PROPERTIES OUTPUT_NAME kestrava-engine EXPORT_NAME engine
+                                              POSITION_INDEPENDENT_CODE ON)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(kestrava_sim PRIVATE -fno-semantic-interposition)
+endif()
+# The public C++ headers need C++17 (include/kestrava/cxx_standard.h stops a compile below it);
+# the library itself is built as C++20.
 target_compile_features(kestrava_sim INTERFACE cxx_std_17)
 
 # The library's files differ between architectures, so on a multiarch system (Debian) they go
@@ -35,9 +41,40 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/library/KestravaConfigVersi
 install(FILES ${CMAKE_BINARY_DIR}/library/KestravaConfig.cmake ${CMAKE_BINARY_DIR}/library/KestravaConfigVersion.cmake
         DESTINATION ${_lib_cmake_dir} COMPONENT library)
 
-# pkg-config, for builds without CMake. The paths are relative to the file's own place, so
-# the prefix can move (a package installed elsewhere, the test's temporary prefix).
-file(RELATIVE_PATH _pc_to_prefix /${_lib_dir}/pkgconfig /)
-string(REGEX REPLACE "/$" "" _pc_to_prefix "${_pc_to_prefix}")
-configure_file(${CMAKE_SOURCE_DIR}/cmake/kestrava-engine.pc.in ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/library/kestrava-engine.pc DESTINATION ${_lib_dir}/pkgconfig COMPONENT library)
+# The same archive under the shared library's name as well (a link), as Debian's development
+# packages have it: `cc -static prog.c $(pkg-config --static --cflags --libs kestrava)` takes it.
+file(CREATE_LINK libkestrava-engine.a ${CMAKE_BINARY_DIR}/library/libkestrava.a SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/library/libkestrava.a DESTINATION ${_lib_dir} COMPONENT library)
+
+# pkg-config, for builds without CMake: kestrava-engine.pc (the static library) here and
+# kestrava.pc (the shared one, cmake/shared_library.cmake). Their paths are ${prefix}-based and
+# the prefix is the one installed into (`cmake --install --prefix P` gives P, the Debian
+# packages /usr), written when the files are installed, so pkg-config drops -I/usr/include and
+# -L/usr/lib/<architecture> as the compiler's own. Libs.private lists what the C++ compiler
+# adds to a link beyond a C compiler's (libstdc++, libm) and the threads library where the C
+# library has none of its own: what a C program linked statically (pkg-config --static) needs.
+find_package(Threads REQUIRED)
+set(_cxx_runtime ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+list(REMOVE_ITEM _cxx_runtime c gcc gcc_s gcc_eh)
+list(REMOVE_DUPLICATES _cxx_runtime)
+list(TRANSFORM _cxx_runtime PREPEND -l)
+list(APPEND _cxx_runtime ${CMAKE_THREAD_LIBS_INIT})
+list(JOIN _cxx_runtime " " KESTRAVA_PC_LIBS_PRIVATE)
+
+# kestrava_install_pkg_config(NAME COMPONENT): cmake/NAME.pc.in, with its @...@ filled in now
+# but for @KESTRAVA_PC_PREFIX@, which is filled in when it is installed.
+function(kestrava_install_pkg_config name component)
+  set(KESTRAVA_PC_PREFIX "@KESTRAVA_PC_PREFIX@")
+  set(_stage ${CMAKE_BINARY_DIR}/library/${name}.pc.in)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/${name}.pc.in ${_stage} @ONLY)
+  # Written into a folder of this installation's own, so that installs into several prefixes
+  # at once (the tests do) never share a file.
+  install(CODE "
+    string(REGEX REPLACE \"/+$\" \"\" KESTRAVA_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    string(RANDOM LENGTH 16 _pc_key)
+    set(_pc_dir \"${CMAKE_BINARY_DIR}/library/pc-\${_pc_key}\")
+    configure_file(\"${_stage}\" \"\${_pc_dir}/${name}.pc\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${_lib_dir}/pkgconfig\" TYPE FILE FILES \"\${_pc_dir}/${name}.pc\")
+    file(REMOVE_RECURSE \"\${_pc_dir}\")" COMPONENT ${component})
+endfunction()
+kestrava_install_pkg_config(kestrava-engine library)

@@ -230,8 +230,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${_pkg_out}/runtime-control/symbo
 install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${_runtime_package} COMPONENT runtime)
 list(APPEND CPACK_COMPONENTS_ALL runtime)
-# The ldconfig trigger in place of CPack's ldconfig calls in postinst and postrm.
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_ldconfig_trigger.cmake)
+# The ldconfig trigger in place of CPack's ldconfig calls in postinst and postrm, then each
+# package's Installed-Size without its links counted as the files they point to.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_ldconfig_trigger.cmake
+                             ${CMAKE_SOURCE_DIR}/cmake/deb_installed_size.cmake)
 
 include(CPack)
 cpack_add_component(runtime DISPLAY_NAME "Kestrava engine shared library"

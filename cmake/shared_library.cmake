@@ -54,5 +54,4 @@ set_target_properties(kestrava_shared PROPERTIES
 # component "library", cmake/engine_library.cmake). The CMake package gives Kestrava::shared.
 install(TARGETS kestrava_shared EXPORT KestravaTargets
         LIBRARY DESTINATION ${_lib_dir} COMPONENT runtime NAMELINK_COMPONENT library)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/kestrava.pc.in ${CMAKE_BINARY_DIR}/library/kestrava.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/library/kestrava.pc DESTINATION ${_lib_dir}/pkgconfig COMPONENT library)
+kestrava_install_pkg_config(kestrava library)

@@ -2,6 +2,8 @@
 // Standard library only.
 #pragma once
 
+#include "kestrava/cxx_standard.h"  // C++17 or later
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -4,6 +4,8 @@
 // the teams' tactics. Standard library only.
 #pragma once
 
+#include "kestrava/cxx_standard.h"  // C++17 or later
+
 #include <cstdint>
 
 namespace kestrava {

@@ -3,6 +3,8 @@
 // Standard library only.
 #pragma once
 
+#include "kestrava/cxx_standard.h"  // C++17 or later
+
 #include "kestrava/export.h"
 #include "kestrava/host_values.h"
 

@@ -47,6 +47,8 @@
 // its own stream, as the original would have). Standard library only; no global state.
 #pragma once
 
+#include "kestrava/cxx_standard.h"  // C++17 or later
+
 #include <cstdint>
 #include <memory>
 #include <optional>

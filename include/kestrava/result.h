@@ -3,6 +3,8 @@
 // statistics. Standard library only.
 #pragma once
 
+#include "kestrava/cxx_standard.h"  // C++17 or later
+
 #include <functional>
 
 namespace kestrava {

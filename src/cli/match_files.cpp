@@ -3,8 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <memory>
 #include <string>
 
 namespace kestrava::app {
@@ -20,33 +18,29 @@ MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     return file;
 }
 
-TMatchFileSaver::TMatchFileSaver() = default;
-TMatchFileSaver::~TMatchFileSaver() = default;
-
 bool TMatchFileSaver::Open(const QString& path, QString* error) {
-    path_ = path;
-    auto out = std::make_unique<QSaveFile>(path);
-    if (QFileInfo(path).isDir() || !out->open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("writing %1 failed: %2")
-                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : out->errorString());
+    QString reason;
+    if (!out_.Open(path, TOutputFile::TKeep::Whole, &reason)) {
+        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(OutputName(path), reason);
         return false;
     }
-    out_ = std::move(out);
     return true;
 }
 
 bool TMatchFileSaver::Save(const Match& m, const TSessionOptions& options, QString* error) {
-    if (!out_) return false;
-    const std::unique_ptr<QSaveFile> out = std::move(out_);
+    if (!out_.IsOpen()) return false;
+    const QString name = out_.Name();
     // A match from the clock's seeds cannot be played again: its draws were never written down.
     if (!m.Rng.Seeded) {
         if (error) *error = QStringLiteral("cannot save a match seeded from the clock: give it a seed");
+        out_.Drop();
         return false;
     }
     const std::string text = WriteMatchFile(MatchFileOf(m, options));
-    if (out->write(text.data(), qint64(text.size())) != qint64(text.size()) || !out->commit()) {
-        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(path_, out->errorString());
+    QString reason;
+    out_.Write(text.data(), qint64(text.size()));
+    if (!out_.Close(&reason)) {
+        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(name, reason);
         return false;
     }
     return true;
@@ -63,10 +57,9 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
                          .arg(name, folder ? QStringLiteral("it is a folder") : in.errorString());
         return false;
     }
-    // Read once to its end, however it comes (a pipe gives it in pieces). One byte more than a
-    // match file may have, so a larger one is told as such, and a file that never ends (a
-    // device) is not read for ever.
-    const qint64 limit = qint64(MatchFileMaxBytes) + 1;
+    // Read once to its end, however it comes (a pipe gives it in pieces), as far as the reader
+    // needs to see: the reader itself judges what it got, on the page as here.
+    const qint64 limit = qint64(MatchFileReadBytes);
     QByteArray data(limit, Qt::Uninitialized);
     qint64 size = 0;
     qint64 got = 0;

@@ -4,14 +4,12 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QSaveFile;
 
 #include "cli/session_options.h"
-#include "engine/match.h"
 #include "engine/host_values.h"
+#include "engine/match.h"
 #include "engine/match_file.h"
+#include "platform/output_file.h"
 
 namespace kestrava::app {
 
@@ -20,22 +18,20 @@ namespace kestrava::app {
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options);
 
 // The match file a session saves: opened before the match, so a file that cannot be written
-// is told before anything is played, and written whole or not at all when the match has
-// closed (a temporary file in the same folder, renamed over the file: a stop or a failure in
-// the middle leaves no half file).
+// is told before anything is played, and written when the match has closed. A regular file
+// is written whole or not at all (a temporary file in the same folder, renamed over the
+// file: a stop or a failure in the middle leaves no half file); a FIFO, a device or standard
+// output ("-") is written directly (platform/output_file.h).
 class TMatchFileSaver {
 public:
-    TMatchFileSaver();
-    ~TMatchFileSaver();
     // False with `error` saying why the file cannot be written.
     bool Open(const QString& path, QString* error);
-    bool IsOpen() const { return out_ != nullptr; }
+    bool IsOpen() const { return out_.IsOpen(); }
     // Writes the match's file and puts it in place. False with `error` saying why.
     bool Save(const Match& m, const TSessionOptions& options, QString* error);
 
 private:
-    QString path_;
-    std::unique_ptr<QSaveFile> out_;
+    TOutputFile out_;
 };
 
 // Reads and checks a match file, reading it once, so a pipe or FIFO plays like a file; "-" is

@@ -19,6 +19,7 @@
 #include "cli/version.h"
 #include "engine/host_values.h"
 #include "engine/tactics.h"
+#include "platform/output_file.h"
 #include "screens/match_keys.h"
 #include "widgets/window.h"
 
@@ -39,6 +40,10 @@ const QString kDescription = QStringLiteral(
     "\n"
     "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
     "combined with --matches above 1 (pick the match with --seed).\n"
+    "Each of them and --save-match writes standard output when its FILE is -. A FIFO,\n"
+    "a device or standard output (also named /dev/stdout) is written as it is, never\n"
+    "replaced by a file, and a write that fails says why. Two outputs into one file\n"
+    "are refused however it is named (a link, also one to a file not made yet).\n"
     "\n"
     "A host program sets what a club-management game would (--cup or a league match,\n"
     "--round, --team1-id, --team2-id, --user-club, --not-watched, --tactic1, --tactic2)\n"
@@ -60,10 +65,15 @@ const QString kDescription = QStringLiteral(
     "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
     "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
     "\n"
-    "Exit codes: 0 done (also when the reader of the output stops reading, as | head\n"
-    "does), 1 an output could not be written (a file, or standard output), a match was\n"
-    "lost or the window could not open, 2 a bad option or value. A headless run never\n"
-    "needs a display, whatever DISPLAY or QT_QPA_PLATFORM say.");
+    "Ctrl-C (SIGINT), SIGTERM and SIGHUP close the match as the user would: the result\n"
+    "is handed back and printed, every output is finished, and the program then ends\n"
+    "with the signal's status (a batch after the matches printed so far).\n"
+    "\n"
+    "Exit codes: 0 done (also when the reader of standard output stops reading, as\n"
+    "| head does, whichever output goes there), 1 an output could not be written (a\n"
+    "file, or standard output), a match was lost or the window could not open, 2 a bad\n"
+    "option or value. A headless run never needs a display, whatever DISPLAY or\n"
+    "QT_QPA_PLATFORM say.");
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
@@ -82,26 +92,19 @@ QString TacticNames() {
     return text;
 }
 
-// Where a path leads: the file itself when it exists (links and other spellings resolved),
-// else the file of that name in its folder as it resolves.
-QString FileIdentity(const QString& path) {
-    const QFileInfo info(path);
-    QString identity = info.canonicalFilePath();
-    if (identity.isEmpty()) {
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        identity = folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
-    }
-    return identity;
-}
-
-// True when two paths lead to the same file: the same place, or two names of one file (a
-// hard link). A device or a pipe stores nothing that an output could overwrite: only the same
-// spelling counts there (a second name for /dev/full lets two outputs fail in one run).
+// True when two paths lead to the same file: the same place once every link is followed
+// (a dangling link leads to the file that writing it would create), or two names of one
+// file (a hard link). Standard output is one output however it is named ("-", /dev/stdout,
+// the file it was sent to). A device or a pipe stores nothing that an output could
+// overwrite: only the same spelling counts there (a second name for /dev/full lets two
+// outputs fail in one run).
 bool SameFile(const QString& a, const QString& b) {
+    const bool outA = IsStandardOutput(a), outB = IsStandardOutput(b);
+    if (outA || outB) return outA && outB;
     const QFileInfo infoA(a), infoB(b);
     if ((infoA.exists() && !infoA.isFile()) || (infoB.exists() && !infoB.isFile()))
         return infoA.absoluteFilePath() == infoB.absoluteFilePath();
-    if (FileIdentity(a) == FileIdentity(b)) return true;
+    if (ResolvedPath(a) == ResolvedPath(b)) return true;
     std::error_code error;
     return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
                                        std::filesystem::path(b.toStdU16String()), error) &&
@@ -229,9 +232,11 @@ const std::vector<TOption>& Options() {
         {{QStringLiteral("zoom")},
          QStringLiteral("N"),
          QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
-                        "block, for this run only. Without it the window uses the zoom last chosen with "
-                        "Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which the window takes at most "
-                        "half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A headless run ignores it."),
+                        "block, for this run only; where the window would not fit the screen at N, at the "
+                        "largest zoom that fits, said in one line on standard error. Without it the window uses "
+                        "the zoom last chosen with Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which "
+                        "the window takes at most half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A "
+                        "headless run ignores it."),
          WholeNumber(widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
          3},
         {{QStringLiteral("headless")},
@@ -366,7 +371,7 @@ const std::vector<TOption>& Options() {
          16},
         {{QStringLiteral("save-match")},
          QStringLiteral("FILE"),
-         QStringLiteral("Write the match file when the match has closed (also when stopped with Ctrl-C): a few "
+         QStringLiteral("Write the match file when the match has closed (also when stopped by a signal): a few "
                         "lines that play the same match again, the user's substitutions and tactics included. "
                         "Without --seed the match gets a seed from the clock, so that it can be played again."),
          FilePath(&TReading::saveMatchPath),

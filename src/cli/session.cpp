@@ -4,17 +4,18 @@
 #include "session.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "cli/match_files.h"
 #include "cli/session_driver.h"
 #include "cli/session_parts.h"
 #include "engine/flow.h"
+#include "engine/host_values.h"
 #include "engine/random.h"
+#include "engine/random_result.h"
 #include "host/host_checks.h"
 #include "host/host_hooks.h"
-#include "engine/host_values.h"
-#include "engine/random_result.h"
 #include "screens/event_banner.h"
 #include "screens/match_figures.h"
 #include "screens/match_keys.h"
@@ -23,6 +24,7 @@
 #include "screens/statistics_screen.h"
 #include "screens/substitution_screen.h"
 #include "widgets/timeline.h"
+#include "widgets/window.h"
 
 namespace kestrava::app {
 
@@ -39,6 +41,33 @@ ResultProvider SessionProvider(const TSessionOptions& options) {
     return SimulateResult;
 }
 
+// A notice for the user (default: standard error).
+void Notice(const TSessionOptions& options, const QString& text) {
+    if (options.onMessage)
+        options.onMessage(text);
+    else
+        std::fprintf(stderr, "kestrava: %s\n", text.toLocal8Bit().constData());
+}
+
+// The window's zoom at the start: --zoom when the window fits the screen at it, else the
+// largest zoom that fits, said in one line; without --zoom the one remembered (which
+// WindowStartZoom fits quietly, as the screen may have changed since).
+int WindowZoom(const TSessionOptions& options) {
+    const int zoom = WindowStartZoom(options.zoom);
+    if (options.zoom > zoom) {
+        const QSize asked = matchScreen->BaseSize() * options.zoom, free = widgets::WindowArea().size();
+        Notice(options, QStringLiteral("--zoom %1 would make the window %2 x %3, larger than the screen (%4 x %5 "
+                                       "free): zoom %6 is used.")
+                            .arg(options.zoom)
+                            .arg(asked.width())
+                            .arg(asked.height())
+                            .arg(free.width())
+                            .arg(free.height())
+                            .arg(zoom));
+    }
+    return zoom;
+}
+
 // The program's windows show the match: the start-up, the match screen on top of it and the
 // screens it opens. The match screen paces the match; the driver hears everything after it.
 void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& options) {
@@ -47,7 +76,7 @@ void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& opti
     widgets::ResetTimeline();
     widgets::SetScreenZoom(widgets::kMinZoom);  // a headless match is always drawn at its own size
     const auto afterCreate = [&] {
-        if (!options.headless) widgets::SetScreenZoom(WindowStartZoom(options.zoom));
+        if (!options.headless) widgets::SetScreenZoom(WindowZoom(options));
         matchScreen->Watch(m, &driver, driver.Provider());
         driver.SetFront(matchScreen);
         // M, taken with the other watching keys on every screen, flips the sound and keeps the

@@ -8,20 +8,20 @@
 #include "cli/session_options.h"
 #include "engine/closing_rule.h"
 #include "engine/tick_log.h"
-#include "screens/match_figures.h"
+#include "view/figures.h"
 #include "widgets/colours.h"
 #include "widgets/controls.h"
 
 namespace kestrava::app {
 
 bool TTraceWriter::Open(const QString& path, QString* error) {
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+    QString reason;
+    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason, QIODevice::Text)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
     const std::string header = TickLogHeader() + '\n';
-    file_.write(header.data(), qint64(header.size()));
+    file_.Write(header.data(), qint64(header.size()));
     return true;
 }
 
@@ -29,13 +29,14 @@ void TTraceWriter::Write(const Match& m, long tick) {
     std::string line;
     AppendTickLogLine(line, m, tick);
     line += '\n';
-    file_.write(line.data(), qint64(line.size()));
+    file_.Write(line.data(), qint64(line.size()));
 }
 
 bool TTraceWriter::Close(QString* error) {
-    const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-    file_.close();
-    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), file_.errorString());
+    const QString name = file_.Name();
+    QString reason;
+    const bool ok = file_.Close(&reason);
+    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(name, reason);
     return ok;
 }
 
@@ -95,21 +96,18 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
 
     report->finalGoals1 = m.FinalGoals1;
     report->finalGoals2 = m.FinalGoals2;
-    const TMatchFigures f = MatchFigures(m);
-    report->time = f.time;
+    // The statistics screen's own rows and titles (view/figures.h).
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    const view::MatchFigures f = view::FiguresOf(m);
+    report->time = text(f.time);
     report->figures.clear();
-    for (const TFigureRow& row : f.rows) report->figures.push_back({row.title, row.team1, row.team2});
-    report->figures.push_back({f.timeTitle, report->time, QString()});
-    report->header = {f.header.title, f.header.team1, f.header.team2};
-    report->numbers = {
-        {QStringLiteral("Голы"), {double(DisplayedGoals(m, 1)), double(DisplayedGoals(m, 2))}},
-        {QStringLiteral("Пенальти"), {double(m.Penalties1), double(m.Penalties2)}},
-        {QStringLiteral("Забитые пенальти"), {double(m.PenaltyGoals1), double(m.PenaltyGoals2)}},
-        {QStringLiteral("Удары по воротам"), {double(m.Shots1), double(m.Shots2)}},
-        {QStringLiteral("Штрафные"), {double(m.FreeKicks1), double(m.FreeKicks2)}},
-        {QStringLiteral("Угловые"), {double(m.Corners1), double(m.Corners2)}},
-        {QStringLiteral("Владение мячем (%)"), {f.rows[5].team1.toDouble(), f.rows[5].team2.toDouble()}},
-    };
+    for (const view::FigureRow& row : f.rows)
+        report->figures.push_back({text(row.title), text(row.team1), text(row.team2)});
+    report->figures.push_back({text(f.timeTitle), report->time, QString()});
+    report->header = {text(f.header.title), text(f.header.team1), text(f.header.team2)};
+    report->numbers.clear();
+    for (const view::FigureNumber& n : view::FigureNumbers(m))
+        report->numbers.push_back({text(n.title), {n.team1, n.team2}});
 }
 
 }  // namespace kestrava::app

@@ -3,11 +3,11 @@
 // a headless run.
 #pragma once
 
-#include <QFile>
 #include <QImage>
 #include <QString>
 
 #include "engine/match.h"
+#include "platform/output_file.h"
 
 namespace kestrava::app {
 
@@ -17,11 +17,11 @@ class TTraceWriter {
 public:
     bool Open(const QString& path, QString* error);
     void Write(const Match& m, long tick);
-    bool IsOpen() const { return file_.isOpen(); }
+    bool IsOpen() const { return file_.IsOpen(); }
     bool Close(QString* error);  // a full disk shows up on the last flush, so that is checked too
 
 private:
-    QFile file_;
+    TOutputFile file_;
 };
 
 constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames

@@ -87,11 +87,24 @@ public:
                                     std::to_string(MatchFileMaxBytes / 1024), " KB)"}));
         // The byte-order mark some editors put before UTF-8 text.
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+        // Another program's text: its bytes would be taken for damage line by line.
+        if (text_.substr(0, 2) == "\xFF\xFE" || text_.substr(0, 2) == "\xFE\xFF")
+            return Fail(error, "the file is UTF-16 text; a match file is UTF-8 (save it again as UTF-8)");
+        if (EndsLinesInCrAlone())
+            return Fail(error,
+                        "the file's lines end in CR alone (as old Mac programs wrote them); a match file's lines end "
+                        "in LF or CR LF");
         std::string_view line;
         bool started = false;
         bool ended = false;
         while (NextLine(line)) {
-            if (line.size() > MaxLineBytes) return FailAt(error, "the line is too long");
+            if (line.size() > MaxLineBytes) {
+                // Before the format line, a long line of anything else (noise, a picture) is
+                // simply not a match file.
+                if (!started && line.front() != '#' && !line.starts_with(FormatName))
+                    return FailAt(error, NotAMatchFile());
+                return FailAt(error, "the line is too long");
+            }
             if (line.empty() || line.front() == '#') continue;
             const std::vector<std::string_view> w = Words(line);
             if (w.empty()) continue;
@@ -140,10 +153,22 @@ private:
         return true;
     }
 
+    // A match file (its format line or a comment first) whose first line end is a CR with no
+    // LF after it. Noise with a CR in it is told as noise.
+    bool EndsLinesInCrAlone() const {
+        const std::string_view rest = text_.substr(pos_);
+        if (!rest.starts_with(FormatName) && !rest.starts_with('#')) return false;
+        const std::size_t end = rest.find_first_of("\r\n");
+        return end != std::string_view::npos && rest[end] == '\r' && (end + 1 == rest.size() || rest[end + 1] != '\n');
+    }
+
+    static std::string NotAMatchFile() {
+        return Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
+                    std::to_string(MatchFileVersion), "')"});
+    }
+
     bool Format(const std::vector<std::string_view>& w, std::string& error) {
-        if (w[0] != FormatName)
-            return FailAt(error, Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
-                                      std::to_string(MatchFileVersion), "')"}));
+        if (w[0] != FormatName) return FailAt(error, NotAMatchFile());
         const std::optional<std::uint64_t> version = w.size() == 2 ? Number(w[1], 1000000) : std::nullopt;
         if (!version) return FailAt(error, Cat({"the format line is damaged: ", Quote(w.size() > 1 ? w[1] : "")}));
         if (*version != MatchFileVersion)

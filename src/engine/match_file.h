@@ -19,7 +19,7 @@
 //   end
 //
 // Lines starting with # and empty lines are ignored, as are a UTF-8 byte-order mark and a CR
-// before each line end. A match that is not watched closes at its first tick, so its file
+// before each line end (lines ending in CR alone, or UTF-16 text, are refused as such). A match that is not watched closes at its first tick, so its file
 // holds no action but that close (or stop). The header's lines come first, each once,
 // in any order; then the actions, in order of their moments; nothing follows a close or a stop
 // (closed from outside) but "end", which a complete file always has.
@@ -40,6 +40,9 @@ namespace kestrava {
 
 constexpr int MatchFileVersion = 1;
 constexpr std::size_t MatchFileMaxBytes = 1 << 20;  // a real one is well under 1 KB
+// What a reader of a file or a dropped file takes of it: one byte more than a match file may
+// have, so a larger one is told as such (and a device that never ends is not read for ever).
+constexpr std::size_t MatchFileReadBytes = MatchFileMaxBytes + 1;
 constexpr std::size_t MatchFileMaxActions = 10000;
 constexpr Millis MatchFileMaxTime = 1000000000000;  // ms: over thirty years of a match
 constexpr std::int32_t MatchFileMaxOrder = 1000000;

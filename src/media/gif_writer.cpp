@@ -3,8 +3,6 @@
 
 #include <gif_lib.h>
 
-#include <QFile>
-
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
@@ -59,19 +57,21 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Open(const QString& path, int width, int height, QString* error) {
-    // giflib writes through our function into a QFile: the file is created the usual way
-    // (0666 less the umask, where giflib's own would be 0600), and a failed write or close
-    // comes back with the system's reason rather than giflib's "failed to close given file".
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+    // giflib writes through our function into the program's output file: the file is created
+    // the usual way (0666 less the umask, where giflib's own would be 0600), it may be a FIFO
+    // or standard output, and a failed write or close comes back with the system's reason
+    // rather than giflib's "failed to close given file".
+    QString reason;
+    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
+    const QString name = file_.Name();
     int err = 0;
     gif_ = EGifOpen(&file_, WriteToFile, &err);
     if (!gif_) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, GifErrorString(err));
-        file_.close();
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(name, GifErrorString(err));
+        file_.Drop();
         return false;
     }
     width_ = width;
@@ -79,10 +79,10 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     EGifSetGifVersion(gif_, true);
     ColorMapObject* map = GifMakeMapObject(kColourTableSize, nullptr);
     if (!map) {  // out of memory
-        if (error) *error = QStringLiteral("cannot write %1: out of memory").arg(path);
+        if (error) *error = QStringLiteral("cannot write %1: out of memory").arg(name);
         EGifCloseFile(gif_, &err);
         gif_ = nullptr;
-        file_.close();
+        file_.Drop();
         return false;
     }
     for (int i = 0; i < kColourTableSize; ++i) map->Colors[i] = GifColorType{0, 0, 0};
@@ -101,10 +101,10 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
                         EGifPutExtensionBlock(gif_, sizeof loop, loop) == GIF_OK &&
                         EGifPutExtensionTrailer(gif_) == GIF_OK;
     if (!ok || !okLoop) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, FailureText(GifErrorString(gif_->Error)));
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(name, FailureText(GifErrorString(gif_->Error)));
         EGifCloseFile(gif_, &err);
         gif_ = nullptr;
-        file_.close();
+        file_.Drop();
         return false;
     }
     shown_.assign(size_t(width) * height, 0xFF);  // nothing shown yet: the first frame is whole
@@ -199,25 +199,26 @@ bool TGifWriter::Close(QString* error) {
     const bool closed = EGifCloseFile(gif_, &err) == GIF_OK;
     gif_ = nullptr;
     // A full disk shows up on the last flush at the latest.
-    const bool flushed = file_.flush() && file_.error() == QFileDevice::NoError;
-    const QString reason = FailureText(GifErrorString(err));
-    file_.close();
+    QString reason;
+    const bool flushed = file_.Close(&reason);
     if (failed_ || !closed || !flushed) {
-        if (error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), reason);
+        if (error)
+            *error = QStringLiteral("writing %1 failed: %2")
+                         .arg(file_.Name(), flushed ? FailureText(GifErrorString(err)) : reason);
         return false;
     }
     return true;
 }
 
 int TGifWriter::WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<QFile*>(gif->UserData);
-    return file->write(reinterpret_cast<const char*>(bytes), length) == length ? length : 0;
+    auto* file = static_cast<TOutputFile*>(gif->UserData);
+    return file->Write(reinterpret_cast<const char*>(bytes), length) == length ? length : 0;
 }
 
 QString TGifWriter::FailureText(const char* gifReason) const {
     // The file's own error, when it has one, says what went wrong (a full disk); giflib only
     // knows that a write failed.
-    if (file_.error() != QFileDevice::NoError) return file_.errorString();
+    if (!file_.Failure().isEmpty()) return file_.Failure();
     return QString::fromUtf8(gifReason ? gifReason : "unknown error");
 }
 

@@ -4,10 +4,11 @@
 // the previous one, so a 90-minute match stays a few megabytes.
 #pragma once
 
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <vector>
+
+#include "platform/output_file.h"
 
 struct GifFileType;
 typedef unsigned char GifByteType;
@@ -45,7 +46,7 @@ private:
     static int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length);
     QString FailureText(const char* gifReason) const;
 
-    QFile file_;
+    TOutputFile file_;
 
     GifFileType* gif_ = nullptr;
     int width_ = 0, height_ = 0;

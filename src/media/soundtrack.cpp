@@ -43,9 +43,9 @@ QByteArray WavBytes(const std::vector<std::int16_t>& samples) {
 
 bool TSoundtrackWriter::Open(const QString& path, QString* error) {
     effects_.clear();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file_.errorString());
+    QString reason;
+    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason)) {
+        if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
     return true;
@@ -58,13 +58,12 @@ bool TSoundtrackWriter::Close(std::int64_t lengthMs, QString* error) {
     cues.reserve(effects_.size());
     for (const TTimedEffect& e : effects_) cues.push_back({SampleAt(e.at), FindSoundCue(e.name)});
     const QByteArray bytes = WavBytes(MixCues(cues, SampleAt(lengthMs)));
-    // A full disk shows up on the write or on the last flush, so both are checked.
-    // The reason is taken before closing: a write too large for the file's buffer goes straight
-    // to the system, and close() then finds nothing left to flush and forgets the error.
-    const bool ok = file_.write(bytes) == bytes.size() && file_.flush() && file_.error() == QFileDevice::NoError;
-    const QString reason = file_.errorString();
-    file_.close();
-    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.fileName(), reason);
+    // A full disk shows up on the write or on the last flush: the output file keeps the first
+    // reason.
+    file_.Write(bytes.constData(), bytes.size());
+    QString reason;
+    const bool ok = file_.Close(&reason);
+    if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(file_.Name(), reason);
     return ok;
 }
 

@@ -4,12 +4,12 @@
 // whether the match was watched, fast-forwarded or played headless.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 #include "media/sound_mixer.h"
+#include "platform/output_file.h"
 
 namespace kestrava::app {
 
@@ -23,7 +23,7 @@ class TSoundtrackWriter {
 public:
     // Creates the file at once, so a path that cannot be written fails before the match.
     bool Open(const QString& path, QString* error);
-    bool IsOpen() const { return file_.isOpen(); }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     // Notes an effect played at `atMs`; a name the sound set does not hold adds silence.
     void Add(std::int64_t atMs, const QString& name);
@@ -33,7 +33,7 @@ public:
     bool Close(std::int64_t lengthMs, QString* error);
 
 private:
-    QFile file_;
+    TOutputFile file_;
     std::vector<TTimedEffect> effects_;
 };
 

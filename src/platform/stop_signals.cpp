@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <QSocketNotifier>
 #endif
@@ -79,6 +80,14 @@ void InstallStopSignals(std::function<void()> onStop) {
 #endif
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+#ifdef Q_OS_UNIX
+    // A hang-up (the terminal or the ssh session that ran the program has gone) is a stop as
+    // the others are: the batch under a dropped `parallel --sshlogin` ends with its closing.
+    std::signal(SIGHUP, OnStopSignal);
+    // A reader of an output that has gone (| head) is noticed by the failed write, not by
+    // dying: standard output then ends quietly, and a watched match plays on.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 int StopSignal() { return gSignal; }

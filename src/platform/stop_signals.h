@@ -1,5 +1,6 @@
-// Ending the program from outside. SIGINT (a terminal's Ctrl-C) and SIGTERM (a host or the
-// system stopping it) are taken as the user closing the match screen: the result is handed
+// Ending the program from outside. SIGINT (a terminal's Ctrl-C), SIGTERM (a host or the
+// system stopping it) and, where the system has it, SIGHUP (the terminal or ssh session has
+// gone) are taken as the user closing the match screen: the result is handed
 // back, every output file is finished and closed, and only then does the program end, with
 // the status the signal gives. A second signal ends the program at once.
 #pragma once

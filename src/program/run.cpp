@@ -56,9 +56,11 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
     // sound only when asked, so a batch of matches does not burst into noise.
     if (line.sound && !line.headless) StoreSoundEnabled(true);
     options.sound = line.sound || (!line.headless && StoredSoundEnabled());
-    bool told = false;  // the missing audio output is reported once, however many matches
+    // Each notice is told once, however many matches (the missing audio output).
+    QStringList told;
     options.onMessage = [&](const QString& message) {
-        if (std::exchange(told, true)) return;
+        if (told.contains(message)) return;
+        told << message;
         err << program << ": " << message << '\n' << Qt::flush;
     };
     options.host = line.host;

@@ -1,20 +1,20 @@
-// The event banner.
+// The event banner, made from the view's layout.
 #include "event_banner.h"
 
-#include "widgets/colours.h"
+#include "screens/view_widgets.h"
+#include "view/layouts.h"
 
 namespace kestrava {
 
 EventBanner* eventBanner = nullptr;
 
 EventBanner::EventBanner(QWidget* parent) : widgets::Window(parent) {
-    setObjectName(QStringLiteral("eventBanner"));
-    widgets::MakeBorderless(*this, Qt::white, true);
+    const view::ScreenLayout layout = view::BannerLayout();
+    // White from the start: the banner has no colour of its own at design.
+    SetUpScreen(*this, layout, ViewColour(layout.colour));
     SetAppearsUnasked(true);  // it comes up with the match's events, wherever the user is
-    SetDesignClientSize(148, 22, 96);
-
-    word = widgets::NewLabel(this, "word", 0, 0, 148, 22, QStringLiteral("Label1"), 16, true, widgets::clBlue,
-                             widgets::TextAlignment::Center, false);
+    NewControls(this, layout);
+    word = ControlNamed<widgets::Label>(this, "word");
 }
 
 }  // namespace kestrava

@@ -1,6 +1,7 @@
-// What the screens show of a match as text, computed from the match alone: the statistics
-// screen's rows and the match screen's header. The statistics screen fills its captions from
-// these and a headless run's report takes the same texts, so the two never differ.
+// What the screens show of a match as text, in Qt's strings: the statistics screen's rows,
+// the match screen's header, the clock and the tactic names. The texts themselves are the
+// view's (view/texts.h, view/figures.h), so the window, the page and a headless run's report
+// never differ; these are their forms for the Qt face and the command line.
 #pragma once
 
 #include <QString>

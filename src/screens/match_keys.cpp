@@ -1,7 +1,8 @@
-// The match screen's keys: pause (Space), pace (Plus/Minus), zoom (Ctrl+Plus/Minus), full
-// screen (F11), sound (M) and close (Esc, twice on a running match); the pause caption, the
-// pace and sound caption and the second-Esc prompt; the remembered zoom and the first zoom.
-// The keys are taken by an application-wide filter, so they work whichever of the program's
+// The match screen's keys: Qt's key events mapped to the view's watching actions (the key
+// table and what each action does are in view/), key repeats, and what only the window does
+// for them: the timeline's hold and pace, the zoom (remembered) and full screen, the side
+// screens, the caption of the screen in front, the overlay, the wait for a second Esc. The
+// keys are taken by an application-wide filter, so they work whichever of the program's
 // windows has the keyboard: the match screen, a banner or a side screen.
 #include <QApplication>
 #include <QEvent>
@@ -13,29 +14,21 @@
 #include <map>
 
 #include "engine/match.h"
-#include "engine/tactics.h"
 #include "screens/event_banner.h"
-#include "screens/match_figures.h"
 #include "screens/match_keys.h"
 #include "screens/match_screen.h"
 #include "screens/statistics_screen.h"
 #include "screens/substitution_screen.h"
-#include "widgets/colours.h"
+#include "screens/view_widgets.h"
+#include "view/layouts.h"
+#include "view/texts.h"
+#include "view/watch_keys.h"
 #include "widgets/settings.h"
 
 namespace kestrava {
 
 namespace {
 
-// M, or the same key on a Russian layout (the soft sign).
-bool IsSoundKey(int key) { return key == Qt::Key_M || key == 0x042C; }
-
-// 1 to 4: the user's team's tactic, storm to fortress (the digits are the same on every layout).
-bool IsTacticKey(int key) { return key >= Qt::Key_1 && key <= Qt::Key_4; }
-
-constexpr int MatchDesignDpi = 120;
-constexpr int kSpeedShownMs = 1000;  // wall time the pace caption stays up
-constexpr int kEscWaitMs = 2000;     // wall time in which a second Esc closes the match
 const QString kZoomKey = QStringLiteral("view/zoom");
 
 QSize ScreenSize() {
@@ -85,7 +78,7 @@ protected:
         down_[Place(*key)] = key->timestamp();
         bool taken = false;
         if (repeat)
-            taken = IsWatchKey(key->key());
+            taken = view::IsWatchingKey(ViewKeyOf(key->key()));
         else
             taken = form_.Showing() && form_.WatchKey(key->key(), key->modifiers());
         // Accepted as well as filtered: Qt offers an ignored key press to each parent in turn,
@@ -96,12 +89,6 @@ protected:
 
 private:
     static constexpr quint64 kRepeatGapMs = 1000;
-    static bool IsWatchKey(int key) {
-        return key == Qt::Key_Space || key == Qt::Key_F11 || key == Qt::Key_Escape || key == Qt::Key_Plus ||
-               key == Qt::Key_Equal || key == Qt::Key_Minus || IsSoundKey(key) || IsTacticKey(key) ||
-               key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
-               key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_R || key == 0x041A;
-    }
     // The physical key: its scan code, or (with none) a number apart from every scan code.
     static qint64 Place(const QKeyEvent& key) {
         return key.nativeScanCode() != 0 ? qint64(key.nativeScanCode()) : -qint64(key.key()) - 1;
@@ -113,19 +100,33 @@ private:
 
 }  // namespace
 
-double NextSpeed(double speed, int direction) {
-    constexpr double eps = 1e-9;
-    if (direction > 0) {
-        for (double step : kSpeedSteps)
-            if (step > speed + eps) return step;
-        return std::max(speed, kSpeedSteps[std::size(kSpeedSteps) - 1]);
+QString SpeedText(double speed) { return ViewText(view::PaceText(speed)); }
+
+int ViewKeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Escape: return view::KeyEscape;
+    case Qt::Key_F11: return view::KeyF11;
+    case Qt::Key_Left: return view::KeyLeft;
+    case Qt::Key_Right: return view::KeyRight;
+    case Qt::Key_Home: return view::KeyHome;
+    case Qt::Key_End: return view::KeyEnd;
+    case Qt::Key_PageUp: return view::KeyPageUp;
+    case Qt::Key_PageDown: return view::KeyPageDown;
+    default: return qtKey;  // a key that types a character: Qt's code is that character, upper case
     }
-    for (auto it = std::rbegin(kSpeedSteps); it != std::rend(kSpeedSteps); ++it)
-        if (*it < speed - eps) return *it;
-    return std::min(speed, kSpeedSteps[0]);
 }
 
-QString SpeedText(double speed) { return QStringLiteral("x") + QString::number(speed); }
+int ViewModifiersOf(Qt::KeyboardModifiers modifiers) {
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier) bits |= view::ModShift;
+    if (modifiers & Qt::ControlModifier) bits |= view::ModControl;
+    if (modifiers & Qt::AltModifier) bits |= view::ModAlt;
+    if (modifiers & Qt::MetaModifier) bits |= view::ModMeta;
+    const Qt::KeyboardModifiers named =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier;
+    if (modifiers & ~named) bits |= view::ModOther;
+    return bits;
+}
 
 int SavedZoom() { return widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, widgets::kMinZoom); }
 
@@ -137,57 +138,20 @@ int FirstZoom(const QSize& base, const QSize& screen) {
     return std::min(halfHeight, widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom));
 }
 
-int WindowStartZoom(int requested) { return WindowStartZoom(requested, ScreenSize()); }
+int WindowStartZoom(int requested) { return WindowStartZoom(requested, widgets::WindowArea().size()); }
 
 int WindowStartZoom(int requested, const QSize& screen) {
-    if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return requested;
     const QSize base = matchScreen ? matchScreen->BaseSize() : QSize();
     const int fits = matchScreen ? widgets::LargestZoomFitting(base, screen, widgets::kMaxZoom) : widgets::kMaxZoom;
+    // --zoom too, so the header and the clock are never off the screen.
+    if (requested >= widgets::kMinZoom && requested <= widgets::kMaxZoom) return std::min(requested, fits);
     // With no saved zoom (or one that is not a zoom, which the notice then names) the first
     // run's zoom, which always fits.
     const int first = matchScreen ? FirstZoom(base, screen) : widgets::kMinZoom;
     return std::min(widgets::ReadIntSetting(kZoomKey, widgets::kMinZoom, widgets::kMaxZoom, first), fits);
 }
 
-QString WatchKeysHelp() {
-    return QStringLiteral(
-        "  Space              pause / resume (the match stands, tick for tick the same)\n"
-        "  Plus, Minus        faster / slower: 0.25, 0.5, 1, 2, 4, 8, 16 times\n"
-        "  Ctrl+Plus/Minus    zoom 1 to 4, remembered for the next run\n"
-        "  F11                full screen at the largest whole zoom that fits\n"
-        "  M                  sound on / off, remembered for the next run\n"
-        "  1 2 3 4            your team's tactic: storm, attack, defence, fortress\n"
-        "  Left, Right        ten seconds of match time back / forward (\"Повтор\" while behind)\n"
-        "  Home, End          back to the walk-on / back to live\n"
-        "  PageUp, PageDown   the previous / next moment (goal, penalty, shot)\n"
-        "  R                  the last goal again at half speed, then live\n"
-        "  Esc                leave full screen; close a statistics or substitution screen;\n"
-        "                     on a running match press it twice within two seconds to close\n"
-        "                     (one Esc asks for the second); after the final walk-off one closes\n"
-        "  Every key works on every screen; pace and sound show a caption for a second.\n");
-}
-
-void MatchScreen::CreateWatchControls() {
-    speedBadge = widgets::NewLabel(this, "speedBadge", 662, 12, 80, 20, SpeedText(1), 17, true, widgets::clWhite,
-                                   widgets::TextAlignment::Right);
-    speedBadge->SetVisible(false);
-    speedBadgeTimer.SetRunsWhileHeld(true);
-    speedBadgeTimer.SetOnTimer([this] {
-        speedBadgeTimer.SetEnabled(false);
-        for (widgets::Label* caption : {speedBadge, statCaption_, changeCaption_})
-            if (caption) caption->SetVisible(false);
-    });
-    EscTimer.SetRunsWhileHeld(true);
-    EscTimer.SetOnTimer([this] {
-        EscTimer.SetEnabled(false);
-        escArmed_ = false;
-        UpdateOverlay();
-    });
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        keys_ = std::make_unique<TKeyFilter>(*this);
-        QCoreApplication::instance()->installEventFilter(keys_.get());
-    }
-}
+QString WatchKeysHelp() { return ViewText(view::WatchKeysHelp()); }
 
 namespace {
 // `wallMs` of the wall clock as an interval on the timeline (which runs `speed` times faster
@@ -198,30 +162,26 @@ int WallInterval(int wallMs) {
 }
 }  // namespace
 
-void MatchScreen::UpdateOverlay() {
-    QString text;
-    if (escArmed_)
-        text = QStringLiteral("Esc ещё раз — закрыть");
-    else if (paused_)
-        text = QStringLiteral("Пауза");
-    pitchView->SetOverlay(text, widgets::Scaled(escArmed_ ? 17 : 23, MatchDesignDpi));
+void MatchScreen::CreateWatchControls() {
+    speedBadgeTimer_.SetRunsWhileHeld(true);
+    speedBadgeTimer_.SetOnTimer([this] {
+        speedBadgeTimer_.SetEnabled(false);
+        for (widgets::Label* caption : {speedBadge, statCaption_, changeCaption_})
+            if (caption) caption->SetVisible(false);
+    });
+    escTimer_.SetRunsWhileHeld(true);
+    escTimer_.SetOnTimer([this] {
+        escTimer_.SetEnabled(false);
+        watching_.EscWaitOver();
+    });
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        keys_ = std::make_unique<TKeyFilter>(*this);
+        QCoreApplication::instance()->installEventFilter(keys_.get());
+    }
 }
 
-void MatchScreen::EndWatchingKeys() {
-    escArmed_ = false;
-    EscTimer.SetEnabled(false);
-    SetPaused(false);
-    UpdateOverlay();
-}
-
-void MatchScreen::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (paused)
-        widgets::HoldTimeline();
-    else
-        widgets::ReleaseTimeline();
-    UpdateOverlay();
+bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
+    return watching_.Key(ViewKeyOf(key), ViewModifiersOf(modifiers));
 }
 
 // The statistics screen covers the match screen whole, the substitution screen lies over its
@@ -231,15 +191,11 @@ void MatchScreen::SetPaused(bool paused) {
 // The caption goes where the keyboard is.
 widgets::Label* MatchScreen::FrontCaption() {
     if (substitutionScreen && substitutionScreen->Showing()) {
-        if (!changeCaption_)
-            changeCaption_ = widgets::NewLabel(substitutionScreen, "LblCaption", 144, 89, 129, 15, QString(), 12, true,
-                                               widgets::clWhite, widgets::TextAlignment::Right, false);
+        if (!changeCaption_) changeCaption_ = NewViewLabel(substitutionScreen, view::SubstitutionCaptionControl());
         return changeCaption_;
     }
     if (statisticsScreen && statisticsScreen->Showing()) {
-        if (!statCaption_)
-            statCaption_ = widgets::NewLabel(statisticsScreen, "LblCaption", 497, 8, 108, 20, QString(), 16, true,
-                                             widgets::clWhite, widgets::TextAlignment::Right, false);
+        if (!statCaption_) statCaption_ = NewViewLabel(statisticsScreen, view::StatisticsCaptionControl());
         return statCaption_;
     }
     return speedBadge;
@@ -253,20 +209,14 @@ void MatchScreen::ShowCaption(const QString& text) {
     caption->SetVisible(true);
     caption->raise();
     // About a second of the wall clock at the pace (virtual time runs `speed` times faster).
-    speedBadgeTimer.SetEnabled(false);
-    speedBadgeTimer.SetInterval(WallInterval(kSpeedShownMs));
-    speedBadgeTimer.SetEnabled(true);
-}
-
-void MatchScreen::StepSpeed(int direction) {
-    const double speed = NextSpeed(widgets::ClockSpeed(), direction);
-    widgets::SetClockSpeed(speed);
-    ShowCaption(SpeedText(speed));
+    speedBadgeTimer_.SetEnabled(false);
+    speedBadgeTimer_.SetInterval(WallInterval(view::kCaptionWallMs));
+    speedBadgeTimer_.SetEnabled(true);
 }
 
 void MatchScreen::StepZoom(int direction) {
     if (FullScreen()) return;  // full screen has its own zoom: the largest that fits
-    const int fits = widgets::LargestZoomFitting(BaseSize(), ScreenSize(), widgets::kMaxZoom);
+    const int fits = widgets::LargestZoomFitting(BaseSize(), widgets::WindowArea().size(), widgets::kMaxZoom);
     const int zoom = widgets::ScreenZoom();
     int next = std::clamp(zoom + (direction > 0 ? 1 : -1), widgets::kMinZoom, widgets::kMaxZoom);
     if (next > zoom && next > fits) return;  // a window larger than the screen helps nobody
@@ -299,71 +249,73 @@ void MatchScreen::KeepScreensInFront() {
         if (screen && screen->Showing()) screen->raise();
 }
 
-// Esc answers the window that has the keyboard: a side screen closes as its own exit does.
-// On the match screen Esc first leaves full screen, as it does in every desktop program. A
-// running match is not ended by one stray Esc: the first asks (over the pitch) for a second
-// one within two seconds, and the second closes as the close picture does. Once the match is
-// over (the walk-off done), or in a match that is not watched (nothing runs in it), there is
-// nothing left to lose and one Esc closes. During a banner
-// the match screen closes too, and the banner with it, so the program ends at once rather
-// than two seconds later.
-void MatchScreen::EscapeKey() {
-    if (statisticsScreen && statisticsScreen->Showing()) {
-        statisticsScreen->ExitButtonClicked();
-    } else if (substitutionScreen && substitutionScreen->Showing()) {
-        substitutionScreen->ExitClicked();
-    } else if (FullScreen()) {
-        ToggleFullScreen();
-    } else if (match_ && match_->WatchMatch && match_->MatchEvent != meEnded && !escArmed_) {
-        escArmed_ = true;
-        UpdateOverlay();
-        EscTimer.SetEnabled(false);
-        EscTimer.SetInterval(WallInterval(kEscWaitMs));
-        EscTimer.SetEnabled(true);
-    } else {
-        CloseButtonClicked();  // closing ends the wait for a second Esc, and a banner that is up
-    }
-}
+// What the view asks of the window. The pause holds the whole timeline (the match, a
+// banner's two seconds, the probes of a test), the pace is the paced clock's; the wall-clock
+// waits (a caption's second, Esc's two) run on through a pause.
+class MatchScreenFace : public view::WatchFace {
+public:
+    explicit MatchScreenFace(MatchScreen& screen) : s_(screen) {}
 
-// The user's team plays `tactic` from the next tick on, once the match has begun and until
-// it is over; the caption says what it plays now.
-void MatchScreen::ChangeTactic(int tactic) {
-    if (!match_ || !match_->WatchMatch || match_->Flow.closed) return;
-    const int team = UserTeam(*match_);
-    kestrava::ChangeTactic(*match_, team, tactic);
-    ShowCaption(TacticName(team == 1 ? match_->Tactic1 : match_->Tactic2));
-    // The keys work over the statistics screen, whose "Тактика" row must show the change.
-    if (statisticsScreen && statisticsScreen->Showing()) statisticsScreen->ShowFigures();
-}
-
-bool MatchScreen::WatchKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool plus = key == Qt::Key_Plus || key == Qt::Key_Equal;  // "=" is "+" without Shift
-    const bool minus = key == Qt::Key_Minus;
-    if (plus || minus) {
-        if (ctrl)
-            StepZoom(plus ? 1 : -1);
+    void HoldTime(bool held) override {
+        if (held)
+            widgets::HoldTimeline();
         else
-            StepSpeed(plus ? 1 : -1);
-        return true;
+            widgets::ReleaseTimeline();
     }
-    if (IsSoundKey(key)) {
-        if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || !ToggleSound) return false;
-        ShowCaption(ToggleSound() ? QStringLiteral("Звук вкл") : QStringLiteral("Звук выкл"));
-        return true;
+    double Pace() const override { return widgets::ClockSpeed(); }
+    void SetPace(double speed) override { widgets::SetClockSpeed(speed); }
+    void ShowCaption(const std::string& text) override { s_.ShowCaption(ViewText(text)); }
+    void ShowOverlay(std::string_view text, int fontHeight) override {
+        s_.pitchView->SetOverlay(ViewText(text), widgets::Scaled(fontHeight, s_.DesignDpi()));
     }
-    if ((modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && ReplayKey(key)) return true;
-    if (IsTacticKey(key)) {
-        if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-        ChangeTactic(key - Qt::Key_1);
-        return true;
+    void StartEscWait(int wallMs) override {
+        s_.escTimer_.SetEnabled(false);
+        s_.escTimer_.SetInterval(WallInterval(wallMs));
+        s_.escTimer_.SetEnabled(true);
     }
-    switch (key) {
-    case Qt::Key_Space: SetPaused(!paused_); return true;
-    case Qt::Key_F11: ToggleFullScreen(); return true;
-    case Qt::Key_Escape: EscapeKey(); return true;
-    default: return false;
+    void StopEscWait() override { s_.escTimer_.SetEnabled(false); }
+    view::SideScreen OpenSideScreen() const override {
+        if (statisticsScreen && statisticsScreen->Showing()) return view::SideScreen::Statistics;
+        if (substitutionScreen && substitutionScreen->Showing()) return view::SideScreen::Substitution;
+        return view::SideScreen::None;
     }
+    void CloseSideScreen() override {
+        if (statisticsScreen && statisticsScreen->Showing())
+            statisticsScreen->ExitButtonClicked();
+        else if (substitutionScreen && substitutionScreen->Showing())
+            substitutionScreen->ExitClicked();
+    }
+    bool FullScreen() const override { return s_.FullScreen(); }
+    void ToggleFullScreen() override { s_.ToggleFullScreen(); }
+    void StepZoom(int direction) override { s_.StepZoom(direction); }
+    std::optional<bool> ToggleSound() override {
+        if (!s_.ToggleSound) return std::nullopt;
+        return s_.ToggleSound();
+    }
+    void CloseMatch() override { s_.CloseButtonClicked(); }
+    void ShowView(const Match& shown, bool past) override { s_.ShowView(shown, past); }
+    // The live banner waits hidden while the past is shown, and comes back if still up.
+    void LookingBack(bool past) override {
+        if (!eventBanner || !eventBanner->Showing()) return;
+        if (past)
+            eventBanner->hide();
+        else if (s_.match_ && s_.match_->Flow.bannerUp)
+            eventBanner->show();
+    }
+    void ReplaySound(const std::string& cue) override {
+        if (s_.ReplaySound) s_.ReplaySound(ViewText(cue));
+    }
+    // The keys work over the statistics screen, whose "Тактика" row must show the change.
+    void TacticChanged() override {
+        if (statisticsScreen && statisticsScreen->Showing()) statisticsScreen->ShowFigures();
+    }
+
+private:
+    MatchScreen& s_;
+};
+
+std::unique_ptr<view::WatchFace> NewMatchScreenFace(MatchScreen& screen) {
+    return std::make_unique<MatchScreenFace>(screen);
 }
 
 }  // namespace kestrava

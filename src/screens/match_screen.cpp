@@ -1,6 +1,6 @@
-// The match screen: layout, creation and showing, the pace, what the screen shows of the
-// match's notices, links and hover styles, the side screens, the frame drawing and the
-// closing. The keys are in match_keys.cpp.
+// The match screen: its controls made from the view's layout, creation and showing, the pace,
+// what the screen shows of the match's notices, links and hover styles, the side screens, the
+// frame drawing (the past while looking back) and the closing. The keys are in match_keys.cpp.
 #include "match_screen.h"
 
 #include <algorithm>
@@ -13,105 +13,68 @@
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "screens/event_banner.h"
-#include "screens/pictures.h"
 #include "screens/statistics_screen.h"
 #include "screens/substitution_screen.h"
+#include "screens/view_widgets.h"
+#include "view/offers.h"
+#include "view/texts.h"
 #include "widgets/colours.h"
 
 namespace kestrava {
 
 MatchScreen* matchScreen = nullptr;
 
-using widgets::clBlack;
-using widgets::clBlue;
-using widgets::clNavy;
-using widgets::clRed;
-using widgets::clWhite;
-using widgets::clYellow;
+void SetLinkPlain(widgets::Label* link) { SetTextStyle(link, view::LinkPlain); }
 
-namespace {
-
-// The layout is designed at 120 dpi; controls scale from it, the pictures do not.
-constexpr int MatchDesignDpi = 120;
-
-}  // namespace
-
-void SetLinkPlain(widgets::Label* link) {
-    link->SetFontStyle(true, false);
-    link->SetFontColor(clBlue);
-}
-
-void SetLinkHot(widgets::Label* link) {
-    link->SetFontStyle(true, true);
-    link->SetFontColor(clRed);
-}
+void SetLinkHot(widgets::Label* link) { SetTextStyle(link, view::LinkHot); }
 
 // ---- Layout ------------------------------------------------------------------------------
 
-MatchScreen::MatchScreen(QWidget* parent) : widgets::Window(parent), paceTimer([this] { PaceTick(); }, TickMs, false) {
-    setObjectName(QStringLiteral("matchScreen"));
-    setWindowTitle(QStringLiteral("Игра"));
+MatchScreen::MatchScreen(QWidget* parent)
+    : widgets::Window(parent),
+      paceTimer([this] { PaceTick(); }, TickMs, false),
+      face_(NewMatchScreenFace(*this)),
+      watching_(*face_) {
+    const view::ScreenLayout layout = view::MatchScreenLayout();
     // Button face at design; Created turns it black.
-    widgets::MakeBorderless(*this, palette().color(QPalette::Button));
-    SetDesignClientSize(754, 508, MatchDesignDpi);
+    SetUpScreen(*this, layout, palette().color(QPalette::Button));
     OnMouseMove = [this] { BackgroundHovered(); };
 
-    using widgets::NewLabel;
-    using widgets::TextAlignment;
-    competitionHeader = NewLabel(this, "competitionHeader", 197, 50, 365, 20, DesignCompetitionHeader(), 17, true,
-                                 clBlue, TextAlignment::Center, false);
-    walkCounter = NewLabel(this, "walkCounter", 49, 39, 66, 25, QStringLiteral("Label9"), 23, true, clWhite);
-    walkCounter->SetBackground(clBlack);
-    clock = NewLabel(this, "clock", 644, 87, 51, 20, QStringLiteral("00:00"), 17, true, clWhite);
-    team1Name = NewLabel(this, "team1Name", 224, 117, 116, 20, QStringLiteral("1-я команда"), 17, true, clWhite,
-                         TextAlignment::Right);
-    team2Name = NewLabel(this, "team2Name", 425, 117, 116, 20, QStringLiteral("2-я команда"), 17, true, clWhite);
-    scoreTeam1 = NewLabel(this, "scoreTeam1", 354, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
-    scoreDash = NewLabel(this, "scoreDash", 375, 101, 13, 46, QStringLiteral("-"), 38, false, clYellow);
-    scoreTeam2 = NewLabel(this, "scoreTeam2", 394, 113, 13, 25, QStringLiteral("0"), 23, true, clYellow);
-
     // The paint box takes the pitch picture's size at creation; its design size is unused.
-    pitchView = new PitchView(this);
-    pitchView->setObjectName(QStringLiteral("pitchView"));
-    pitchView->SetPlace(QPoint(widgets::Scaled(144, MatchDesignDpi), widgets::Scaled(184, MatchDesignDpi)));
-    pitchView->SetOnPaint([this] { PitchViewPainting(); });
+    NewControls(this, layout, [this, &layout](const view::Control& box) {
+        pitchView = new PitchView(this);
+        pitchView->setObjectName(ViewText(box.name));
+        pitchView->SetPlace(
+            QPoint(widgets::Scaled(box.left, layout.designDpi), widgets::Scaled(box.top, layout.designDpi)));
+        pitchView->SetOnPaint([this] { PitchViewPainting(); });
+    });
+    competitionHeader = ControlNamed<widgets::Label>(this, "competitionHeader");
+    walkCounter = ControlNamed<widgets::Label>(this, "walkCounter");
+    clock = ControlNamed<widgets::Label>(this, "clock");
+    team1Name = ControlNamed<widgets::Label>(this, "team1Name");
+    team2Name = ControlNamed<widgets::Label>(this, "team2Name");
+    scoreTeam1 = ControlNamed<widgets::Label>(this, "scoreTeam1");
+    scoreDash = ControlNamed<widgets::Label>(this, "scoreDash");
+    scoreTeam2 = ControlNamed<widgets::Label>(this, "scoreTeam2");
+    pitchPicture = ControlNamed<widgets::PictureBox>(this, "pitchPicture");
+    statisticsLink = ControlNamed<widgets::Label>(this, "statisticsLink");
+    substitutionsLink = ControlNamed<widgets::Label>(this, "substitutionsLink");
+    creditAuthor = ControlNamed<widgets::Label>(this, "creditAuthor");
+    creditAddress = ControlNamed<widgets::Label>(this, "creditAddress");
+    closeButton = ControlNamed<widgets::PictureBox>(this, "closeButton");
+    speedBadge = ControlNamed<widgets::Label>(this, "speedBadge");
+    replayCaption = ControlNamed<widgets::Label>(this, "replayCaption");
 
-    pitchPicture = new widgets::PictureBox(this);
-    pitchPicture->setObjectName(QStringLiteral("pitchPicture"));
-    pitchPicture->SetPosition(152, 192);
-    pitchPicture->SetPicture(PitchPicture());
-    pitchPicture->SetVisible(false);
-
-    statisticsLink = NewLabel(this, "statisticsLink", 61, 402, 111, 20, QStringLiteral("Статистика"), 17, true, clBlue,
-                              TextAlignment::Right);
-    substitutionsLink = NewLabel(this, "substitutionsLink", 80, 422, 73, 20, QStringLiteral("Замены"), 17, true, clBlue,
-                                 TextAlignment::Right);
-    for (widgets::Label* link : {statisticsLink, substitutionsLink}) {
-        link->SetHandCursor(true);
-        link->SetVisible(false);
-    }
     statisticsLink->OnClick = [this] { UserClick(&MatchScreen::StatisticsLinkClicked); };
     statisticsLink->OnMouseMove = [this] { StatisticsLinkHovered(); };
     substitutionsLink->OnClick = [this] { UserClick(&MatchScreen::SubstitutionsLinkClicked); };
     substitutionsLink->OnMouseMove = [this] { SubstitutionsLinkHovered(); };
-
-    creditAuthor =
-        NewLabel(this, "creditAuthor", 283, 401, 212, 20, QStringLiteral("Автор: студия Kestrava"), 17, true, clNavy);
-    creditAddress =
-        NewLabel(this, "creditAddress", 254, 421, 286, 20, QStringLiteral("www.kestrava.example"), 17, true, clNavy);
     creditAuthor->OnMouseMove = [this] { CreditAuthorHovered(); };
     creditAddress->OnMouseMove = [this] { CreditAddressHovered(); };
-
-    closeButton = new widgets::PictureBox(this);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->SetPosition(684, 462);
-    closeButton->SetPicture(ClosePicture());
-    closeButton->SetHandCursor(true);
     closeButton->OnClick = [this] { UserClick(&MatchScreen::CloseButtonClicked); };
     closeButton->OnMouseMove = [this] { CloseButtonHovered(); };
 
     CreateWatchControls();
-    CreateReplayCaption();
 }
 
 MatchScreen::~MatchScreen() = default;
@@ -119,7 +82,7 @@ MatchScreen::~MatchScreen() = default;
 // ---- Creation and showing ------------------------------------------------------------------
 
 void MatchScreen::Created() {
-    SetColor(clBlack);
+    SetColor(ViewColour(view::MatchScreenLayout().colour));
     pitchView->SetPaintSize(pitchPicture->Picture().width(), pitchPicture->Picture().height());
 }
 
@@ -127,9 +90,9 @@ void MatchScreen::Watch(Match& m, FlowObserver* outputs, ResultProvider provider
     match_ = &m;
     SetNext(outputs);
     provider_ = std::move(provider);
-    timeMachine_ = TimeMachine(provider_);
-    scoreTeam1->SetCaption(QString::number(DisplayedGoals(m, 1)));
-    scoreTeam2->SetCaption(QString::number(DisplayedGoals(m, 2)));
+    watching_.Watch(m, provider_);
+    scoreTeam1->SetCaption(ViewText(view::ScoreText(m, 1)));
+    scoreTeam2->SetCaption(ViewText(view::ScoreText(m, 2)));
 }
 
 void MatchScreen::Shown() {
@@ -138,21 +101,16 @@ void MatchScreen::Shown() {
     shownHeader_ = CompetitionHeader(*match_, shownHeader_);
     competitionHeader->SetCaption(shownHeader_);
     ShowMatch(*match_, *this);
-    timeMachine_.Follow(*match_);
+    watching_.Follow();
     paceTimer.SetEnabled(true);
 }
 
+// The live match moves on, or the past while looking back. Once nothing is left to happen
+// (the walk-off has ended, or the match has closed) the pace stops, so a drained timeline
+// runs dry and its idle handler can do what the user would.
 void MatchScreen::PaceTick() {
     if (!match_) return;
-    if (viewTime_) {
-        StepReplay();
-        return;
-    }
-    AdvanceTo(*match_, *this, match_->Time.Now() + TickMs);
-    timeMachine_.Follow(*match_);
-    // Nothing is left to happen (the walk-off has ended, or the match has closed): the pace
-    // stops, so a drained timeline runs dry and its idle handler can do what the user would.
-    if (!FlowRunning(*match_) || match_->Time.Empty()) paceTimer.SetEnabled(false);
+    if (!watching_.PaceStep(*this)) paceTimer.SetEnabled(false);
 }
 
 // ---- What the match tells --------------------------------------------------------------------
@@ -176,12 +134,12 @@ void MatchScreen::Effect(const std::string& name) {
 }
 
 void MatchScreen::ClockShown(int minute) {
-    clock->SetCaption(ClockText(minute));
+    clock->SetCaption(ViewText(view::ClockText(minute)));
     RelayObserver::ClockShown(minute);
 }
 
 void MatchScreen::GoalsShown(int team) {
-    (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(QString::number(DisplayedGoals(*match_, team)));
+    (team == 2 ? scoreTeam2 : scoreTeam1)->SetCaption(ViewText(view::ScoreText(*match_, team)));
     RelayObserver::GoalsShown(team);
 }
 
@@ -191,7 +149,7 @@ void MatchScreen::LinkShown(FlowLink link, bool visible) {
 }
 
 void MatchScreen::WalkCounter(int walking) {
-    walkCounter->SetCaption(QString::number(walking));
+    walkCounter->SetCaption(ViewText(view::WalkCounterText(walking)));
     RelayObserver::WalkCounter(walking);
 }
 
@@ -225,12 +183,23 @@ void MatchScreen::RenderFrame() {
         painter.drawImage(0, 0, pitchPicture->Picture());
     }
     if (!match_) return;
-    DrawEntities(viewTime_ ? timeMachine_.At(*match_, *viewTime_) : *match_, pitchView->Buffer());
+    DrawEntities(watching_.Shown(), pitchView->Buffer());
 }
 
 void MatchScreen::DrawFrame() {
     RenderFrame();
     pitchView->update();
+}
+
+// The clock, the score, the frame and the caption of what is shown: the past while looking
+// back (view/watching.h), the live match otherwise.
+void MatchScreen::ShowView(const Match& shown, bool past) {
+    clock->SetCaption(ViewText(view::ClockText(shown.Flow.shownMinute)));
+    scoreTeam1->SetCaption(ViewText(view::ScoreText(shown, 1)));
+    scoreTeam2->SetCaption(ViewText(view::ScoreText(shown, 2)));
+    if (past) replayCaption->SetCaption(ViewText(view::ReplayCaption(shown)));
+    replayCaption->SetVisible(past);
+    DrawFrame();
 }
 
 // The paint box redraws the entities where they stand (after a restart set-up that is the
@@ -295,18 +264,18 @@ void MatchScreen::ShowSideScreen(widgets::Window& screen) {
 
 void MatchScreen::StatisticsLinkClicked() {
     PlayEffect("Click");
-    ReturnToLive();  // the side screens are about the match as it stands
+    watching_.ReturnToLive();  // the side screens are about the match as it stands
     ShowSideScreen(*statisticsScreen);
     // Only the colour: an underline from hovering stays until the next hover reset.
-    statisticsLink->SetFontColor(clBlue);
+    statisticsLink->SetFontColor(ViewColour(*view::LinkPlain.colour));
 }
 
 void MatchScreen::SubstitutionsLinkClicked() {
     PlayEffect("Click");
-    ReturnToLive();                                     // a substitution is made in the live match
-    if (match_ && match_->PlayPhase != ppOpen) return;  // substitutions only in open play
+    watching_.ReturnToLive();                                       // a substitution is made in the live match
+    if (match_ && !view::SubstitutionScreenOpens(*match_)) return;  // only in open play: else only the click
     ShowSideScreen(*substitutionScreen);
-    substitutionsLink->SetFontColor(clBlue);
+    substitutionsLink->SetFontColor(ViewColour(*view::LinkPlain.colour));
 }
 
 // ---- Closing -------------------------------------------------------------------------------
@@ -314,8 +283,8 @@ void MatchScreen::SubstitutionsLinkClicked() {
 // However the screen closes (the close picture, Esc, the window manager, a stop signal), the
 // match is handed back, and a banner still up goes with it.
 void MatchScreen::Closing() {
-    EndWatchingKeys();
-    ReturnToLive();
+    watching_.EndWatching();
+    watching_.ReturnToLive();
     paceTimer.SetEnabled(false);
     if (!match_) return;
     CloseMatch(*match_, *this, provider_);

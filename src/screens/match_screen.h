@@ -15,9 +15,9 @@
 #include <QImage>
 
 #include "engine/flow.h"
-#include "engine/time_machine.h"
 #include "screens/match_figures.h"
 #include "screens/pitch_view.h"
+#include "view/watching.h"
 #include "widgets/controls.h"
 #include "widgets/timeline.h"
 #include "widgets/window.h"
@@ -87,22 +87,24 @@ public:
     void StatisticsLinkClicked();
     void SubstitutionsLinkClicked();
 
-    // Watching from the keyboard (match_keys.cpp): Space pauses by holding the timeline,
-    // Plus/Minus step the pace, Ctrl+Plus/Minus the zoom, F11 full screen, M the sound, Esc
-    // leaves full screen, closes a side screen, or asks for a second Esc to close the match.
-    // Every key works the same on every screen; pace and sound answer with a caption on the
-    // screen in front (the match screen or the side screen that covers it).
-    widgets::Label* speedBadge = nullptr;  // "x4" in the top right corner for a second after a change
-    widgets::Timer speedBadgeTimer;        // hides the caption; runs on through a pause
-    widgets::Timer EscTimer;               // ends the two seconds in which a second Esc closes
-    bool Paused() const { return paused_; }
-    void SetPaused(bool paused);
-    void StepSpeed(int direction);  // +1 faster, -1 slower, through kSpeedSteps
-    void StepZoom(int direction);   // +1 / -1; the window keeps its centre; the zoom is saved
-    void ToggleFullScreen();
-    void KeepScreensInFront();  // side screens and the banner above the match window
-    void EscapeKey();
-    bool EscapeArmed() const { return escArmed_; }  // one Esc seen, a second one closes
+    // Watching (match_keys.cpp): the user's watching actions and what they
+    // do are the view's (view/watching.h: pause, pace, zoom, full screen, sound, tactics, Esc
+    // and its second, looking back); the screen maps its keys to them and carries out what
+    // only the window can (the timeline's hold and pace, the zoom and full screen, the
+    // side screens, the captions). Every key works the same on every screen; pace and sound
+    // answer with a caption on the screen in front (the match screen or the side screen that
+    // covers it). Looking back changes nothing in the match: behind the live moment the live
+    // match stands and the screen shows the match as it stood then, playing forward, with
+    // "Повтор" over the pitch; once it catches up it is live again.
+    view::Watching& Watcher() { return watching_; }
+    // Handles one of the watching keys (view/watch_keys.h); false for any other key.
+    bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
+    bool Paused() const { return watching_.Paused(); }
+    bool EscapeArmed() const { return watching_.EscArmed(); }  // one Esc seen, a second one closes
+    bool Replaying() const { return watching_.LookingBack(); }
+    Millis ViewTime() const { return watching_.ViewTime(); }  // the match time shown
+    widgets::Label* speedBadge = nullptr;     // "x4" in the top right corner for a second after a change
+    widgets::Label* replayCaption = nullptr;  // "Повтор" over the pitch while looking back
     // Shows `text` for about a second in the caption of the screen in front.
     void ShowCaption(const QString& text);
     // The caption label of the screen in front (created on a side screen when first needed).
@@ -110,27 +112,9 @@ public:
     // Turns the sound on or off and answers whether it is on now (set by the session when the
     // window has sound; without it M does nothing).
     std::function<bool()> ToggleSound;
-    // Looking back (match_replay.cpp): Left and Right step ten seconds of match time back and
-    // forward, Home goes back to the walk-on, PageUp and PageDown jump to the previous and next
-    // moment (goal, penalty, shot), End returns to live, R shows the last goal again at half
-    // speed. Behind the live moment the live match stands and the screen shows the match as
-    // it stood then, playing forward, with "Повтор" over the pitch; once it catches up it is
-    // live again. Looking back changes nothing in the match.
-    bool Replaying() const { return viewTime_.has_value(); }
-    Millis ViewTime() const;  // the match time shown (the live one when not looking back)
-    void SeekTo(Millis time);
-    void ReturnToLive();
-    void ReplayLastGoal();
-    bool ReplayKey(int key);                  // one of the keys above; false for any other
-    widgets::Label* replayCaption = nullptr;  // "Повтор" over the pitch while looking back
     // Plays a sound of a moment seen again (not part of the match's own sounds; set by the
     // session when the window has sound).
     std::function<void(const QString&)> ReplaySound;
-
-    // Keys 1 to 4: the user's team's tactic (0 storm .. 3 fortress) from the next tick on.
-    void ChangeTactic(int tactic);
-    // Handles one of the watching keys; false for any other key.
-    bool WatchKey(int key, Qt::KeyboardModifiers modifiers);
 
     // Hover styles of the two links.
     void StatisticsLinkHovered();
@@ -147,30 +131,28 @@ protected:
     void Painting(QPainter& painter) override;
 
 private:
+    friend class MatchScreenFace;
     void RenderFrame();
     void ShowSideScreen(widgets::Window& screen);
     // A mouse click on one of this screen's controls, unless it is the second click of a
     // double-click whose first one closed a side screen lying on top of it.
     void UserClick(void (MatchScreen::*handler)());
     void CreateWatchControls();
-    void CreateReplayCaption();
+    // What only the window does for the watching actions (match_keys.cpp).
+    void StepZoom(int direction);  // +1 / -1; the window keeps its centre; the zoom is saved
+    void ToggleFullScreen();
+    void KeepScreensInFront();                     // side screens and the banner above the match window
+    void ShowView(const Match& shown, bool past);  // the captions and the frame of the match as shown
 
     Match* match_ = nullptr;
     ResultProvider provider_;
     QString shownHeader_ = DesignCompetitionHeader();  // the competition header as last shown
-    TimeMachine timeMachine_;
-    std::optional<Millis> viewTime_;   // the match time shown while looking back
-    Millis replayStep_ = TickMs;       // how far the view moves on a pace step (half for R)
-    std::optional<Millis> replayEnd_;  // R: back to live here
-    int viewGoals_ = 0;                // goals shown in the view, for a replayed goal's sound
-    void ShowView();                   // the captions and the frame of the match as shown
-    void StepReplay();
-    QElapsedTimer sideScreenClosed_;  // wall time since a side screen last closed
-    std::unique_ptr<QObject> keys_;   // the application-wide key filter
-    void UpdateOverlay();             // "Пауза", the second-Esc prompt, or nothing
-    void EndWatchingKeys();           // on closing: no pause, no Esc waiting for its second
-    bool paused_ = false;
-    bool escArmed_ = false;
+    std::unique_ptr<view::WatchFace> face_;            // this window as the watching's face
+    view::Watching watching_;
+    widgets::Timer speedBadgeTimer_;           // hides the caption; runs on through a pause
+    widgets::Timer escTimer_;                  // ends the two seconds in which a second Esc closes
+    QElapsedTimer sideScreenClosed_;           // wall time since a side screen last closed
+    std::unique_ptr<QObject> keys_;            // the application-wide key filter
     int windowZoom_ = 1;                       // the zoom to go back to when full screen ends
     widgets::Label* statCaption_ = nullptr;    // the caption on the statistics screen
     widgets::Label* changeCaption_ = nullptr;  // the caption on the substitution screen
@@ -178,7 +160,10 @@ private:
 
 extern MatchScreen* matchScreen;
 
-// Link styles of the two links: plain (bold, blue) or hot (bold, underlined, red).
+// The match screen as the face of its watching: what the view asks of a window (match_keys.cpp).
+std::unique_ptr<view::WatchFace> NewMatchScreenFace(MatchScreen& screen);
+
+// Link styles of the two links (view/layouts.h): plain (bold, blue) or hot (bold, underlined, red).
 void SetLinkPlain(widgets::Label* link);
 void SetLinkHot(widgets::Label* link);
 

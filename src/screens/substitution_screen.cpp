@@ -1,5 +1,6 @@
-// The substitution screen: layout (96 dpi design), the substitution and exit buttons, their
-// hover styles, and the navy frame.
+// The substitution screen: its controls made from the view's layout (96 dpi design), the
+// substitution (what it does with the lists as they stand is the view's rule) and exit
+// buttons, their hover styles, and the navy frame.
 #include "substitution_screen.h"
 
 #include <QPainter>
@@ -7,40 +8,19 @@
 #include "engine/match.h"
 #include "host/host_hooks.h"
 #include "screens/match_screen.h"
-#include "widgets/colours.h"
+#include "screens/view_widgets.h"
+#include "view/layouts.h"
+#include "view/offers.h"
 
 namespace kestrava {
 
 SubstitutionScreen* substitutionScreen = nullptr;
 
-using widgets::clBlack;
-using widgets::clBlue;
-
 namespace {
 
-constexpr int ChangeDesignDpi = 96;
-
-widgets::ListBox* MakeList(QWidget* parent, const char* name, int left, int top, int width, int height, int first,
-                           int last) {
-    auto* list = new widgets::ListBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->SetBounds(left, top, width, height);
-    list->SetFontHeight(11);  // the window font
-    list->SetRowHeight(13);
-    for (int k = first; k <= last; ++k) list->AddItem(QStringLiteral("Игрок ") + QString::number(k));
-    return list;
-}
-
-widgets::Label* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& caption) {
-    widgets::Label* label =
-        widgets::NewLabel(parent, name, left, top, 0, 16, caption, 13, true, clBlue);  // sized to its text
-    label->SetHandCursor(true);
-    return label;
-}
-
 // Text buttons keep their colour; only the underline marks the one under the mouse.
-void SetButtonPlain(widgets::Label* button) { button->SetFontStyle(true, false); }
-void SetButtonHot(widgets::Label* button) { button->SetFontStyle(true, true); }
+void SetButtonPlain(widgets::Label* button) { SetTextStyle(button, view::ButtonPlain); }
+void SetButtonHot(widgets::Label* button) { SetTextStyle(button, view::ButtonHot); }
 
 void PlayClick() {
     if (matchScreen)
@@ -53,36 +33,33 @@ void PlayClick() {
 // match screen's business), and is hidden when a substitution is under way.
 void ResetChangesLink(bool hide) {
     if (!matchScreen) return;
-    matchScreen->substitutionsLink->SetFontStyle(true, false);
+    SetTextStyle(matchScreen->substitutionsLink, view::LinkUnderlineOff);
     if (hide) matchScreen->substitutionsLink->SetVisible(false);
 }
 
 }  // namespace
 
 SubstitutionScreen::SubstitutionScreen(QWidget* parent) : widgets::Window(parent) {
-    setObjectName(QStringLiteral("substitutionScreen"));
-    setWindowTitle(QStringLiteral("Замена игроков"));
+    const view::ScreenLayout layout = view::SubstitutionScreenLayout();
     // Button face at design; Created turns it black.
-    widgets::MakeBorderless(*this, palette().color(QPalette::Button), true);
-    SetDesignClientSize(280, 164, ChangeDesignDpi);
-    SetDesignFont(11);
+    SetUpScreen(*this, layout, palette().color(QPalette::Button));
     OnMouseMove = [this] { BackgroundHovered(); };
 
-    fieldPlayers = MakeList(this, "fieldPlayers", 8, 8, 129, 147, 1, 11);
-    bench = MakeList(this, "bench", 144, 8, 129, 81, 12, 15);
+    NewControls(this, layout);
+    fieldPlayers = ControlNamed<widgets::ListBox>(this, "fieldPlayers");
+    bench = ControlNamed<widgets::ListBox>(this, "bench");
+    substituteButton = ControlNamed<widgets::Label>(this, "substituteButton");
+    exitButton = ControlNamed<widgets::Label>(this, "exitButton");
     setTabOrder(fieldPlayers, bench);
     fieldPlayers->OnMouseMove = [this] { FieldPlayersHovered(); };
     bench->OnMouseMove = [this] { BenchHovered(); };
-
-    substituteButton = MakeButton(this, "substituteButton", 172, 104, QStringLiteral("Заменить"));
-    exitButton = MakeButton(this, "exitButton", 186, 128, QStringLiteral("Выход"));
     substituteButton->OnClick = [this] { SubstituteClicked(); };
     substituteButton->OnMouseMove = [this] { SubstituteButtonHovered(); };
     exitButton->OnClick = [this] { ExitClicked(); };
     exitButton->OnMouseMove = [this] { ExitButtonHovered(); };
 }
 
-void SubstitutionScreen::Created() { SetColor(clBlack); }
+void SubstitutionScreen::Created() { SetColor(ViewColour(view::SubstitutionScreenLayout().colour)); }
 
 // Each opening starts from the first rows; names swapped earlier stay where they are.
 void SubstitutionScreen::Shown() {
@@ -99,20 +76,16 @@ void SubstitutionScreen::Painting(QPainter& painter) { widgets::PaintNavyFrame(p
 
 void SubstitutionScreen::SubstituteClicked() {
     PlayClick();
-    // Only a host could empty the bench: with nobody to bring on, the link is hidden and no
-    // event is raised.
-    if (bench->Count() == 0) {
+    const int out = fieldPlayers->ItemIndex();
+    const int in = bench->ItemIndex();
+    switch (view::ChooseSubstitution(bench->Count(), out, in)) {
+    case view::SubstitutionChoice::NobodyToBringOn:  // the link goes, no event is raised
         ResetChangesLink(true);
         Close();
         return;
+    case view::SubstitutionChoice::NothingChosen: return;  // the window stays open for the user to choose
+    case view::SubstitutionChoice::Substitute: break;
     }
-    // Both rows are selected on showing, but a ctrl-click can clear a selection. Without a
-    // player going off and one coming on there is no substitution to make (SubOutIndex 0
-    // would send the match a player outside 1..11): the click is ignored and the window
-    // stays open for the user to choose.
-    const int out = fieldPlayers->ItemIndex();
-    const int in = bench->ItemIndex();
-    if (out < 0 || in < 0) return;
 
     const QString leaving = fieldPlayers->ItemText(out);
     fieldPlayers->SetItemText(out, bench->ItemText(in));

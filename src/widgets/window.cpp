@@ -100,6 +100,13 @@ void SetScreenZoom(int zoom) {
 
 int ScreenZoom() { return zoomLevel; }
 
+QRect WindowArea() {
+    if (QGuiApplication::instance())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            if (const QRect area = screen->availableGeometry(); !area.isEmpty()) return area;
+    return ScreenArea();
+}
+
 int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom) {
     if (content.isEmpty()) return kMinZoom;
     const int z = std::min(area.width() / content.width(), area.height() / content.height());
@@ -248,8 +255,13 @@ void Window::ApplyZoom() {
 void Window::CentreOnScreen() {
     if (fullScreen_) return;
     const QRect area = ScreenArea();
-    QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    const QSize size = frameGeometry().size();
+    const QPoint centred(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    // Inside the part a window may take; a window larger than that keeps its top left corner
+    // in view rather than its middle.
+    const QRect free = WindowArea();
+    move(std::clamp(centred.x(), free.left(), std::max(free.left(), free.left() + free.width() - size.width())),
+         std::clamp(centred.y(), free.top(), std::max(free.top(), free.top() + free.height() - size.height())));
 }
 
 void Window::SetColor(const QColor& colour) {

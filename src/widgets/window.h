@@ -46,6 +46,9 @@ void SetScreenZoom(int zoom);
 int ScreenZoom();
 // The largest whole zoom at which `content` fits in `area` (at least 1, at most `maxZoom`).
 int LargestZoomFitting(const QSize& content, const QSize& area, int maxZoom);
+// The part of the primary screen a window may take: the screen less what the desktop keeps
+// for itself (a panel, a dock), as the window manager tells it. A window is fitted to it.
+QRect WindowArea();
 
 // A control that lays itself out again when its form's zoom changes.
 class Zoomable {
@@ -79,7 +82,8 @@ public:
     void SetAppearsUnasked(bool unasked) { appearsUnasked_ = unasked; }
 
     // Sets the client size from a design at `designDpi` to this screen (factor screen/design),
-    // and centres the window on the primary screen.
+    // and centres the window on the primary screen. Centring keeps the window inside
+    // WindowArea(); one larger than it shows its top left corner (the header, the clock).
     // Also records `designDpi` as the form's DesignDpi().
     void SetDesignClientSize(int width, int height, int designDpi);
     void CentreOnScreen();

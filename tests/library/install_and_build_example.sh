@@ -4,9 +4,11 @@
 # headers and nothing of the program's own), builds examples/host against it once with CMake
 # (find_package(Kestrava)) and once with pkg-config alone, and once against the shared library,
 # and runs them: they must print the matchday and the cup tie the example plays, the same each time.
-#   install_and_build_example.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR CXX
+# What else a host builds with the pkg-config files (static C programs, a plugin, the headers at
+# each C++ standard) is build_as_a_host.sh's.
+#   install_and_build_example.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR CXX CC
 set -euo pipefail
-cmake=$1 build=$2 source=$3 work=$4 cxx=$5
+cmake=$1 build=$2 source=$3 work=$4 cxx=$5 cc=$6
 rm -rf "$work"
 mkdir -p "$work"
 prefix="$work/prefix"
@@ -31,11 +33,11 @@ for link in "$prefix"/lib*/libkestrava.so "$prefix"/lib*/*/libkestrava.so; do
     [ -L "$link" ] && [ -L "$(dirname "$link")/$(readelf -d "$link" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')" ] && shared_links=yes
 done
 [ "${shared_links:-}" = yes ] || fail "the shared library lacks its links (libkestrava.so, its SONAME)"
-# The public headers stand alone: each compiles on its own, as C++17, with nothing but them.
-for header in "$prefix"/include/kestrava/*.h; do
-    echo "#include <kestrava/$(basename "$header")>" | "$cxx" -std=c++17 -Wall -Wextra -Werror -fsyntax-only \
-        -I"$prefix/include" -x c++ - || fail "$(basename "$header") does not compile on its own"
-done
+# What a host builds with the pkg-config files alone: each public header on its own (C++17 and
+# later for the C++ ones, a clear error below), C programs linked statically, a plugin of the
+# host's own with the static library inside.
+"$source/tests/library/build_as_a_host.sh" "$cc" "$cxx" "$source" "$work/as-a-host" "$prefix/$(dirname "$pc")" ||
+    fail "a host's build against the prefix failed"
 
 "$cmake" -S "$source/examples/host" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release > "$work/configure.log" || fail "configuring the example failed"

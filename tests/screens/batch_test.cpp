@@ -218,39 +218,43 @@ TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
 }
 
 #ifdef Q_OS_UNIX
-// Ctrl-C in the middle of a long batch on two threads: the run ends as the signal ends a
-// program, after the matches printed so far, in seed order and each whole, and with its
-// closing (the JSON document's summary) written.
+// Ctrl-C, a host's SIGTERM or a hang-up (a dropped ssh session) in the middle of a long batch
+// on two threads: the run ends as the signal ends a program, after the matches printed so
+// far, in seed order and each whole, and with its closing (the JSON document's summary)
+// written.
 TEST(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
-    for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{"--json"}}) {
-        SCOPED_TRACE(form.join(' ').toStdString());
-        QProcess run;
-        run.start(kProgram, QStringList{"--headless", "--seed", "500", "--matches", "1000000", "--jobs", "2"} + form);
-        ASSERT_TRUE(run.waitForStarted());
-        QByteArray out;
-        while (out.count('\n') < 8 && run.waitForReadyRead(60000)) out += run.readAllStandardOutput();
-        ::kill(pid_t(run.processId()), SIGINT);
-        ASSERT_TRUE(run.waitForFinished(60000));
-        out += run.readAllStandardOutput();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{"--json"}}) {
+            SCOPED_TRACE(form.join(' ').toStdString() + " signal " + std::to_string(signal));
+            QProcess run;
+            run.start(kProgram,
+                      QStringList{"--headless", "--seed", "500", "--matches", "1000000", "--jobs", "2"} + form);
+            ASSERT_TRUE(run.waitForStarted());
+            QByteArray out;
+            while (out.count('\n') < 8 && run.waitForReadyRead(60000)) out += run.readAllStandardOutput();
+            ::kill(pid_t(run.processId()), signal);
+            ASSERT_TRUE(run.waitForFinished(60000));
+            out += run.readAllStandardOutput();
 
-        EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);  // ended by the signal, once all was written
-        EXPECT_TRUE(run.readAllStandardError().isEmpty());
-        QList<qint64> seeds;
-        if (form.first() == QLatin1String("--json")) {
-            const QJsonObject document = QJsonDocument::fromJson(out).object();
-            ASSERT_FALSE(document.isEmpty()) << out.right(200).toStdString();
-            for (const QJsonValue m : document[QStringLiteral("matches")].toArray())
-                seeds << m[QStringLiteral("seed")].toInteger();
-            EXPECT_EQ(document[QStringLiteral("summary")][QStringLiteral("matches")].toInt(), seeds.size());
-        } else {
-            ASSERT_TRUE(out.endsWith('\n'));
-            for (const QByteArray& line : out.trimmed().split('\n'))
-                seeds << QJsonDocument::fromJson(line).object()[QStringLiteral("seed")].toInteger(-1);
+            EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);  // ended by the signal, once all was written
+            EXPECT_EQ(run.exitCode(), signal);
+            EXPECT_TRUE(run.readAllStandardError().isEmpty());
+            QList<qint64> seeds;
+            if (form.first() == QLatin1String("--json")) {
+                const QJsonObject document = QJsonDocument::fromJson(out).object();
+                ASSERT_FALSE(document.isEmpty()) << out.right(200).toStdString();
+                for (const QJsonValue m : document[QStringLiteral("matches")].toArray())
+                    seeds << m[QStringLiteral("seed")].toInteger();
+                EXPECT_EQ(document[QStringLiteral("summary")][QStringLiteral("matches")].toInt(), seeds.size());
+            } else {
+                ASSERT_TRUE(out.endsWith('\n'));
+                for (const QByteArray& line : out.trimmed().split('\n'))
+                    seeds << QJsonDocument::fromJson(line).object()[QStringLiteral("seed")].toInteger(-1);
+            }
+            ASSERT_GE(seeds.size(), 6);
+            EXPECT_LT(seeds.size(), 1000000);
+            for (int k = 0; k < seeds.size(); ++k) EXPECT_EQ(seeds[k], 500 + k);
         }
-        ASSERT_GE(seeds.size(), 6);
-        EXPECT_LT(seeds.size(), 1000000);
-        for (int k = 0; k < seeds.size(); ++k) EXPECT_EQ(seeds[k], 500 + k);
-    }
 }
 #endif
 

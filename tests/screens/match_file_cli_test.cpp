@@ -3,20 +3,27 @@
 // outside is saved where it stopped and replays to the same point; a file that cannot be
 // played gets one line and exit code 2; no output overwrites another or the match file; a
 // file that cannot be saved is told before the match; a match file comes through a pipe, a
-// FIFO or standard input; and the events of seed 7 in the JSON and the text.
+// FIFO or standard input; every output goes into a FIFO, a device or standard output as it
+// is, and a reader of standard output that stops ends the run quietly; and the events of seed
+// 7 in the JSON and the text.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/types.h>
+#endif
 
 #include "../common/run_line.h"
 #include "cli/options.h"
@@ -199,6 +206,8 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
         {{"--headless", bad + "huge_time.kmatch"}, "the time must be a whole number of ms", false},
         {{"--headless", bad + "out_of_order.kmatch"}, "out of order", false},
         {{"--headless", bad + "not_a_match.kmatch"}, "not a Kestrava match file", false},
+        {{"--headless", bad + "cr_line_ends.kmatch"}, "cr_line_ends.kmatch: the file's lines end in CR alone", false},
+        {{"--headless", bad + "utf16_with_bom.kmatch"}, "utf16_with_bom.kmatch: the file is UTF-16 text", false},
         {{"--headless", "--replay", dir.path()}, "cannot read it: it is a folder", false},
         {{"--headless", "--replay", dir.filePath("none.kmatch")}, "none.kmatch: cannot read it", false},
         {{"--headless", "--replay", ""}, "--replay needs a file name", true},
@@ -268,6 +277,11 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(path("m.kmatch"), path("link.kmatch")));
     std::filesystem::create_hard_link(path("m.kmatch").toStdString(), path("hard.kmatch").toStdString());
+    // Links to a file that does not exist yet, which writing them would create: one beside
+    // it, and a chain through another folder whose link counts from its own folder.
+    std::filesystem::create_symlink("nf.csv", path("nf_link.gif").toStdString());
+    std::filesystem::create_symlink("../nf.csv", path("sub/nf_up").toStdString());
+    std::filesystem::create_symlink("sub/nf_up", path("nf_chain.gif").toStdString());
     const struct {
         QStringList line;
         const char* says;
@@ -283,6 +297,17 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
          "--soundtrack names the match file being played"},
         {{"--headless", "--replay", path("m.kmatch"), "--highlights", path("hard.kmatch")},
          "--highlights names the match file being played"},
+        {{"--headless", "--seed", "1", "--trace", path("nf.csv"), "--record", path("nf_link.gif")},
+         "--trace and --record name the same file"},
+        {{"--headless", "--seed", "1", "--highlights", path("nf_chain.gif"), "--soundtrack", path("nf.csv")},
+         "--soundtrack and --highlights name the same file"},
+        {{"--headless", "--seed", "1", "--record", path("nf_chain.gif"), "--save-match", path("sub/nf_up")},
+         "--record and --save-match name the same file"},
+        // Standard output, however it is named.
+        {{"--headless", "--seed", "1", "--trace", "-", "--record", "/dev/stdout"},
+         "--trace and --record name the same file"},
+        {{"--headless", "--seed", "1", "--save-match", "/proc/self/fd/1", "--soundtrack", "-"},
+         "--soundtrack and --save-match name the same file"},
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
@@ -293,6 +318,7 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
         EXPECT_TRUE(Bytes(path("m.kmatch")) == match) << line << ": the match file was changed";
         EXPECT_FALSE(QFileInfo::exists(path("same.out"))) << line;
         EXPECT_FALSE(QFileInfo::exists(path("a.gif"))) << line;
+        EXPECT_FALSE(QFileInfo::exists(path("nf.csv"))) << line;
     }
 }
 
@@ -303,8 +329,7 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
         const TRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
         EXPECT_EQ(run.code, app::kExitFailure) << target.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: --save-match: writing ")))
-            << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: --save-match: writing "))) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(trace)) << "the match was played before the match file was checked";
     }
     // Another output that fails ends the run before the match: the match file is not left
@@ -351,6 +376,116 @@ TEST(MatchFileCommandLine, AMatchFileComesThroughAPipeAFifoOrStandardInput) {
     }
     EXPECT_TRUE(shell(QStringLiteral("\"$K\" --headless - --jsonl < /dev/null"))
                     .contains(QStringLiteral("standard input: the file is empty")));
+}
+
+// A command run by bash in `dir`, with the program as $K: its exit code and what it printed.
+struct TShellRun {
+    int code = -1;
+    QByteArray out, err;
+};
+TShellRun Bash(const QTemporaryDir& dir, const QString& command) {
+    QProcess sh;
+    sh.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("K"), QStringLiteral(KESTRAVA_PROGRAM));
+    sh.setProcessEnvironment(environment);
+    sh.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
+    if (!sh.waitForFinished(120'000)) {
+        sh.kill();
+        sh.waitForFinished();
+        return {};
+    }
+    return {sh.exitCode(), sh.readAllStandardOutput(), sh.readAllStandardError()};
+}
+
+// Every output goes into a FIFO, a device or standard output as it is, never replacing it
+// with a file of its own: the reader of a FIFO gets the whole file and the FIFO stays one;
+// "-", /dev/stdout, /proc/self/fd/1 and the file standard output was sent to (> FILE) all
+// carry the output before the results, and no file named "-" is made.
+TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
+    QTemporaryDir dir;
+    const QString match = QStringLiteral("\"$K\" --headless --seed 7 --close-at 20 --jsonl");
+    const struct {
+        const char* option;
+        const char* file;  // as written into a regular file, the bytes every other way must give
+    } outputs[] = {{"--save-match", "m.kmatch"},
+                   {"--trace", "t.csv"},
+                   {"--record", "m.gif"},
+                   {"--soundtrack", "m.wav"},
+                   {"--highlights", "h.gif"}};
+    for (const auto& o : outputs) {
+        const QString option = QLatin1String(o.option), file = QLatin1String(o.file);
+        SCOPED_TRACE(o.option);
+        const TShellRun regular = Bash(dir, match + QStringLiteral(" %1 %2").arg(option, file));
+        ASSERT_EQ(regular.code, 0) << regular.err.toStdString();
+        const QByteArray bytes = Bytes(dir.filePath(file));
+        ASSERT_FALSE(bytes.isEmpty());
+
+        const TShellRun fifo = Bash(dir, QStringLiteral("rm -f f got && mkfifo f && { cat f > got & } && %1 %2 f "
+                                                        "> /dev/null; s=$?; wait; test -p f || echo 'f is no FIFO'; "
+                                                        "exit $s")
+                                             .arg(match, option));
+        EXPECT_EQ(fifo.code, 0) << fifo.err.toStdString();
+        EXPECT_EQ(fifo.out + fifo.err, QByteArray());
+        EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("got"))) == bytes) << "the FIFO's reader did not get the file";
+
+        for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1", "got"}) {
+            SCOPED_TRACE(name);
+            const TShellRun out =
+                Bash(dir, QStringLiteral("rm -f got && %1 %2 %3 > got").arg(match, option, QLatin1String(name)));
+            EXPECT_EQ(out.code, 0) << out.err.toStdString();
+            EXPECT_TRUE(out.err.isEmpty()) << out.err.toStdString();
+            const QByteArray got = Bytes(dir.filePath(QStringLiteral("got")));
+            EXPECT_TRUE(got.startsWith(bytes)) << "standard output does not begin with the output";
+            EXPECT_TRUE(got.mid(bytes.size()).startsWith("{\"schema\":1,\"seed\":7,")) << "the results do not follow";
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("-"))));
+        }
+    }
+}
+
+// A device that takes the file open and refuses its writes (/dev/full, as a full disk does) is
+// told with the system's reason and exit code 1, and stays the device it was. Where the test
+// may make device nodes (as root), a node of its own stands in for /dev/full.
+TEST(MatchFileCommandLine, AMatchFileThatADeviceRefusesIsToldAndTheDeviceStays) {
+    QTemporaryDir dir;
+    QString full = dir.filePath(QStringLiteral("full"));
+    struct stat real {};
+    ASSERT_EQ(::stat("/dev/full", &real), 0);
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, real.st_rdev) != 0)
+        full = QStringLiteral("/dev/full");
+    const TRun run = RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", full});
+    EXPECT_EQ(run.code, app::kExitFailure);
+    EXPECT_EQ(run.err.trimmed(), "kestrava: --save-match: writing " + full + " failed: No space left on device");
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the device was replaced";
+    EXPECT_EQ(after.st_rdev, real.st_rdev);
+}
+
+// A reader of standard output that stops reading (| head) ends a headless run quietly with
+// exit code 0, whichever output goes there and however standard output is named.
+TEST(MatchFileCommandLine, AReaderOfStandardOutputThatStopsEndsTheRunQuietly) {
+    QTemporaryDir dir;
+    for (const char* option : {"--trace", "--record", "--soundtrack"})
+        for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+            const QString command = QStringLiteral(
+                                        "\"$K\" --headless --seed 7 %1 %2 | head -c 100 > /dev/null; "
+                                        "exit ${PIPESTATUS[0]}")
+                                        .arg(QLatin1String(option), QLatin1String(name));
+            SCOPED_TRACE(command.toStdString());
+            const TShellRun run = Bash(dir, command);
+            EXPECT_EQ(run.code, 0);
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+    // A watched match plays on for the user when the reader of its tick log has gone, until
+    // the user (here a SIGTERM) closes it.
+    const TShellRun watched =
+        Bash(dir, QStringLiteral("export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=\"$PWD/config\"; "
+                                 "\"$K\" --seed 7 --speed 16 --trace /dev/stdout > >(head -c 100 > /dev/null) & "
+                                 "p=$!; sleep 3; kill -0 $p || echo 'the window has gone'; "
+                                 "kill -TERM $p; wait $p; echo \"status $?\""));
+    EXPECT_EQ(watched.out, "status 143\n");
+    EXPECT_TRUE(watched.err.isEmpty()) << watched.err.toStdString();
 }
 #endif
 

@@ -1,7 +1,7 @@
-// Stopping the program from outside (Ctrl-C, a host's SIGTERM) closes the match as the user
-// would: the result is handed back and every output file is finished. In the program flow
-// (a recorded stop) and in the real program, headless and in a window, stopped by a signal
-// halfway through its match.
+// Stopping the program from outside (Ctrl-C, a host's SIGTERM, a hang-up) closes the match as
+// the user would: the result is handed back and every output file is finished. In the program
+// flow (a recorded stop) and in the real program, headless and in a window, stopped by a
+// signal halfway through its match.
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
@@ -104,6 +104,7 @@ TEST(StopSignalTest, TheProgramStoppedBySignalFinishesItsOutputs) {
         {"headless, Ctrl-C", {"--headless", "--seed", "7"}, SIGINT},
         {"window, SIGTERM", {"--seed", "7", "--speed", "16"}, SIGTERM},
         {"window, Ctrl-C", {"--seed", "8", "--speed", "16"}, SIGINT},
+        {"window, hang-up", {"--seed", "9", "--speed", "16"}, SIGHUP},
     };
     constexpr int kStopMinute = 20;
     for (const Case& c : cases) {
@@ -151,6 +152,7 @@ TEST(StopSignalTest, TheProgramStoppedBySignalFinishesItsOutputs) {
         ::close(fd);
 
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);  // ended by the signal
+        EXPECT_EQ(program.exitCode(), c.signal);
         const QByteArray said = program.readAllStandardError();
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
         int images = 0;

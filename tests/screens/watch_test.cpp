@@ -693,6 +693,9 @@ TEST_F(ZoomTest, TheFirstRunOnALargeScreenIsNotAPostageStamp) {
     SaveZoom(1);
     EXPECT_EQ(WindowStartZoom(0, QSize(3840, 2160)), 1);  // the user's own choice is kept
     EXPECT_EQ(WindowStartZoom(3, QSize(3840, 2160)), 3);
+    // --zoom too large for the screen: the largest that fits (4 would be 2412 x 1624).
+    EXPECT_EQ(WindowStartZoom(4, QSize(1920, 1080)), 2);
+    EXPECT_EQ(WindowStartZoom(2, QSize(640, 400)), 1);
 }
 
 // A saved zoom that is not a zoom is told once, naming the zoom the window then opens at: the

@@ -8,7 +8,10 @@ export type Tactic = 'storm' | 'attack' | 'defence' | 'fortress';
 export type MatchState = 'walk-on' | 'play' | 'extra-time' | 'ended' | 'closed';
 
 export interface HostValues {
-  /** 0 .. 2^63-1; a decimal string keeps every digit. */
+  /**
+   * 0 .. 2^63-1; a decimal string or a bigint keeps every digit. Without one, a seed is drawn
+   * at random and written into the file, so the file plays the same match every time.
+   */
   seed?: number | bigint | string;
   cup?: boolean;
   /** League matchday or cup stage code, 0..255. */
@@ -24,7 +27,10 @@ export interface HostValues {
   provider?: 'zero' | 'random';
 }
 
-/** A match file's text for a new match with these values. */
+/**
+ * A match file's text for a new match with these values. Every call without a seed draws a
+ * new one (so a new match) and writes it: `seed N` is always in the file.
+ */
 export function matchFileText(values?: HostValues): string;
 
 export class MatchFileError extends Error {}
@@ -32,7 +38,7 @@ export class MatchFileError extends Error {}
 export interface OpenOptions {
   /** Close the match as the program's headless run does. */
   headless?: boolean;
-  /** With headless: close when the clock reaches this minute (0: not early). */
+  /** With headless: close when the clock reaches this minute, 1..100000 (0: not early); else TypeError or RangeError. */
   closeAt?: number;
   /** Keep the tick log for takeTrace(). */
   trace?: boolean;
@@ -60,6 +66,10 @@ export class Match {
   readonly now: number;
   readonly playTime: number;
   readonly ticks: number;
+  /**
+   * Runs `ms` (0..3600000, default 50) more of the match's time; false once nothing is left
+   * to run. TypeError for what is not a number, RangeError for a time it cannot run.
+   */
   advance(ms?: number): boolean;
   runToEnd(): Result | null;
 
@@ -83,7 +93,8 @@ export class Match {
   teamSheet(): { pitch: number[]; bench: number[] };
   takeEffects(): string[];
 
-  setPitch(image: PixelImage): void;
+  /** Exactly PITCH_WIDTH x PITCH_HEIGHT RGBA pixels; TypeError or RangeError otherwise. */
+  setPitch(image: PixelImage & { width?: number; height?: number }): void;
   drawInto(image: PixelImage): boolean;
 
   seek(ms: number): boolean;
@@ -98,7 +109,14 @@ export class Match {
 }
 
 export class Engine {
-  open(matchFile: string, options?: OpenOptions): Match;
+  /**
+   * A match from a match file's text or its bytes as read (judged by the program's own reader
+   * as they are). MatchFileError with the program's one-line message for a bad file,
+   * TypeError or RangeError for a bad argument.
+   */
+  open(matchFile: string | Uint8Array | ArrayBuffer, options?: OpenOptions): Match;
+  /** The most bytes of a file open() looks at (one more than a match file may have). */
+  readonly readLimit: number;
 }
 
 export function loadEngine(options?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Engine>;

@@ -18,8 +18,17 @@ export const PITCH_WIDTH = 465;
 export const PITCH_HEIGHT = 145;
 export const TICK_MS = 50;
 
-// A match file for a new match: the seed (0 .. 2^63-1, a number or a decimal string) and
-// the host's values as the program's options take them.
+// A seed drawn at random, 0 .. 2^63-1, as a decimal string (every digit kept).
+function randomSeed() {
+  const words = new Uint32Array(2);
+  if (globalThis.crypto?.getRandomValues) globalThis.crypto.getRandomValues(words);
+  else for (let i = 0; i < 2; ++i) words[i] = Math.floor(Math.random() * 2 ** 32);
+  return ((BigInt(words[0] & 0x7fffffff) << 32n) | BigInt(words[1])).toString();
+}
+
+// A match file for a new match: the seed (0 .. 2^63-1, a number, bigint or decimal string)
+// and the host's values as the program's options take them. Without a seed one is drawn at
+// random and written into the file, so the file plays the same match every time.
 export function matchFileText({
   seed,
   cup = false,
@@ -35,7 +44,7 @@ export function matchFileText({
   const tactic = (t) => (typeof t === 'number' ? TACTICS[t] ?? String(t) : String(t));
   return [
     'kestrava-match 1',
-    `seed ${seed ?? 0}`,
+    `seed ${seed ?? randomSeed()}`,
     `competition ${cup ? 'cup' : 'league'}`,
     `round ${round}`,
     `team1-id ${team1Id}`,
@@ -52,6 +61,9 @@ export function matchFileText({
 
 export class MatchFileError extends Error {}
 
+// How a value reads in a message.
+const shown = (value) => (typeof value === 'string' ? `'${value}'` : String(value));
+
 export class Match {
   #m;
   #h;
@@ -67,8 +79,15 @@ export class Match {
   get now() { return this.#m._kw_now(this.#h); }
   // The match's own time, pauses not counted: what looking back and match files count in.
   get playTime() { return this.#m._kw_play_time(this.#h); }
-  // Runs `ms` more of the match's time; false once nothing is left to run.
-  advance(ms = TICK_MS) { return this.#m._kw_advance(this.#h, ms) !== 0; }
+  // Runs `ms` (0 .. 3600000) more of the match's time; false once nothing is left to run.
+  // Throws TypeError for what is not a number, RangeError for a time it cannot run.
+  advance(ms = TICK_MS) {
+    if (typeof ms !== 'number' || Number.isNaN(ms))
+      throw new TypeError(`advance: the time to run is a number of ms, not ${shown(ms)}`);
+    const running = this.#m._kw_advance(this.#h, ms);
+    if (running < 0) throw new RangeError(this.#str(this.#m._kw_error()));
+    return running !== 0;
+  }
   runToEnd() { this.#m._kw_run_to_end(this.#h); return this.result(); }
   get ticks() { return this.#m._kw_ticks(this.#h); }
 
@@ -105,14 +124,21 @@ export class Match {
   takeEffects() { return this.#str(this.#m._kw_take_effects(this.#h)).split('\n').filter(Boolean); }
 
   // ---- Drawing ----
-  // The pitch picture (an ImageData or {data} of PITCH_WIDTH x PITCH_HEIGHT RGBA bytes) that
-  // frames are drawn over.
+  // The pitch picture (an ImageData or {data} of exactly PITCH_WIDTH x PITCH_HEIGHT RGBA
+  // bytes) that frames are drawn over. Throws TypeError or RangeError for any other image.
   setPitch(image) {
-    const bytes = PITCH_WIDTH * PITCH_HEIGHT * 4;
-    const ptr = this.#m._kw_alloc(bytes);
-    this.#m.HEAPU8.set(image.data.subarray(0, bytes), ptr);
-    this.#m._kw_set_pitch(this.#h, ptr);
+    const data = image?.data;
+    if (!(data instanceof Uint8Array || data instanceof Uint8ClampedArray))
+      throw new TypeError('setPitch: the image is an ImageData or { data: Uint8Array } of RGBA bytes');
+    if ((image.width !== undefined && image.width !== PITCH_WIDTH) ||
+        (image.height !== undefined && image.height !== PITCH_HEIGHT))
+      throw new RangeError(`setPitch: the pitch picture is ${PITCH_WIDTH} x ${PITCH_HEIGHT} pixels, ` +
+        `not ${image.width} x ${image.height}`);
+    const ptr = this.#m._kw_alloc(Math.max(1, data.length));
+    this.#m.HEAPU8.set(data, ptr);
+    const taken = this.#m._kw_set_pitch(this.#h, ptr, data.length);
     this.#m._kw_free(ptr);
+    if (!taken) throw new RangeError(this.#str(this.#m._kw_error()));
   }
   // Copies the frame as last drawn (the start of the latest tick) into an ImageData.
   drawInto(image) {
@@ -161,19 +187,33 @@ export class Match {
 export class Engine {
   #m;
   constructor(module) { this.#m = module; }
-  // A match from a match file's text. headless: closed as the program's headless run closes
-  // it (closeAt as --close-at); trace: keep the tick log for takeTrace().
-  // Throws MatchFileError with the reader's one-line message for a bad file.
-  open(text, { headless = false, closeAt = 0, trace = false } = {}) {
-    const bytes = new TextEncoder().encode(text);
-    const ptr = this.#m._kw_alloc(bytes.length + 1);
+  // A match from a match file: its text, or its bytes as read from a file (a Uint8Array or
+  // an ArrayBuffer), which the program's own reader judges as they are. headless: closed as
+  // the program's headless run closes it (closeAt as --close-at: a minute 1..100000, 0 for
+  // no early close); trace: keep the tick log for takeTrace().
+  // Throws MatchFileError with the program's one-line message for a bad file, TypeError or
+  // RangeError for a bad argument.
+  open(file, { headless = false, closeAt = 0, trace = false } = {}) {
+    let bytes;
+    if (typeof file === 'string') bytes = new TextEncoder().encode(file);
+    else if (file instanceof Uint8Array) bytes = file;
+    else if (file instanceof ArrayBuffer) bytes = new Uint8Array(file);
+    else throw new TypeError('open: a match file is its text (a string) or its bytes (a Uint8Array or ArrayBuffer)');
+    if (typeof closeAt !== 'number') throw new TypeError(`open: closeAt is a minute (a number), not ${shown(closeAt)}`);
+    // The reader needs to see no more than this to tell a file too large as such.
+    bytes = bytes.subarray(0, this.readLimit);
+    const ptr = this.#m._kw_alloc(Math.max(1, bytes.length));
     this.#m.HEAPU8.set(bytes, ptr);
-    this.#m.HEAPU8[ptr + bytes.length] = 0;
-    const handle = this.#m._kw_open(ptr, headless ? 1 : 0, closeAt, trace ? 1 : 0);
+    const handle = this.#m._kw_open(ptr, bytes.length, headless ? 1 : 0, closeAt, trace ? 1 : 0);
     this.#m._kw_free(ptr);
-    if (!handle) throw new MatchFileError(this.#m.UTF8ToString(this.#m._kw_error()));
+    const message = () => this.#m.UTF8ToString(this.#m._kw_error());
+    if (handle < 0) throw new RangeError(`open: ${message()}`);
+    if (handle === 0) throw new MatchFileError(message());
     return new Match(this.#m, handle);
   }
+  // The most bytes of a file open() looks at (one more than a match file may have): a page
+  // need read no more of a file than this.
+  get readLimit() { return this.#m._kw_read_limit(); }
 }
 
 // Loads the WebAssembly module: in a browser from beside this file, under node from disk

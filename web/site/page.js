@@ -78,12 +78,20 @@ function fragment() {
   return new URLSearchParams(location.hash.replace(/^#/, ''));
 }
 
+// The bytes a #match link holds, for the match-file reader to judge as it judges a file's.
 function base64UrlDecode(text) {
-  const b64 = text.replace(/-/g, '+').replace(/_/g, '/');
-  if (!/^[A-Za-z0-9+/]*={0,2}$/.test(b64)) throw new MatchFileError('the link does not hold a match file (not base64url)');
-  const binary = atob(b64 + '='.repeat((4 - (b64.length % 4)) % 4));
-  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-  return new TextDecoder().decode(bytes);
+  const b64 = text.replace(/-/g, '+').replace(/_/g, '/').replace(/=+$/, '');
+  if (!/^[A-Za-z0-9+/]*$/.test(b64)) throw new MatchFileError('the link does not hold a match file (not base64url)');
+  // Four characters carry three bytes; one left over carries none: the link was cut or damaged.
+  if (b64.length % 4 === 1)
+    throw new MatchFileError('the link is damaged: its base64url text breaks off in the middle of a byte');
+  let binary;
+  try {
+    binary = atob(b64 + '='.repeat((4 - (b64.length % 4)) % 4));
+  } catch {
+    throw new MatchFileError('the link does not hold a match file (not base64url)');
+  }
+  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
 function base64UrlEncode(text) {
@@ -93,22 +101,19 @@ function base64UrlEncode(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-function randomSeed() {
-  const words = crypto.getRandomValues(new Uint32Array(2));
-  return ((BigInt(words[0] & 0x7fffffff) << 32n) | BigInt(words[1])).toString();
-}
-
 function tacticOf(text) {
   if (text === null) return 'defence';
   if (/^[0-3]$/.test(text)) return TACTICS[Number(text)];
   return TACTICS.includes(text) ? text : null;
 }
 
-// The match file the fragment asks for, with the name its messages carry.
+// The match file the fragment asks for (its text or bytes), with the name its messages carry.
+// Without a seed the match file gets a random one, written into it.
 function requestedMatch(params) {
-  if (params.has('match')) return { name: '#match', text: base64UrlDecode(params.get('match')) };
-  const seed = params.has('seed') ? params.get('seed') : randomSeed();
-  if (!/^\d{1,19}$/.test(seed)) throw new MatchFileError(`--seed: '${seed}' is not a whole number 0..9223372036854775807`);
+  if (params.has('match')) return { name: '#match', file: base64UrlDecode(params.get('match')) };
+  const seed = params.has('seed') ? params.get('seed') : undefined;
+  if (seed !== undefined && !/^\d{1,19}$/.test(seed))
+    throw new MatchFileError(`--seed: '${seed}' is not a whole number 0..9223372036854775807`);
   const t1 = tacticOf(params.get('tactic1'));
   const t2 = tacticOf(params.get('tactic2'));
   if (!t1 || !t2) throw new MatchFileError('a tactic is one of storm, attack, defence, fortress (or 0..3)');
@@ -117,7 +122,7 @@ function requestedMatch(params) {
   const cup = params.has('cup') && params.get('cup') !== '0';
   return {
     name: '#seed',
-    text: matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 }),
+    file: matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 }),
   };
 }
 
@@ -136,11 +141,12 @@ function showMessage(text) {
   $('message').textContent = text;
 }
 
-// Opens a match file's text; a bad one leaves the page as it was and says why in one line.
-function start(text, name) {
+// Opens a match file (its text or bytes); a bad one leaves the page as it was and says why in
+// one line.
+function start(file, name) {
   let next;
   try {
-    next = engine.open(text);
+    next = engine.open(file);
   } catch (e) {
     if (!(e instanceof MatchFileError)) throw e;
     showMessage(`${name}: ${e.message}`);
@@ -150,7 +156,7 @@ function start(text, name) {
   match = next;
   matchName = name;
   showMessage('');
-  const seed = /^seed (\d+)$/m.exec(text);
+  const seed = /^seed (\d+)$/m.exec(match.matchFile());
   $('seedText').textContent = seed ? `seed ${seed[1]}` : '';
   if (pitchImage) match.setPitch(pitchImage);
   paused = false;
@@ -168,24 +174,33 @@ function start(text, name) {
   return true;
 }
 
+// Whatever the address holds, the page says in one line what it cannot play and stays ready
+// for the next link, file or drop.
 function startFromFragment() {
+  if (!engine) return; // main() starts from the address once the engine is loaded
   const params = fragment();
-  applyViewOptions(params);
+  const name = params.has('match') ? '#match' : '#seed';
   try {
-    const { name, text } = requestedMatch(params);
-    start(text, name);
+    applyViewOptions(params);
+    const { file } = requestedMatch(params);
+    start(file, name);
   } catch (e) {
-    if (!(e instanceof MatchFileError)) throw e;
-    showMessage(`${params.has('match') ? '#match' : '#seed'}: ${e.message}`);
+    showMessage(`${name}: ${e instanceof MatchFileError ? e.message : `the link cannot be played (${e.message})`}`);
   }
 }
 
+// A picked or dropped file's bytes as they are, for the reader that judges the program's files
+// (as far as it needs to see: a larger file is told as such).
 async function startFromFile(file) {
-  if (file.size > 1 << 20) {
-    showMessage(`${file.name}: the file is larger than a match file can be (1 MB)`);
+  if (!engine) return;
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, engine.readLimit).arrayBuffer());
+  } catch (e) {
+    showMessage(`${file.name}: cannot read it: ${e.message}`);
     return;
   }
-  start(await file.text(), file.name);
+  start(bytes, file.name);
 }
 
 // ---- The pace: the match moves on the page's timer --------------------------------------
@@ -201,7 +216,8 @@ function pace() {
   owedMs -= steps * TICK_MS;
   if (match.viewing) {
     for (let i = 0; i < steps && match.viewing; ++i) stepReplay();
-  } else {
+  } else if (match.state !== 'closed') {
+    // A closed match stands where it closed: looking back goes back from there.
     match.advance(steps * TICK_MS);
   }
   show();
@@ -256,7 +272,10 @@ function show() {
   if (!match) return;
   for (const cue of match.takeEffects()) sound.play(cue);
   const state = match.state;
-  if (document.body.dataset.matchState !== state) document.body.dataset.matchState = state;
+  if (document.body.dataset.matchState !== state) {
+    document.body.dataset.matchState = state;
+    if (state === 'closed') endWatchingKeys();
+  }
   setText('clock', match.clock);
   setText('score1', String(match.goals(1)));
   setText('score2', String(match.goals(2)));
@@ -293,6 +312,15 @@ function updateOverlay() {
   overlay.style.fontSize = escArmed ? '14px' : '19px';
 }
 
+// As the program's match window on closing: no pause, no wait for a second Esc, nothing over
+// the pitch (a closed match has nothing left to pause).
+function endWatchingKeys() {
+  paused = false;
+  escArmed = false;
+  clearTimeout(escTimer);
+  updateOverlay();
+}
+
 function showCaption(text) {
   const badge = $('speedBadge');
   badge.textContent = text;
@@ -312,6 +340,8 @@ function fillStatistics() {
 
 function openPanel(which) {
   if (!match || panelOpen) return;
+  // A closed match takes no substitution: its link is gone.
+  if (which === 'substitutions' && !match.substitutionsOffered) return;
   match.click();
   panelOpen = which;
   if (which === 'statistics') {
@@ -359,8 +389,8 @@ function substitute() {
 
 function closeMatch() {
   if (!match || match.state === 'closed') return;
+  returnToLive(); // the live match is the one closed
   match.close();
-  escArmed = false;
   closePanel();
   show();
 }
@@ -441,9 +471,12 @@ function onKey(event) {
   const key = event.key;
   let taken = true;
   if (key === ' ' || key === 'Spacebar') {
-    paused = !paused;
-    lastWall = performance.now();
-    updateOverlay();
+    // Nothing runs in a closed match (or before one is open): nothing to pause.
+    if (match && match.state !== 'closed') {
+      paused = !paused;
+      lastWall = performance.now();
+      updateOverlay();
+    }
   } else if (key === '+' || key === '=') stepSpeed(1);
   else if (key === '-' || key === '_') stepSpeed(-1);
   else if (key === 'm' || key === 'M' || key === 'ь' || key === 'Ь') showCaption(sound.toggle() ? 'Звук вкл' : 'Звук выкл');
@@ -530,9 +563,9 @@ async function main() {
   const [loaded, pitch] = await Promise.all([loadEngine(), loadPitch()]);
   engine = loaded;
   pitchImage = pitch;
-  startFromFragment();
   lastWall = performance.now();
   paceTimer = setInterval(pace, PACE_MS);
+  startFromFragment();
   document.body.dataset.ready = 'yes';
 }
 

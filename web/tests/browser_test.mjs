@@ -7,9 +7,10 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { basename, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { corpusFiles, programVerdict } from './corpus.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const program = process.env.KESTRAVA_PROGRAM ?? join(root, 'build/kestrava');
@@ -17,6 +18,8 @@ const site = process.env.KESTRAVA_SITE ?? join(root, 'build-web/site');
 const shots = process.env.KESTRAVA_SHOTS ?? join(root, 'build-web/screenshots');
 mkdirSync(shots, { recursive: true });
 const work = mkdtempSync(join(tmpdir(), 'kestrava-browser-'));
+const packageDir = process.env.KESTRAVA_PACKAGE ?? join(root, 'build-web/package');
+const { matchFileText } = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
 
 let server;
 let base;
@@ -212,4 +215,108 @@ test('a substitution on the panel reaches the match; save and share carry it', a
   assert.equal(await text(replayed, 'score1'), String(g1));
   assert.equal(await text(replayed, 'score2'), String(g2));
   await finish(replayed, 'shared');
+});
+
+// A link is typed into the address bar of the page already open: the same page, a new fragment.
+async function followLink(page, fragment) {
+  await page.goto(base + fragment);
+  await page.waitForFunction((f) => location.hash === f, fragment);
+}
+
+async function waitForClockPast(page, clock, timeout = 60000) {
+  await page.waitForFunction((c) => document.getElementById('clock').textContent > c, clock, { timeout });
+}
+
+test('every link the page cannot read gets one line, and the next link and a picked file play', async () => {
+  const links = [
+    ['#match=A', /^#match: the link is damaged: its base64url text breaks off in the middle of a byte$/],
+    ['#match=AAAAA', /^#match: the link is damaged: its base64url/],
+    ['#match=A===', /^#match: the link is damaged: its base64url/],
+    ['#match=a2V*c3RyYXZh', /^#match: the link does not hold a match file \(not base64url\)$/],
+    ['#match=', /^#match: the file is empty: not a match file$/],
+    ['#match=a2VzdHJhdmEtbWF0Y2ggMQpzZWVkIDcK', /^#match: the file is cut short/], // "kestrava-match 1\nseed 7\n"
+    ['#seed=x7', /^#seed: --seed: 'x7' is not a whole number/],
+  ];
+  const file = join(work, 'picked.kmatch');
+  programResult(['--seed', '9', '--save-match', file]);
+  for (const [link, message] of links) {
+    // Opened with the bad link, and then given it again after a good one.
+    const page = await openPage(link);
+    assert.match(await text(page, 'message'), message, link);
+    await followLink(page, '#seed=7&speed=16&zoom=1');
+    await waitForClockPast(page, '00:00');
+    assert.equal(await text(page, 'message'), '');
+    await followLink(page, link);
+    assert.match(await text(page, 'message'), message, `${link} after a match`);
+    await waitForClockPast(page, '01:00'); // the match shown plays on
+    await page.setInputFiles('#filePicker', file);
+    await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
+    assert.equal(await text(page, 'message'), '');
+    await finish(page, 'bad-link');
+  }
+});
+
+test('a picked match file gets the program\'s verdict on its bytes: every file of the corpus', async () => {
+  const page = await openPage('#seed=1&speed=16&zoom=1');
+  const differing = [];
+  for (const path of corpusFiles(root, work, matchFileText)) {
+    const name = basename(path);
+    const verdict = programVerdict(program, path, work);
+    // Marked, so that the page's answer to this file is told from the one before.
+    await page.evaluate(() => {
+      document.getElementById('message').textContent = 'waiting for the file';
+      document.getElementById('seedText').textContent = '';
+    });
+    await page.setInputFiles('#filePicker', path);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== 'waiting for the file');
+    const message = await text(page, 'message');
+    const seed = await text(page, 'seedText');
+    const pageSays = message || (seed ? 'plays' : 'nothing');
+    const programSays = verdict.message ?? 'plays';
+    if (pageSays !== programSays) differing.push(`${name}\n  page:    ${pageSays}\n  program: ${programSays}`);
+  }
+  assert.deepEqual(differing, [], `verdicts differ:\n${differing.join('\n')}`);
+  await finish(page, 'corpus');
+});
+
+test('a closed match offers only looking back, saving, sharing and a new match', async () => {
+  const page = await openPage('#seed=21&speed=16&zoom=1');
+  await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
+  await waitForClockPast(page, '05:00');
+  // Closed while paused: the pause and the second-Esc prompt go with the close.
+  await page.keyboard.press('Space');
+  assert.equal(await text(page, 'overlay'), 'Пауза');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  assert.equal(await state(page), 'closed');
+  const closedAt = await text(page, 'clock');
+  assert.ok(!(await page.locator('#overlay').isVisible()), 'nothing over the pitch');
+  assert.ok(!(await page.locator('#substitutionsLink').isVisible()), 'no substitutions');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('1');
+  assert.ok(!(await page.locator('#overlay').isVisible()), 'Space pauses nothing');
+  assert.ok(!(await page.locator('#speedBadge').isVisible()), 'no tactic');
+
+  // Looking back goes back from the close, plays up to it and stops there.
+  await page.keyboard.press('ArrowLeft');
+  assert.match(await text(page, 'replayCaption'), /^Повтор/);
+  assert.ok((await text(page, 'clock')) < closedAt, 'the past is shown');
+  await page.waitForSelector('#replayCaption', { state: 'hidden', timeout: 20000 });
+  assert.equal(await text(page, 'clock'), closedAt);
+  await page.waitForTimeout(1000); // at x16 another sixteen minutes, had the time run on
+  assert.equal(await text(page, 'clock'), closedAt);
+  await page.click('#statisticsLink');
+  assert.ok(await page.locator('#statisticsPanel').isVisible());
+  await page.click('#statisticsExit');
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
+  const saved = readFileSync(await download.path(), 'utf8');
+  assert.match(saved, /^close \d+ \d+\nend\n$/m);
+  assert.doesNotMatch(saved, /^(substitution|tactic) /m);
+  await page.click('#shareButton');
+  assert.match(await page.locator('#shareButton').getAttribute('data-link'), /#match=[A-Za-z0-9_-]+$/);
+  await page.screenshot({ path: join(shots, 'closed.png') });
+  await followLink(page, '#seed=7&speed=16&zoom=1');
+  await waitForState(page, ['play']);
+  await finish(page, 'closed-then-new');
 });

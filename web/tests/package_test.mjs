@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,13 +26,19 @@ test('npm pack, install into a new project, run examples/node_host.mjs', () => {
     const tarball = readdirSync(work).find((f) => /^kestrava-engine-.*\.tgz$/.test(f));
     assert.ok(tarball, 'npm pack made the tarball');
     const listing = execFileSync('tar', ['-tzf', join(work, tarball)], { encoding: 'utf8' });
-    for (const file of ['index.mjs', 'index.d.ts', 'kestrava_engine.mjs', 'kestrava_engine.wasm', 'package.json'])
+    for (const file of ['index.mjs', 'index.d.ts', 'kestrava_engine.mjs', 'kestrava_engine.wasm', 'package.json',
+      'LICENSE'])
       assert.match(listing, new RegExp(`^package/${file.replace('.', '\\.')}$`, 'm'));
 
     const host = join(work, 'host');
     execFileSync('mkdir', ['-p', host]);
     writeFileSync(join(host, 'package.json'), JSON.stringify({ name: 'a-host', private: true, type: 'module' }));
     npm(['install', join(work, tarball)], host);
+    // The licence it names is the one it carries: the project's MIT licence.
+    const installed = join(host, 'node_modules/kestrava-engine');
+    assert.equal(JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8')).license, 'MIT');
+    assert.equal(readFileSync(join(installed, 'LICENSE'), 'utf8'), readFileSync(join(root, 'LICENSE'), 'utf8'));
+    assert.match(readFileSync(join(root, 'LICENSE'), 'utf8'), /^MIT License\n/);
     copyFileSync(join(root, 'examples/node_host.mjs'), join(host, 'node_host.mjs'));
     const out = execFileSync('node', ['node_host.mjs'], { cwd: host, encoding: 'utf8' });
     assert.match(out, /^League, matchday 12$/m);

@@ -10,13 +10,14 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { corpusFiles, programVerdict } from './corpus.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const program = process.env.KESTRAVA_PROGRAM ?? join(root, 'build/kestrava');
 const packageDir = process.env.KESTRAVA_PACKAGE ?? join(root, 'build-web/package');
-const { loadEngine, matchFileText } = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
+const { loadEngine, matchFileText, MatchFileError } = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
 const engine = await loadEngine();
 const work = mkdtempSync(join(tmpdir(), 'kestrava-trace-'));
 process.on('exit', () => rmSync(work, { recursive: true, force: true }));
@@ -210,5 +211,121 @@ test('runToEnd ends a match opened for watching too, a level cup match at minute
   assert.equal(match.minute, 120);
   assert.equal(result.goals1, result.goals2, 'level when it closed');
   assert.notEqual(result.decidedGoals1, result.decidedGoals2, 'a cup match is decided');
+  match.free();
+});
+
+test('match files: the engine judges every file of the corpus as the program does, byte for byte as read', () => {
+  const differing = [];
+  for (const path of corpusFiles(root, work, matchFileText)) {
+    const name = basename(path);
+    const verdict = programVerdict(program, path, work);
+    let engineSays;
+    try {
+      const match = engine.open(new Uint8Array(readFileSync(path)), { headless: true });
+      const { goals1, goals2 } = match.runToEnd();
+      match.free();
+      engineSays = `plays to ${goals1}:${goals2}`;
+    } catch (e) {
+      assert.ok(e instanceof MatchFileError, `${name}: ${e}`);
+      engineSays = `${name}: ${e.message}`;
+    }
+    const programSays = verdict.message ?? `plays to ${verdict.score.join(':')}`;
+    if (engineSays !== programSays) differing.push(`${name}\n  engine:  ${engineSays}\n  program: ${programSays}`);
+  }
+  assert.deepEqual(differing, [], `verdicts differ:\n${differing.join('\n')}`);
+});
+
+test('every number is checked where it enters the bridge, and refused with a clear error', async () => {
+  const text = matchFileText({ seed: 7 });
+  const match = engine.open(text);
+  const image = (width, height, bytes = width * height * 4) => ({ width, height, data: new Uint8ClampedArray(bytes) });
+  const refused = [
+    [() => match.advance(NaN), TypeError, /^advance: the time to run is a number of ms, not NaN$/],
+    [() => match.advance('abc'), TypeError, /not 'abc'$/],
+    [() => match.advance(-50), RangeError, /^advance: the time to run is 0\.\.3600000 ms .*, not -50$/],
+    [() => match.advance(Infinity), RangeError, /not Infinity$/],
+    [() => match.advance(3600001), RangeError, /not 3600001$/],
+    [() => engine.open(text, { headless: true, closeAt: 2e9 }), RangeError,
+      /^open: closeAt: a minute is 1\.\.100000 \(0: not closed early\), not 2000000000$/],
+    [() => engine.open(text, { headless: true, closeAt: -1 }), RangeError, /not -1$/],
+    [() => engine.open(text, { headless: true, closeAt: 30.5 }), RangeError, /not 30\.5$/],
+    [() => engine.open(text, { headless: true, closeAt: NaN }), RangeError, /not NaN$/],
+    [() => engine.open(text, { headless: true, closeAt: '30' }), TypeError, /closeAt is a minute/],
+    [() => engine.open(42), TypeError, /a match file is its text/],
+    [() => match.setPitch({ data: new Uint8Array(10) }), RangeError,
+      /^setPitch: the pitch picture is 465 x 145 RGBA pixels \(269700 bytes\), not 10 bytes$/],
+    [() => match.setPitch(image(930, 290)), RangeError, /not 930 x 290$/],
+    [() => match.setPitch(image(465, 145, 465 * 145 * 4 + 4)), RangeError, /not 269704 bytes$/],
+    [() => match.setPitch({ data: [1, 2, 3] }), TypeError, /RGBA bytes$/],
+  ];
+  for (const [call, kind, message] of refused)
+    assert.throws(call, (e) => e instanceof kind && message.test(e.message), String(call));
+  assert.equal(match.now, 0, 'nothing refused moved the match');
+  // The bounds themselves are taken.
+  assert.equal(match.advance(0), true);
+  assert.equal(match.advance(3600000), false, 'an hour runs the match through its walk-off');
+  assert.equal(match.state, 'ended');
+  match.setPitch(image(465, 145));
+  for (const closeAt of [0, 1, 100000]) engine.open(text, { headless: true, closeAt }).free();
+  match.free();
+
+  // The bridge's own calls, as the module exports them, check the same.
+  const { default: create } = await import(pathToFileURL(join(packageDir, 'kestrava_engine.mjs')).href);
+  const c = await create({ wasmBinary: readFileSync(join(packageDir, 'kestrava_engine.wasm')) });
+  const bytes = new TextEncoder().encode(text);
+  const ptr = c._kw_alloc(bytes.length);
+  c.HEAPU8.set(bytes, ptr);
+  assert.equal(c._kw_open(ptr, bytes.length, 1, 2e9, 0), -1);
+  assert.match(c.UTF8ToString(c._kw_error()), /^closeAt: a minute is 1\.\.100000/);
+  const handle = c._kw_open(ptr, bytes.length, 0, 0, 0);
+  assert.ok(handle > 0);
+  assert.equal(c._kw_advance(handle, NaN), -1);
+  assert.match(c.UTF8ToString(c._kw_error()), /^advance: .* not NaN$/);
+  assert.equal(c._kw_now(handle), 0);
+  assert.equal(c._kw_set_pitch(handle, ptr, bytes.length), 0, 'a buffer smaller than the pitch is not read');
+  assert.match(c.UTF8ToString(c._kw_error()), /^setPitch: /);
+  assert.equal(c._kw_frame(handle), 0, 'no pitch was taken');
+  c._kw_free(ptr);
+});
+
+test('matchFileText without a seed draws one and writes it: the file plays the same match again', () => {
+  const seeds = new Set();
+  for (let i = 0; i < 3; ++i) {
+    const file = matchFileText();
+    const seed = /^seed (\d+)$/m.exec(file)?.[1];
+    assert.ok(seed, 'the file holds its seed');
+    assert.ok(BigInt(seed) <= 2n ** 63n - 1n);
+    seeds.add(seed);
+    if (i > 0) continue;
+    const logs = [0, 1].map(() => {
+      const match = engine.open(file, { headless: true, closeAt: 20, trace: true });
+      match.runToEnd();
+      const log = match.takeTrace();
+      match.free();
+      return log;
+    });
+    assert.equal(logs[0], logs[1], 'the same match twice');
+    const path = join(work, 'drawn.kmatch');
+    writeFileSync(path, file);
+    const opened = engine.open(file, { headless: true, trace: true });
+    opened.runToEnd();
+    assertSameLog(opened.takeTrace(), programTrace([path]));
+    opened.free();
+  }
+  assert.equal(seeds.size, 3, 'each call a new match');
+});
+
+test('a closed match offers no substitution, and a banner up goes with the close as in the window', () => {
+  const match = engine.open(matchFileText({ seed: 7 }));
+  while (!match.substitutionsOffered) match.advance(50);
+  while (!match.banner) match.advance(50);
+  const banner = match.banner;
+  match.close();
+  assert.equal(match.state, 'closed');
+  assert.equal(match.banner, null, `the ${banner} banner closed with the match`);
+  assert.equal(match.substitutionsOffered, false);
+  assert.equal(match.substitute(2, 3), false);
+  assert.equal(match.setTactic('storm'), false);
+  assert.doesNotMatch(match.matchFile(), /^(substitution|tactic) /m);
   match.free();
 });

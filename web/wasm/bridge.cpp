@@ -2,12 +2,15 @@
 // moved on by the page's timers (or drained at once, as the program's headless run drains it),
 // and read back as plain numbers and UTF-8 text. Only C types cross this boundary, nothing
 // throws across it, and every handle is checked; a bad handle reads as an empty match.
+// Every number from the page is checked where it enters, as the library's C interface checks
+// its own: a call refused says why in kw_error().
 //
 // The closing rules, the tick log and the random result provider are the program's own (the
 // engine's), so the same match file gives the same ticks here as `kestrava --headless --trace`.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@
 #include "engine/tactics.h"
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
+#include "kestrava/match.h"
 #include "render/draw_entity.h"
 
 #ifdef __EMSCRIPTEN__
@@ -37,6 +41,10 @@ namespace {
 using namespace kestrava;
 
 constexpr int CloseByRule = 2;
+// Match time one kw_advance may run: an hour, so a page's call always comes back soon (a cup
+// match's extra time on a watched page runs until it is closed).
+constexpr double MaxAdvanceMs = 3600000;
+constexpr std::size_t PitchBytes = std::size_t(PitchPictureWidth) * PitchPictureHeight * 4;
 
 struct WebMatch;
 
@@ -51,6 +59,7 @@ public:
     void DriverAction(Match& m, int id) override;
     void Idle(Match& m) override;
     void ScriptedClose(Match& m, bool stop) override;
+    void Closed() override;
 
 private:
     WebMatch& w_;
@@ -126,8 +135,32 @@ void PageObserver::ScriptedClose(Match& m, bool stop) {
         ClickClose(m, *this, w_.provider);
 }
 
+// A watched page closes as the program's match window does: back to the live match, and a
+// banner still up goes with it. A headless match closes as the program's headless run does.
+void PageObserver::Closed() {
+    if (w_.headless) return;
+    w_.viewing = false;
+    CloseBanner(w_.m, *this);
+}
+
 std::string lastError;
 std::vector<std::unique_ptr<WebMatch>> matches;  // handle k is matches[k - 1]
+
+// A number from the page as it reads in a message: whole numbers without a fraction.
+std::string NumberText(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    char text[32];
+    std::snprintf(text, sizeof text, x == std::trunc(x) && std::fabs(x) < 1e15 ? "%.0f" : "%.15g", x);
+    return text;
+}
+
+// Refuses a call: `value` (an answer the page tells from every other) with the reason kept.
+template <typename T>
+T Refuse(T value, std::string reason) {
+    lastError = std::move(reason);
+    return value;
+}
 
 WebMatch* Find(int handle) {
     if (handle < 1 || handle > int(matches.size())) return nullptr;
@@ -174,21 +207,30 @@ std::string Quoted(const std::string& s) {
 
 // ---- A match ----------------------------------------------------------------------------------
 
+// How many bytes of a file the page hands to kw_open at most: one more than a match file
+// may have, so that the reader tells a larger one as such.
+KW_EXPORT double kw_read_limit() { return double(MatchFileReadBytes); }
+
 // Opens the match a match file describes (seed, host values, provider, the user's actions to
-// perform again) and shows it: the walk-on begins at time 0. `headless` closes it as the
-// program's headless run does (`closeAt` as --close-at); `trace` keeps the tick log.
-// Returns a handle above 0, or 0 with kw_error() saying in one line what is wrong.
-KW_EXPORT int kw_open(const char* matchFile, int headless, int closeAt, int trace) {
+// perform again) and shows it: the walk-on begins at time 0. The file's bytes as they are
+// (`length` of them, NUL bytes and all), judged by the program's own reader. `headless`
+// closes it as the program's headless run does (`closeAt` as --close-at: a minute
+// 1..MaxMinute, or 0 for no early close); `trace` keeps the tick log.
+// Returns a handle above 0; 0 when the file is refused, -1 when an argument is; kw_error()
+// says in one line what is wrong.
+KW_EXPORT int kw_open(const std::uint8_t* bytes, int length, int headless, double closeAt, int trace) {
+    if (!(closeAt == 0 || (closeAt >= 1 && closeAt <= MatchEngine::MaxMinute && closeAt == std::trunc(closeAt))))
+        return Refuse(-1, "closeAt: a minute is 1.." + std::to_string(MatchEngine::MaxMinute) +
+                              " (0: not closed early), not " + NumberText(closeAt));
+    if (length < 0 || (length > 0 && !bytes)) return Refuse(-1, "no match file");
     MatchFile file;
     std::string error;
-    if (!matchFile || !ReadMatchFile(matchFile, file, error)) {
-        lastError = matchFile ? error : "no match file";
-        return 0;
-    }
+    if (!ReadMatchFile(std::string_view(reinterpret_cast<const char*>(bytes), std::size_t(length)), file, error))
+        return Refuse(0, error);
     auto w = std::make_unique<WebMatch>();
     w->file = file;
     w->headless = headless != 0;
-    w->closeAt = std::max(0, closeAt);
+    w->closeAt = int(closeAt);
     w->tracing = trace != 0;
     if (w->tracing) w->trace = TickLogHeader() + '\n';
     if (file.provider == MatchFile::Provider::Random)
@@ -221,13 +263,20 @@ KW_EXPORT double kw_now(int handle) {
     return w ? double(w->m.Time.Now()) : 0;
 }
 
-// Moves the live match on by `ms` of its own time, one tick's worth at a time as the
-// program's window does, keeping copies for looking back. False once nothing is left to run.
+// Moves the live match on by `ms` (0..MaxAdvanceMs) of its own time, one tick's worth at a
+// time as the program's window does, keeping copies for looking back. 1 while something is
+// left to run, 0 once nothing is; -1 (kw_error says why) for a time it cannot run.
 KW_EXPORT int kw_advance(int handle, double ms) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
     Match& m = w->m;
-    const Millis end = m.Time.Now() + Millis(std::clamp(ms, 0.0, 3.6e6));
+    if (!(ms >= 0 && ms <= MaxAdvanceMs))
+        return Refuse(-1, "advance: the time to run is 0.." + NumberText(MaxAdvanceMs) +
+                              " ms (an hour of the match at most per call), not " + NumberText(ms));
+    if (double(m.Time.Now()) + ms > double(MatchEngine::MaxTimeMs))
+        return Refuse(
+            -1, "advance: the match's time would pass its end (" + std::to_string(MatchEngine::MaxTimeMs) + " ms)");
+    const Millis end = m.Time.Now() + Millis(ms);
     while (m.Time.Now() < end && FlowRunning(m) && !m.Time.Empty()) {
         AdvanceTo(m, w->observer, std::min<Millis>(end, m.Time.Now() + TickMs));
         w->machine.Follow(m);
@@ -306,11 +355,14 @@ KW_EXPORT int kw_walking(int handle) {
     return w ? w->Shown().Flow.walking : 0;
 }
 
-// Bit 1: the statistics link is offered; bit 2: the substitutions link (of the live match).
+// Bit 1: the statistics link is offered; bit 2: the substitutions link (of the live match),
+// which a closed match, or one nobody watches, no longer offers: nothing would take it.
 KW_EXPORT int kw_links(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
-    return (w->m.Flow.statisticsLink ? 1 : 0) | (w->m.Flow.substitutionsLink ? 2 : 0);
+    const Match& m = w->m;
+    const bool substitutions = m.Flow.substitutionsLink && !m.Flow.closed && m.WatchMatch;
+    return (m.Flow.statisticsLink ? 1 : 0) | (substitutions ? 2 : 0);
 }
 
 // 0 walk-on, 1 play, 2 extra time, 3 ended (walked off), 4 closed: of the live match.
@@ -417,17 +469,23 @@ KW_EXPORT const std::uint8_t* kw_frame(int handle) {
 KW_EXPORT std::uint8_t* kw_alloc(int bytes) { return bytes > 0 ? new std::uint8_t[std::size_t(bytes)] : nullptr; }
 KW_EXPORT void kw_free(std::uint8_t* p) { delete[] p; }
 
-// The pitch picture as RGBA bytes, PitchPictureWidth x PitchPictureHeight; the frames are
-// drawn over it from the next tick on (and at once).
-KW_EXPORT void kw_set_pitch(int handle, const std::uint8_t* rgba) {
+// The pitch picture as RGBA bytes, PitchPictureWidth x PitchPictureHeight (`bytes` must be
+// exactly that many); the frames are drawn over it from the next tick on (and at once).
+// 1 when taken, 0 (kw_error says why) when not.
+KW_EXPORT int kw_set_pitch(int handle, const std::uint8_t* rgba, double bytes) {
     WebMatch* w = Find(handle);
-    if (!w || !rgba) return;
+    if (!w) return 0;
+    if (!rgba || bytes != double(PitchBytes))
+        return Refuse(0, "setPitch: the pitch picture is " + std::to_string(PitchPictureWidth) + " x " +
+                             std::to_string(PitchPictureHeight) + " RGBA pixels (" + std::to_string(PitchBytes) +
+                             " bytes), not " + NumberText(rgba ? bytes : 0) + " bytes");
     w->pitch.resize(std::size_t(PitchPictureWidth) * PitchPictureHeight);
     for (std::size_t i = 0; i < w->pitch.size(); ++i)
         w->pitch[i] = 0xFF000000u | std::uint32_t(rgba[4 * i]) << 16 | std::uint32_t(rgba[4 * i + 1]) << 8 |
                       std::uint32_t(rgba[4 * i + 2]);
     w->frame = w->pitch;
     DrawEntities(w->m, TPixelBuffer{w->frame.data(), PitchPictureWidth, PitchPictureHeight, PitchPictureWidth});
+    return 1;
 }
 
 // ---- Looking back -------------------------------------------------------------------------------

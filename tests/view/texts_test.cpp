@@ -1,0 +1,124 @@
+// The texts every face shows: the competition header by mode and round, the statistics rows
+// (possession rounded half to even, penalties with the ones scored, tactic names, the clock),
+// and the layouts' names, by which the faces find their controls.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "view/figures.h"
+#include "view/layouts.h"
+#include "view/texts.h"
+
+namespace kestrava::testing {
+namespace {
+
+TEST(ViewTexts, CompetitionHeaderByModeAndRound) {
+    struct Case {
+        int mode;
+        int round;
+        const char* header;
+    };
+    for (const Case c : {Case{cmLeague, 0, "Чемпионат России :  0 тур"},
+                         {cmLeague, 12, "Чемпионат России :  12 тур"},
+                         {cmCup, 6, "Кубок России :  1/16 финала"},
+                         {cmCup, 11, "Кубок России :  1/8 финала"},
+                         {cmCup, 16, "Кубок России :  1/4 финала"},
+                         {cmCup, 21, "Кубок России :  1/2 финала"},
+                         {cmCup, 26, "Кубок России :  финал"},
+                         {cmCup, 7, "Кубок России :  "},
+                         // Any other mode keeps the header shown before.
+                         {cmCupDecided, 16, "shown before"},
+                         {cmCupExtra, 16, "shown before"}}) {
+        Match m;
+        m.CompetitionMode = c.mode;
+        m.RoundCode = static_cast<std::uint8_t>(c.round);
+        EXPECT_EQ(view::CompetitionHeader(m, "shown before"), c.header) << c.mode << " " << c.round;
+    }
+    EXPECT_EQ(view::DesignCompetitionHeader(), "Чемпионат России :  0 тур");
+}
+
+TEST(ViewTexts, StatisticsRowsAsTheScreenShowsThem) {
+    Match m;
+    m.MatchMinute = 8;
+    m.Possession1 = 1;  // 12.5 -> 12
+    m.Possession2 = 3;  // 37.5 -> 38
+    m.Penalties1 = 2;
+    m.PenaltyGoals1 = 1;
+    m.Penalties2 = 1;  // awarded and missed
+    m.ShownGoals1 = 3;
+    m.Shots2 = 7;
+    m.Tactic1 = tcStorm;
+    m.Tactic2 = 9;  // only a host could set it: shown as its number
+    const view::MatchFigures f = view::FiguresOf(m);
+    EXPECT_EQ(f.header.title + "|" + f.header.team1 + "|" + f.header.team2, "Команды|1-я команда|2-я команда");
+    std::string rows;
+    for (const view::FigureRow& r : f.rows) rows += r.title + ": " + r.team1 + " / " + r.team2 + "\n";
+    EXPECT_EQ(rows,
+              "Голы: 3 / 0\n"
+              "Пенальти: 2 (1) / 1 (0)\n"
+              "Удары по воротам: 0 / 7\n"
+              "Штрафные: 0 / 0\n"
+              "Угловые: 0 / 0\n"
+              "Владение мячем (%): 12 / 38\n"
+              "Тактика: Штурм / 9\n");
+    EXPECT_EQ(f.timeTitle + " " + f.time, "Время матча (мин) 08:00");
+
+    // The report's numbers carry the same titles, and possession as the row shows it.
+    const std::vector<view::FigureNumber> numbers = view::FigureNumbers(m);
+    ASSERT_EQ(numbers.size(), 7u);
+    EXPECT_EQ(numbers[0].title, f.rows[0].title);
+    EXPECT_EQ(numbers[2].title, "Забитые пенальти");
+    EXPECT_EQ(numbers[6].title, f.rows[5].title);
+    EXPECT_EQ(numbers[6].team1, 12);
+    EXPECT_EQ(numbers[6].team2, 38);
+
+    struct Possession {
+        int possession, minute, percent;
+    };
+    for (const Possession p : {Possession{45, 90, 50}, {40, 90, 44}, {0, 0, 0}, {5, 0, 0}, {3, 8, 38}})
+        EXPECT_EQ(view::PossessionPercent(p.possession, p.minute), p.percent) << p.possession << "/" << p.minute;
+}
+
+TEST(ViewTexts, TacticNamesClockAndTheSmallCaptions) {
+    const char* names[] = {"Штурм", "Атака", "Защита", "Крепость"};
+    for (int code = 0; code < 4; ++code) EXPECT_EQ(view::TacticName(code), names[code]);
+    EXPECT_EQ(view::TacticName(-1), "-1");
+    for (auto [minute, text] : {std::pair{0, "00:00"}, {9, "09:00"}, {10, "10:00"}, {105, "105:00"}})
+        EXPECT_EQ(view::ClockText(minute), text);
+    EXPECT_EQ(view::OverlayText(true, false), "Пауза");
+    EXPECT_EQ(view::OverlayText(true, true), "Esc ещё раз — закрыть");
+    EXPECT_EQ(view::OverlayText(false, false), "");
+    EXPECT_EQ(view::PlayerRowText(12), "Игрок 12");
+    Match past;
+    EXPECT_EQ(view::ReplayCaption(past), "Повтор");
+    past.Flow.bannerUp = true;
+    past.Flow.bannerWord = "Гол";
+    EXPECT_EQ(view::ReplayCaption(past), "Повтор: Гол");
+}
+
+// A face finds each control by its name, so a name stands once on its screen, and every box
+// starts inside its screen.
+TEST(ViewLayouts, EveryControlHasANameOfItsOwnInsideItsScreen) {
+    for (const view::ScreenLayout& s : {view::MatchScreenLayout(), view::StatisticsScreenLayout(),
+                                        view::SubstitutionScreenLayout(), view::BannerLayout()}) {
+        SCOPED_TRACE(std::string(s.name));
+        std::set<std::string_view> names;
+        for (const view::Control& c : s.controls) {
+            EXPECT_TRUE(names.insert(c.name).second) << c.name;
+            EXPECT_GE(c.left, 0);
+            EXPECT_GE(c.top, 0);
+            EXPECT_LE(c.left + c.width, s.width) << c.name;
+            EXPECT_LE(c.top + c.height, s.height) << c.name;
+            EXPECT_EQ(view::FindControl(s, c.name), &c);
+        }
+        EXPECT_EQ(view::FindControl(s, "noSuchControl"), nullptr);
+    }
+    // The lists stand for the team sheet: eleven on the pitch, four on the bench.
+    const view::ScreenLayout change = view::SubstitutionScreenLayout();
+    EXPECT_EQ(view::FindControl(change, "fieldPlayers")->rows.size(), 11u);
+    EXPECT_EQ(view::FindControl(change, "bench")->rows.front(), "Игрок 12");
+}
+
+}  // namespace
+}  // namespace kestrava::testing
