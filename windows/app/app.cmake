@@ -54,9 +54,14 @@ configure_file(${_app}/kestrava.rc ${_gen}/kestrava.rc @ONLY)
 set_source_files_properties(${_gen}/kestrava.rc PROPERTIES OBJECT_DEPENDS "${_gen}/kestrava.ico;${_gen}/kestrava.manifest")
 
 # ---- The program ----------------------------------------------------------------------------------
+# The view layer (src/view, standard library only): every text, layout and offer of the
+# screens and the watching actions, as the Linux program's screens take them.
+file(GLOB KESTRAVA_VIEW_SOURCES CONFIGURE_DEPENDS ${KESTRAVA_ROOT}/src/view/*.cpp)
+add_library(kestrava_view STATIC ${KESTRAVA_VIEW_SOURCES})
+target_link_libraries(kestrava_view PUBLIC kestrava_sim)
 add_executable(kestrava_app WIN32
   ${_app}/main.cpp ${_app}/match_face.cpp ${_app}/screen_window.cpp ${_app}/settings.cpp
-  ${_app}/sound_output.cpp ${_app}/pictures.cpp ${_app}/view_adapter.cpp
+  ${_app}/sound_output.cpp ${_app}/pictures.cpp
   ${KESTRAVA_ROOT}/src/media/sound_mixer.cpp ${_gen}/sound_set_data.cpp ${_gen}/pictures_data.h
   ${_gen}/kestrava.rc)
 set_target_properties(kestrava_app PROPERTIES OUTPUT_NAME kestrava)
@@ -65,7 +70,7 @@ target_include_directories(kestrava_app BEFORE PRIVATE ${_app}/qt_free)
 target_include_directories(kestrava_app PRIVATE ${_app} ${_gen})
 target_compile_definitions(kestrava_app PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(kestrava_app PRIVATE -municode)
-target_link_libraries(kestrava_app PRIVATE kestrava_sim winmm gdi32 user32 shell32 ole32 uuid)
+target_link_libraries(kestrava_app PRIVATE kestrava_view kestrava_sim winmm gdi32 user32 shell32 ole32 uuid)
 
 # ---- The installer and the portable zip: the same files ---------------------------------------
 set(_stage ${CMAKE_BINARY_DIR}/program/kestrava-${PROJECT_VERSION})

@@ -7,6 +7,11 @@
 
 #include "engine/match_events.h"
 #include "render/draw_entity.h"
+#include "view/figures.h"
+#include "view/layouts.h"
+#include "view/offers.h"
+#include "view/texts.h"
+#include "view/watch_keys.h"
 
 namespace kestrava::win {
 

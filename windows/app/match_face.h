@@ -1,6 +1,6 @@
 // The Win32 face of a watched match: the match screen, the banner and the two side screens
 // as Win32 windows (screen_window.h), driven by the layer that says what is shown and what
-// the user's watching actions do (view_adapter.h). The face only translates: Windows
+// the user's watching actions do (src/view). The face only translates: Windows
 // messages (keys, clicks, hovers, timers, the window manager's close) become the layer's
 // actions or the engine's inputs, and what the match tells (banners, clock, goals, links,
 // frames, sounds, the end) is drawn as the layer's texts and the renderer's pixels. What only
@@ -21,7 +21,7 @@
 #include "screen_window.h"
 #include "settings.h"
 #include "sound_output.h"
-#include "view_adapter.h"
+#include "view/watching.h"
 
 namespace kestrava::win {
 

@@ -1,4 +1,4 @@
-// One borderless Win32 window built from a screen's layout (view_adapter.h): it places every
+// One borderless Win32 window built from a screen's layout (view/layouts.h): it places every
 // control at the window's whole-pixel zoom, draws the labels, pictures and the navy frame
 // itself (double-buffered), makes list controls for the lists, shows the hand cursor over
 // what takes clicks, and hands the mouse and the keys to its owner by control name. It keeps
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view_adapter.h"
+#include "view/layouts.h"
 
 namespace kestrava::win {
 
