@@ -14,7 +14,8 @@
 # - the pitch held at a known tick is, pixel for pixel (each pixel a 2 x 2 block), a frame
 #   the Linux program records of the same match;
 # - a whole match at --speed 16, paused and looked back at on the way, writes the tick log
-#   the Linux program writes headless, byte for byte.
+#   the Linux program writes headless, byte for byte, and so does --headless;
+# - a bad option is told in a message box and ends the program with status 2.
 # The program tells what it shows in a screen log (--screen-log), which the checks read
 # beside the screenshots.
 set -euo pipefail
@@ -230,4 +231,24 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 cmp "$work/linux.trace" "$work/window.trace" || fail "the window's tick log differs from the Linux program's"
+
+# ---- Headless: the same tick log with no window --------------------------------------------------
+QT_QPA_PLATFORM=offscreen HOME="$work" XDG_CONFIG_HOME="$work" "$linux" --headless --seed 41 --trace "$work/linux41.trace" >/dev/null
+"$wine_run" "$exe" --headless --seed 41 --trace "$work/window41.trace" || fail "--headless ended with status $?"
+cmp "$work/linux41.trace" "$work/window41.trace" || fail "--headless's tick log differs from the Linux program's"
+
+# ---- A bad option: told in a message box, status 2 --------------------------------------------
+"$wine_run" "$exe" --zoom 9 >/dev/null 2>&1 &
+pid=$!
+box=$(window '^Kestrava$') || fail "a bad option showed no message"
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+sleep 0.3
+shot "$shots/bad_option.png"
+xdotool key Return
+ended "$pid" || fail "the message box did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 2 ] || fail "a bad option ended the program with status $status, not 2"
+
 echo "ok: the window's match is the Linux program's ($lines lines of tick log); screenshots in $shots"

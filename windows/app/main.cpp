@@ -3,8 +3,11 @@
 // player uses, and the tick log for checking the window's match against any other run's.
 //
 //   kestrava.exe [--seed N] [--speed X] [--zoom N] [--sound] [--trace FILE]
-//
-// A bad option is told in a message box and ends the program with status 2.
+//   kestrava.exe --headless [--seed N] --trace FILE     the match played with no window, as fast
+//                                                       as it goes, closed after the walk-off
+// A bad option is told in a message box and ends the program with status 2; a tick log that
+// cannot be written ends it with status 1. For the tests: --hold-at-tick N stops the window's
+// clock for good after tick N, --screen-log FILE writes every change of what the screens show.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -54,14 +57,24 @@ private:
     bool ok_ = true;
 };
 
+// A match nobody watches in a window closes once nothing is left to happen, as a user would
+// close it after the walk-off (the Linux program's headless run does the same).
+class HeadlessClose : public RelayObserver {
+public:
+    using RelayObserver::RelayObserver;
+    void Idle(Match& m) override { ClickClose(m, *this, ResultProvider()); }
+};
+
 struct Options {
+    bool headless = false;
     std::optional<std::uint64_t> seed;
     win::FaceOptions face;
     std::wstring trace;
 };
 
 int Refuse(const std::wstring& message) {
-    MessageBoxW(nullptr, (message + L"\n\nkestrava.exe [--seed N] [--speed X] [--zoom N] [--sound] [--trace FILE]").c_str(),
+    MessageBoxW(nullptr, (message + L"\n\nkestrava.exe [--seed N] [--speed X] [--zoom N] [--sound] [--trace FILE]\n"
+                                L"kestrava.exe --headless [--seed N] --trace FILE").c_str(),
                 L"Kestrava", MB_OK | MB_ICONERROR);
     return 2;
 }
@@ -78,6 +91,10 @@ std::wstring Parse(int argc, wchar_t** argv, Options& o) {
         const std::wstring name = argv[i];
         const bool takesValue = name == L"--seed" || name == L"--speed" || name == L"--zoom" || name == L"--trace" ||
                                 name == L"--hold-at-tick" || name == L"--screen-log";
+        if (name == L"--headless") {
+            o.headless = true;
+            continue;
+        }
         if (!takesValue && name != L"--sound") return L"unknown option '" + name + L"'";
         if (name == L"--sound") {
             o.face.sound = true;
@@ -119,6 +136,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring error = Parse(argc, argv, options);
     LocalFree(argv);
     if (!error.empty()) return Refuse(error);
+    if (options.headless && options.trace.empty()) return Refuse(L"--headless writes only a tick log: give --trace FILE");
 
     TickLogFile trace;
     if (!options.trace.empty() && !trace.Open(options.trace))
@@ -132,7 +150,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         UseClockSeed(m.Rng);
     CreateFlow(m);
     DeclareMatch(m, std::nullopt);  // reset, a watched league match
-    {
+    if (options.headless) {
+        HeadlessClose driver(&trace);
+        ShowMatch(m, driver);
+        RunUntilIdle(m, driver);
+    } else {
         win::MatchFace face(m, ResultProvider(), options.face, options.trace.empty() ? nullptr : &trace);
         face.Run();
     }
