@@ -19,7 +19,7 @@ export WINEPREFIX="$work/prefix"
 source "$(dirname "$0")/../windows/wine_desktop.sh"
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'wine_wait; kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 ticks=$(getconf CLK_TCK)
 # The X server of this run: the Xvfb serving our display.
@@ -71,4 +71,4 @@ pid=$(pgrep -n -f 'kestrava\.exe')
 measure "Windows (Win32, wine)" "$pid"
 wid=$(window '^Игра$')
 xdotool windowactivate --sync "$wid" key Escape sleep 0.3 key Escape >/dev/null 2>&1 || true
-wineserver -w 2>/dev/null || /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+wine_wait

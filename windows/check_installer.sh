@@ -8,7 +8,9 @@
 # - the Start-menu entry is there and its target is the installed program, which it starts
 #   (the window comes, two Escs close it);
 # - the uninstaller is listed under the user's installed programs, and run silently it removes
-#   every installed file, the folder, the Start-menu entry and the listing.
+#   every installed file, the folder, the Start-menu entry and the listing;
+# - run by hand, the installer's Next leads from its welcome to the licence (screenshots in
+#   WORKDIR), and Cancel there installs nothing.
 set -euo pipefail
 if [ -z "${KESTRAVA_INSIDE_X:-}" ]; then
   export KESTRAVA_INSIDE_X=1
@@ -22,7 +24,7 @@ export WINEPREFIX="$work/prefix"
 source "$(dirname "$0")/wine_desktop.sh"
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm 2>/dev/null || true' EXIT
+trap 'wine_wait; kill $wm 2>/dev/null || true' EXIT
 sleep 1
 
 folder="$user_dir/AppData/Local/Programs/Kestrava"
@@ -35,7 +37,7 @@ before="$work/before"
 touch "$before"
 sleep 1
 "$wine_run" "$setup" /S || fail "the installer ended with status $?"
-wineserver -w 2>/dev/null || /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+wine_wait
 [ "$(cd "$folder" 2>/dev/null && ls | tr '\n' ' ')" = "$files " ] ||
   fail "installed: '$(ls "$folder" 2>&1 | tr '\n' ' ')', not '$files'"
 mkdir -p "$work/zip"
@@ -89,7 +91,7 @@ sleep 0.5
 xdotool key Escape
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Игра$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^Игра$' >/dev/null 2>&1 && fail "the program started from the menu did not close"
-wineserver -w 2>/dev/null || /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+wine_wait
 
 # ---- Uninstalling silently ---------------------------------------------------------------------
 # The uninstaller copies itself to the temporary folder and goes on from there, so the folder
@@ -100,9 +102,27 @@ program=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$uninstall") options=$(sed -n 's/^"
 # shellcheck disable=SC2086
 "$wine_run" "$program" $options >/dev/null 2>&1 || fail "the uninstaller ended with status $?"
 for _ in $(seq 300); do [ ! -e "$folder" ] && [ ! -e "$entry" ] && break; sleep 0.1; done
-wineserver -w 2>/dev/null || /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+wine_wait
 [ ! -e "$folder" ] || fail "the uninstaller left $(ls -A "$folder" | tr '\n' ' ') in $folder"
 [ ! -e "$entry" ] || fail "the uninstaller left the Start-menu entry"
 "$wine_run" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left its listing under $key"
 "$wine_run" reg query 'HKCU\Software\Kestrava' >/dev/null 2>&1 && fail "the uninstaller left HKCU\\Software\\Kestrava"
-echo "ok: installed ($files), started from the Start menu, uninstalled without a trace"
+
+# ---- The installer's pages, as a person goes through them: the licence is shown ---------------
+"$wine_run" "$setup" >/dev/null 2>&1 &
+pid=$!
+page=$(window 'Kestrava .* Setup|Установка' 30) || fail "the installer showed no window"
+xdotool windowactivate --sync "$page" >/dev/null 2>&1 || true
+sleep 0.5
+shot "$work/installer_welcome.png"
+xdotool key Return  # Next
+sleep 1
+shot "$work/installer_licence.png"
+same "$work/installer_welcome.png" "$work/installer_licence.png" && fail "Next did not go on from the welcome page"
+xdotool key Escape  # Cancel: nothing is installed
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the installer did not end on Cancel"
+wait "$pid" || true
+[ ! -e "$folder" ] || fail "the installer cancelled on its licence page installed something"
+
+echo "ok: installed ($files), started from the Start menu, uninstalled without a trace; its licence page shown"

@@ -8,6 +8,7 @@
 #   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
 #   hint, a second one closes with status 0;
+# - nothing is written on the Windows drive but the settings file in the user's folder;
 # - Plus and Minus show the pace; Ctrl+Plus makes the window larger and the settings file keeps
 #   the zoom for the next run; F11 fills the screen and gives the window back; M turns the
 #   sound on, also kept;
@@ -34,7 +35,10 @@ rm -rf "$(dirname "$settings")"
 openbox >/dev/null 2>&1 &
 wm=$!
 pid=""
-trap 'kill $wm 2>/dev/null || true; [ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi; wine_wait; kill $wm 2>/dev/null || true' EXIT
+sleep 1
+before="$work/before"
+touch "$before"
 sleep 1
 
 # Starts the program with the given options; sets pid, wid, log.
@@ -179,6 +183,12 @@ start zoom_again --seed 7
 read -r x y w h < <(geometry "$wid")
 [ "$w"x"$h" = 1206x812 ] || fail "the next run opened at ${w}x$h, not at the zoom kept (1206x812)"
 close_with_esc
+
+# The program wrote on the Windows drive only its settings file (wine keeps its own books in
+# its windows folder and the prefix's registry files).
+written=$(cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -newer "$before" -type f -print)
+[ "$written" = "./users/$(id -un)/AppData/Roaming/Kestrava/Kestrava.ini" ] ||
+  fail "the program wrote more than its settings file: $written"
 
 # ---- The pitch at a known tick against the Linux program's frames --------------------------------
 tick=90

@@ -21,11 +21,14 @@ if [ ! -f "$fonts/DejaVuSans-Bold.ttf" ]; then
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Microsoft Sans Serif"="DejaVu Sans"\r\n"MS Sans Serif"="DejaVu Sans"\r\n' >"$reg"
   "$wine_run" regedit /S "$reg" >/dev/null 2>&1
   rm -f "$reg"
-  wineserver -w 2>/dev/null || /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || timeout 30 /usr/lib/wine/wineserver64 -w 2>/dev/null || true
 fi
 user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits (at most 30 seconds) until every wine process of the prefix has ended: before the X
+# server goes, so none of wine's own is left talking to a display that has gone.
+wine_wait() { timeout 30 wineserver -w 2>/dev/null || timeout 30 /usr/lib/wine/wineserver64 -w 2>/dev/null || true; }
 # Waits up to $2 seconds (default 20) for a visible window named $1 (a regular expression); prints its id.
 window() {
   local id

@@ -60,7 +60,7 @@ file(GLOB KESTRAVA_VIEW_SOURCES CONFIGURE_DEPENDS ${KESTRAVA_ROOT}/src/view/*.cp
 add_library(kestrava_view STATIC ${KESTRAVA_VIEW_SOURCES})
 target_link_libraries(kestrava_view PUBLIC kestrava_sim)
 add_executable(kestrava_app WIN32
-  ${_app}/main.cpp ${_app}/match_face.cpp ${_app}/screen_window.cpp ${_app}/settings.cpp
+  ${_app}/main.cpp ${_app}/match_face.cpp ${_app}/match_input.cpp ${_app}/screen_window.cpp ${_app}/settings.cpp
   ${_app}/sound_output.cpp ${_app}/pictures.cpp
   ${KESTRAVA_ROOT}/src/media/sound_mixer.cpp ${_gen}/sound_set_data.cpp ${_gen}/pictures_data.h
   ${_gen}/kestrava.rc)
