@@ -4,6 +4,8 @@
 #   check_program.sh LINUX_PROGRAM KESTRAVA_EXE WORKDIR
 # - the window opens with the match screen, centred, at --zoom 2; the Russian captions and the
 #   pitch are there (screenshots in WORKDIR/shots, to be looked at too);
+# - the links are hot under the mouse with the hand pointer (as over the close picture), plain
+#   elsewhere with the arrow;
 # - Space stands the clock and shows "Пауза"; Left shows "Повтор"; key 1 shows "Штурм";
 #   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
@@ -90,6 +92,27 @@ convert "$shots/match.png" -crop "$crop" +repage "$shots/match_window.png"
 [ "$(pixels_of "$shots/match_window.png" 255,255,0 "120x60+$((2 * 280))+$((2 * 85))")" -gt 100 ] || fail "no yellow score"
 [ "$(pixels_of "$shots/match_window.png" 0,123,0 "930x290+230+294")" -gt 100000 ] || fail "no pitch"
 
+# The links: hot under the mouse (bold, underlined, red) with the hand, plain elsewhere.
+stat_x=$((2 * $(at120 172) - 40)) stat_y=$((2 * $(at120 402) + 12))
+link_x=$((2 * $(at120 153) - 30)) link_y=$((2 * $(at120 422) + 12))
+xdotool mousemove --window "$wid" "$stat_x" "$stat_y"
+seen "$log" "statisticsLink style bold underlined 255,0,0" || fail "Статистика is not hot under the mouse"
+sleep 0.3
+hand=$(python3 "$here/cursor_image.py")
+shot "$shots/statistics_hot.png"
+xdotool mousemove --window "$wid" "$link_x" "$link_y"
+seen "$log" "substitutionsLink style bold underlined 255,0,0" || fail "Замены is not hot under the mouse"
+seen "$log" "statisticsLink style bold 0,0,255" || fail "Статистика is not plain again"
+xdotool mousemove --window "$wid" 30 300
+seen "$log" "substitutionsLink style bold 0,0,255" || fail "Замены is not plain over the background"
+sleep 0.3
+arrow=$(python3 "$here/cursor_image.py")
+[ "$hand" != "$arrow" ] || fail "the pointer over a link is the background's ($arrow)"
+xdotool mousemove --window "$wid" $((2 * $(at120 684) + 54)) $((2 * $(at120 462) + 35))
+sleep 0.3
+[ "$(python3 "$here/cursor_image.py")" = "$hand" ] || fail "the pointer over the close picture is not the links' hand"
+xdotool mousemove --window "$wid" 30 300
+
 xdotool key space
 seen "$log" "pitchView overlay Пауза$" || fail "Space did not show Пауза"
 sleep 0.5
@@ -121,7 +144,6 @@ xdotool key minus
 seen "$log" "speedBadge text x1$" || fail "Minus did not show x1"
 
 # "Замены" opens only in open play: clicked until the substitution screen comes.
-link_x=$((2 * $(at120 153) - 30)) link_y=$((2 * $(at120 422) + 12))
 for _ in $(seq 40); do
   click "$wid" "$link_x" "$link_y"
   seen "$log" "substitutionScreen shown" 1 && break
@@ -144,7 +166,7 @@ grep -q "substitutionsLink hidden" "$log" || fail "the Замены link stayed 
 # The statistics screen, and its exit picture.
 seen "$log" "eventBanner hidden" || fail "the banner did not go"
 for _ in $(seq 20); do
-  click "$wid" $((2 * $(at120 172) - 40)) $((2 * $(at120 402) + 12))
+  click "$wid" "$stat_x" "$stat_y"
   seen "$log" "statisticsScreen shown" 1 && break
 done
 grep -q "statisticsScreen shown" "$log" || fail "clicking Статистика did not open the statistics screen"

@@ -159,6 +159,10 @@ void ScreenWindow::SetStyle(std::string_view control, const view::TextStyle& sty
     item->bold = style.bold;
     item->underline = style.underline;
     item->colour = colour;
+    if (OnShown)
+        OnShown(std::string(layout_.name) + " " + std::string(control) + " style" + (style.bold ? " bold" : "") +
+                (style.underline ? " underlined" : "") + " " + std::to_string(colour.red) + "," +
+                std::to_string(colour.green) + "," + std::to_string(colour.blue));
     HDC dc = GetDC(hwnd_);
     PlaceItem(*item, dc);
     ReleaseDC(hwnd_, dc);
