@@ -162,6 +162,8 @@ seen "$log" "eventBanner shown" || fail "the banner did not come up"
 sleep 0.3
 shot "$shots/banner.png"
 grep -q "substitutionsLink hidden" "$log" || fail "the Замены link stayed during the substitution"
+grep -q "fieldPlayers row 3 text Игрок 13$" "$log" || fail "pitch row 3 did not take bench row 2's player"
+grep -q "bench row 2 text Игрок 3$" "$log" || fail "bench row 2 did not take pitch row 3's player"
 
 # The statistics screen, and its exit picture.
 seen "$log" "eventBanner hidden" || fail "the banner did not go"

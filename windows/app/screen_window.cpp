@@ -234,6 +234,15 @@ void ScreenWindow::SetRowText(std::string_view list, int row, const std::wstring
     SendMessageW(item->list, LB_DELETESTRING, WPARAM(row), 0);
     SendMessageW(item->list, LB_INSERTSTRING, WPARAM(row), reinterpret_cast<LPARAM>(text.c_str()));
     if (selected >= 0) Select(list, selected);
+    if (OnShown) {
+        std::string utf8(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0,
+                                                         nullptr, nullptr)),
+                         '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), utf8.data(), int(utf8.size()), nullptr,
+                            nullptr);
+        OnShown(std::string(layout_.name) + " " + std::string(list) + " row " + std::to_string(row + 1) + " text " +
+                utf8);
+    }
 }
 
 // ---- Layout at a zoom --------------------------------------------------------------------------
