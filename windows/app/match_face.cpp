@@ -295,8 +295,28 @@ void MatchFace::PaintPitch(HDC dc, const RECT& place) {
 void MatchFace::BannerShown(const std::string& word) {
     banner_->SetText("word", word);
     banner_->ApplyZoom(zoom_, Monitor(), false);
-    if (!watching_.LookingBack()) banner_->Show(false);
+    if (!watching_.LookingBack()) ShowBanner();
     RelayObserver::BannerShown(word);
+}
+
+// The banner comes up with the match's events, wherever the user is, and never takes the
+// keyboard. While the user works in another program it is not put on top of everything: it
+// lies just above the match screen, as the match screen lies among the user's windows.
+void MatchFace::ShowBanner() {
+    const HWND front = GetForegroundWindow();
+    bool ours = false;
+    for (ScreenWindow* screen : {matchScreen_.get(), statistics_.get(), substitution_.get(), banner_.get()})
+        ours = ours || screen->Handle() == front;
+    const HWND banner = banner_->Handle();
+    constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (ours) {
+        SetWindowPos(banner, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+    } else {
+        SetWindowPos(banner, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+        const HWND above = GetWindow(matchScreen_->Handle(), GW_HWNDPREV);
+        SetWindowPos(banner, above ? above : HWND_TOP, 0, 0, 0, 0, kKeepPlace);
+    }
+    banner_->Show(false);
 }
 
 void MatchFace::BannerHidden() {
@@ -451,7 +471,7 @@ void MatchFace::LookingBack(bool past) {
     if (past)
         banner_->Hide();
     else if (m_.Flow.bannerUp)
-        banner_->Show(false);
+        ShowBanner();
 }
 
 void MatchFace::ReplaySound(const std::string& cue) { sound_.Play(cue); }

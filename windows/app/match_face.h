@@ -83,6 +83,7 @@ private:
     void PaceTimer();
     void RenderFrame();
     void PaintPitch(HDC dc, const RECT& place);
+    void ShowBanner();
     bool Key(UINT vk, bool repeat);
     int StartZoom() const;
     HMONITOR Monitor() const;

@@ -58,6 +58,13 @@ int Modifiers(bool numpad) {
 // layer does not take (a looking-back key over a side screen's lists) goes on to the list.
 bool MatchFace::Key(UINT vk, bool repeat) {
     if (done_) return false;
+    // Tab goes from one list of the substitution screen to the other, as in a dialog.
+    if (vk == VK_TAB && substitution_->Showing()) {
+        const HWND first = FindWindowExW(substitution_->Handle(), nullptr, L"LISTBOX", nullptr);
+        const HWND second = first ? FindWindowExW(substitution_->Handle(), first, L"LISTBOX", nullptr) : nullptr;
+        if (first && second) SetFocus(GetFocus() == first ? second : first);
+        return true;
+    }
     const bool numpad = (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_ADD || vk == VK_SUBTRACT;
     const int modifiers = Modifiers(numpad);
     const int key = KeyOf(vk, modifiers & view::ModShift);
