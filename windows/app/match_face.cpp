@@ -158,8 +158,9 @@ void MatchFace::Run() {
     watching_.Follow();
     matchScreen_->Show(true);
     RenderFrame();
-    Anchor();
-    stepped_ = m_.Time.Now();
+    // The pace's clock starts at the match's time now, from this moment of the wall clock.
+    anchorTime_ = stepped_ = m_.Time.Now();
+    anchorWall_ = WallNow();
     SetTimer(startup_, kPaceTimer, kPaceTimerMs, nullptr);
     MSG msg;
     while (!done_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
