@@ -6,6 +6,7 @@
 #   pitch are there (screenshots in WORKDIR/shots, to be looked at too);
 # - the links are hot under the mouse with the hand pointer (as over the close picture), plain
 #   elsewhere with the arrow;
+# - at pace 1 the match never runs ahead of the wall clock;
 # - Space stands the clock and shows "Пауза"; Left shows "Повтор"; key 1 shows "Штурм";
 #   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
@@ -181,6 +182,11 @@ seen "$log" "statisticsScreen hidden" || fail "the exit picture did not close th
 sleep 1  # past the double-click time, so the next keys and clicks are the user's own
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 close_with_esc second_esc
+# At pace 1 the match never runs ahead of the wall clock (20 ticks a second from the showing;
+# a pause, a banner or a side screen only hold it back): each line's tick against its time.
+awk '/ matchScreen shown$/ { start = $2 } start != "" && $1 > ($2 - start) / 50 + 5 {
+       print "tick " $1 " at " ($2 - start) " ms: " $0; bad = 1; exit } END { exit bad }' "$log" ||
+  fail "the match ran ahead of its pace"
 
 # ---- Ctrl+Plus: a larger window, and the zoom kept for the next run -----------------------------
 rm -rf "$(dirname "$settings")"
@@ -218,16 +224,17 @@ written=$(cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -newer "$
 tick=90
 start pixels --seed 7 --zoom 2 --speed 2 --hold-at-tick "$tick"
 read -r x y w h < <(geometry "$wid")
-previous=""
-for k in $(seq 40); do
-  sleep 0.5
+seen "$log" "^$tick [0-9]+ matchScreen pitchView held$" 30 || fail "the clock did not stop at tick $tick"
+held=""
+for k in $(seq 20); do
+  sleep 0.3
   shot "$shots/held_$k.png"
-  if [ -n "$previous" ] && same "$previous" "$shots/held_$k.png"; then held="$shots/held_$k.png"; break; fi
-  previous="$shots/held_$k.png"
+  if [ "$k" -gt 1 ] && same "$shots/held_$((k - 1)).png" "$shots/held_$k.png"; then held="$shots/held_$k.png"; break; fi
 done
-[ -n "${held:-}" ] || fail "the picture did not stand at tick $tick"
+[ -n "$held" ] || fail "the picture did not stand at tick $tick"
 cp "$held" "$shots/held.png"
-convert "$held" -crop "930x290+$((x + 2 * $(at120 144)))+$((y + 2 * $(at120 184)))" +repage "$work/pitch2.png"
+rm -f "$shots"/held_*.png
+convert "$shots/held.png" -crop "930x290+$((x + 2 * $(at120 144)))+$((y + 2 * $(at120 184)))" +repage "$work/pitch2.png"
 convert "$work/pitch2.png" -sample 50% "$work/pitch1.png"
 convert "$work/pitch1.png" -sample 200% "$work/pitch2_again.png"
 same "$work/pitch2.png" "$work/pitch2_again.png" || fail "the pitch at zoom 2 is not whole 2 x 2 pixels"

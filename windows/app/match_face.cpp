@@ -57,6 +57,7 @@ MatchFace::MatchFace(Match& m, ResultProvider provider, const FaceOptions& optio
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     wallFrequency_ = std::max<std::int64_t>(1, frequency.QuadPart);
+    madeAt_ = WallNow();
 
     // The start-up window: the program's main window, never shown (the match screen is what
     // the user sees); it carries the program's title and its timers.
@@ -119,9 +120,11 @@ MatchFace::~MatchFace() {
     if (screenLog_) std::fclose(screenLog_);
 }
 
-// With the match's tick, so a test can tell when a caption came.
+// With the match's tick and the wall clock's milliseconds since the face was made, so a test
+// can tell when a caption came, and that the match never ran ahead of its pace.
 void MatchFace::LogShown(const std::string& line) {
-    std::fprintf(screenLog_, "%lld %s\n", static_cast<long long>(m_.Flow.ticks), line.c_str());
+    const long long wallMs = (WallNow() - madeAt_) * 1000 / wallFrequency_;
+    std::fprintf(screenLog_, "%lld %lld %s\n", static_cast<long long>(m_.Flow.ticks), wallMs, line.c_str());
     std::fflush(screenLog_);
 }
 
@@ -218,6 +221,7 @@ void MatchFace::PaceTimer() {
         if (options_.holdAtTick && m_.Flow.ticks >= *options_.holdAtTick && !watching_.LookingBack()) {
             heldAtTick_ = true;
             HoldTime(true);
+            if (screenLog_) LogShown("matchScreen pitchView held");
         }
         now = ClockNow();
     }

@@ -132,6 +132,7 @@ private:
     Millis anchorTime_ = 0;  // the match time at the anchor ...
     std::int64_t anchorWall_ = 0;  // ... and the wall clock then (performance counter)
     std::int64_t wallFrequency_ = 1;
+    std::int64_t madeAt_ = 0;  // the wall clock when the face was made (the screen log's times)
     Millis stepped_ = 0;  // the match time the pace steps have reached
     bool running_ = true;
     bool heldAtTick_ = false;
