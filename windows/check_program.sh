@@ -12,6 +12,8 @@
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
 #   hint, a second one closes with status 0;
 # - nothing is written on the Windows drive but the settings file in the user's folder;
+# - with --sound the output is silent until a link's click, which is heard (wine's ALSA output
+#   into a file);
 # - Plus and Minus show the pace; Ctrl+Plus makes the window larger and the settings file keeps
 #   the zoom for the next run; F11 fills the screen and gives the window back; M turns the
 #   sound on, also kept;
@@ -219,6 +221,32 @@ close_with_esc
 written=$(cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -newer "$before" -type f -print)
 [ "$written" = "./users/$(id -un)/AppData/Roaming/Kestrava/Kestrava.ini" ] ||
   fail "the program wrote more than its settings file: $written"
+
+# ---- Sound through winmm: wine's ALSA output written to a file ------------------------------------
+# Silence until the first cue, then a link's click is heard (a sound device that is a file).
+audio="$work/audio"
+rm -rf "$audio"
+mkdir -p "$audio"
+printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' "$audio/out.raw" >"$audio/.asoundrc"
+log="$work/screen_sound.log"
+HOME="$audio" "$wine_run" "$exe" --seed 7 --zoom 2 --sound --screen-log "$log" >"$work/out.txt" 2>&1 &
+pid=$!
+wid=$(window '^Игра$') || fail "no match window with --sound"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+sleep 1.5
+[ -s "$audio/out.raw" ] || fail "--sound opened no audio output"
+python3 -c "import sys; sys.exit(any(open(sys.argv[1], 'rb').read()))" "$audio/out.raw" ||
+  fail "the sound was not silent before the first cue"
+seen "$log" "eventBanner hidden" 10 || fail "the Старт banner did not go"
+for _ in $(seq 20); do
+  click "$wid" "$stat_x" "$stat_y"
+  seen "$log" "statisticsScreen shown" 1 && break
+done
+xdotool key Escape
+sleep 1
+close_with_esc
+python3 -c "import sys; sys.exit(not any(open(sys.argv[1], 'rb').read()))" "$audio/out.raw" ||
+  fail "the click on Статистика was not heard"
 
 # ---- The pitch at a known tick against the Linux program's frames --------------------------------
 tick=90
