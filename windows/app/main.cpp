@@ -9,6 +9,7 @@
 // cannot be written ends it with status 1. For the tests: --hold-at-tick N stops the window's
 // clock for good after tick N, --screen-log FILE writes every change of what the screens show.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <cstdio>
@@ -73,8 +74,10 @@ struct Options {
 };
 
 int Refuse(const std::wstring& message) {
-    MessageBoxW(nullptr, (message + L"\n\nkestrava.exe [--seed N] [--speed X] [--zoom N] [--sound] [--trace FILE]\n"
-                                L"kestrava.exe --headless [--seed N] --trace FILE").c_str(),
+    MessageBoxW(nullptr,
+                (message + L"\n\nkestrava.exe [--seed N] [--speed X] [--zoom N] [--sound] [--trace FILE]\n"
+                           L"kestrava.exe --headless [--seed N] --trace FILE")
+                    .c_str(),
                 L"Kestrava", MB_OK | MB_ICONERROR);
     return 2;
 }
@@ -136,7 +139,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring error = Parse(argc, argv, options);
     LocalFree(argv);
     if (!error.empty()) return Refuse(error);
-    if (options.headless && options.trace.empty()) return Refuse(L"--headless writes only a tick log: give --trace FILE");
+    if (options.headless && options.trace.empty())
+        return Refuse(L"--headless writes only a tick log: give --trace FILE");
 
     TickLogFile trace;
     if (!options.trace.empty() && !trace.Open(options.trace))

@@ -68,8 +68,8 @@ MatchFace::MatchFace(Match& m, ResultProvider provider, const FaceOptions& optio
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
     wc.lpszClassName = kStartupClass;
     RegisterClassExW(&wc);
-    startup_ = CreateWindowExW(0, kStartupClass, L"Kestrava", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               363, 122, nullptr, nullptr, wc.hInstance, nullptr);
+    startup_ = CreateWindowExW(0, kStartupClass, L"Kestrava", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 363,
+                               122, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(startup_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     matchScreen_ = std::make_unique<ScreenWindow>(view::MatchScreenLayout(), nullptr, true);
@@ -274,8 +274,8 @@ void MatchFace::PaintPitch(HDC dc, const RECT& place) {
     const int y = place.top + (pitch.height * z - extent.cy) / 2;
     SetBkMode(dc, TRANSPARENT);
     LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, DWORD(3 * z), &black, 0,
-                            nullptr);
+    HPEN pen =
+        ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, DWORD(3 * z), &black, 0, nullptr);
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, white);
@@ -445,7 +445,7 @@ void MatchFace::StepZoom(int direction) {
     const int fits = LargestZoomFitting(matchScreen_->BaseSize(), MonitorSize(Monitor()), kMaxZoom);
     const int next = std::clamp(zoom_ + (direction > 0 ? 1 : -1), kMinZoom, kMaxZoom);
     if (next == zoom_ || (next > zoom_ && next > fits)) return;  // a window larger than the screen helps nobody
-    settings_.Set("view/zoom", std::to_string(next));  // on disk before the window shows it
+    settings_.Set("view/zoom", std::to_string(next));            // on disk before the window shows it
     zoom_ = windowZoom_ = next;
     ApplyZoomEverywhere();
 }

@@ -26,9 +26,9 @@
 namespace kestrava::win {
 
 struct FaceOptions {
-    double speed = 1;            // the pace at the start (0.25 .. 16)
-    std::optional<int> zoom;     // --zoom for this run only; else the saved zoom or the first run's
-    bool sound = false;          // --sound: on whatever the setting says
+    double speed = 1;         // the pace at the start (0.25 .. 16)
+    std::optional<int> zoom;  // --zoom for this run only; else the saved zoom or the first run's
+    bool sound = false;       // --sound: on whatever the setting says
     // The window's clock stops for good once this many ticks have run (the picture then stands
     // at that tick, with nothing laid over it): a frame to compare with the Linux program's.
     std::optional<std::int64_t> holdAtTick;
@@ -129,11 +129,11 @@ private:
 
     double pace_ = 1;
     int holds_ = 0;
-    Millis anchorTime_ = 0;  // the match time at the anchor ...
+    Millis anchorTime_ = 0;        // the match time at the anchor ...
     std::int64_t anchorWall_ = 0;  // ... and the wall clock then (performance counter)
     std::int64_t wallFrequency_ = 1;
     std::int64_t madeAt_ = 0;  // the wall clock when the face was made (the screen log's times)
-    Millis stepped_ = 0;  // the match time the pace steps have reached
+    Millis stepped_ = 0;       // the match time the pace steps have reached
     bool running_ = true;
     bool heldAtTick_ = false;
 

@@ -104,8 +104,7 @@ void MatchFace::MatchHovered(std::string_view control) {
     } else if (control == "substitutionsLink") {
         matchScreen_->SetStyle("substitutionsLink", view::LinkHot);
         matchScreen_->SetStyle("statisticsLink", view::LinkPlain);
-    } else if (control.empty() || control == "creditAuthor" || control == "creditAddress" ||
-               control == "closeButton") {
+    } else if (control.empty() || control == "creditAuthor" || control == "creditAddress" || control == "closeButton") {
         matchScreen_->SetStyle("statisticsLink", view::LinkPlain);
         matchScreen_->SetStyle("substitutionsLink", view::LinkPlain);
     }

@@ -67,8 +67,8 @@ ScreenWindow::ScreenWindow(view::ScreenLayout layout, HWND owner, bool appWindow
     RegisterScreenClass();
     DWORD exStyle = appWindow ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (layout_.stayOnTop) exStyle |= WS_EX_TOPMOST;
-    hwnd_ = CreateWindowExW(exStyle, kClassName, Wide(layout_.title).c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                            1, 1, owner, nullptr, GetModuleHandleW(nullptr), this);
+    hwnd_ = CreateWindowExW(exStyle, kClassName, Wide(layout_.title).c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1, 1,
+                            owner, nullptr, GetModuleHandleW(nullptr), this);
     for (const view::Control& c : layout_.controls) AddControl(c);
 }
 
@@ -235,9 +235,9 @@ void ScreenWindow::SetRowText(std::string_view list, int row, const std::wstring
     SendMessageW(item->list, LB_INSERTSTRING, WPARAM(row), reinterpret_cast<LPARAM>(text.c_str()));
     if (selected >= 0) Select(list, selected);
     if (OnShown) {
-        std::string utf8(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0,
-                                                         nullptr, nullptr)),
-                         '\0');
+        std::string utf8(
+            std::size_t(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr)),
+            '\0');
         WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), utf8.data(), int(utf8.size()), nullptr,
                             nullptr);
         OnShown(std::string(layout_.name) + " " + std::string(list) + " row " + std::to_string(row + 1) + " text " +
@@ -438,8 +438,7 @@ LRESULT CALLBACK ScreenWindow::ListProcEntry(HWND hwnd, UINT message, WPARAM w, 
     auto* self = static_cast<ScreenWindow*>(GetPropW(hwnd, kListProperty));
     const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self) {
-        if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && self->OnKey &&
-            self->OnKey(UINT(w), (l >> 30) & 1))
+        if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && self->OnKey && self->OnKey(UINT(w), (l >> 30) & 1))
             return 0;
         if (message == WM_MOUSEMOVE && self->OnListHover)
             for (const Item& item : self->items_)

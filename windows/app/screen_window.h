@@ -103,7 +103,7 @@ private:
         bool bold = false;
         bool underline = false;
         view::Colour colour;
-        RECT place{};   // client coordinates at the current zoom
+        RECT place{};  // client coordinates at the current zoom
         HWND list = nullptr;
         HFONT listFont = nullptr;
     };

@@ -1,8 +1,8 @@
 // Reading and writing the settings file.
 #include "settings.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <vector>

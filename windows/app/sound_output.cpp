@@ -43,8 +43,8 @@ bool SoundOutput::Open() {
     format.nBlockAlign = 2;
     format.nAvgBytesPerSec = app::kSoundRate * 2;
     done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!done_ || waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0,
-                              CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    if (!done_ || waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT) !=
+                      MMSYSERR_NOERROR) {
         device_ = nullptr;
         if (done_) CloseHandle(done_);
         done_ = nullptr;
