@@ -53,7 +53,10 @@ start() {
   rm -f "$log"
   "$wine_run" "$exe" --screen-log "$log" "$@" >"$work/out.txt" 2>&1 &
   pid=$!
-  wid=$(window '^Игра$') || fail "no match window ($*)"
+  if ! wid=$(window '^Игра$'); then
+    shot "$shots/no_window.png"
+    fail "no match window ($*): $(grep -v ALSA "$work/out.txt" | head -5; xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  fi
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 }
 # Esc twice: the hint, then the end, with status 0.
@@ -155,12 +158,25 @@ grep -q "substitutionScreen shown" "$log" || fail "clicking Замены did not
 sub=$(window '^Замена игроков$') || fail "no substitution window"
 read -r sx sy sw sh < <(geometry "$sub")
 [ "$sw"x"$sh" = 560x328 ] || fail "the substitution screen is ${sw}x$sh, not 560x328"
-click "$sub" 60 $((16 + 2 + 2 * 26 + 13))   # pitch row 3
-click "$sub" 340 $((16 + 2 + 1 * 26 + 13))  # bench row 2
+# Each click is given again until the screen says it was taken (a busy machine may lose one
+# while the new window comes up).
+for _ in $(seq 10); do
+  click "$sub" 60 $((16 + 2 + 2 * 26 + 13))  # pitch row 3
+  seen "$log" "fieldPlayers selected 3$" 2 && break
+done
+grep -q "fieldPlayers selected 3$" "$log" || fail "a click on pitch row 3 did not select it"
+for _ in $(seq 10); do
+  click "$sub" 340 $((16 + 2 + 1 * 26 + 13))  # bench row 2
+  seen "$log" "bench selected 2$" 2 && break
+done
+grep -q "bench selected 2$" "$log" || fail "a click on bench row 2 did not select it"
 sleep 0.3
 shot "$shots/substitution.png"
-click "$sub" $((2 * 172 + 30)) $((2 * 104 + 12))  # "Заменить"
-seen "$log" "eventBanner word text Замена$" || fail "Заменить did not bring the Замена banner"
+for _ in $(seq 10); do
+  click "$sub" $((2 * 172 + 30)) $((2 * 104 + 12))  # "Заменить"
+  seen "$log" "eventBanner word text Замена$" 2 && break
+done
+grep -q "eventBanner word text Замена$" "$log" || fail "Заменить did not bring the Замена banner"
 seen "$log" "eventBanner shown" || fail "the banner did not come up"
 sleep 0.3
 shot "$shots/banner.png"

@@ -29,10 +29,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Waits (at most 30 seconds) until every wine process of the prefix has ended: before the X
 # server goes, so none of wine's own is left talking to a display that has gone.
 wine_wait() { timeout 30 wineserver -w 2>/dev/null || timeout 30 /usr/lib/wine/wineserver64 -w 2>/dev/null || true; }
-# Waits up to $2 seconds (default 20) for a visible window named $1 (a regular expression); prints its id.
+# Waits up to $2 seconds (default 60: wine starts slowly on a busy machine) for a visible window
+# named $1 (a regular expression); prints its id.
 window() {
   local id
-  id="$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" | head -1)" || return 1
+  id="$(timeout "${2:-60}" xdotool search --sync --onlyvisible --name "$1" | head -1)" || return 1
   echo "$id"
 }
 # The window's place and size: "X Y W H".
@@ -41,9 +42,9 @@ geometry() {
 }
 shot() { import -window root "$1"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
-# Waits up to $3 seconds (default 10) for a line matching $2 (grep -E) in the screen log $1.
+# Waits up to $3 seconds (default 20) for a line matching $2 (grep -E) in the screen log $1.
 seen() {
-  for _ in $(seq $((${3:-10} * 10))); do grep -Eq -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq $((${3:-20} * 10))); do grep -Eq -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
 # Waits up to 20 seconds for the process $1 to end; fails if it does not.

@@ -470,6 +470,13 @@ LRESULT ScreenWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_CTLCOLORLISTBOX: break;  // the system window colour, as designed
+    case WM_COMMAND:
+        if (HIWORD(w) == LBN_SELCHANGE && OnShown)
+            for (const Item& item : items_)
+                if (item.list == reinterpret_cast<HWND>(l))
+                    OnShown(std::string(layout_.name) + " " + std::string(item.design.name) + " selected " +
+                            std::to_string(Selected(item.design.name) + 1));
+        break;
     case WM_SETCURSOR:
         if (LOWORD(l) == HTCLIENT && reinterpret_cast<HWND>(w) == hwnd_) {
             POINT p;
