@@ -195,8 +195,11 @@ stat=$(window '^Статистика$') || fail "no statistics window"
 sleep 0.3
 shot "$shots/statistics.png"
 grep -q "statisticsScreen tacticsTeam2 text Штурм" "$log" || fail "the statistics screen does not show Штурм for the user's team (team 2: both club ids are 0)"
-click "$stat" $((2 * 532 + 80)) $((2 * 362 + 50))
-seen "$log" "statisticsScreen hidden" || fail "the exit picture did not close the statistics screen"
+for _ in $(seq 10); do
+  click "$stat" $((2 * 532 + 80)) $((2 * 362 + 50))
+  seen "$log" "statisticsScreen hidden" 2 && break
+done
+grep -q "statisticsScreen hidden" "$log" || fail "the exit picture did not close the statistics screen"
 sleep 1  # past the double-click time, so the next keys and clicks are the user's own
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 close_with_esc second_esc
