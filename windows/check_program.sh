@@ -195,9 +195,11 @@ stat=$(window '^Статистика$') || fail "no statistics window"
 sleep 0.3
 shot "$shots/statistics.png"
 grep -q "statisticsScreen tacticsTeam2 text Штурм" "$log" || fail "the statistics screen does not show Штурм for the user's team (team 2: both club ids are 0)"
-for _ in $(seq 10); do
+# Given again only after a long wait: the exit picture lies over the match screen's close
+# picture, which a late second click would reach.
+for _ in $(seq 4); do
   click "$stat" $((2 * 532 + 80)) $((2 * 362 + 50))
-  seen "$log" "statisticsScreen hidden" 2 && break
+  seen "$log" "statisticsScreen hidden" 8 && break
 done
 grep -q "statisticsScreen hidden" "$log" || fail "the exit picture did not close the statistics screen"
 sleep 1  # past the double-click time, so the next keys and clicks are the user's own
