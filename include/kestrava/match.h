@@ -60,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrava/chances.h"
 #include "kestrava/events.h"
 #include "kestrava/export.h"
 #include "kestrava/frame.h"
@@ -159,6 +160,10 @@ public:
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
+    // The running commentary so far, from line `firstLine` on: a face that has shown lines
+    // 0..k-1 asks for Commentary(k) and appends what comes (the lines of a match so far are
+    // always the first lines of the lines it has later).
+    std::vector<CommentaryLine> Commentary(std::size_t firstLine = 0) const;
     MatchStatistics Statistics() const;
     // Every player of team 1 or 2's squad (pitch list, then bench) with his figures so far.
     // A team's shots, free kicks, penalties and corners add up to its statistics; its goals
@@ -198,6 +203,22 @@ public:
     // provider); the inputs that came later are not part of it. A close it passes hands back
     // what it handed back then (the provider is not asked). This match is not touched.
     MatchEngine At(std::int64_t ms) const;
+
+    // ---- Chances from the match's futures (kestrava/chances.h) ----------------------------------
+    // The most futures a call plays, and the most threads it plays them on.
+    static constexpr int MaxFutures = 1000000;
+    static constexpr int MaxFutureThreads = 256;
+    // Plays `futures` (1..MaxFutures) copies of the match as it stands to their end, each with
+    // a random stream of its own, on `threads` threads (1..MaxFutureThreads; 0: one per core),
+    // and says what they came to. The same match, moment and count give the same figures on
+    // any number of threads. This match is not touched and no hook or provider is called; a
+    // match seeded from the clock has a seed for its futures of its own, kept with its copies.
+    // Out of range: invalid_argument; from inside the match's own hook: logic_error.
+    FutureChances Chances(int futures, int threads = 0) const;
+    // The figures for the match with `move` made now (a substitution or a tactic change, as
+    // Apply takes it) beside the figures without it, both from the same futures' numbers.
+    // A Close, or a row or tactic out of range: invalid_argument; as Chances otherwise.
+    WhatIfChances WhatIf(const Input& move, int futures, int threads = 0) const;
 
 private:
     struct State;

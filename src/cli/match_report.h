@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/match_events.h"
+#include "view/commentary.h"
 
 namespace kestrava::app {
 
@@ -72,6 +73,8 @@ struct TMatchReport {
     bool complete = false;
     // What happened, in order (engine/match_events.h).
     std::vector<MatchEventRecord> events;
+    // The running commentary of those events (view/commentary.h).
+    std::vector<view::CommentaryLine> commentary;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.

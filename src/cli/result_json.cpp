@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
 #include <utility>
@@ -38,6 +39,34 @@ QJsonValue Count(double value) {
     return value == std::floor(value) && std::fabs(value) < 1e15 ? QJsonValue(qint64(value)) : QJsonValue(value);
 }
 
+// JSON text with every character beyond ASCII written as \uXXXX (UTF-16, as JSON counts),
+// so the object stays ASCII for a host whatever its strings hold; a JSON reader gets the same
+// strings back. Outside strings JSON has no such characters, so escaping them all is sound.
+QByteArray AsciiJson(const QByteArray& json) {
+    const QString text = QString::fromUtf8(json);
+    QByteArray out;
+    out.reserve(json.size() * 2);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            out += char(c.unicode());
+        else
+            out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return out;
+}
+
+// Each line as {"event": index in "events" (null for a milestone of the clock), "minute": 12,
+// "text": "..."}; the text is the commentary's Russian line.
+QByteArray CommentaryJson(const std::vector<view::CommentaryLine>& lines) {
+    QJsonArray array;
+    for (const view::CommentaryLine& l : lines) {
+        QJsonObject o{{QStringLiteral("minute"), l.minute}, {QStringLiteral("text"), QString::fromStdString(l.text)}};
+        o.insert(QStringLiteral("event"), l.milestone ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(l.event)));
+        array.append(o);
+    }
+    return AsciiJson(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
 QJsonArray Pair(const QJsonValue& team1, const QJsonValue& team2) { return QJsonArray{team1, team2}; }
 
 // Qt sorts an object's keys; a host reading the line by eye wants the seed and the result
@@ -48,6 +77,10 @@ public:
         // A lone value is written as the only element of an array, without the brackets.
         const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         text_ += (text_.isEmpty() ? "{\"" : ",\"") + QByteArray(key) + "\":" + text.mid(1, text.size() - 2);
+    }
+    // A value already written as JSON.
+    void AddJson(const char* key, const QByteArray& json) {
+        text_ += (text_.isEmpty() ? "{\"" : ",\"") + QByteArray(key) + "\":" + json;
     }
     QByteArray Done() const { return text_.isEmpty() ? QByteArray("{}") : text_ + '}'; }
 
@@ -91,6 +124,8 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
     o.Add("events", EventsJson(r.events));
+    // Last, so that a reader of the keys before it sees them as they always were.
+    o.AddJson("commentary", CommentaryJson(r.commentary));
     return o.Done();
 }
 

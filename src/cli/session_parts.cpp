@@ -93,6 +93,7 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
     report->tactic1 = m.Tactic1;
     report->tactic2 = m.Tactic2;
     report->events = m.Events;
+    report->commentary = view::Commentary(m);
 
     report->finalGoals1 = m.FinalGoals1;
     report->finalGoals2 = m.FinalGoals2;

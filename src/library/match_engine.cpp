@@ -6,6 +6,7 @@
 #include "kestrava/match.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 
 #include "engine/closing_rule.h"
 #include "engine/flow.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/match_events.h"
 #include "engine/match_file.h"
@@ -24,6 +26,7 @@
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
+#include "view/commentary.h"
 
 namespace kestrava {
 
@@ -38,6 +41,8 @@ static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds ev
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
 static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
               int(SquadIssue::Part::Pitch) == int(SquadError::Part::Pitch));
+static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures &&
+              MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
 
 // A hook or provider with the lock that makes its calls take turns: shared by a match and
@@ -166,6 +171,9 @@ struct MatchEngine::State {
     std::shared_ptr<const Match> start;
     bool closing = false;  // RunToEnd's or CloseAt's closing has been put on the timeline
     int closeAt = 0;       // the minute CloseAt closes at; 0: RunToEnd's rule
+    // The seed the futures of a match seeded from the clock are derived from (a seeded
+    // match's are derived from its seed): taken from the clock once, kept with every copy.
+    std::uint64_t clockFuturesSeed = 0;
 
     // Not part of the match's value: a copy starts with neither.
     // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
@@ -184,7 +192,8 @@ struct MatchEngine::State {
           random(o.random),
           start(o.start),
           closing(o.closing),
-          closeAt(o.closeAt) {}
+          closeAt(o.closeAt),
+          clockFuturesSeed(o.clockFuturesSeed) {}
     State& operator=(const State&) = delete;
 
     // The provider as the flow calls it: the host's (taking turns with copies), else the
@@ -310,6 +319,8 @@ struct MatchEngine::State {
         }
     }
 
+    std::uint64_t FuturesSeed() const { return m.Rng.Seeded ? m.Rng.SeedValue : clockFuturesSeed; }
+
     void RethrowFailure() {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
     }
@@ -399,6 +410,8 @@ MatchEngine::MatchEngine(const HostValues& values) {
     CheckValues(values);
     state_ = std::make_unique<State>();
     UseClockSeed(state_->m.Rng);
+    state_->clockFuturesSeed =
+        FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     state_->Start(values);
 }
 
@@ -642,6 +655,13 @@ std::vector<Event> MatchEngine::Events() const {
     return events;
 }
 
+std::vector<CommentaryLine> MatchEngine::Commentary(std::size_t firstLine) const {
+    std::vector<CommentaryLine> lines;
+    for (view::CommentaryLine& l : view::Commentary(Read("Commentary").m, firstLine))
+        lines.push_back({l.minute, l.event, EventKind(int(l.kind)), l.milestone, std::move(l.text)});
+    return lines;
+}
+
 MatchStatistics MatchEngine::Statistics() const {
     const Match& m = Read("Statistics").m;
     MatchStatistics s;
@@ -837,6 +857,83 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
     m.Flow.providerAnswers.resize(
         std::min(m.Flow.providerAnswers.size(), static_cast<std::size_t>(m.Flow.providerRequests)));
     return MatchEngine(std::move(state));
+}
+
+namespace {
+
+void CheckFutures(const char* call, int futures, int threads) {
+    if (futures < 1 || futures > MatchEngine::MaxFutures)
+        throw std::invalid_argument(Named(
+            call, "futures are 1.." + std::to_string(MatchEngine::MaxFutures) + ", not " + std::to_string(futures)));
+    if (threads < 0 || threads > MatchEngine::MaxFutureThreads)
+        throw std::invalid_argument(Named(call, "threads are 0 (one per core) .." +
+                                                    std::to_string(MatchEngine::MaxFutureThreads) + ", not " +
+                                                    std::to_string(threads)));
+}
+
+FutureChances ChancesOf(const FutureTally& t) {
+    FutureChances c;
+    c.futures = t.futures;
+    c.timeMs = t.time;
+    c.minute = t.minute;
+    c.goals1 = t.goalsNow1;
+    c.goals2 = t.goalsNow2;
+    c.cup = t.cup;
+    if (t.futures <= 0) return c;
+    const double n = t.futures;
+    c.team1Wins = t.wins1 / n;
+    c.draw = t.draws / n;
+    c.team2Wins = t.wins2 / n;
+    c.team1Through = t.through1 / n;
+    c.team2Through = t.through2 / n;
+    c.extraTime = t.extraTime / n;
+    c.decidedOnClosing = t.decidedOnClosing / n;
+    c.expectedGoals1 = double(t.goals1 - std::int64_t(t.goalsNow1) * t.futures) / n;
+    c.expectedGoals2 = double(t.goals2 - std::int64_t(t.goalsNow2) * t.futures) / n;
+    c.scores.reserve(t.scores.size());
+    for (const ScoreCount& sc : t.scores) c.scores.push_back({sc.goals1, sc.goals2, sc.futures, sc.futures / n});
+    return c;
+}
+
+}  // namespace
+
+FutureChances MatchEngine::Chances(int futures, int threads) const {
+    const State& s = Read("Chances");
+    CheckFutures("Chances", futures, threads);
+    // Inside a hook the match stands in the middle of a tick.
+    if (s.busy) throw std::logic_error(Named("Chances", "a match's futures cannot be played from inside its own hook"));
+    return ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+}
+
+WhatIfChances MatchEngine::WhatIf(const Input& move, int futures, int threads) const {
+    const State& s = Read("WhatIf");
+    CheckFutures("WhatIf", futures, threads);
+    if (s.busy) throw std::logic_error(Named("WhatIf", "a match's futures cannot be played from inside its own hook"));
+    switch (move.kind) {
+    case Input::Kind::Substitution:
+        if (move.pitchRow < 1 || move.pitchRow > TeamSheet::PitchRows || move.benchRow < 1 ||
+            move.benchRow > TeamSheet::BenchRows)
+            throw std::invalid_argument(
+                Named("WhatIf", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                    std::to_string(move.pitchRow) + " and " + std::to_string(move.benchRow)));
+        break;
+    case Input::Kind::ChangeTactic:
+        if (!IsTactic(int(move.tactic)))
+            throw std::invalid_argument(
+                Named("WhatIf", "tactic " + std::to_string(int(move.tactic)) + " is not a tactic (0..3)"));
+        break;
+    case Input::Kind::Close:
+        throw std::invalid_argument(Named("WhatIf", "a what-if is a substitution or a tactic change, not a close"));
+    default: throw std::invalid_argument(Named("WhatIf", "input kind " + std::to_string(int(move.kind)) + " is none"));
+    }
+    // The move made on a copy, as Apply makes it; at the same moment, so the futures' numbers
+    // give both the same streams.
+    MatchEngine moved(*this);
+    WhatIfChances w;
+    w.outcome = moved.Apply(move);
+    w.without = ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+    w.with = ChancesOf(PlayFutures(moved.state_->m, moved.state_->FuturesSeed(), futures, threads));
+    return w;
 }
 
 }  // namespace kestrava
