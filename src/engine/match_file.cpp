@@ -260,7 +260,8 @@ private:
         std::size_t words = 3;
         if (w[0] == "substitution") {
             kind = ActionKind::Substitution;
-            words = 5;
+            // A host's substitution for the team other than the user's names that team last.
+            words = w.size() == 6 ? 6 : 5;
         } else if (w[0] == "close") {
             kind = ActionKind::Close;
         } else if (w[0] == "stop") {
@@ -277,7 +278,7 @@ private:
         }
         if (w.size() != words)
             return Cat({"'", w[0], "' takes ", std::to_string(words - 1),
-                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
+                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row (and a team)"
                         : kind == ActionKind::Tactic     ? " values: time, order, team, tactic"
                                                          : " numbers: time, order"});
         if (closed_) return "nothing may follow a close but 'end'";
@@ -308,6 +309,11 @@ private:
             if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
             a.pitchRow = static_cast<std::int32_t>(*row);
             a.benchRow = static_cast<std::int32_t>(*bench);
+            if (w.size() == 6) {
+                const std::optional<std::uint64_t> team = Number(w[5], 2);
+                if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[5])});
+                a.team = static_cast<std::int32_t>(*team);
+            }
         } else if (kind == ActionKind::Tactic) {
             const std::optional<std::uint64_t> team = Number(w[3], 2);
             if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[3])});
@@ -354,7 +360,8 @@ std::string WriteMatchFile(const MatchFile& file) {
     for (const UserAction& a : file.actions) {
         text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
         if (a.kind == ActionKind::Substitution)
-            text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)});
+            text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)}) +
+                    (a.team != 0 ? " " + std::to_string(a.team) : std::string());
         if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.team), " ", TacticName(a.tactic)});
         text += "\n";
     }

@@ -18,6 +18,7 @@
 #include "engine/host_values.h"
 #include "engine/match_events.h"
 #include "engine/match_file.h"
+#include "engine/players.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
 #include "engine/restarts.h"
@@ -38,6 +39,8 @@ constexpr int CloseByRule = 1;
 
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
+static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
+              int(SquadIssue::Part::Pitch) == int(SquadError::Part::Pitch));
 static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures &&
               MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
@@ -78,7 +81,64 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
+// The engine's squad of a host's, or the fault that keeps it off the pitch (a rating beyond
+// what CheckSquad can be shown, said as it says it).
+TeamSquad EngineSquad(const Squad& squad, int team, std::string& fault, SquadError& where) {
+    TeamSquad t;
+    t.name = squad.name;
+    const auto player = [&](const Player& p, const char* list, std::size_t row) {
+        SquadPlayer q;
+        q.id = p.id;
+        q.name = p.name;
+        q.number = p.number;
+        const int values[RatingCount] = {p.ratings.pace,       p.ratings.ballControl, p.ratings.passing,
+                                         p.ratings.shooting,   p.ratings.tackling,    p.ratings.discipline,
+                                         p.ratings.goalkeeping};
+        for (int k = 0; k < RatingCount; ++k) {
+            if ((values[k] < 0 || values[k] > 255) && fault.empty()) {
+                where.team = team;
+                where.part = list[0] == 'p' ? SquadError::Part::Pitch : SquadError::Part::Bench;
+                where.row = int(row + 1);
+                where.field = "rating \"" + std::string(RatingKey(k)) + "\"";
+                fault = "team " + std::to_string(team) + ", " + list + " row " + std::to_string(row + 1) +
+                        ", rating \"" + std::string(RatingKey(k)) + "\": " + std::to_string(values[k]) +
+                        " is out of range; ratings are whole numbers 1..99";
+            }
+            q.ratings.value[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(values[k] < 0 || values[k] > 255 ? 0 : values[k]);
+        }
+        return q;
+    };
+    for (std::size_t k = 0; k < squad.pitch.size(); ++k) t.pitch.push_back(player(squad.pitch[k], "pitch", k));
+    for (std::size_t k = 0; k < squad.bench.size(); ++k) t.bench.push_back(player(squad.bench[k], "bench", k));
+    return t;
+}
+
 }  // namespace
+
+std::optional<SquadIssue> SquadFault(const Squad& squad, int team) {
+    SquadIssue issue;
+    issue.team = team;
+    if (team != 1 && team != 2) {
+        issue.team = 0;
+        issue.message = "team " + std::to_string(team) + ": there are teams 1 and 2";
+        return issue;
+    }
+    std::string fault;
+    SquadError where;
+    const TeamSquad t = EngineSquad(squad, team, fault, where);
+    if (fault.empty()) {
+        const auto e = CheckSquad(t, team);
+        if (!e) return std::nullopt;
+        where = *e;
+        fault = e->message;
+    }
+    issue.part = SquadIssue::Part(int(where.part));
+    issue.row = where.row;
+    issue.field = where.field;
+    issue.message = fault;
+    return issue;
+}
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
 int VersionNumber() { return KESTRAVA_VERSION_NUMBER; }
@@ -232,15 +292,31 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}) {
+    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr) {
         values = v;
         CreateFlow(m);
+        if (squads) GiveSquads(*squads);
         // Declared as the program declares its matches.
         DeclareMatch(m, v);
         SetScript(m, std::move(script));
         Observer o(*this, false);
         ShowMatch(m, o);
         start = std::make_shared<const Match>(m);
+    }
+
+    // The host's squads, before the match is shown: a fault is the constructor's
+    // invalid_argument, naming the place.
+    void GiveSquads(const Squads& squads) {
+        const std::optional<Squad>* teams[2] = {&squads.team1, &squads.team2};
+        for (int team = 1; team <= 2; ++team) {
+            if (!*teams[team - 1]) continue;
+            std::string fault;
+            SquadError where;
+            const TeamSquad t = EngineSquad(**teams[team - 1], team, fault, where);
+            if (fault.empty())
+                if (auto e = SetSquad(m, team, t)) fault = e->message;
+            if (!fault.empty()) throw std::invalid_argument(Named("MatchEngine", fault));
+        }
     }
 
     std::uint64_t FuturesSeed() const { return m.Rng.Seeded ? m.Rng.SeedValue : clockFuturesSeed; }
@@ -337,6 +413,14 @@ MatchEngine::MatchEngine(const HostValues& values) {
     state_->clockFuturesSeed =
         FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     state_->Start(values);
+}
+
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads) {
+    CheckValues(values);
+    CheckSeed(seed);
+    state_ = std::make_unique<State>();
+    SetRandomSeed(state_->m.Rng, seed);
+    state_->Start(values, {}, &squads);
 }
 
 MatchEngine::MatchEngine(const MatchEngine& other) {
@@ -490,6 +574,33 @@ InputOutcome MatchEngine::Apply(const Input& input) {
     throw std::invalid_argument(Named("Apply", "input kind " + std::to_string(int(input.kind)) + " is none"));
 }
 
+InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
+    State& s = Use("Substitute");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Substitute", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+        throw std::invalid_argument(Named("Substitute", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                                            std::to_string(pitchRow) + " and " + std::to_string(benchRow)));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    return RaiseSubstitution(m, pitchRow, benchRow, team) ? InputOutcome::Taken : InputOutcome::MatchFinished;
+}
+
+InputOutcome MatchEngine::PlayTactic(int team, Tactic tactic) {
+    State& s = Use("PlayTactic");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PlayTactic", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (!IsTactic(int(tactic)))
+        throw std::invalid_argument(
+            Named("PlayTactic", "tactic " + std::to_string(int(tactic)) + " is not a tactic (0..3)"));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    ChangeTactic(m, team, int(tactic));
+    return InputOutcome::Taken;
+}
+
 Phase MatchEngine::CurrentPhase() const {
     const Match& m = Read("CurrentPhase").m;
     if (m.Flow.closed) return Phase::Closed;
@@ -572,6 +683,83 @@ MatchStatistics MatchEngine::Statistics() const {
     return s;
 }
 
+std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
+    const Match& m = Read("Players").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Players", "there are teams 1 and 2, not " + std::to_string(team)));
+    std::vector<PlayerStatistics> players;
+    const int size = SquadSize(m, team);
+    players.reserve(static_cast<std::size_t>(size));
+    for (int member = 0; member < size; ++member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        PlayerStatistics p;
+        p.team = team;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        p.onPitch = EntityOf(m, team, member) != 0;
+        p.goals = f.goals;
+        p.ownGoals = f.ownGoals;
+        p.shots = f.shots;
+        p.foulsCommitted = f.foulsCommitted;
+        p.foulsSuffered = f.foulsSuffered;
+        p.freeKicks = f.freeKicks;
+        p.penalties = f.penalties;
+        p.corners = f.corners;
+        p.touches = f.touches;
+        p.minutes = f.minutes;
+        p.substitutedOn = f.substitutedOn;
+        p.substitutedOff = f.substitutedOff;
+        p.distancePixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        p.distanceMetres = DistanceMetres(f);
+        players.push_back(std::move(p));
+    }
+    return players;
+}
+
+std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
+    const Match& m = Read("Lineup").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
+    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    std::vector<LineupPlace> sheet;
+    const auto place = [&](LineupPlace::Where where, int row, int member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        LineupPlace p;
+        p.where = where;
+        p.row = row;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        sheet.push_back(std::move(p));
+    };
+    for (int row = 1; row <= PitchPlayers; ++row) place(LineupPlace::Where::Pitch, row, t.pitch[std::size_t(row - 1)]);
+    for (int row = 1; row <= t.benchCount; ++row) {
+        const int member = t.bench[std::size_t(row - 1)];
+        const bool off = t.figures[std::size_t(member)].substitutedOff > 0;
+        place(off ? LineupPlace::Where::CameOff : LineupPlace::Where::Bench, row, member);
+    }
+    return sheet;
+}
+
+MatchState MatchEngine::CurrentState() const {
+    const Match& m = Read("CurrentState").m;
+    MatchState s;
+    s.tick = m.Flow.ticks;
+    s.matchEvent = m.MatchEvent;
+    s.playPhase = m.PlayPhase;
+    s.ballHolder = m.BallHolder;
+    s.minute = m.MatchMinute;
+    for (int i = 1; i <= EntityCount; ++i) {
+        const TEntity& e = m.Entities[std::size_t(i)];
+        s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
+    }
+    return s;
+}
+
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
@@ -614,6 +802,10 @@ std::string MatchEngine::ToMatchFile() const {
     const State& s = Read("ToMatchFile");
     if (!s.m.Rng.Seeded)
         throw std::logic_error(Named("ToMatchFile", "a match seeded from the clock cannot be saved: give it a seed"));
+    if (HostSquad(s.m, 1) || HostSquad(s.m, 2))
+        throw std::logic_error(Named("ToMatchFile",
+                                     "a match with a host's squad cannot be saved: match files do not "
+                                     "carry squads yet"));
     MatchFile file;
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
