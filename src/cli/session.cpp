@@ -160,6 +160,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         report->provider = options.provider;
         report->complete = !options.headless || report->ended || driver.closedByRule;
         FillReport(m, header, m.Flow.providerRequests, report);
+        report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();
