@@ -131,7 +131,6 @@ void TSessionDriver::FrameDue(Match& m) {
 void TSessionDriver::TickMoved(Match& m) {
     ++ticks;
     if (trace_.IsOpen()) trace_.Write(m, ticks);
-    if (options_.chances > 0) CountChances(m);
     // A headless run never waits in Qt's event loop, so a stop signal is looked for once a
     // tick, after the tick is logged: the match closes as from outside, a banner with it.
     if (StopRequested() && !m.Flow.closed) {
@@ -212,8 +211,8 @@ bool TSessionDriver::Failed(const char* option, const QString& message) {
     return false;
 }
 
-// The futures are played from the tick just logged, once a minute of the clock, until the
-// match has closed (after the walk-off the clock stands still); the match is only read.
+// Once a minute of the clock, until the match has closed (after the walk-off the clock stands
+// still); the match is only read.
 void TSessionDriver::CountChances(const Match& m) {
     if (m.Flow.closed || m.Flow.shownMinute == chancesMinute_) return;
     chancesMinute_ = m.Flow.shownMinute;

@@ -50,6 +50,9 @@ public:
     bool closedByRule = false;  // the closing rule has clicked the close picture
     // What the match's futures said at each new minute of its clock (with options' chances).
     std::vector<TChancesPoint> chances;
+    // Plays the futures when the clock shows a minute it has not been played at yet (between
+    // two steps of the match: the session's headless loop calls it).
+    void CountChances(const Match& m);
 
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
@@ -62,7 +65,6 @@ public:
 private:
     bool Failed(const char* option, const QString& message);
     void Sample(const Match& m);
-    void CountChances(const Match& m);
 
     const TSessionOptions& options_;
     ResultProvider provider_;
