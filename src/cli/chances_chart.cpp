@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <algorithm>
 
-
 namespace kestrava::app {
 
 namespace {

@@ -35,13 +35,13 @@ struct TFigure {
 
 // What the match's futures said at one minute of it (--chances).
 struct TChancesPoint {
-    int minute = 0;            // the clock shown then
+    int minute = 0;              // the clock shown then
     int goals1 = 0, goals2 = 0;  // the score shown then
     int futures = 0;
     double team1 = 0, draw = 0, team2 = 0;  // shares by the score at the end of play
     bool cup = false;
     double through1 = 0, through2 = 0, decidedOnClosing = 0;  // a cup tie
-    double expectedGoals1 = 0, expectedGoals2 = 0;  // goals still to come, mean over the futures
+    double expectedGoals1 = 0, expectedGoals2 = 0;            // goals still to come, mean over the futures
 };
 
 struct TMatchReport {

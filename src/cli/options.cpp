@@ -493,12 +493,13 @@ QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
 // No output may overwrite another, nor the match file being played: the same file however it
 // is spelt (another path to it, a link), refused before anything is written.
 QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
-    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &reading.tracePath},
-                                                          {QStringLiteral("--record"), &reading.recordPath},
-                                                          {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &reading.highlightsPath},
-                                                          {QStringLiteral("--save-match"), &reading.saveMatchPath},
-                                                          {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
+    const std::pair<QString, const QString*> outputs[] = {
+        {QStringLiteral("--trace"), &reading.tracePath},
+        {QStringLiteral("--record"), &reading.recordPath},
+        {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
+        {QStringLiteral("--highlights"), &reading.highlightsPath},
+        {QStringLiteral("--save-match"), &reading.saveMatchPath},
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;

@@ -41,9 +41,9 @@ TEST(ChancesTimeline, OneEntryPerMinuteBesideAnUnchangedMatch) {
         const QString chancesTrace = dir.filePath(QStringLiteral("chances.csv"));
         const QString chart = dir.filePath(QStringLiteral("chart.png"));
         const TRun plain = RunLine(QStringList{"--headless", "--json", "--trace", plainTrace} + c.host);
-        const TRun withChances = RunLine(QStringList{"--headless", "--json", "--trace", chancesTrace, "--chances", "40",
-                                                     "--chances-chart", chart} +
-                                         c.host);
+        const TRun withChances = RunLine(
+            QStringList{"--headless", "--json", "--trace", chancesTrace, "--chances", "40", "--chances-chart", chart} +
+            c.host);
         ASSERT_EQ(plain.code, 0) << name << plain.err.toStdString();
         ASSERT_EQ(withChances.code, 0) << name << withChances.err.toStdString();
 
@@ -86,9 +86,9 @@ TEST(ChancesTimeline, OneEntryPerMinuteBesideAnUnchangedMatch) {
             EXPECT_EQ(e.contains(QStringLiteral("through")), c.cup) << name;
             if (c.cup) {
                 const QJsonArray through = e[QStringLiteral("through")].toArray();
-                EXPECT_NEAR(through[0].toDouble() + through[1].toDouble() +
-                                e[QStringLiteral("decided_on_closing")].toDouble(),
-                            1.0, 1e-3)
+                EXPECT_NEAR(
+                    through[0].toDouble() + through[1].toDouble() + e[QStringLiteral("decided_on_closing")].toDouble(),
+                    1.0, 1e-3)
                     << name << " minute " << k;
             }
         }

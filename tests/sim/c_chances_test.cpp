@@ -136,8 +136,7 @@ TEST(CChances, BadValuesAreRefusedWithAStatusAndAMessage) {
         {"kestrava_what_if_substitution",
          [](kestrava_match* x) { return kestrava_what_if_substitution(x, 1, 5, 10, 0, nullptr, &a, &b); }, "5"},
         {"kestrava_what_if_substitution",
-         [](kestrava_match* x) { return kestrava_what_if_substitution(x, 1, 1, 10, 0, nullptr, nullptr, &b); },
-         "NULL"},
+         [](kestrava_match* x) { return kestrava_what_if_substitution(x, 1, 1, 10, 0, nullptr, nullptr, &b); }, "NULL"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.run(m), KESTRAVA_INVALID_ARGUMENT) << c.call << " " << c.says;
