@@ -605,6 +605,69 @@ KESTRAVA_API kestrava_status kestrava_player_figures_get(const kestrava_match* m
  * 2's squad, into the caller's buffer. */
 KESTRAVA_API kestrava_status kestrava_player_name(const kestrava_match* match, int32_t team, int32_t member,
                                                   char* buffer, size_t size, size_t* length);
+/* ---- Chances from the match's futures -------------------------------------------------------
+ * N copies of the match as it stands, each played on unseen to its end with a random stream of
+ * its own (docs/chances.md): the same match, moment and N give the same figures on any number
+ * of threads. The match itself is only read: nothing of it changes and no callback is called. */
+
+/* One final score the futures came to. */
+typedef struct kestrava_score_chance {
+    int32_t goals1;
+    int32_t goals2;
+    int32_t futures;  /* how many futures ended with it */
+    int32_t reserved; /* 0 */
+    double share;     /* futures / kestrava_chances.futures */
+} kestrava_score_chance;
+
+enum { KESTRAVA_CHANCES_SCORES = 8 };
+
+typedef struct kestrava_chances {
+    int32_t futures;  /* how many were played */
+    int32_t minute;   /* the clock shown at the moment they start from */
+    int64_t time_ms;  /* that moment (kestrava_now) */
+    int32_t goals1;   /* the score shown then */
+    int32_t goals2;
+    int32_t cup;      /* 1: a cup tie */
+    int32_t reserved; /* 0 */
+    /* Shares (0..1) by the score at the end of play (a cup tie after extra time, if it comes to
+     * that): team 1 ahead, level, team 2 ahead. */
+    double team1_wins;
+    double draw;
+    double team2_wins;
+    /* A cup tie: through on the pitch, or decided by the result provider on closing (the three
+     * add up to 1); 0 in a league match. */
+    double team1_through;
+    double team2_through;
+    double decided_on_closing; /* also a match nobody watches, a league match closed early */
+    double extra_time;         /* a cup tie that goes (or went) into extra time */
+    double expected_goals1;    /* goals still to come, the mean over the futures */
+    double expected_goals2;
+    /* The most frequent final scores, the most frequent first (equally frequent: fewer goals
+     * first, then team 1's more); score_count of them (at most KESTRAVA_CHANCES_SCORES), the
+     * rest of the array zero. */
+    int32_t score_count;
+    int32_t reserved2; /* 0 */
+    kestrava_score_chance scores[KESTRAVA_CHANCES_SCORES];
+} kestrava_chances;
+
+/* `futures` 1..1000000 and `threads` 0 (every core) to 256, else KESTRAVA_INVALID_ARGUMENT with
+ * the message naming the value; `chances` NULL: KESTRAVA_INVALID_ARGUMENT. From the match's own
+ * callback: KESTRAVA_REENTERED. */
+KESTRAVA_API kestrava_status kestrava_chances_get(const kestrava_match* match, int32_t futures, int32_t threads,
+                                                  kestrava_chances* chances);
+/* What-ifs: the figures with a move the user could make now (`with`) beside those without it
+ * (`without`), played with the same futures' numbers. `outcome` (may be NULL) receives what
+ * kestrava_change_tactic / kestrava_substitute would answer now (KESTRAVA_INPUT_*); a move not
+ * taken changes nothing and `with` equals `without`. Values out of range (a tactic, a row, the
+ * counts as above) and NULL for `without` or `with`: KESTRAVA_INVALID_ARGUMENT. The match is
+ * only read: the move is made on copies. */
+KESTRAVA_API kestrava_status kestrava_what_if_tactic(const kestrava_match* match, int32_t tactic, int32_t futures,
+                                                     int32_t threads, int32_t* outcome, kestrava_chances* without,
+                                                     kestrava_chances* with);
+KESTRAVA_API kestrava_status kestrava_what_if_substitution(const kestrava_match* match, int32_t pitch_row,
+                                                           int32_t bench_row, int32_t futures, int32_t threads,
+                                                           int32_t* outcome, kestrava_chances* without,
+                                                           kestrava_chances* with);
 
 #ifdef __cplusplus
 }

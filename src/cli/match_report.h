@@ -34,6 +34,17 @@ struct TFigure {
     QString team2;
 };
 
+// What the match's futures said at one minute of it (--chances).
+struct TChancesPoint {
+    int minute = 0;              // the clock shown then
+    int goals1 = 0, goals2 = 0;  // the score shown then
+    int futures = 0;
+    double team1 = 0, draw = 0, team2 = 0;  // shares by the score at the end of play
+    bool cup = false;
+    double through1 = 0, through2 = 0, decidedOnClosing = 0;  // a cup tie
+    double expectedGoals1 = 0, expectedGoals2 = 0;            // goals still to come, mean over the futures
+};
+
 struct TMatchReport {
     bool ended = false;   // the walk-off finished (code 101) before the screen closed
     int finalGoals1 = 0;  // the result handed back on closing
@@ -75,6 +86,8 @@ struct TMatchReport {
     std::vector<MatchEventRecord> events;
     // The running commentary of those events (view/commentary.h).
     std::vector<view::CommentaryLine> commentary;
+    // With --chances: what the match's futures said once a minute (empty without it).
+    std::vector<TChancesPoint> chances;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.

@@ -17,6 +17,7 @@
 #include "cli/match_files.h"
 #include "cli/session_options.h"
 #include "cli/version.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/tactics.h"
 #include "platform/output_file.h"
@@ -383,6 +384,20 @@ const std::vector<TOption>& Options() {
                         "those options cannot be given with it."),
          FilePath(&TReading::replayPath),
          24},
+        {{QStringLiteral("chances")},
+         QStringLiteral("N"),
+         QStringLiteral("With --headless: at every new minute of the clock play N of the match's possible "
+                        "futures (1 to %1; 1000 is a good choice) and add what they say to the JSON: a chances "
+                        "key with each minute's shares of team 1 winning, a draw and team 2 winning, and each "
+                        "team's expected goals still to come. The match itself is the same with or without it.")
+             .arg(MaxFutures),
+         WholeNumber(1, MaxFutures, [](TReading& r, std::uint64_t v) { r.chances = int(v); }),
+         26},
+        {{QStringLiteral("chances-chart")},
+         QStringLiteral("FILE"),
+         QStringLiteral("With --chances: draw the match's chances minute by minute as a PNG picture."),
+         FilePath(&TReading::chancesChartPath),
+         27},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
     return options;
@@ -415,6 +430,13 @@ const std::vector<TRule>& Rules() {
                         "one result with --json when it closes).")},
         {QStringLiteral("jobs"), WithoutHeadless,
          QStringLiteral("--jobs needs --headless: the window shows one match.")},
+        {QStringLiteral("chances"), WithoutHeadless,
+         QStringLiteral("--chances needs --headless: the window shows the chances with its own key.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.chances == 0; },
+         QStringLiteral("--chances-chart needs --chances N: the chart draws the futures it plays.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.matches > 1; },
+         QStringLiteral("--chances-chart holds one match: it cannot be used with --matches above 1 (pick the match "
+                        "with --seed).")},
         // Once the last of the outputs that hold one match has been read.
         {QStringLiteral("soundtrack"),
          [](bool, const TReading& r) {
@@ -471,11 +493,13 @@ QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
 // No output may overwrite another, nor the match file being played: the same file however it
 // is spelt (another path to it, a link), refused before anything is written.
 QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
-    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &reading.tracePath},
-                                                          {QStringLiteral("--record"), &reading.recordPath},
-                                                          {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &reading.highlightsPath},
-                                                          {QStringLiteral("--save-match"), &reading.saveMatchPath}};
+    const std::pair<QString, const QString*> outputs[] = {
+        {QStringLiteral("--trace"), &reading.tracePath},
+        {QStringLiteral("--record"), &reading.recordPath},
+        {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
+        {QStringLiteral("--highlights"), &reading.highlightsPath},
+        {QStringLiteral("--save-match"), &reading.saveMatchPath},
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;

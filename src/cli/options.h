@@ -54,6 +54,10 @@ struct TCommandLine {
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
     std::optional<MatchFile> replay;
+    // --chances N: futures played once a minute for the JSON's chances timeline (0: none);
+    // --chances-chart: a PNG of that timeline.
+    int chances = 0;
+    QString chancesChartPath;
 };
 
 // Limits of the host values.

@@ -88,6 +88,29 @@ private:
     QByteArray text_;
 };
 
+// Shares and goals to four places: the figures are counts of futures, and more digits would
+// only be noise in the line.
+QJsonValue Rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
+
+QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
+    QJsonArray array;
+    for (const TChancesPoint& c : points) {
+        QJsonObject o{{QStringLiteral("minute"), c.minute},
+                      {QStringLiteral("score"), Pair(c.goals1, c.goals2)},
+                      {QStringLiteral("futures"), c.futures},
+                      {QStringLiteral("team1"), Rounded(c.team1)},
+                      {QStringLiteral("draw"), Rounded(c.draw)},
+                      {QStringLiteral("team2"), Rounded(c.team2)},
+                      {QStringLiteral("expected_goals"), Pair(Rounded(c.expectedGoals1), Rounded(c.expectedGoals2))}};
+        if (c.cup) {
+            o.insert(QStringLiteral("through"), Pair(Rounded(c.through1), Rounded(c.through2)));
+            o.insert(QStringLiteral("decided_on_closing"), Rounded(c.decidedOnClosing));
+        }
+        array.append(o);
+    }
+    return array;
+}
+
 }  // namespace
 
 QString FigureKey(int index) {
@@ -126,6 +149,7 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("events", EventsJson(r.events));
     // Last, so that a reader of the keys before it sees them as they always were.
     o.AddJson("commentary", CommentaryJson(r.commentary));
+    if (!r.chances.empty()) o.Add("chances", ChancesJson(r.chances));
     return o.Done();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/host_values.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
+#include "engine/user_actions.h"
 #include "host/host_checks.h"
 #include "host/host_hooks.h"
 #include "screens/event_banner.h"
@@ -112,6 +113,29 @@ void CloseMatchFromOutside() {
         if (screen && screen->Showing()) screen->Close();
 }
 
+namespace {
+
+// RunUntilIdle, with the match's futures played between two of its steps whenever the clock
+// has come to a new minute: the moment MatchEngine::AdvanceToMinute stops at, so the figures
+// are the ones a host asking there is given.
+void RunCountingChances(Match& m, TSessionDriver& driver) {
+    driver.CountChances(m);
+    while (FlowRunning(m)) {
+        if (m.Time.Empty()) {
+            PlayRestOfScript(m, driver);
+            if (!FlowRunning(m)) return;
+            if (!m.Time.Empty()) continue;
+            driver.Idle(m);
+            if (!FlowRunning(m) || m.Time.Empty()) return;
+            continue;
+        }
+        RunNext(m, driver);
+        driver.CountChances(m);
+    }
+}
+
+}  // namespace
+
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
     // Values that mean nothing (a tactic code 7) are refused before anything starts.
     if (options.host) {
@@ -149,7 +173,10 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);
-        RunUntilIdle(m, driver);
+        if (options.chances > 0)
+            RunCountingChances(m, driver);
+        else
+            RunUntilIdle(m, driver);
     } else {
         PlayInWindows(m, driver, options);
     }
@@ -160,6 +187,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         report->provider = options.provider;
         report->complete = !options.headless || report->ended || driver.closedByRule;
         FillReport(m, header, m.Flow.providerRequests, report);
+        report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();

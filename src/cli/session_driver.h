@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cli/session_options.h"
 #include "cli/session_parts.h"
@@ -15,6 +17,7 @@
 #include "media/gif_writer.h"
 #include "media/highlights.h"
 #include "media/soundtrack.h"
+#include "platform/output_file.h"
 
 namespace kestrava::app {
 
@@ -45,6 +48,11 @@ public:
 
     long ticks = 0;
     bool closedByRule = false;  // the closing rule has clicked the close picture
+    // What the match's futures said at each new minute of its clock (with options' chances).
+    std::vector<TChancesPoint> chances;
+    // Plays the futures when the clock shows a minute it has not been played at yet (between
+    // two steps of the match: the session's headless loop calls it).
+    void CountChances(const Match& m);
 
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
@@ -73,6 +81,9 @@ private:
     long frames_ = 0;
     int shotsSoFar_ = 0;
     bool closing_ = false;
+    int chancesMinute_ = -1;  // the last minute the futures were played at
+    TOutputFile chancesChart_;
+    std::uint64_t chartSeed_ = 0;
 };
 
 }  // namespace kestrava::app

@@ -54,6 +54,10 @@ struct TSessionOptions {
     // stop) closes the match there: the headless closing rule then acts only on a match that
     // is not watched.
     std::vector<UserAction> script;
+    // Headless: play this many of the match's futures at every new minute of its clock and
+    // keep what they said in the report (0: none). The match itself is only read.
+    int chances = 0;
+    QString chancesChartPath;  // a PNG of those chances (empty: none)
 };
 
 }  // namespace kestrava::app

@@ -791,3 +791,74 @@ kestrava_status kestrava_state_get(const kestrava_match* match, kestrava_state* 
         return KESTRAVA_OK;
     });
 }
+// ---- Chances from the match's futures ----------------------------------------------------------
+
+namespace {
+
+void PutChances(const kestrava::FutureChances& c, kestrava_chances* out) {
+    kestrava_chances r{};
+    r.futures = c.futures;
+    r.minute = c.minute;
+    r.time_ms = c.timeMs;
+    r.goals1 = c.goals1;
+    r.goals2 = c.goals2;
+    r.cup = c.cup ? 1 : 0;
+    r.team1_wins = c.team1Wins;
+    r.draw = c.draw;
+    r.team2_wins = c.team2Wins;
+    r.team1_through = c.team1Through;
+    r.team2_through = c.team2Through;
+    r.decided_on_closing = c.decidedOnClosing;
+    r.extra_time = c.extraTime;
+    r.expected_goals1 = c.expectedGoals1;
+    r.expected_goals2 = c.expectedGoals2;
+    for (const kestrava::ScoreChance& s : c.scores) {
+        if (r.score_count == KESTRAVA_CHANCES_SCORES) break;
+        kestrava_score_chance& to = r.scores[r.score_count++];
+        to.goals1 = s.goals1;
+        to.goals2 = s.goals2;
+        to.futures = s.futures;
+        to.share = s.share;
+    }
+    *out = r;
+}
+
+kestrava_status WhatIf(const kestrava_match* match, const char* name, const kestrava::Input& move, int32_t futures,
+                       int32_t threads, int32_t* outcome, kestrava_chances* without, kestrava_chances* with) {
+    return Call(match, name, [&] {
+        if (!without || !with) throw std::invalid_argument("the place for the chances is NULL");
+        const kestrava::WhatIfChances w = match->engine.WhatIf(move, futures, threads);
+        PutChances(w.without, without);
+        PutChances(w.with, with);
+        return Outcome(w.outcome, outcome);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+kestrava_status kestrava_chances_get(const kestrava_match* match, int32_t futures, int32_t threads,
+                                     kestrava_chances* chances) {
+    return Call(match, "kestrava_chances_get", [&] {
+        if (!chances) throw std::invalid_argument("the place for the chances is NULL");
+        PutChances(match->engine.Chances(futures, threads), chances);
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_what_if_tactic(const kestrava_match* match, int32_t tactic, int32_t futures,
+                                        int32_t threads, int32_t* outcome, kestrava_chances* without,
+                                        kestrava_chances* with) {
+    return WhatIf(match, "kestrava_what_if_tactic", kestrava::Input::Play(kestrava::Tactic(tactic)), futures,
+                  threads, outcome, without, with);
+}
+
+kestrava_status kestrava_what_if_substitution(const kestrava_match* match, int32_t pitch_row, int32_t bench_row,
+                                              int32_t futures, int32_t threads, int32_t* outcome,
+                                              kestrava_chances* without, kestrava_chances* with) {
+    return WhatIf(match, "kestrava_what_if_substitution", kestrava::Input::Substitute(pitch_row, bench_row),
+                  futures, threads, outcome, without, with);
+}
+
+}  // extern "C"

@@ -68,6 +68,8 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
     options.provider = line.provider;
     options.highlightsPath = line.highlightsPath;
     options.saveMatchPath = line.saveMatchPath;
+    options.chances = line.chances;
+    options.chancesChartPath = line.chancesChartPath;
     if (line.replay) options.script = line.replay->actions;
     QString error;
 
