@@ -10,6 +10,7 @@
 
 #include "cli/match_report.h"
 #include "engine/host_values.h"
+#include "cli/squads_file.h"
 #include "engine/match_file.h"
 
 namespace kestrava::app {
@@ -54,6 +55,9 @@ struct TCommandLine {
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
     std::optional<MatchFile> replay;
+    // The host's squads (--squads FILE, or the match file's); none: the default squad.
+    QString squadsPath;
+    TSquads squads;
 };
 
 // Limits of the host values.

@@ -515,7 +515,10 @@ bool ChangeTactic(Match& m, int team, int tactic) {
 
 bool RaiseSubstitution(Match& m, int listPosition, int benchRow) {
     // Rows the lists do not have name nobody (a match file is checked where it is read).
-    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+    // The bench is the user's team's own: a squad with a short bench (or none) offers fewer rows.
+    const int benchRows =
+        std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(UserTeam(m) - 1)].benchCount);
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows)
         return false;
     m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow));
     if (FinishRaised(m)) {

@@ -11,6 +11,7 @@ void ApplyHostValues(Match& m, const HostValues& values) {
     m.Team2Id = values.team2Id;
     m.RoundCode = values.round;
     m.UserClubId = values.userClub;
+    m.UserTeamNamed = values.userTeam == 1 || values.userTeam == 2 ? values.userTeam : 0;
     m.CompetitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
     m.WatchMatch = values.watched;
     // A code that is no tactic is refused here too (the match keeps the reset's defence);
@@ -26,6 +27,11 @@ void DeclareMatch(Match& m, const std::optional<HostValues>& host) {
     if (host) ApplyHostValues(m, *host);
 }
 
+void DeclareSquads(Match& m, const std::optional<TeamSquad>& team1, const std::optional<TeamSquad>& team2) {
+    if (team1) SetSquad(m, 1, *team1);
+    if (team2) SetSquad(m, 2, *team2);
+}
+
 HostValues HostValuesOf(const MatchFile& file) {
     HostValues host;
     host.competition = file.cup ? Competition::Cup : Competition::League;
@@ -33,6 +39,7 @@ HostValues HostValuesOf(const MatchFile& file) {
     host.team1Id = file.team1Id;
     host.team2Id = file.team2Id;
     host.userClub = std::uint8_t(file.userClubId);
+    host.userTeam = std::uint8_t(file.userTeam);
     host.watched = file.watched;
     host.tactic1 = Tactic(file.tactic1);
     host.tactic2 = Tactic(file.tactic2);
@@ -45,6 +52,7 @@ void SetHostValues(MatchFile& file, const HostValues& values) {
     file.team1Id = values.team1Id;
     file.team2Id = values.team2Id;
     file.userClubId = values.userClub;
+    file.userTeam = values.userTeam == 1 || values.userTeam == 2 ? values.userTeam : 0;
     file.watched = values.watched;
     file.tactic1 = int(values.tactic1);
     file.tactic2 = int(values.tactic2);

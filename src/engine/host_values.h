@@ -21,6 +21,10 @@ void ApplyHostValues(Match& m, const HostValues& values);
 // then the host's values (when a host gave any), at the point where a host game sets them.
 void DeclareMatch(Match& m, const std::optional<HostValues>& host);
 
+// The host's squads (already checked; none: that team plays the default squad), given right
+// after the host's values.
+void DeclareSquads(Match& m, const std::optional<TeamSquad>& team1, const std::optional<TeamSquad>& team2);
+
 // The host's values a match file holds, and the file's header lines from the host's values:
 // the one place the two types meet.
 HostValues HostValuesOf(const MatchFile& file);

@@ -93,7 +93,7 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"tactic_team_nine.kmatch", "line 12: the team must be 1 or 2, not '9'"},
         {"only_comments.kmatch", "the file is empty"},
         {"not_a_match.kmatch", "line 1: not a Kestrava match file"},
-        {"other_version.kmatch", "format version 2; this program plays version 1"},
+        {"other_version.kmatch", "format version 3; this program plays versions 1 to 2"},
         {"nul_in_format_line.kmatch", "line 1: the format line is damaged: '1?'"},
         {"nul_after_seed.kmatch", "line 2: 'seed' must be a whole number from 0 to 9223372036854775807, not '7?'"},
         {"random_bytes.kmatch", "line 1: not a Kestrava match file (it must begin with 'kestrava-match 1')"},
