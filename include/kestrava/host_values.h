@@ -32,9 +32,6 @@ struct HostValues {
     // The user's club: team 2 when it equals team2Id, otherwise team 1. A substitution the
     // user makes takes off a player of that team.
     std::uint8_t userClub = 0;
-    // The user's team named directly, 1 or 2, whatever the club ids (a club id over 255 can
-    // never equal userClub); 0: by userClub as above.
-    std::uint8_t userTeam = 0;
     Competition competition = Competition::League;
     // false: nobody moves and the clock stands at 90; the result provider gives the result
     // when the match is closed (at once, by RunToEnd).

@@ -338,7 +338,7 @@ const std::vector<TOption>& Options() {
          QStringLiteral("1|2"),
          QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
                         "can never equal --user-club): the substitution screen stands for that team."),
-         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.host.userTeam = std::uint8_t(v); }),
+         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.userTeam = int(v); }),
          26},
         {{QStringLiteral("squads")},
          QStringLiteral("FILE"),
@@ -532,6 +532,7 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     reading.host = HostValuesOf(file);
     reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
     reading.squads = {file.squad1, file.squad2};
+    reading.userTeam = file.userTeam;
     reading.replay = std::move(file);
     return true;
 }

@@ -58,6 +58,7 @@ struct TCommandLine {
     // The host's squads (--squads FILE, or the match file's); none: the default squad.
     QString squadsPath;
     TSquads squads;
+    int userTeam = 0;  // --user-team 1 or 2 (or the match file's); 0: by the club ids
 };
 
 // Limits of the host values.

@@ -39,6 +39,7 @@ struct TSessionOptions {
     std::optional<HostValues> host;          // the host's values (none: the start-up's league match)
     // The host's squads, checked (none: that team plays the default squad).
     std::array<std::optional<TeamSquad>, 2> squads;
+    int userTeam = 0;  // the user's team named directly, 1 or 2; 0: by the club ids
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;

@@ -11,7 +11,6 @@ void ApplyHostValues(Match& m, const HostValues& values) {
     m.Team2Id = values.team2Id;
     m.RoundCode = values.round;
     m.UserClubId = values.userClub;
-    m.UserTeamNamed = values.userTeam == 1 || values.userTeam == 2 ? values.userTeam : 0;
     m.CompetitionMode = values.competition == Competition::Cup ? cmCup : cmLeague;
     m.WatchMatch = values.watched;
     // A code that is no tactic is refused here too (the match keeps the reset's defence);
@@ -27,6 +26,8 @@ void DeclareMatch(Match& m, const std::optional<HostValues>& host) {
     if (host) ApplyHostValues(m, *host);
 }
 
+void NameUserTeam(Match& m, int team) { m.UserTeamNamed = team == 1 || team == 2 ? std::uint8_t(team) : 0; }
+
 void DeclareSquads(Match& m, const std::optional<TeamSquad>& team1, const std::optional<TeamSquad>& team2) {
     if (team1) SetSquad(m, 1, *team1);
     if (team2) SetSquad(m, 2, *team2);
@@ -39,7 +40,6 @@ HostValues HostValuesOf(const MatchFile& file) {
     host.team1Id = file.team1Id;
     host.team2Id = file.team2Id;
     host.userClub = std::uint8_t(file.userClubId);
-    host.userTeam = std::uint8_t(file.userTeam);
     host.watched = file.watched;
     host.tactic1 = Tactic(file.tactic1);
     host.tactic2 = Tactic(file.tactic2);
@@ -52,7 +52,6 @@ void SetHostValues(MatchFile& file, const HostValues& values) {
     file.team1Id = values.team1Id;
     file.team2Id = values.team2Id;
     file.userClubId = values.userClub;
-    file.userTeam = values.userTeam == 1 || values.userTeam == 2 ? values.userTeam : 0;
     file.watched = values.watched;
     file.tactic1 = int(values.tactic1);
     file.tactic2 = int(values.tactic2);

@@ -292,16 +292,17 @@ private:
             Squad(team).name = std::string(rest(1));
             return true;
         }
-        std::vector<std::string_view> words;  // the twelve values before the name
-        for (std::size_t k = 1; k <= 12; ++k) {
-            const std::string_view before = rest(k - 1);
-            const std::string_view after = rest(k);
-            std::string_view word = before.substr(0, before.size() - std::min(before.size(), after.size()));
-            while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.remove_suffix(1);
-            while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
-            if (!word.empty()) words.push_back(word);
+        std::vector<std::string_view> words;  // the twelve values after the key, before the name
+        {
+            std::size_t i = 0;
+            for (std::size_t k = 0; k <= 12; ++k) {
+                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+                const std::size_t start = i;
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+                if (i > start && k > 0) words.push_back(line.substr(start, i - start));
+            }
         }
-        if (words.size() < 12 || rest(12).empty())
+        if (words.size() < 12 || rest(13).empty())
             return Wrong("'player' takes: team, pitch or bench, row, id, number, seven ratings and the name");
         const std::optional<std::uint64_t> team = Number(words[0], 2);
         if (!team || *team < 1) return Wrong(Cat({"the team must be 1 or 2, not ", Quote(words[0])}));
@@ -334,7 +335,7 @@ private:
                 return Wrong(Cat({"the rating '", RatingKey(k), "' must be a whole number 1 to 99, not ", Quote(v)}));
             p.ratings.value[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(*r);
         }
-        p.name = std::string(rest(12));
+        p.name = std::string(rest(13));
         list.push_back(std::move(p));
         return true;
     }

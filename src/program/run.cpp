@@ -65,6 +65,7 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
     };
     options.host = line.host;
     options.squads = line.squads;
+    options.userTeam = line.userTeam;
     options.closeAt = line.closeAt;
     options.provider = line.provider;
     options.highlightsPath = line.highlightsPath;
