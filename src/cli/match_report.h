@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/match_events.h"
+#include "engine/players.h"
 
 namespace kestrava::app {
 
@@ -72,6 +74,15 @@ struct TMatchReport {
     bool complete = false;
     // What happened, in order (engine/match_events.h).
     std::vector<MatchEventRecord> events;
+    // Every member of each team's squad (pitch list, then bench) with his figures and whether
+    // he is on the pitch at the end; filled only for a match with the host's squads, whose
+    // JSON gains a "players" block and names the players of its events.
+    struct TPlayerLine {
+        TPlayerCard card;
+        TPlayerFigures figures;
+        bool onPitch = false;
+    };
+    std::array<std::vector<TPlayerLine>, 2> players;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.

@@ -115,6 +115,43 @@ TEST(SquadsFile, TheExampleSquadsPlaySavedAndPlayedAgainToTheSameFigures) {
     const TRun again = RunLine({"--headless", "--json", saved});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out, first.out);
+    // The players block: each team's sums are its statistics, and the events name the host's
+    // players; a match without squads has neither, as before.
+    const auto match = [](const TRun& run) {
+        return QJsonDocument::fromJson(run.out.toUtf8()).object()[QStringLiteral("matches")].toArray()[0].toObject();
+    };
+    const QJsonObject played = match(first);
+    EXPECT_FALSE(match(plain).contains(QStringLiteral("players")));
+    const QJsonArray players = played[QStringLiteral("players")].toArray();
+    ASSERT_EQ(players.size(), 2);
+    for (int team = 0; team < 2; ++team) {
+        const QJsonArray list = players[team].toArray();
+        EXPECT_EQ(list.size(), team == 0 ? 15 : 12);
+        int shots = 0, corners = 0, onPitch = 0;
+        for (const QJsonValue p : list) {
+            shots += p[QStringLiteral("shots")].toInt();
+            corners += p[QStringLiteral("corners")].toInt();
+            onPitch += p[QStringLiteral("on_pitch")].toBool();
+            EXPECT_NEAR(p[QStringLiteral("distance_metres")].toDouble(),
+                        p[QStringLiteral("distance_pixels")].toDouble() * 105.0 / 405.0, 1.0);
+        }
+        EXPECT_EQ(shots, played[QStringLiteral("shots")][team].toInt());
+        EXPECT_EQ(corners, played[QStringLiteral("corners")][team].toInt());
+        EXPECT_EQ(onPitch, 11);
+    }
+    int named = 0;
+    for (const QJsonValue e : played[QStringLiteral("events")].toArray()) {
+        if (e[QStringLiteral("kind")] != QStringLiteral("goal") || e[QStringLiteral("own_goal")].toBool()) continue;
+        const int team = e[QStringLiteral("team")].toInt();
+        for (const QJsonValue p : players[team - 1].toArray())
+            if (p[QStringLiteral("id")] == e[QStringLiteral("player_id")]) {
+                EXPECT_EQ(p[QStringLiteral("name")], e[QStringLiteral("player_name")]);
+                EXPECT_EQ(p[QStringLiteral("number")], e[QStringLiteral("player_shirt")]);
+                EXPECT_GT(p[QStringLiteral("goals")].toInt(), 0);
+                ++named;
+            }
+    }
+    EXPECT_EQ(named, played[QStringLiteral("goals")][0].toInt() + played[QStringLiteral("goals")][1].toInt());
     // Each example alone (a team left out plays the default squad) is a squads file too.
     for (const char* example : {"strong_club.json", "weak_club.json"}) {
         app::TSquads squads;
