@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "cli/match_report.h"
-#include "engine/host_values.h"
 #include "cli/squads_file.h"
+#include "engine/host_values.h"
 #include "engine/match_file.h"
 
 namespace kestrava::app {

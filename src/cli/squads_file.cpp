@@ -153,8 +153,8 @@ private:
                                                "discipline and goalkeeping"));
                 const std::optional<double> r = Whole(it.value(), MinRating, MaxRating, &what);
                 if (!r)
-                    return Fail(place.Text(QStringLiteral("rating ") + Quoted(it.key())) + QStringLiteral(": ") +
-                                what + QStringLiteral("; ratings are whole numbers 1..99"));
+                    return Fail(place.Text(QStringLiteral("rating ") + Quoted(it.key())) + QStringLiteral(": ") + what +
+                                QStringLiteral("; ratings are whole numbers 1..99"));
                 p.ratings.Set(*kind, int(*r));
             }
         }
@@ -170,12 +170,14 @@ bool ParseSquads(const QByteArray& json, TSquads* squads, QString* error) {
         return false;
     };
     if (json.size() > kSquadsFileMaxBytes)
-        return fail(QStringLiteral("the file is too large for a squads file (over %1 KB)").arg(kSquadsFileMaxBytes / 1024));
+        return fail(
+            QStringLiteral("the file is too large for a squads file (over %1 KB)").arg(kSquadsFileMaxBytes / 1024));
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
         return fail(QStringLiteral("not valid JSON at byte %1: %2").arg(parse.offset).arg(parse.errorString()));
-    if (!document.isObject()) return fail(QStringLiteral("the document must be an object with \"team1\" and \"team2\""));
+    if (!document.isObject())
+        return fail(QStringLiteral("the document must be an object with \"team1\" and \"team2\""));
     const QJsonObject root = document.object();
     if (const QString key = UnknownKey(root, {"$schema", "team1", "team2"}); !key.isEmpty())
         return fail(QStringLiteral("unknown field ") + Quoted(key) +

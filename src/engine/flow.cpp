@@ -518,8 +518,7 @@ bool RaiseSubstitution(Match& m, int listPosition, int benchRow) {
     // The bench is the user's team's own: a squad with a short bench (or none) offers fewer rows.
     const int benchRows =
         std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(UserTeam(m) - 1)].benchCount);
-    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows)
-        return false;
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows) return false;
     m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow));
     if (FinishRaised(m)) {
         m.Flow.waitingSubstitutions.clear();

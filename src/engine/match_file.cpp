@@ -101,8 +101,8 @@ public:
         bool started = false;
         bool ended = false;
         while (NextLine(line)) {
-            const bool nameLine = line.starts_with("player ") || line.starts_with("team1-name ") ||
-                                  line.starts_with("team2-name ");
+            const bool nameLine =
+                line.starts_with("player ") || line.starts_with("team1-name ") || line.starts_with("team2-name ");
             if (line.size() > (nameLine ? MaxNameLineBytes : MaxLineBytes)) {
                 // Before the format line, a long line of anything else (noise, a picture) is
                 // simply not a match file.
@@ -306,7 +306,8 @@ private:
             return Wrong("'player' takes: team, pitch or bench, row, id, number, seven ratings and the name");
         const std::optional<std::uint64_t> team = Number(words[0], 2);
         if (!team || *team < 1) return Wrong(Cat({"the team must be 1 or 2, not ", Quote(words[0])}));
-        if (words[1] != "pitch" && words[1] != "bench") return Wrong(Cat({"the list must be pitch or bench, not ", Quote(words[1])}));
+        if (words[1] != "pitch" && words[1] != "bench")
+            return Wrong(Cat({"the list must be pitch or bench, not ", Quote(words[1])}));
         TeamSquad& squad = Squad(static_cast<int>(*team));
         const bool pitch = words[1] == "pitch";
         std::vector<SquadPlayer>& list = pitch ? squad.pitch : squad.bench;
@@ -321,8 +322,8 @@ private:
         SquadPlayer p;
         const std::optional<std::uint64_t> id = Number(words[3], static_cast<std::uint64_t>(MaxPlayerId));
         if (!id)
-            return Wrong(Cat({"the id must be a whole number from 0 to ", std::to_string(MaxPlayerId), ", not ",
-                              Quote(words[3])}));
+            return Wrong(Cat(
+                {"the id must be a whole number from 0 to ", std::to_string(MaxPlayerId), ", not ", Quote(words[3])}));
         p.id = static_cast<std::int64_t>(*id);
         const std::optional<std::uint64_t> number = Number(words[4], MaxShirtNumber);
         if (!number || *number < MinShirtNumber)
@@ -470,8 +471,9 @@ std::string WriteMatchFile(const MatchFile& file) {
         const std::string t = std::to_string(team);
         if (!s->name.empty()) text += Cat({"team", t, "-name ", s->name, "\n"});
         if (team == 1 || !file.squad1)
-            text += "# player, team, pitch or bench, row, id, number, pace, ball control, passing, shooting, tackling, "
-                    "discipline, goalkeeping, name\n";
+            text +=
+                "# player, team, pitch or bench, row, id, number, pace, ball control, passing, shooting, tackling, "
+                "discipline, goalkeeping, name\n";
         for (int bench = 0; bench <= 1; ++bench) {
             const std::vector<SquadPlayer>& list = bench ? s->bench : s->pitch;
             for (std::size_t row = 0; row < list.size(); ++row) {

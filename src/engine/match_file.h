@@ -53,8 +53,8 @@
 
 namespace kestrava {
 
-constexpr int MatchFileVersion = 2;        // the newest this program writes and reads
-constexpr int MatchFileOldestVersion = 1;  // the oldest it reads
+constexpr int MatchFileVersion = 2;                 // the newest this program writes and reads
+constexpr int MatchFileOldestVersion = 1;           // the oldest it reads
 constexpr std::size_t MatchFileMaxBytes = 1 << 20;  // a real one is well under 1 KB
 // What a reader of a file or a dropped file takes of it: one byte more than a match file may
 // have, so a larger one is told as such (and a device that never ends is not read for ever).

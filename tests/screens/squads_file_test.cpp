@@ -170,9 +170,8 @@ TEST(SquadsFile, TheUserTeamNamedDirectlyTakesTheSubstitutions) {
     // team 2 only when named.
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("m.kmatch"));
-    const QStringList line = {"--headless", "--seed",       "7",         "--team1-id", "300",
-                              "--team2-id", "1000",         "--json",    "--user-team", "2",
-                              "--save-match", saved};
+    const QStringList line = {"--headless", "--seed", "7",           "--team1-id", "300",          "--team2-id",
+                              "1000",       "--json", "--user-team", "2",          "--save-match", saved};
     const TRun named = RunLine(line);
     ASSERT_EQ(named.code, app::kExitOk) << named.err.toStdString();
     EXPECT_TRUE(Bytes(saved).contains("\nuser-team 2\n"));

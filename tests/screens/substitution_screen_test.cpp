@@ -263,9 +263,9 @@ TEST_F(ChangeScreenTest, ScreenshotOfTheSubstitutionScreen) {
 // The host's squad: the lists show its numbers and names, and only the bench it has.
 TEST_F(ChangeScreenTest, TheHostsSquadShowsItsNamesAndItsOwnBench) {
     TeamSquad squad;
-    const char* names[] = {"Игорь Воронов", "Сергей Лебедев", "Андрей Соколов", "Павел Кузнецов",
-                           "Денис Морозов",  "Алексей Волков", "Олег Зайцев",    "Максим Беляев",
-                           "Артём Орлов",    "Никита Громов",  "Роман Фёдоров",  "Илья Крылов", "Кирилл Семёнов"};
+    const char* names[] = {"Игорь Воронов",  "Сергей Лебедев", "Андрей Соколов", "Павел Кузнецов", "Денис Морозов",
+                           "Алексей Волков", "Олег Зайцев",    "Максим Беляев",  "Артём Орлов",    "Никита Громов",
+                           "Роман Фёдоров",  "Илья Крылов",    "Кирилл Семёнов"};
     for (int k = 0; k < 13; ++k) {
         SquadPlayer p;
         p.id = 100 + k;

@@ -127,7 +127,8 @@ TEST(MatchFile, BadSquadLinesAreRefusedWithOneLineSayingWhy) {
     } cases[] = {
         {std::string(Header) + "user-team 2\nend\n", "line 12: 'user-team' came with format version 2"},
         {v2 + "user-team 3\nend\n", "line 10: 'user-team' must be 1 or 2, not '3'"},
-        {v2 + eleven(3, "player 1 pitch 4 1 4 50 50 50 50 50 50 50 X") + "end\n", "line 12: team 1's pitch row must be 3"},
+        {v2 + eleven(3, "player 1 pitch 4 1 4 50 50 50 50 50 50 50 X") + "end\n",
+         "line 12: team 1's pitch row must be 3"},
         {v2 + eleven(2, "player 1 pitch 2 102 2 50 50 50 50 100 50 50 X") + "end\n",
          "line 11: the rating 'tackling' must be a whole number 1 to 99, not '100'"},
         {v2 + eleven(2, "player 1 pitch 2 102 2 50 50 50 50 50 50 50") + "end\n", "line 11: 'player' takes: team"},
@@ -138,8 +139,9 @@ TEST(MatchFile, BadSquadLinesAreRefusedWithOneLineSayingWhy) {
         {v2 + "player 1 bench 1 200 12 50 50 50 50 50 50 50 X\nend\n",
          "line 10: team 1's bench comes before its eleven"},
         {v2 + "team2-name Заречье\nend\n", "the squads: team 2, pitch: no players, so no keeper"},
-        {v2 + "user-team 1\n" + eleven() + "player 1 bench 1 200 12 50 50 50 50 50 50 50 X\nplayer 1 bench 2 201 13 50 50 50 50 50 50 50 Y\n"
-              "substitution 1000 0 3 3\nend\n",
+        {v2 + "user-team 1\n" + eleven() +
+             "player 1 bench 1 200 12 50 50 50 50 50 50 50 X\nplayer 1 bench 2 201 13 50 50 50 50 50 50 50 Y\n"
+             "substitution 1000 0 3 3\nend\n",
          "line 24: the bench row must be 1 to 2, not '3'"},
         {v2 + "user-team 1\n" + eleven() + "substitution 1000 0 3 1\nend\n",
          "line 22: the user's team has nobody on its bench: it makes no substitution"},

@@ -33,11 +33,11 @@ private:
 
 TEST(UserTeam, NamedDirectlyAndItsSubstitutionsBoundedByItsBench) {
     const struct {
-        int named;       // NameUserTeam's value
-        int team2Id;     // team 1's id is 300; user-club stays 44
+        int named;           // NameUserTeam's value
+        int team2Id;         // team 1's id is 300; user-club stays 44
         int bench1, bench2;  // bench lengths (-1: the default squad's four)
         int pitchRow, benchRow;
-        int team;        // the user's team
+        int team;  // the user's team
         bool taken;
     } cases[] = {
         {0, 1000, -1, -1, 4, 4, 1, true},  // by the ids: team 2's id is not the user's club
@@ -53,9 +53,9 @@ TEST(UserTeam, NamedDirectlyAndItsSubstitutionsBoundedByItsBench) {
         {2, 0, -1, 12, 6, 5, 2, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "named " << c.named << ", team2-id " << c.team2Id << ", benches "
-                                        << c.bench1 << "/" << c.bench2 << ", rows " << c.pitchRow << "/"
-                                        << c.benchRow);
+        SCOPED_TRACE(::testing::Message()
+                     << "named " << c.named << ", team2-id " << c.team2Id << ", benches " << c.bench1 << "/" << c.bench2
+                     << ", rows " << c.pitchRow << "/" << c.benchRow);
         Match m;
         SetRandomSeed(m.Rng, 7);
         CreateFlow(m);
