@@ -223,11 +223,16 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}) {
+    void Start(const HostValues& v, std::vector<UserAction> script = {}, const MatchFile* file = nullptr) {
         values = v;
         CreateFlow(m);
-        // Declared as the program declares its matches.
+        // Declared as the program declares its matches (a match file's squads and user's team
+        // right after the host's values).
         DeclareMatch(m, v);
+        if (file) {
+            NameUserTeam(m, file->userTeam);
+            DeclareSquads(m, file->squad1, file->squad2);
+        }
         SetScript(m, std::move(script));
         Observer o(*this, false);
         ShowMatch(m, o);
@@ -367,7 +372,7 @@ MatchEngine MatchEngine::FromMatchFile(std::string_view text) {
     auto state = std::make_unique<State>();
     SetRandomSeed(state->m.Rng, file.seed);
     if (file.provider == MatchFile::Provider::Random) state->random.emplace(file.seed);
-    state->Start(values, std::move(file.actions));
+    state->Start(values, std::move(file.actions), &file);
     return MatchEngine(std::move(state));
 }
 
@@ -598,6 +603,9 @@ std::string MatchEngine::ToMatchFile() const {
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
     file.provider = s.random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = s.m.UserTeamNamed;
+    for (int team = 1; team <= 2; ++team)
+        if (const TeamSquad* squad = HostSquad(s.m, team)) (team == 1 ? file.squad1 : file.squad2) = *squad;
     file.actions = s.m.Actions.done;
     return WriteMatchFile(file);
 }

@@ -11,6 +11,7 @@
 
 #include "../common/run_line.h"
 #include "cli/squads_file.h"
+#include "kestrava/match.h"
 
 namespace kestrava::testing {
 namespace {
@@ -152,6 +153,14 @@ TEST(SquadsFile, TheExampleSquadsPlaySavedAndPlayedAgainToTheSameFigures) {
             }
     }
     EXPECT_EQ(named, played[QStringLiteral("goals")][0].toInt() + played[QStringLiteral("goals")][1].toInt());
+    // The library plays the same file to the same result, and writes it back as it was.
+    const QByteArray text = Bytes(saved);
+    MatchEngine library = MatchEngine::FromMatchFile(std::string_view(text.constData(), std::size_t(text.size())));
+    const MatchResult result = library.RunToEnd();
+    const QJsonArray score = played[QStringLiteral("final_score")].toArray();
+    EXPECT_EQ(result.finalGoals1, score[0].toInt());
+    EXPECT_EQ(result.finalGoals2, score[1].toInt());
+    EXPECT_EQ(library.ToMatchFile(), text.toStdString());
     // Each example alone (a team left out plays the default squad) is a squads file too.
     for (const char* example : {"strong_club.json", "weak_club.json"}) {
         app::TSquads squads;
