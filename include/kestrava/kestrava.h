@@ -461,8 +461,8 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
                                                    int32_t* row);
 /* kestrava_match_new with the squads (which the match copies: the builder may be freed or used
  * again at once). A bad squad: KESTRAVA_INVALID_ARGUMENT, *match NULL, and the fault's one line
- * naming the place in kestrava_error_message(NULL). A match with a squad cannot be saved as a
- * match file yet (kestrava_match_file: KESTRAVA_WRONG_STATE). */
+ * naming the place in kestrava_error_message(NULL). Its match file (kestrava_match_file)
+ * carries the squads, so kestrava_match_from_file plays it again with them. */
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
 

@@ -80,7 +80,7 @@ class Match:
                  squads: "Optional[Tuple[Optional[Squad], Optional[Squad]]]" = None):
         """``squads``: team 1's and team 2's kestrava.Squad (None for a team's default squad),
         given before the match is shown; a bad one raises InvalidArgumentError naming the place.
-        A match with squads needs a seed, and cannot be saved as a match file yet."""
+        A match with squads needs a seed to be saved; its match file carries the squads."""
         if values is None:
             values = HostValues()
         if not isinstance(values, HostValues):

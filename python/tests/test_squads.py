@@ -61,12 +61,14 @@ def test_a_bad_squad_is_refused_naming_the_place(spoil, words):
     assert words.split(": ")[-1] in (kestrava.squad_fault(bad, 2) or "")
 
 
-def test_a_match_with_squads_needs_a_seed_and_is_not_saved_yet():
+def test_a_match_with_squads_needs_a_seed_and_its_file_carries_them():
     with pytest.raises(kestrava.InvalidArgumentError, match="needs a seed"):
         kestrava.Match(VALUES, squads=(club("Север"), None))
     with kestrava.Match(VALUES, 1, squads=(club("Север"), None)) as m:
-        with pytest.raises(kestrava.WrongStateError):
-            m.match_file()
+        m.advance_to_minute(50)
+        with kestrava.Match.from_match_file(m.match_file()) as again:
+            again.advance_to_minute(50)
+            assert again.player_figures(1) == m.player_figures(1)
 
 
 def test_the_host_calls_for_either_team_and_the_sheet_follows():

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "engine/match_events.h"
 #include "view/commentary.h"
+#include "engine/players.h"
 
 namespace kestrava::app {
 
@@ -88,6 +90,15 @@ struct TMatchReport {
     std::vector<view::CommentaryLine> commentary;
     // With --chances: what the match's futures said once a minute (empty without it).
     std::vector<TChancesPoint> chances;
+    // Every member of each team's squad (pitch list, then bench) with his figures and whether
+    // he is on the pitch at the end; filled only for a match with the host's squads, whose
+    // JSON gains a "players" block and names the players of its events.
+    struct TPlayerLine {
+        TPlayerCard card;
+        TPlayerFigures figures;
+        bool onPitch = false;
+    };
+    std::array<std::vector<TPlayerLine>, 2> players;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.

@@ -335,6 +335,21 @@ const std::vector<TOption>& Options() {
                         "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
          WholeNumber(0, 255, [](TReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
          12},
+        {{QStringLiteral("user-team")},
+         QStringLiteral("1|2"),
+         QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
+                        "can never equal --user-club): the substitution screen stands for that team."),
+         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.userTeam = int(v); }),
+         26},
+        {{QStringLiteral("squads")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Play the host's squads of the JSON file FILE (- reads standard input): for each team "
+                        "its name, the eleven on the pitch (row 1 the keeper) and a bench of 0 to 12, each "
+                        "player with an id, a name, a shirt number and ratings 1 to 99 (default 50). A team left "
+                        "out plays \"Игрок 1\" to \"Игрок 15\". docs/squads.schema.json describes the file; "
+                        "examples/squads/ has two. A bad file is told in one line naming the place."),
+         FilePath(&TReading::squadsPath),
+         27},
         {{QStringLiteral("not-watched")},
          {},
          QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
@@ -523,7 +538,7 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
 QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
     for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
-                             "tactic2", "provider", "close-at"})
+                             "tactic2", "provider", "close-at", "user-team", "squads"})
         if (parser.isSet(QLatin1String(name)))
             return QStringLiteral(
                        "--%1 cannot be used with a match file: the file holds the match's seed, host "
@@ -540,6 +555,8 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     reading.seed = file.seed;
     reading.host = HostValuesOf(file);
     reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    reading.squads = {file.squad1, file.squad2};
+    reading.userTeam = file.userTeam;
     reading.replay = std::move(file);
     return true;
 }
@@ -602,7 +619,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
-    } else if (!reading.saveMatchPath.isEmpty() && !reading.seed) {
+    } else if (!reading.squadsPath.isEmpty()) {
+        QString error;
+        if (!LoadSquadsFile(reading.squadsPath, &reading.squads, &error)) {
+            TCommandLine line = Fail(reading, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
+    }
+    if (reading.replayPath.isEmpty() && !reading.saveMatchPath.isEmpty() && !reading.seed) {
         // A match from the clock's seeds could not be played again: it gets one seed from the
         // clock instead.
         reading.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);

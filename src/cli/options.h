@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/match_report.h"
+#include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
 
@@ -58,6 +59,10 @@ struct TCommandLine {
     // --chances-chart: a PNG of that timeline.
     int chances = 0;
     QString chancesChartPath;
+    // The host's squads (--squads FILE, or the match file's); none: the default squad.
+    QString squadsPath;
+    TSquads squads;
+    int userTeam = 0;  // --user-team 1 or 2 (or the match file's); 0: by the club ids
 };
 
 // Limits of the host values.

@@ -111,6 +111,37 @@ QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
     return array;
 }
 
+// A team's members in squad order (the eleven who started, then the bench), each with every
+// figure. Distances in pitch pixels and in metres (105 m between the goal lines).
+QJsonArray PlayersJson(const std::vector<TMatchReport::TPlayerLine>& lines) {
+    QJsonArray array;
+    for (const TMatchReport::TPlayerLine& p : lines) {
+        const TPlayerFigures& f = p.figures;
+        const double pixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        array.append(QJsonObject{
+            {QStringLiteral("id"), qint64(p.card.id)},
+            {QStringLiteral("name"), QString::fromStdString(p.card.name)},
+            {QStringLiteral("number"), p.card.number},
+            {QStringLiteral("on_pitch"), p.onPitch},
+            {QStringLiteral("goals"), f.goals},
+            {QStringLiteral("own_goals"), f.ownGoals},
+            {QStringLiteral("shots"), f.shots},
+            {QStringLiteral("fouls_committed"), f.foulsCommitted},
+            {QStringLiteral("fouls_suffered"), f.foulsSuffered},
+            {QStringLiteral("free_kicks"), f.freeKicks},
+            {QStringLiteral("penalties"), f.penalties},
+            {QStringLiteral("corners"), f.corners},
+            {QStringLiteral("touches"), f.touches},
+            {QStringLiteral("minutes"), f.minutes},
+            {QStringLiteral("distance_pixels"), std::round(pixels * 10.0) / 10.0},
+            {QStringLiteral("distance_metres"), std::round(DistanceMetres(f))},
+            {QStringLiteral("substituted_on"), f.substitutedOn},
+            {QStringLiteral("substituted_off"), f.substitutedOff},
+        });
+    }
+    return array;
+}
+
 }  // namespace
 
 QString FigureKey(int index) {
@@ -146,7 +177,9 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
-    o.Add("events", EventsJson(r.events));
+    const bool squads = !r.players[0].empty() || !r.players[1].empty();
+    if (squads) o.Add("players", Pair(PlayersJson(r.players[0]), PlayersJson(r.players[1])));
+    o.Add("events", EventsJson(r.events, squads ? &r.players : nullptr));
     // Last, so that a reader of the keys before it sees them as they always were.
     o.AddJson("commentary", CommentaryJson(r.commentary));
     if (!r.chances.empty()) o.Add("chances", ChancesJson(r.chances));

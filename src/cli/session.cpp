@@ -168,6 +168,8 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     CreateFlow(m);
     driver.Schedule(m);
     DeclareMatch(m, options.host);
+    NameUserTeam(m, options.userTeam);
+    DeclareSquads(m, options.squads[0], options.squads[1]);
     SetScript(m, options.script);  // a match file's actions, performed where they came
     const QString header = CompetitionHeader(m, DesignCompetitionHeader());
     // A headless match needs no window; only a test that looks into the windows gets them.

@@ -94,6 +94,11 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
     report->tactic2 = m.Tactic2;
     report->events = m.Events;
     report->commentary = view::Commentary(m);
+    if (HostSquad(m, 1) || HostSquad(m, 2))
+        for (int team = 1; team <= 2; ++team)
+            for (int k = 0; k < SquadSize(m, team); ++k)
+                report->players[std::size_t(team - 1)].push_back(
+                    {PlayerCard(m, team, k), PlayerFigures(m, team, k), EntityOf(m, team, k) != 0});
 
     report->finalGoals1 = m.FinalGoals1;
     report->finalGoals2 = m.FinalGoals2;

@@ -530,10 +530,13 @@ bool ChangeTactic(Match& m, int team, int tactic) {
 
 bool RaiseSubstitution(Match& m, int listPosition, int benchRow, int team) {
     // Rows the lists do not have name nobody (a match file is checked where it is read).
-    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows ||
-        team < 0 || team > 2)
-        return false;
+    if (team < 0 || team > 2) return false;
     if (team == UserTeam(m)) team = 0;
+    // The bench is the substituting team's own: a squad with a short bench (or none) offers fewer rows.
+    const int side = team == 0 ? UserTeam(m) : team;
+    const int benchRows =
+        std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(side - 1)].benchCount);
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows) return false;
     m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow, team));
     if (FinishRaised(m)) {
         m.Flow.waitingSubstitutions.clear();

@@ -69,6 +69,8 @@ struct Match {
     std::int32_t Team1Id = 0, Team2Id = 0;
     std::uint8_t RoundCode = 0;  // league matchday, or cup stage code
     std::uint8_t UserClubId = 0;
+    // The user's team named directly (1 or 2); 0: by UserClubId, as UserTeam says.
+    std::uint8_t UserTeamNamed = 0;
     bool WatchMatch = false;
     std::int32_t FinalGoals1 = 0, FinalGoals2 = 0;
 
@@ -107,7 +109,8 @@ struct Match {
 // starts here (a headless batch plays many in one process), as do tests.
 void ClearMatchState(Match& m);
 
-// The user's club is team 2 when Team2Id equals UserClubId (the byte widened), else team 1.
+// The user's team: the one the host named (UserTeamNamed 1 or 2); otherwise team 2 when
+// Team2Id equals UserClubId (the byte widened), else team 1.
 int UserTeam(const Match& m);
 // Entity that a substitution of list position 1..11 moves for the user's team.
 int SubstitutedEntity(const Match& m, int listPosition);

@@ -292,12 +292,18 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr) {
+    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr,
+               const MatchFile* file = nullptr) {
         values = v;
         CreateFlow(m);
         if (squads) GiveSquads(*squads);
-        // Declared as the program declares its matches.
+        // Declared as the program declares its matches (a match file's squads and user's team
+        // right after the host's values).
         DeclareMatch(m, v);
+        if (file) {
+            NameUserTeam(m, file->userTeam);
+            DeclareSquads(m, file->squad1, file->squad2);
+        }
         SetScript(m, std::move(script));
         Observer o(*this, false);
         ShowMatch(m, o);
@@ -464,7 +470,7 @@ MatchEngine MatchEngine::FromMatchFile(std::string_view text) {
     auto state = std::make_unique<State>();
     SetRandomSeed(state->m.Rng, file.seed);
     if (file.provider == MatchFile::Provider::Random) state->random.emplace(file.seed);
-    state->Start(values, std::move(file.actions));
+    state->Start(values, std::move(file.actions), nullptr, &file);
     return MatchEngine(std::move(state));
 }
 
@@ -802,14 +808,13 @@ std::string MatchEngine::ToMatchFile() const {
     const State& s = Read("ToMatchFile");
     if (!s.m.Rng.Seeded)
         throw std::logic_error(Named("ToMatchFile", "a match seeded from the clock cannot be saved: give it a seed"));
-    if (HostSquad(s.m, 1) || HostSquad(s.m, 2))
-        throw std::logic_error(Named("ToMatchFile",
-                                     "a match with a host's squad cannot be saved: match files do not "
-                                     "carry squads yet"));
     MatchFile file;
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
     file.provider = s.random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = s.m.UserTeamNamed;
+    for (int team = 1; team <= 2; ++team)
+        if (const TeamSquad* squad = HostSquad(s.m, team)) (team == 1 ? file.squad1 : file.squad2) = *squad;
     file.actions = s.m.Actions.done;
     return WriteMatchFile(file);
 }

@@ -64,6 +64,8 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
         err << program << ": " << message << '\n' << Qt::flush;
     };
     options.host = line.host;
+    options.squads = line.squads;
+    options.userTeam = line.userTeam;
     options.closeAt = line.closeAt;
     options.provider = line.provider;
     options.highlightsPath = line.highlightsPath;

@@ -118,7 +118,7 @@ TEST(LibrarySquads, EveryPlayersFiguresAddUpToTheTeamsStatistics) {
     EXPECT_EQ(team[0][8].minutes + team[0][12].minutes, s.minutes);
 }
 
-TEST(LibrarySquads, ALookBackKeepsTheSquadsAndAMatchFileRefusesThem) {
+TEST(LibrarySquads, ALookBackAndTheMatchsOwnFileKeepTheSquads) {
     Squads squads;
     squads.team2 = Club("Юг", 0, Ratings::Uniform(80), 1);
     MatchEngine m(HostValues{}, 4, squads);
@@ -134,8 +134,17 @@ TEST(LibrarySquads, ALookBackKeepsTheSquadsAndAMatchFileRefusesThem) {
         EXPECT_EQ(looked[k].touches, figuresThen[k].touches);
         EXPECT_EQ(looked[k].distancePixels, figuresThen[k].distancePixels);
     }
-    EXPECT_THROW(m.ToMatchFile(), std::logic_error);
-    EXPECT_NO_THROW(MatchEngine(HostValues{}, 4).ToMatchFile());
+    // The match file carries the squads: played again to the same moment, the same figures.
+    MatchEngine again = MatchEngine::FromMatchFile(m.ToMatchFile());
+    again.AdvanceToMinute(70);
+    const auto replayed = again.Players(2);
+    const auto live = m.Players(2);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t k = 0; k < live.size(); ++k) {
+        EXPECT_EQ(replayed[k].name, live[k].name);
+        EXPECT_EQ(replayed[k].touches, live[k].touches);
+        EXPECT_EQ(replayed[k].distancePixels, live[k].distancePixels);
+    }
 }
 
 // A bad squad, the place and the words its message holds.
@@ -248,7 +257,8 @@ TEST(LibrarySquads, TheCInterfacePlaysTheSameSquadsAndGivesTheSameFigures) {
     EXPECT_EQ(kestrava_player_figures_get(m, 0, nullptr, 0, &count), KESTRAVA_INVALID_ARGUMENT);
     EXPECT_NE(std::string(kestrava_error_message(m)).find("teams 1 and 2"), std::string::npos);
     EXPECT_EQ(kestrava_player_name(m, 1, 16, nullptr, 0, &count), KESTRAVA_INVALID_ARGUMENT);
-    EXPECT_EQ(kestrava_match_file(m, nullptr, 0, &count), KESTRAVA_WRONG_STATE);
+    EXPECT_EQ(kestrava_match_file(m, nullptr, 0, &count), KESTRAVA_BUFFER_TOO_SMALL);
+    EXPECT_GT(count, 0u);
     kestrava_match_free(m);
 }
 
