@@ -113,6 +113,59 @@ _PROTOTYPES = [
 ]
 
 
+class PlayerFiguresStruct(ctypes.Structure):
+    _fields_ = [("id", i64)] + [(name, i32) for name in
+                                ("team", "member", "number", "on_pitch", "goals", "own_goals", "shots",
+                                 "fouls_committed", "fouls_suffered", "free_kicks", "penalties", "corners", "touches",
+                                 "minutes", "substituted_on", "substituted_off")] + \
+               [("distance_pixels", ctypes.c_double), ("distance_metres", ctypes.c_double)]
+
+
+class SheetPlaceStruct(ctypes.Structure):
+    _fields_ = [("id", i64), ("place", i32), ("row", i32), ("member", i32), ("number", i32)]
+
+
+# The squads' part of the interface, declared when first used: a library from before it still
+# plays matches without squads.
+_SQUAD_PROTOTYPES = [
+    ("kestrava_squads_new", ctypes.c_void_p, []),
+    ("kestrava_squads_free", None, [ctypes.c_void_p]),
+    ("kestrava_squads_set_name", status_t, [ctypes.c_void_p, i32, ctypes.c_char_p]),
+    ("kestrava_squads_add_player", status_t,
+     [ctypes.c_void_p, i32, i32, i64, ctypes.c_char_p, i32, ctypes.POINTER(i32), size_t]),
+    ("kestrava_squads_error_message", ctypes.c_char_p, [ctypes.c_void_p]),
+    ("kestrava_squads_check", status_t, [ctypes.c_void_p, ctypes.POINTER(i32), ctypes.POINTER(i32),
+                                         ctypes.POINTER(i32)]),
+    ("kestrava_match_new_with_squads", status_t,
+     [ctypes.POINTER(HostValuesStruct), ctypes.c_uint64, ctypes.c_void_p, ctypes.POINTER(match_p)]),
+    ("kestrava_player_figures_get", status_t,
+     [match_p, i32, ctypes.POINTER(PlayerFiguresStruct), size_t, ctypes.POINTER(size_t)]),
+    ("kestrava_player_name", status_t, [match_p, i32, i32, ctypes.c_char_p, size_t, ctypes.POINTER(size_t)]),
+    ("kestrava_substitute_for", status_t, [match_p, i32, i32, i32, ctypes.POINTER(i32)]),
+    ("kestrava_change_tactic_for", status_t, [match_p, i32, i32, ctypes.POINTER(i32)]),
+    ("kestrava_team_sheet", status_t, [match_p, i32, ctypes.POINTER(SheetPlaceStruct), size_t, ctypes.POINTER(size_t)]),
+]
+_squads_declared = False
+
+
+def squads_lib() -> ctypes.CDLL:
+    """The library with its squads' functions declared too; a library without them: an OSError
+    that says so."""
+    global _squads_declared
+    library = lib()
+    if not _squads_declared:
+        with _lock:
+            try:
+                for name, result, arguments in _SQUAD_PROTOTYPES:
+                    function = getattr(library, name)
+                    function.restype, function.argtypes = result, arguments
+            except AttributeError as error:
+                raise LibraryNotFoundError("kestrava: the library %s has no squads (%s): it is older than this "
+                                           "package" % (_library_path, error)) from None
+            _squads_declared = True
+    return library
+
+
 class LibraryNotFoundError(OSError):
     """libkestrava could not be loaded (or is older than this package): the message says where
     it was looked for and why each place failed."""

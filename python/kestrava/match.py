@@ -14,6 +14,7 @@ from .errors import (BUFFER_TOO_SMALL, OK, CallbackFailedError, InvalidArgumentE
 from ._callbacks import effect_trampoline, pending, provider_trampoline, tick_trampoline
 from .pictures import PITCH_HEIGHT, PITCH_WIDTH, pitch_picture, pixel_target
 from .records import Event, InputOutcome, Moment, Phase, Result, Statistics
+from .squads import SHEET_PLACES, PlayerFigures, SheetPlace, Squad, _builder
 from .values import Competition, HostValues, Tactic, check_seed
 
 # Names for the type hints alone: typing is not imported at run time, which would make
@@ -75,7 +76,11 @@ class Match:
     library). Callbacks run on the thread that drives the match, inside that call; they may read
     the match but not drive or free it (ReenteredError)."""
 
-    def __init__(self, values: Optional[HostValues] = None, seed: Optional[int] = None):
+    def __init__(self, values: Optional[HostValues] = None, seed: Optional[int] = None,
+                 squads: "Optional[Tuple[Optional[Squad], Optional[Squad]]]" = None):
+        """``squads``: team 1's and team 2's kestrava.Squad (None for a team's default squad),
+        given before the match is shown; a bad one raises InvalidArgumentError naming the place.
+        A match with squads needs a seed to be saved; its match file carries the squads."""
         if values is None:
             values = HostValues()
         if not isinstance(values, HostValues):
@@ -83,6 +88,18 @@ class Match:
         lib = _native.lib()
         handle = ctypes.c_void_p()
         struct = values._struct()
+        if squads is not None:
+            if seed is None:
+                raise InvalidArgumentError("Match: a match with squads needs a seed")
+            seed = check_seed(seed)
+            builder = _builder(tuple(squads))  # type: ignore[arg-type]
+            try:
+                status = _native.squads_lib().kestrava_match_new_with_squads(ctypes.byref(struct), seed, builder,
+                                                                             ctypes.byref(handle))
+            finally:
+                _native.squads_lib().kestrava_squads_free(builder)
+            self._adopt(_made(status, handle, "kestrava_match_new_with_squads"), values, seed, {})
+            return
         if seed is None:
             status = lib.kestrava_match_new_unseeded(ctypes.byref(struct), ctypes.byref(handle))
         else:
@@ -401,6 +418,59 @@ class Match:
         else:
             code = self._integer("change_tactic", "a tactic", tactic, -2 ** 31, 2 ** 31 - 1)
         return self._input("change_tactic", self._lib.kestrava_change_tactic, code)
+
+    def substitute_for(self, team: int, pitch_row: int, bench_row: int) -> InputOutcome:
+        """The host's own substitution for team 1 or 2 (its AI manager's): pitch row 1..11 off,
+        bench row 1..4 on, in the same turn as every substitution (one at a time, the others
+        waiting in the order they came)."""
+        team = self._integer("substitute_for", "a team", team, 1, 2)
+        pitch_row = self._integer("substitute_for", "a pitch row", pitch_row, -2 ** 31, 2 ** 31 - 1)
+        bench_row = self._integer("substitute_for", "a bench row", bench_row, -2 ** 31, 2 ** 31 - 1)
+        return self._input("substitute_for", _native.squads_lib().kestrava_substitute_for, team, pitch_row,
+                           bench_row)
+
+    def change_tactic_for(self, team: int, tactic: Union[Tactic, int, str]) -> InputOutcome:
+        """Team 1 or 2 plays ``tactic`` (a Tactic, its code or its name) from the next tick on."""
+        team = self._integer("change_tactic_for", "a team", team, 1, 2)
+        if isinstance(tactic, str):
+            named = [t for t in Tactic if t.key == tactic.lower()]
+            if not named:
+                raise InvalidArgumentError("change_tactic_for: %r is not a tactic (%s)" %
+                                           (tactic, ", ".join(t.key for t in Tactic)))
+            code = int(named[0])
+        else:
+            code = self._integer("change_tactic_for", "a tactic", tactic, -2 ** 31, 2 ** 31 - 1)
+        return self._input("change_tactic_for", _native.squads_lib().kestrava_change_tactic_for, team, code)
+
+    def _player_name(self, team: int, member: int) -> str:
+        function = _native.squads_lib().kestrava_player_name
+        return self._text("player_name", lambda h, b, n, length: int(function(h, team, member, b, n, length)))
+
+    def player_figures(self, team: int) -> "List[PlayerFigures]":
+        """Every player of team 1 or 2's squad (pitch list, then bench) with his figures so far."""
+        team = self._integer("player_figures", "a team", team, 1, 2)
+        function = _native.squads_lib().kestrava_player_figures_get
+        with self._turns:
+            items = self._list("player_figures", lambda h, a, n, c: int(function(h, team, a, n, c)),
+                               _native.PlayerFiguresStruct)
+            return [PlayerFigures(team=f.team, member=f.member, id=f.id, name=self._player_name(team, f.member),
+                                  number=f.number, on_pitch=bool(f.on_pitch), goals=f.goals, own_goals=f.own_goals,
+                                  shots=f.shots, fouls_committed=f.fouls_committed, fouls_suffered=f.fouls_suffered,
+                                  free_kicks=f.free_kicks, penalties=f.penalties, corners=f.corners,
+                                  touches=f.touches, minutes=f.minutes, substituted_on=f.substituted_on,
+                                  substituted_off=f.substituted_off, distance_pixels=f.distance_pixels,
+                                  distance_metres=f.distance_metres) for f in items]
+
+    def team_sheet(self, team: int) -> "List[SheetPlace]":
+        """Team 1 or 2's sheet as it stands: pitch rows 1..11, then the bench rows, every member
+        once. At a moment passed: ``match.at(ms).team_sheet(team)``."""
+        team = self._integer("team_sheet", "a team", team, 1, 2)
+        function = _native.squads_lib().kestrava_team_sheet
+        with self._turns:
+            items = self._list("team_sheet", lambda h, a, n, c: int(function(h, team, a, n, c)), _native.SheetPlaceStruct)
+            return [SheetPlace(place=SHEET_PLACES[p.place] if 0 <= p.place < len(SHEET_PLACES) else str(p.place),
+                               row=p.row, member=p.member, id=p.id, name=self._player_name(team, p.member),
+                               number=p.number) for p in items]
 
     def close(self) -> InputOutcome:
         """The user closed the match (its close button): the result is handed back at once

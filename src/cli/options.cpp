@@ -17,6 +17,7 @@
 #include "cli/match_files.h"
 #include "cli/session_options.h"
 #include "cli/version.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/tactics.h"
 #include "platform/output_file.h"
@@ -326,6 +327,21 @@ const std::vector<TOption>& Options() {
                         "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
          WholeNumber(0, 255, [](TReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
          12},
+        {{QStringLiteral("user-team")},
+         QStringLiteral("1|2"),
+         QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
+                        "can never equal --user-club): the substitution screen stands for that team."),
+         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.userTeam = int(v); }),
+         26},
+        {{QStringLiteral("squads")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Play the host's squads of the JSON file FILE (- reads standard input): for each team "
+                        "its name, the eleven on the pitch (row 1 the keeper) and a bench of 0 to 12, each "
+                        "player with an id, a name, a shirt number and ratings 1 to 99 (default 50). A team left "
+                        "out plays \"Игрок 1\" to \"Игрок 15\". docs/squads.schema.json describes the file; "
+                        "examples/squads/ has two. A bad file is told in one line naming the place."),
+         FilePath(&TReading::squadsPath),
+         27},
         {{QStringLiteral("not-watched")},
          {},
          QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
@@ -375,6 +391,20 @@ const std::vector<TOption>& Options() {
                         "those options cannot be given with it."),
          FilePath(&TReading::replayPath),
          24},
+        {{QStringLiteral("chances")},
+         QStringLiteral("N"),
+         QStringLiteral("With --headless: at every new minute of the clock play N of the match's possible "
+                        "futures (1 to %1; 1000 is a good choice) and add what they say to the JSON: a chances "
+                        "key with each minute's shares of team 1 winning, a draw and team 2 winning, and each "
+                        "team's expected goals still to come. The match itself is the same with or without it.")
+             .arg(MaxFutures),
+         WholeNumber(1, MaxFutures, [](TReading& r, std::uint64_t v) { r.chances = int(v); }),
+         26},
+        {{QStringLiteral("chances-chart")},
+         QStringLiteral("FILE"),
+         QStringLiteral("With --chances: draw the match's chances minute by minute as a PNG picture."),
+         FilePath(&TReading::chancesChartPath),
+         27},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
     return options;
@@ -407,6 +437,13 @@ const std::vector<TRule>& Rules() {
                         "one result with --json when it closes).")},
         {QStringLiteral("jobs"), WithoutHeadless,
          QStringLiteral("--jobs needs --headless: the window shows one match.")},
+        {QStringLiteral("chances"), WithoutHeadless,
+         QStringLiteral("--chances needs --headless: the window shows the chances with its own key.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.chances == 0; },
+         QStringLiteral("--chances-chart needs --chances N: the chart draws the futures it plays.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.matches > 1; },
+         QStringLiteral("--chances-chart holds one match: it cannot be used with --matches above 1 (pick the match "
+                        "with --seed).")},
         // Once the last of the outputs that hold one match has been read.
         {QStringLiteral("soundtrack"),
          [](bool, const TReading& r) {
@@ -463,11 +500,13 @@ QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
 // No output may overwrite another, nor the match file being played: the same file however it
 // is spelt (another path to it, a link), refused before anything is written.
 QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
-    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &reading.tracePath},
-                                                          {QStringLiteral("--record"), &reading.recordPath},
-                                                          {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &reading.highlightsPath},
-                                                          {QStringLiteral("--save-match"), &reading.saveMatchPath}};
+    const std::pair<QString, const QString*> outputs[] = {
+        {QStringLiteral("--trace"), &reading.tracePath},
+        {QStringLiteral("--record"), &reading.recordPath},
+        {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
+        {QStringLiteral("--highlights"), &reading.highlightsPath},
+        {QStringLiteral("--save-match"), &reading.saveMatchPath},
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;
@@ -491,7 +530,7 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
 QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
     for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
-                             "tactic2", "provider", "close-at"})
+                             "tactic2", "provider", "close-at", "user-team", "squads"})
         if (parser.isSet(QLatin1String(name)))
             return QStringLiteral(
                        "--%1 cannot be used with a match file: the file holds the match's seed, host "
@@ -508,6 +547,8 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     reading.seed = file.seed;
     reading.host = HostValuesOf(file);
     reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    reading.squads = {file.squad1, file.squad2};
+    reading.userTeam = file.userTeam;
     reading.replay = std::move(file);
     return true;
 }
@@ -570,7 +611,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
-    } else if (!reading.saveMatchPath.isEmpty() && !reading.seed) {
+    } else if (!reading.squadsPath.isEmpty()) {
+        QString error;
+        if (!LoadSquadsFile(reading.squadsPath, &reading.squads, &error)) {
+            TCommandLine line = Fail(reading, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
+    }
+    if (reading.replayPath.isEmpty() && !reading.saveMatchPath.isEmpty() && !reading.seed) {
         // A match from the clock's seeds could not be played again: it gets one seed from the
         // clock instead.
         reading.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/match_report.h"
+#include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
 
@@ -54,6 +55,14 @@ struct TCommandLine {
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
     std::optional<MatchFile> replay;
+    // --chances N: futures played once a minute for the JSON's chances timeline (0: none);
+    // --chances-chart: a PNG of that timeline.
+    int chances = 0;
+    QString chancesChartPath;
+    // The host's squads (--squads FILE, or the match file's); none: the default squad.
+    QString squadsPath;
+    TSquads squads;
+    int userTeam = 0;  // --user-team 1 or 2 (or the match file's); 0: by the club ids
 };
 
 // Limits of the host values.

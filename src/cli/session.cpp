@@ -136,12 +136,16 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     if (!driver.Open(error)) return false;
 
     // Seeded, its flow created, the recorder and substitutions on its timeline, declared with
-    // the host's values, and a match file's actions to perform where they came.
-    driver.Prepare(m, {options.seed, options.host, options.script});
+    // the host's values, its user's team and squads, and a match file's actions to perform
+    // where they came.
+    driver.Prepare(m, {options.seed, options.host, options.script, options.squads, options.userTeam});
     const QString header = CompetitionHeader(m, DesignCompetitionHeader());
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);
+        // The futures are played between two steps of the match where its clock has come to a
+        // new minute (--chances): before the first and after each step.
+        if (options.chances > 0) driver.CountChancesBetweenSteps(m);
         driver.RunUntilIdle(m);
     } else {
         PlayInWindows(m, driver, options);
@@ -152,6 +156,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         report->ticks = driver.ticks;
         report->provider = options.provider;
         report->complete = !options.headless || report->result.walkedOff || driver.ClosedByDriver();
+        report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "cli/chances_chart.h"
+#include "engine/futures.h"
 #include "host/host_hooks.h"
 #include "media/sound_output.h"
 #include "platform/stop_signals.h"
@@ -44,6 +46,10 @@ bool TSessionDriver::Open(QString* error) {
         sound_ = std::make_unique<TSoundOutput>(options_.onMessage);
         sound_->SetEnabled(options_.sound);
     }
+    // Opened now, so that a chart that cannot be written is told before the match is played.
+    if (!options_.chancesChartPath.isEmpty() &&
+        !chancesChart_.Open(options_.chancesChartPath, TOutputFile::TKeep::Whole, &message))
+        return Failed("--chances-chart", message);
     drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
     if (drawsPixels_) pitch_ = QImage(pitchPicture_.width(), pitchPicture_.height(), QImage::Format_RGB32);
     return true;
@@ -70,6 +76,18 @@ bool TSessionDriver::Finish() {
     if (gif_.IsOpen()) check(gif_.Close(&message), "--record");
     if (soundtrack_.IsOpen()) check(soundtrack_.Close(frames_ * kFrameMs, &message), "--soundtrack");
     if (highlights_.IsOpen()) check(highlights_.Close(&message), "--highlights");
+    if (chancesChart_.IsOpen()) {
+        const QByteArray png = ChancesChartPng(
+            chances, QStringLiteral("Chances from %1 futures a minute, seed %2").arg(options_.chances).arg(chartSeed_));
+        if (png.isEmpty()) {
+            chancesChart_.Drop();
+            message = QStringLiteral("the picture could not be made");
+            check(false, "--chances-chart");
+        } else {
+            chancesChart_.Write(png.constData(), png.size());
+            check(chancesChart_.Close(&message), "--chances-chart");
+        }
+    }
     return ok;
 }
 
@@ -160,6 +178,41 @@ bool TSessionDriver::Failed(const char* option, const QString& message) {
         *error_ += QLatin1String(option) + QStringLiteral(": ") + message;
     }
     return false;
+}
+
+// Once a minute of the clock, until the match has closed (after the walk-off the clock stands
+// still); the match is only read.
+void TSessionDriver::CountChancesBetweenSteps(const Match& m) {
+    countingChances_ = true;
+    CountChances(m);
+}
+
+void TSessionDriver::EntryRun(Match& m) {
+    if (countingChances_) CountChances(m);
+    MatchDriver::EntryRun(m);
+}
+
+void TSessionDriver::CountChances(const Match& m) {
+    if (m.Flow.closed || m.Flow.shownMinute == chancesMinute_) return;
+    chancesMinute_ = m.Flow.shownMinute;
+    chartSeed_ = m.Rng.SeedValue;
+    const FutureTally t = PlayFutures(m, m.Rng.SeedValue, options_.chances, 0);
+    const double n = t.futures > 0 ? t.futures : 1;
+    TChancesPoint c;
+    c.minute = t.minute;
+    c.goals1 = t.goalsNow1;
+    c.goals2 = t.goalsNow2;
+    c.futures = t.futures;
+    c.team1 = t.wins1 / n;
+    c.draw = t.draws / n;
+    c.team2 = t.wins2 / n;
+    c.cup = t.cup;
+    c.through1 = t.through1 / n;
+    c.through2 = t.through2 / n;
+    c.decidedOnClosing = t.decidedOnClosing / n;
+    c.expectedGoals1 = (t.goals1 - std::int64_t(t.goalsNow1) * t.futures) / n;
+    c.expectedGoals2 = (t.goals2 - std::int64_t(t.goalsNow2) * t.futures) / n;
+    chances.push_back(c);
 }
 
 void TSessionDriver::Sample(const Match& m) {

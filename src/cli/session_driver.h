@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cli/session_options.h"
 #include "cli/session_parts.h"
@@ -16,6 +18,7 @@
 #include "media/gif_writer.h"
 #include "media/highlights.h"
 #include "media/soundtrack.h"
+#include "platform/output_file.h"
 #include "view/match_driver.h"
 
 namespace kestrava::app {
@@ -40,6 +43,14 @@ public:
     void PlaySoundOnly(const QString& name);
 
     long ticks = 0;
+    // What the match's futures said at each new minute of its clock (with options' chances).
+    std::vector<TChancesPoint> chances;
+    // Plays the futures when the clock shows a minute it has not been played at yet: now, and
+    // from now on between two steps of the match (after each entry the run loops run), where
+    // MatchEngine::AdvanceToMinute stops, so the figures are the ones a host asking there is
+    // given.
+    void CountChancesBetweenSteps(const Match& m);
+    void EntryRun(Match& m) override;
 
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
@@ -68,6 +79,11 @@ private:
     bool drawsPixels_ = false;
     long frames_ = 0;
     int shotsSoFar_ = 0;
+    void CountChances(const Match& m);
+    bool countingChances_ = false;
+    int chancesMinute_ = -1;  // the last minute the futures were played at
+    TOutputFile chancesChart_;
+    std::uint64_t chartSeed_ = 0;
 };
 
 }  // namespace kestrava::app

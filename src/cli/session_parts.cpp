@@ -81,6 +81,12 @@ void FillReport(const Match& m, const QString& header, TMatchReport* report) {
     report->tactic1 = m.Tactic1;
     report->tactic2 = m.Tactic2;
     report->events = m.Events;
+    report->commentary = view::Commentary(m);
+    if (HostSquad(m, 1) || HostSquad(m, 2))
+        for (int team = 1; team <= 2; ++team)
+            for (int k = 0; k < SquadSize(m, team); ++k)
+                report->players[std::size_t(team - 1)].push_back(
+                    {PlayerCard(m, team, k), PlayerFigures(m, team, k), EntityOf(m, team, k) != 0});
 
     // The statistics screen's own rows and titles (view/figures.h).
     const auto text = [](const std::string& s) { return QString::fromStdString(s); };

@@ -16,6 +16,9 @@ namespace kestrava {
 
 namespace {
 
+// The team of the substitution raised: the host's named team, else the user's.
+int SubstitutionTeam(const Match& m) { return m.Flow.subTeam != 0 ? m.Flow.subTeam : UserTeam(m); }
+
 constexpr int ClockMs = 1000;
 constexpr int CallOutMs = 800;
 constexpr int BannerMs = 2000;
@@ -151,11 +154,23 @@ void RecordDispatched(Match& m, int event) {
     case meSubstitution: {
         const auto row = static_cast<std::size_t>(std::clamp(m.SubOutIndex, 1, TeamSheet::PitchRows) - 1);
         const auto bench = static_cast<std::size_t>(std::clamp(m.Flow.subBenchRow, 1, TeamSheet::BenchRows) - 1);
-        const int off = m.Sheet.pitch[row];
-        const int on = m.Sheet.bench[bench];
-        std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
-        MatchEventRecord& e =
-            RecordEvent(m, MatchEventKind::Substitution, UserTeam(m), SubstitutedEntity(m, static_cast<int>(row) + 1));
+        const int team = SubstitutionTeam(m);
+        const int entity = team == 2 ? static_cast<int>(row) + 12 : static_cast<int>(row) + 1;
+        int off = 0;
+        int on = 0;
+        if (team == UserTeam(m)) {
+            off = m.Sheet.pitch[row];
+            on = m.Sheet.bench[bench];
+            std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
+        } else {
+            // The other team's list numbers are its members' places in its squad, 1.. (pitch
+            // list first): the rows themselves until it makes a substitution.
+            const TTeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
+            off = lineup.pitch[row] + 1;
+            on = bench < lineup.benchCount ? lineup.bench[bench] + 1 : 0;
+        }
+        SubstitutePlayers(m, team, static_cast<int>(row) + 1, static_cast<int>(bench) + 1);
+        MatchEventRecord& e = RecordEvent(m, MatchEventKind::Substitution, team, entity);
         e.off = off;
         e.on = on;
         break;
@@ -190,7 +205,7 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
         m.MatchEvent = nextEvent;
     } else if (event == meSubstitution) {
         m.PlayPhase = ppSubWalkOut;
-        m.BallHolder = SubstitutedEntity(m, m.SubOutIndex);
+        m.BallHolder = SubstitutionTeam(m) == 2 ? m.SubOutIndex + 11 : m.SubOutIndex;
         TEntity& walker = m.Entities[m.BallHolder];
         walker.SavedX = walker.X;  // the point he walks back to
         walker.SavedY = walker.Y;
@@ -284,6 +299,7 @@ void Tick(Match& m, FlowObserver& o) {
         m.Flow.waitingSubstitutions.erase(m.Flow.waitingSubstitutions.begin());
         m.SubOutIndex = next.pitchRow;
         m.Flow.subBenchRow = next.benchRow;
+        m.Flow.subTeam = next.team;
         m.MatchEvent = meSubstitution;
     }
     const int held = IsHeldCode(m.MatchEvent) ? m.MatchEvent : mePlay;
@@ -513,6 +529,7 @@ void RunNext(Match& m, FlowObserver& o) {
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
     while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
         RunNext(m, o);
+        o.EntryRun(m);
         if (o.Interrupted()) return;
     }
     // A replay's actions that came after everything due by then, as a window's do, each at
@@ -532,6 +549,7 @@ void RunUntilIdle(Match& m, FlowObserver& o) {
             continue;
         }
         RunNext(m, o);
+        o.EntryRun(m);
     }
 }
 
@@ -542,11 +560,16 @@ bool ChangeTactic(Match& m, int team, int tactic) {
     return true;
 }
 
-bool RaiseSubstitution(Match& m, int listPosition, int benchRow) {
+bool RaiseSubstitution(Match& m, int listPosition, int benchRow, int team) {
     // Rows the lists do not have name nobody (a match file is checked where it is read).
-    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
-        return false;
-    m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow));
+    if (team < 0 || team > 2) return false;
+    if (team == UserTeam(m)) team = 0;
+    // The bench is the substituting team's own: a squad with a short bench (or none) offers fewer rows.
+    const int side = team == 0 ? UserTeam(m) : team;
+    const int benchRows =
+        std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(side - 1)].benchCount);
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows) return false;
+    m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow, team));
     if (FinishRaised(m)) {
         m.Flow.waitingSubstitutions.clear();
         return false;
@@ -557,9 +580,10 @@ bool RaiseSubstitution(Match& m, int listPosition, int benchRow) {
     if (m.MatchEvent == mePlay && m.Flow.waitingSubstitutions.empty() && !walking) {
         m.SubOutIndex = listPosition;
         m.Flow.subBenchRow = benchRow;
+        m.Flow.subTeam = team;
         m.MatchEvent = meSubstitution;
     } else {
-        m.Flow.waitingSubstitutions.push_back({listPosition, benchRow});
+        m.Flow.waitingSubstitutions.push_back({listPosition, benchRow, team});
     }
     return true;
 }

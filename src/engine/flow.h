@@ -69,8 +69,11 @@ public:
     // does here what the user would do (close it). Scheduling nothing and leaving the match
     // open ends the run.
     virtual void Idle(Match& /*m*/) {}
-    // Asked by the run loops (AdvanceTo, RunUntilIdle) after each entry: true stops them
-    // there, the rest left for the next run (a host's hook failed in that entry).
+    // The run loops (AdvanceTo, RunUntilIdle) ran one entry of the timeline: a driver looks at
+    // the match here, between two of its steps (the futures of a run that counts chances).
+    virtual void EntryRun(Match& /*m*/) {}
+    // Asked by the run loops after each entry: true stops them there, the rest left for the
+    // next run (a host's hook failed in that entry).
     virtual bool Interrupted() { return false; }
     // A replayed match's close came due: the user clicked the close picture (stop false) or
     // it was closed from outside (stop true). A driver with a result provider of its own
@@ -131,6 +134,9 @@ public:
     void Idle(Match& m) override {
         if (next_) next_->Idle(m);
     }
+    void EntryRun(Match& m) override {
+        if (next_) next_->EntryRun(m);
+    }
     bool Interrupted() override { return next_ && next_->Interrupted(); }
     void ScriptedClose(Match& m, bool stop) override {
         if (next_)
@@ -180,7 +186,9 @@ void RunUntilIdle(Match& m, FlowObserver& o);
 // one walking it waits its turn (each is made after the one before, however many come); from
 // the finish on it is dropped, with any still waiting. Recorded as a user action either way;
 // rows the lists do not have are ignored. False when dropped or ignored.
-bool RaiseSubstitution(Match& m, int listPosition, int benchRow = 1);
+// `team` 1 or 2 makes it that team's (a host's call for either team); 0, or the user's team
+// named, is the user's team's and is recorded as it always was.
+bool RaiseSubstitution(Match& m, int listPosition, int benchRow = 1, int team = 0);
 // The user gives team 1 or 2 the tactic 0..3, from the next tick on: recorded as the user's
 // action and as an event. Refused (false, nothing changes) for a bad team or code and once
 // the match is closed.

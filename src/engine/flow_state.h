@@ -24,6 +24,7 @@ struct ProviderAnswer {
 struct WaitingSubstitution {
     std::int32_t pitchRow = 0;
     std::int32_t benchRow = 1;
+    std::int32_t team = 0;  // 1 or 2 for a host's call of that team; 0: the user's team
     bool operator==(const WaitingSubstitution&) const = default;
 };
 
@@ -41,6 +42,8 @@ struct FlowState {
 
     // The bench row 1..4 chosen with the substitution raised (SubOutIndex): who comes on.
     std::int32_t subBenchRow = 1;
+    // Whose substitution that is: 1 or 2 for a host's call of that team, 0 the user's team.
+    std::int32_t subTeam = 0;
     // Substitutions confirmed behind another code or while one is in progress, in the order
     // they came: each is raised once play is open again after the one before.
     std::vector<WaitingSubstitution> waitingSubstitutions;

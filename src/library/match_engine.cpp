@@ -6,6 +6,7 @@
 #include "kestrava/match.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -13,15 +14,19 @@
 
 #include "engine/closing_rule.h"
 #include "engine/flow.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/match_events.h"
 #include "engine/match_file.h"
+#include "engine/players.h"
+#include "engine/random.h"
 #include "engine/random_result.h"
 #include "engine/restarts.h"
 #include "engine/tactics.h"
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
+#include "view/commentary.h"
 #include "view/match_driver.h"
 
 namespace kestrava {
@@ -30,6 +35,10 @@ namespace {
 
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
+static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
+              int(SquadIssue::Part::Pitch) == int(SquadError::Part::Pitch));
+static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures &&
+              MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
 
 // A hook or provider with the lock that makes its calls take turns: shared by a match and
@@ -63,7 +72,64 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
+// The engine's squad of a host's, or the fault that keeps it off the pitch (a rating beyond
+// what CheckSquad can be shown, said as it says it).
+TeamSquad EngineSquad(const Squad& squad, int team, std::string& fault, SquadError& where) {
+    TeamSquad t;
+    t.name = squad.name;
+    const auto player = [&](const Player& p, const char* list, std::size_t row) {
+        SquadPlayer q;
+        q.id = p.id;
+        q.name = p.name;
+        q.number = p.number;
+        const int values[RatingCount] = {p.ratings.pace,       p.ratings.ballControl, p.ratings.passing,
+                                         p.ratings.shooting,   p.ratings.tackling,    p.ratings.discipline,
+                                         p.ratings.goalkeeping};
+        for (int k = 0; k < RatingCount; ++k) {
+            if ((values[k] < 0 || values[k] > 255) && fault.empty()) {
+                where.team = team;
+                where.part = list[0] == 'p' ? SquadError::Part::Pitch : SquadError::Part::Bench;
+                where.row = int(row + 1);
+                where.field = "rating \"" + std::string(RatingKey(k)) + "\"";
+                fault = "team " + std::to_string(team) + ", " + list + " row " + std::to_string(row + 1) +
+                        ", rating \"" + std::string(RatingKey(k)) + "\": " + std::to_string(values[k]) +
+                        " is out of range; ratings are whole numbers 1..99";
+            }
+            q.ratings.value[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(values[k] < 0 || values[k] > 255 ? 0 : values[k]);
+        }
+        return q;
+    };
+    for (std::size_t k = 0; k < squad.pitch.size(); ++k) t.pitch.push_back(player(squad.pitch[k], "pitch", k));
+    for (std::size_t k = 0; k < squad.bench.size(); ++k) t.bench.push_back(player(squad.bench[k], "bench", k));
+    return t;
+}
+
 }  // namespace
+
+std::optional<SquadIssue> SquadFault(const Squad& squad, int team) {
+    SquadIssue issue;
+    issue.team = team;
+    if (team != 1 && team != 2) {
+        issue.team = 0;
+        issue.message = "team " + std::to_string(team) + ": there are teams 1 and 2";
+        return issue;
+    }
+    std::string fault;
+    SquadError where;
+    const TeamSquad t = EngineSquad(squad, team, fault, where);
+    if (fault.empty()) {
+        const auto e = CheckSquad(t, team);
+        if (!e) return std::nullopt;
+        where = *e;
+        fault = e->message;
+    }
+    issue.part = SquadIssue::Part(int(where.part));
+    issue.row = where.row;
+    issue.field = where.field;
+    issue.message = fault;
+    return issue;
+}
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
 int VersionNumber() { return KESTRAVA_VERSION_NUMBER; }
@@ -96,6 +162,9 @@ struct MatchEngine::State {
     std::shared_ptr<const Match> start;
     // RunToEnd's or CloseAt's closing rule: its minute, and whether its close is on the timeline.
     view::DriveState drive;
+    // The seed the futures of a match seeded from the clock are derived from (a seeded
+    // match's are derived from its seed): taken from the clock once, kept with every copy.
+    std::uint64_t clockFuturesSeed = 0;
 
     // Not part of the match's value: a copy starts with neither.
     // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
@@ -113,7 +182,8 @@ struct MatchEngine::State {
           tick(o.tick),
           random(o.random),
           start(o.start),
-          drive(o.drive) {}
+          drive(o.drive),
+          clockFuturesSeed(o.clockFuturesSeed) {}
     State& operator=(const State&) = delete;
 
     // The provider as the flow calls it: the host's (taking turns with copies), else the
@@ -166,13 +236,32 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::optional<std::uint64_t> seed, std::vector<UserAction> script = {}) {
-        values = v;
-        // Declared as the program declares its matches.
+    // Started as the program starts its matches (view/match_driver.h): declared with the host's
+    // values, then a match file's or the host's squads and user's team.
+    void Start(view::MatchSetup setup) {
+        values = *setup.host;
         Observer o(*this);
-        o.Start(m, {seed, v, std::move(script)});
+        o.Start(m, setup);
         start = std::make_shared<const Match>(m);
     }
+
+    // The host's squads as the match takes them: a fault is the constructor's
+    // invalid_argument, naming the place.
+    static void GiveSquads(const Squads& squads, view::MatchSetup& setup) {
+        const std::optional<Squad>* teams[2] = {&squads.team1, &squads.team2};
+        for (int team = 1; team <= 2; ++team) {
+            if (!*teams[team - 1]) continue;
+            std::string fault;
+            SquadError where;
+            const TeamSquad t = EngineSquad(**teams[team - 1], team, fault, where);
+            if (fault.empty())
+                if (auto e = CheckSquad(t, team)) fault = e->message;
+            if (!fault.empty()) throw std::invalid_argument(Named("MatchEngine", fault));
+            setup.squads[team - 1] = t;
+        }
+    }
+
+    std::uint64_t FuturesSeed() const { return m.Rng.Seeded ? m.Rng.SeedValue : clockFuturesSeed; }
 
     void RethrowFailure() {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
@@ -200,13 +289,24 @@ MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed) {
     CheckValues(values);
     CheckSeed(seed);
     state_ = std::make_unique<State>();
-    state_->Start(values, seed);
+    state_->Start({seed, values});
 }
 
 MatchEngine::MatchEngine(const HostValues& values) {
     CheckValues(values);
     state_ = std::make_unique<State>();
-    state_->Start(values, std::nullopt);
+    state_->clockFuturesSeed =
+        FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    state_->Start({std::nullopt, values});  // seeded from the clock
+}
+
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads) {
+    CheckValues(values);
+    CheckSeed(seed);
+    view::MatchSetup setup{seed, values};
+    State::GiveSquads(squads, setup);
+    state_ = std::make_unique<State>();
+    state_->Start(std::move(setup));
 }
 
 MatchEngine::MatchEngine(const MatchEngine& other) {
@@ -251,7 +351,7 @@ MatchEngine MatchEngine::FromMatchFile(std::string_view text) {
     auto state = std::make_unique<State>();
     // A random provider of the match's own value, so that a copy asks its own stream.
     if (file.provider == MatchFile::Provider::Random) state->random.emplace(file.seed);
-    state->Start(*setup.host, setup.seed, setup.script);
+    state->Start(setup);
     return MatchEngine(std::move(state));
 }
 
@@ -358,6 +458,34 @@ InputOutcome MatchEngine::Apply(const Input& input) {
     throw std::invalid_argument(Named("Apply", "input kind " + std::to_string(int(input.kind)) + " is none"));
 }
 
+
+InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
+    State& s = Use("Substitute");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Substitute", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+        throw std::invalid_argument(Named("Substitute", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                                            std::to_string(pitchRow) + " and " + std::to_string(benchRow)));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    return RaiseSubstitution(m, pitchRow, benchRow, team) ? InputOutcome::Taken : InputOutcome::MatchFinished;
+}
+
+InputOutcome MatchEngine::PlayTactic(int team, Tactic tactic) {
+    State& s = Use("PlayTactic");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PlayTactic", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (!IsTactic(int(tactic)))
+        throw std::invalid_argument(
+            Named("PlayTactic", "tactic " + std::to_string(int(tactic)) + " is not a tactic (0..3)"));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    ChangeTactic(m, team, int(tactic));
+    return InputOutcome::Taken;
+}
+
 Phase MatchEngine::CurrentPhase() const { return view::PhaseOf(Read("CurrentPhase").m); }
 
 int MatchEngine::Minute() const { return Read("Minute").m.Flow.shownMinute; }
@@ -404,6 +532,13 @@ std::vector<Event> MatchEngine::Events() const {
     return events;
 }
 
+std::vector<CommentaryLine> MatchEngine::Commentary(std::size_t firstLine) const {
+    std::vector<CommentaryLine> lines;
+    for (view::CommentaryLine& l : view::Commentary(Read("Commentary").m, firstLine))
+        lines.push_back({l.minute, l.event, EventKind(int(l.kind)), l.milestone, std::move(l.text)});
+    return lines;
+}
+
 MatchStatistics MatchEngine::Statistics() const {
     const Match& m = Read("Statistics").m;
     MatchStatistics s;
@@ -422,6 +557,83 @@ MatchStatistics MatchEngine::Statistics() const {
     s.possessionMinutes[0] = m.Possession1;
     s.possessionMinutes[1] = m.Possession2;
     s.minutes = m.MatchMinute;
+    return s;
+}
+
+std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
+    const Match& m = Read("Players").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Players", "there are teams 1 and 2, not " + std::to_string(team)));
+    std::vector<PlayerStatistics> players;
+    const int size = SquadSize(m, team);
+    players.reserve(static_cast<std::size_t>(size));
+    for (int member = 0; member < size; ++member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        PlayerStatistics p;
+        p.team = team;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        p.onPitch = EntityOf(m, team, member) != 0;
+        p.goals = f.goals;
+        p.ownGoals = f.ownGoals;
+        p.shots = f.shots;
+        p.foulsCommitted = f.foulsCommitted;
+        p.foulsSuffered = f.foulsSuffered;
+        p.freeKicks = f.freeKicks;
+        p.penalties = f.penalties;
+        p.corners = f.corners;
+        p.touches = f.touches;
+        p.minutes = f.minutes;
+        p.substitutedOn = f.substitutedOn;
+        p.substitutedOff = f.substitutedOff;
+        p.distancePixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        p.distanceMetres = DistanceMetres(f);
+        players.push_back(std::move(p));
+    }
+    return players;
+}
+
+std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
+    const Match& m = Read("Lineup").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
+    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    std::vector<LineupPlace> sheet;
+    const auto place = [&](LineupPlace::Where where, int row, int member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        LineupPlace p;
+        p.where = where;
+        p.row = row;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        sheet.push_back(std::move(p));
+    };
+    for (int row = 1; row <= PitchPlayers; ++row) place(LineupPlace::Where::Pitch, row, t.pitch[std::size_t(row - 1)]);
+    for (int row = 1; row <= t.benchCount; ++row) {
+        const int member = t.bench[std::size_t(row - 1)];
+        const bool off = t.figures[std::size_t(member)].substitutedOff > 0;
+        place(off ? LineupPlace::Where::CameOff : LineupPlace::Where::Bench, row, member);
+    }
+    return sheet;
+}
+
+MatchState MatchEngine::CurrentState() const {
+    const Match& m = Read("CurrentState").m;
+    MatchState s;
+    s.tick = m.Flow.ticks;
+    s.matchEvent = m.MatchEvent;
+    s.playPhase = m.PlayPhase;
+    s.ballHolder = m.BallHolder;
+    s.minute = m.MatchMinute;
+    for (int i = 1; i <= EntityCount; ++i) {
+        const TEntity& e = m.Entities[std::size_t(i)];
+        s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
+    }
     return s;
 }
 
@@ -451,6 +663,9 @@ std::string MatchEngine::ToMatchFile() const {
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
     file.provider = s.random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = s.m.UserTeamNamed;
+    for (int team = 1; team <= 2; ++team)
+        if (const TeamSquad* squad = HostSquad(s.m, team)) (team == 1 ? file.squad1 : file.squad2) = *squad;
     file.actions = s.m.Actions.done;
     return WriteMatchFile(file);
 }
@@ -497,6 +712,83 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
     m.Flow.providerAnswers.resize(
         std::min(m.Flow.providerAnswers.size(), static_cast<std::size_t>(m.Flow.providerRequests)));
     return MatchEngine(std::move(state));
+}
+
+namespace {
+
+void CheckFutures(const char* call, int futures, int threads) {
+    if (futures < 1 || futures > MatchEngine::MaxFutures)
+        throw std::invalid_argument(Named(
+            call, "futures are 1.." + std::to_string(MatchEngine::MaxFutures) + ", not " + std::to_string(futures)));
+    if (threads < 0 || threads > MatchEngine::MaxFutureThreads)
+        throw std::invalid_argument(Named(call, "threads are 0 (one per core) .." +
+                                                    std::to_string(MatchEngine::MaxFutureThreads) + ", not " +
+                                                    std::to_string(threads)));
+}
+
+FutureChances ChancesOf(const FutureTally& t) {
+    FutureChances c;
+    c.futures = t.futures;
+    c.timeMs = t.time;
+    c.minute = t.minute;
+    c.goals1 = t.goalsNow1;
+    c.goals2 = t.goalsNow2;
+    c.cup = t.cup;
+    if (t.futures <= 0) return c;
+    const double n = t.futures;
+    c.team1Wins = t.wins1 / n;
+    c.draw = t.draws / n;
+    c.team2Wins = t.wins2 / n;
+    c.team1Through = t.through1 / n;
+    c.team2Through = t.through2 / n;
+    c.extraTime = t.extraTime / n;
+    c.decidedOnClosing = t.decidedOnClosing / n;
+    c.expectedGoals1 = double(t.goals1 - std::int64_t(t.goalsNow1) * t.futures) / n;
+    c.expectedGoals2 = double(t.goals2 - std::int64_t(t.goalsNow2) * t.futures) / n;
+    c.scores.reserve(t.scores.size());
+    for (const ScoreCount& sc : t.scores) c.scores.push_back({sc.goals1, sc.goals2, sc.futures, sc.futures / n});
+    return c;
+}
+
+}  // namespace
+
+FutureChances MatchEngine::Chances(int futures, int threads) const {
+    const State& s = Read("Chances");
+    CheckFutures("Chances", futures, threads);
+    // Inside a hook the match stands in the middle of a tick.
+    if (s.busy) throw std::logic_error(Named("Chances", "a match's futures cannot be played from inside its own hook"));
+    return ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+}
+
+WhatIfChances MatchEngine::WhatIf(const Input& move, int futures, int threads) const {
+    const State& s = Read("WhatIf");
+    CheckFutures("WhatIf", futures, threads);
+    if (s.busy) throw std::logic_error(Named("WhatIf", "a match's futures cannot be played from inside its own hook"));
+    switch (move.kind) {
+    case Input::Kind::Substitution:
+        if (move.pitchRow < 1 || move.pitchRow > TeamSheet::PitchRows || move.benchRow < 1 ||
+            move.benchRow > TeamSheet::BenchRows)
+            throw std::invalid_argument(
+                Named("WhatIf", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                    std::to_string(move.pitchRow) + " and " + std::to_string(move.benchRow)));
+        break;
+    case Input::Kind::ChangeTactic:
+        if (!IsTactic(int(move.tactic)))
+            throw std::invalid_argument(
+                Named("WhatIf", "tactic " + std::to_string(int(move.tactic)) + " is not a tactic (0..3)"));
+        break;
+    case Input::Kind::Close:
+        throw std::invalid_argument(Named("WhatIf", "a what-if is a substitution or a tactic change, not a close"));
+    default: throw std::invalid_argument(Named("WhatIf", "input kind " + std::to_string(int(move.kind)) + " is none"));
+    }
+    // The move made on a copy, as Apply makes it; at the same moment, so the futures' numbers
+    // give both the same streams.
+    MatchEngine moved(*this);
+    WhatIfChances w;
+    w.outcome = moved.Apply(move);
+    w.without = ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+    w.with = ChancesOf(PlayFutures(moved.state_->m, moved.state_->FuturesSeed(), futures, threads));
+    return w;
 }
 
 }  // namespace kestrava

@@ -64,10 +64,14 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
         err << program << ": " << message << '\n' << Qt::flush;
     };
     options.host = line.host;
+    options.squads = line.squads;
+    options.userTeam = line.userTeam;
     options.closeAt = line.closeAt;
     options.provider = line.provider;
     options.highlightsPath = line.highlightsPath;
     options.saveMatchPath = line.saveMatchPath;
+    options.chances = line.chances;
+    options.chancesChartPath = line.chancesChartPath;
     if (line.replay) options.script = line.replay->actions;
     QString error;
 

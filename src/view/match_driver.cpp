@@ -11,7 +11,9 @@
 
 namespace kestrava::view {
 
-MatchSetup SetupOf(const MatchFile& file) { return {file.seed, HostValuesOf(file), file.actions}; }
+MatchSetup SetupOf(const MatchFile& file) {
+    return {file.seed, HostValuesOf(file), file.actions, {file.squad1, file.squad2}, file.userTeam};
+}
 
 ResultProvider ProviderOf(const MatchFile& file) {
     if (file.provider == MatchFile::Provider::Random) return MakeRandomResultProvider(file.seed);
@@ -26,6 +28,8 @@ void PrepareMatch(Match& m, const MatchSetup& setup, const std::function<void(Ma
     CreateFlow(m);
     if (schedule) schedule(m);
     DeclareMatch(m, setup.host);
+    NameUserTeam(m, setup.userTeam);
+    DeclareSquads(m, setup.squads[0], setup.squads[1]);
     SetScript(m, setup.script);
 }
 

@@ -19,6 +19,7 @@
 // Standard library only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/match_file.h"
+#include "engine/squads.h"
 #include "kestrava/host_values.h"
 #include "kestrava/match.h"
 #include "kestrava/result.h"
@@ -45,19 +47,24 @@ enum DriverAction : int {
 
 // What a match is started from.
 struct MatchSetup {
-    std::optional<std::uint64_t> seed;  // none: seeded from the wall clock
-    std::optional<HostValues> host;     // none: the start-up's own watched league match
-    std::vector<UserAction> script;     // a match file's actions, performed where they came
+    std::optional<std::uint64_t> seed{};  // none: seeded from the wall clock
+    std::optional<HostValues> host{};     // none: the start-up's own watched league match
+    std::vector<UserAction> script{};     // a match file's actions, performed where they came
+    // The host's squads, checked (none: that team plays the default squad), and the user's
+    // team named directly (1 or 2; 0: by the club ids), given right after the host's values.
+    std::array<std::optional<TeamSquad>, 2> squads{};
+    int userTeam = 0;
 };
 
-// What a match file starts: its seed, host values and the user's actions.
+// What a match file starts: its seed, host values, squads, user's team and the user's actions.
 MatchSetup SetupOf(const MatchFile& file);
 // The result provider a match file names: ours from the file's seed, or the built-in 0:0.
 ResultProvider ProviderOf(const MatchFile& file);
 
 // The start before the showing: the match seeded (or from the clock), its flow created,
 // `schedule` (when given) putting a driver's own entries on the timeline, the match declared
-// with the host's values and the script set. The match screen shows it after that.
+// with the host's values, its user's team and squads, and the script set. The match screen
+// shows it after that.
 void PrepareMatch(Match& m, const MatchSetup& setup, const std::function<void(Match&)>& schedule = {});
 // PrepareMatch, then shown at once (time 0: the walk-on begins), told to `o`.
 void StartMatch(Match& m, const MatchSetup& setup, FlowObserver& o);
