@@ -14,6 +14,7 @@
 #include "engine/players.h"
 #include "kestrava/result.h"
 #include "view/commentary.h"
+#include "view/figures.h"
 
 namespace kestrava::app {
 
@@ -21,13 +22,6 @@ namespace kestrava::app {
 enum class TProviderKind {
     Zero,    // the built-in one: always 0:0
     Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
-};
-
-// A figure of the statistics screen: its title and the two teams' values as shown.
-struct TFigure {
-    QString title;
-    QString team1;
-    QString team2;
 };
 
 // What the match's futures said at one minute of it (--chances).
@@ -48,10 +42,10 @@ struct TMatchReport {
     MatchResult result;
     QString time;  // match time as the statistics screen shows it
     // The statistics screen's header row: "Команды" over the titles, then the two teams.
-    TFigure header;
+    view::FigureRow header;
     // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
     // then the match time (in team1; team2 empty).
-    std::vector<TFigure> figures;
+    std::vector<view::FigureRow> figures;
     // The same figures as numbers per team, for summaries: goals, penalties, penalty goals,
     // shots, free kicks, corners, possession per cent.
     std::vector<std::pair<QString, std::pair<double, double>>> numbers;

@@ -37,11 +37,14 @@ QString TrimEnd(QString text) {
     return text;
 }
 
-QString PairText(const TFigure& figure) { return figure.team1 + QStringLiteral(" - ") + figure.team2; }
+// The view's texts (UTF-8) as the output's text: widths are counted in the output's characters.
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString PairText(const view::FigureRow& figure) { return Q(figure.team1) + QStringLiteral(" - ") + Q(figure.team2); }
 
 QString ScoreLine(const TMatchReport& report) {
-    return report.header.team1 + QLatin1Char(' ') + QString::number(report.result.finalGoals1) + QStringLiteral(" - ") +
-           QString::number(report.result.finalGoals2) + QLatin1Char(' ') + report.header.team2;
+    return Q(report.header.team1) + QLatin1Char(' ') + QString::number(report.result.finalGoals1) + QStringLiteral(" - ") +
+           QString::number(report.result.finalGoals2) + QLatin1Char(' ') + Q(report.header.team2);
 }
 
 // The per-match line's column widths: each main figure's title, and room for two-digit
@@ -68,9 +71,9 @@ QString OutcomeText(const TMatchReport& r) {
     }
     text += QLatin1Char('\n');
     if (r.competition == 1)
-        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') +
+        text += QStringLiteral("cup result: ") + Q(r.header.team1) + QLatin1Char(' ') +
                 QString::number(r.result.decidedGoals1) + QStringLiteral(" - ") +
-                QString::number(r.result.decidedGoals2) + QLatin1Char(' ') + r.header.team2 + QLatin1Char('\n');
+                QString::number(r.result.decidedGoals2) + QLatin1Char(' ') + Q(r.header.team2) + QLatin1Char('\n');
     return text;
 }
 
@@ -122,10 +125,10 @@ std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) 
 
 QString FormatMatchText(const TPlayedMatch& match) {
     const TMatchReport& r = match.report;
-    int titleWidth = int(r.header.title.size()), width1 = int(r.header.team1.size());
-    for (const TFigure& f : r.figures) {
-        titleWidth = std::max(titleWidth, int(f.title.size()));
-        width1 = std::max(width1, int(f.team1.size()));
+    int titleWidth = int(Q(r.header.title).size()), width1 = int(Q(r.header.team1).size());
+    for (const view::FigureRow& f : r.figures) {
+        titleWidth = std::max(titleWidth, int(Q(f.title).size()));
+        width1 = std::max(width1, int(Q(f.team1).size()));
     }
     titleWidth += 2;
     width1 += 2;
@@ -136,9 +139,9 @@ QString FormatMatchText(const TPlayedMatch& match) {
         // No padding after the last cell: a row with one value ends at the value.
         text += Pad(title, titleWidth) + (team2.isEmpty() ? team1 : Pad(team1, width1) + team2) + QLatin1Char('\n');
     };
-    row(r.header.title, r.header.team1, r.header.team2);
-    for (const TFigure& f : r.figures) row(f.title, f.team1, f.team2);
-    const QString events = EventReportText(r.events, r.header.team1, r.header.team2);
+    row(Q(r.header.title), Q(r.header.team1), Q(r.header.team2));
+    for (const view::FigureRow& f : r.figures) row(Q(f.title), Q(f.team1), Q(f.team2));
+    const QString events = EventReportText(r.events, Q(r.header.team1), Q(r.header.team2));
     if (!events.isEmpty()) text += QLatin1Char('\n') + events;
     return text;
 }
@@ -148,7 +151,7 @@ QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool wit
     if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
     const auto& figures = first.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(figures[i].title, LineColumnWidth(figures[i].title, i));
+        text += Pad(Q(figures[i].title), LineColumnWidth(Q(figures[i].title), i));
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
@@ -164,7 +167,7 @@ QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bo
     }
     const auto& figures = match.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(PairText(figures[i]), LineColumnWidth(figures[i].title, i));
+        text += Pad(PairText(figures[i]), LineColumnWidth(Q(figures[i].title), i));
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
@@ -177,12 +180,12 @@ QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
 QString FormatSummaryText(const TSummaryBuilder& builder) {
     if (builder.Count() == 0) return {};
     const std::vector<TFigureSummary> summary = builder.Figures();
-    const TFigure& header = builder.Header();
+    const QString team1 = Q(builder.Header().team1), team2 = Q(builder.Header().team2);
     int titleWidth = 0;
     for (const TFigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
     titleWidth += 2;
     constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
-    const int teamWidth = std::max(3 * kCell, int(std::max(header.team1.size(), header.team2.size()))) + 3;
+    const int teamWidth = std::max(3 * kCell, int(std::max(team1.size(), team2.size()))) + 3;
 
     QString text = QStringLiteral("summary of %1 matches").arg(builder.Count());
     if (builder.FirstSeed() && builder.LastSeed())
@@ -193,7 +196,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
         const int cells = 3 * kCell;
         return Pad(QString((cells - int(name.size())) / 2 + 2, QLatin1Char(' ')) + name, teamWidth);
     };
-    text += Pad(QString(), titleWidth) + over(header.team1) + TrimEnd(over(header.team2)) + QLatin1Char('\n');
+    text += Pad(QString(), titleWidth) + over(team1) + TrimEnd(over(team2)) + QLatin1Char('\n');
     QString names;
     for (int team = 0; team < 2; ++team) {
         QString cells;

@@ -30,14 +30,14 @@ public:
     long long Count() const { return count_; }
     std::vector<TFigureSummary> Figures() const;
     // The first match's statistics header, and the first and last seeds (none: clock-seeded).
-    const TFigure& Header() const { return header_; }
+    const view::FigureRow& Header() const { return header_; }
     const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
     const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
 
 private:
     long long count_ = 0;
     std::vector<TFigureSummary> sums_;  // mean holds the running sum until Figures()
-    TFigure header_;
+    view::FigureRow header_;
     std::optional<std::uint64_t> firstSeed_, lastSeed_;
 };
 

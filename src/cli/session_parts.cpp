@@ -92,11 +92,9 @@ void FillReport(const Match& m, const QString& header, TMatchReport* report) {
     const auto text = [](const std::string& s) { return QString::fromStdString(s); };
     const view::MatchFigures f = view::FiguresOf(m);
     report->time = text(f.time);
-    report->figures.clear();
-    for (const view::FigureRow& row : f.rows)
-        report->figures.push_back({text(row.title), text(row.team1), text(row.team2)});
-    report->figures.push_back({text(f.timeTitle), report->time, QString()});
-    report->header = {text(f.header.title), text(f.header.team1), text(f.header.team2)};
+    report->figures = f.rows;
+    report->figures.push_back({f.timeTitle, f.time, std::string()});
+    report->header = f.header;
     report->numbers.clear();
     for (const view::FigureNumber& n : view::FigureNumbers(m))
         report->numbers.push_back({text(n.title), {n.team1, n.team2}});

@@ -106,13 +106,13 @@ void ExpectCommonFields(const THostRun& run) {
     const int rows[] = {0, 2, 3, 4, 5};
     for (int k = 0; k < 5; ++k) {
         const auto [a, b] = Pair(j, keys[k]);
-        EXPECT_EQ(QString::number(a), r.figures[rows[k]].team1) << keys[k];
-        EXPECT_EQ(QString::number(b), r.figures[rows[k]].team2) << keys[k];
+        EXPECT_EQ(std::to_string(a), r.figures[rows[k]].team1) << keys[k];
+        EXPECT_EQ(std::to_string(b), r.figures[rows[k]].team2) << keys[k];
     }
     const auto [pen1, pen2] = Pair(j, "penalties");
     const auto [pg1, pg2] = Pair(j, "penalty_goals");
-    EXPECT_EQ(r.figures[1].team1, QStringLiteral("%1 (%2)").arg(pen1).arg(pg1));
-    EXPECT_EQ(r.figures[1].team2, QStringLiteral("%1 (%2)").arg(pen2).arg(pg2));
+    EXPECT_EQ(r.figures[1].team1, QStringLiteral("%1 (%2)").arg(pen1).arg(pg1).toStdString());
+    EXPECT_EQ(r.figures[1].team2, QStringLiteral("%1 (%2)").arg(pen2).arg(pg2).toStdString());
     EXPECT_EQ(j[QStringLiteral("tactics")].toArray(), (QJsonArray{"defence", "defence"}));
     // No Russian text in the object: a host reads it with no knowledge of the screens.
     const QByteArray line = app::FormatMatchJsonLine(run.match);

@@ -528,8 +528,8 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
         EXPECT_EQ(report.result.finalGoals1, reference.result.finalGoals1);
         EXPECT_EQ(report.result.finalGoals2, reference.result.finalGoals2);
         for (size_t i = 0; i < reference.figures.size(); ++i)
-            EXPECT_EQ((report.figures.at(i).team1 + " " + report.figures.at(i).team2).toStdString(),
-                      (reference.figures[i].team1 + " " + reference.figures[i].team2).toStdString());
+            EXPECT_EQ(report.figures.at(i).team1 + " " + report.figures.at(i).team2,
+                      reference.figures[i].team1 + " " + reference.figures[i].team2);
         if (NoAudioOutput()) {
             EXPECT_EQ(messages->size(), 1);
         }
