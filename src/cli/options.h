@@ -24,6 +24,8 @@ constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
 constexpr double kMinSpeed = 0.25;
 constexpr double kMaxSpeed = 16.0;
 constexpr int kMaxJobs = 256;
+constexpr int kMinZoom = 1;  // the window's zooms (widgets/window.h)
+constexpr int kMaxZoom = 4;
 
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Error };
@@ -61,8 +63,13 @@ constexpr int kMaxRound = 255;  // a byte, like the user's club
 constexpr int kMaxClubId = 2147483647;
 constexpr int kMaxCloseAt = 999;
 
+// The two programs that read this line: the desktop program (the window, or --headless) and
+// the command line program kestrava-cli, whose every run is headless and which has no window,
+// no live sound and no settings (no --speed, --zoom or --sound).
+enum class TProgram { Desktop, CommandLine };
+
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
-TCommandLine ParseCommandLine(const QStringList& arguments);
+TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program = TProgram::Desktop);
 
 // True when the line asks for the match window (a run that is not headless).
 bool NeedsDisplay(const TCommandLine& line);

@@ -29,6 +29,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "host/host_hooks.h"
+#include "media/mixer_device.h"
 #include "media/sound_mixer.h"
 #include "media/sound_output.h"
 #include "media/sound_set.h"
