@@ -452,6 +452,29 @@ const std::vector<TOption>& Options() {
          QStringLiteral("Play the match of a match file again, exactly (the same as giving FILE alone). The file "
                         "holds the seed, the host values and the provider, so those options cannot be given with "
                         "it.")},
+        {{QStringLiteral("fixtures")},
+         QStringLiteral("FILE"),
+         QStringLiteral("With --headless: play the matches a fixture list holds (a season, say), on every core, "
+                        "and print one result per match in the file's order. FILE is CSV with a header (columns "
+                        "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
+                        "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
+                        "values are the line's options where left out; - reads standard input. A bad line is told "
+                        "with its number before anything is played (exit code 2)."),
+         FilePath(&TReading::fixturesPath),
+         26,
+         false,
+         QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
+                        "result per match in the file's order. FILE is CSV with a header (columns seed, "
+                        "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
+                        "close_at) or JSON lines with those keys; seed is a line's one must, the other values are "
+                        "the line's options where left out; - reads standard input. A bad line is told with its "
+                        "number before anything is played (exit code 2).")},
+        {{QStringLiteral("no-events")},
+         {},
+         QStringLiteral("Leave the events out: the JSON results have no \"events\" (a line of --jsonl is then "
+                        "about a tenth as long), and the text of one match has no match report."),
+         Flag([](TReading& r) { r.events = false; }),
+         27},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
     return options;
@@ -492,6 +515,20 @@ const std::vector<TRule>& Rules() {
          },
          QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
                         "--matches above 1 (pick the match with --seed).")},
+        {QStringLiteral("fixtures"), WithoutHeadless,
+         QStringLiteral("--fixtures needs --headless: the window shows one match.")},
+        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.seed.has_value(); },
+         QStringLiteral("--seed cannot be used with --fixtures: each match of the list has its own seed.")},
+        {QStringLiteral("fixtures"),
+         [](bool given, const TReading& r) { return given && r.matches != 1; },
+         QStringLiteral("--matches cannot be used with --fixtures: the list says which matches are played.")},
+        {QStringLiteral("fixtures"),
+         [](bool given, const TReading& r) {
+             return given && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
+                               r.highlightsPath.isEmpty() && r.saveMatchPath.isEmpty());
+         },
+         QStringLiteral("--trace, --record, --soundtrack, --highlights and --save-match hold one match: they "
+                        "cannot be used with --fixtures.")},
     };
     return rules;
 }
@@ -559,6 +596,8 @@ QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
 }
 
 QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
+    if (!reading.fixturesPath.isEmpty() && !reading.replayPath.isEmpty())
+        return QStringLiteral("a match file holds one match: it cannot be played with --fixtures.");
     if (reading.matches <= 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
     const QString what = reading.replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
     return QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what);
@@ -586,6 +625,24 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     reading.host = HostValuesOf(file);
     reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
     reading.replay = std::move(file);
+    return true;
+}
+
+// The fixture list's matches over the line's values; false when the list cannot be played
+// (`error` says why, naming the file and the line).
+bool TakeFixtures(TReading& reading, QString* error) {
+    TFixture defaults;
+    defaults.host = reading.host;
+    defaults.provider = reading.provider;
+    defaults.closeAt = reading.closeAt;
+    if (!LoadFixtures(reading.fixturesPath, defaults, &reading.fixtures, error)) return false;
+    if (reading.fixtures.size() > std::size_t(std::numeric_limits<int>::max())) {
+        *error = QStringLiteral("%1: more matches than one run plays (%2)")
+                     .arg(reading.fixturesPath)
+                     .arg(std::numeric_limits<int>::max());
+        return false;
+    }
+    reading.matches = int(reading.fixtures.size());
     return true;
 }
 
@@ -680,6 +737,14 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
         // clock instead.
         reading.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
     }
+    if (!reading.fixturesPath.isEmpty()) {
+        QString error;
+        if (!TakeFixtures(reading, &error)) {
+            TCommandLine line = Fail(reading, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
+    }
     if (const QString fault = LastSeedPastTheLargest(reading); !fault.isEmpty()) return Fail(reading, fault);
     return reading;
 }
@@ -687,7 +752,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
 bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }
 
 bool ResultMayDifferFromGoals(const TCommandLine& line) {
-    return line.host.competition == Competition::Cup || line.closeAt > 0 || !line.host.watched;
+    const auto differs = [](const HostValues& host, int closeAt) {
+        return host.competition == Competition::Cup || closeAt > 0 || !host.watched;
+    };
+    if (line.fixtures.empty()) return differs(line.host, line.closeAt);
+    return std::any_of(line.fixtures.begin(), line.fixtures.end(),
+                       [&](const TFixture& f) { return differs(f.host, f.closeAt); });
 }
 
 }  // namespace kestrava::app

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "cli/fixtures.h"
 #include "cli/match_report.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
@@ -56,6 +58,11 @@ struct TCommandLine {
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
     std::optional<MatchFile> replay;
+    // The matches of a fixture list (--fixtures FILE), each with its seed and host values
+    // over the line's; `matches` is their number. Empty: the line's matches.
+    QString fixturesPath;
+    std::vector<TFixture> fixtures;
+    bool events = true;  // the events in the JSON and the text's match report (--no-events: none)
 };
 
 // Limits of the host values.

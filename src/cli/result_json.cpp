@@ -61,7 +61,7 @@ QString FigureKey(int index) {
     return index >= 0 && index < int(std::size(kFigureKeys)) ? QString::fromLatin1(kFigureKeys[index]) : QString();
 }
 
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
+QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
     const TMatchReport& r = match.report;
     const bool cup = r.competition == 1;
     TObjectWriter o;
@@ -90,7 +90,7 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
-    o.Add("events", EventsJson(r.events));
+    if (withEvents) o.Add("events", EventsJson(r.events));
     return o.Done();
 }
 

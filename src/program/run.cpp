@@ -50,7 +50,7 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
         PrintError(err, program, error);
         return kExitFailure;
     }
-    if (line.json) out << QString::fromUtf8(FormatJson({match}));
+    if (line.json) out << QString::fromUtf8(FormatJson({match}, line.events));
     return PrintedTo(out, err, program, "the results");
 }
 
