@@ -472,7 +472,7 @@ const std::vector<TOption>& Options() {
         {{QStringLiteral("no-events")},
          {},
          QStringLiteral("Leave the events out: the JSON results have no \"events\" (a line of --jsonl is then "
-                        "about a tenth as long), and the text of one match has no match report."),
+                        "about a fifth as long), and the text of one match has no match report."),
          Flag([](TReading& r) { r.events = false; }),
          27},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TProgramUnderTest {
     QString name;  // as it names itself in its messages ("kestrava: ...")
     QString path;
 };
+
+// As GoogleTest names the parameter (ctest lists it): the program's name.
+inline void PrintTo(const TProgramUnderTest& program, std::ostream* os) { *os << program.name.toStdString(); }
 
 inline std::vector<TProgramUnderTest> ProgramsUnderTest() {
     return {{QStringLiteral("kestrava"), QStringLiteral(KESTRAVA_PROGRAM)},
