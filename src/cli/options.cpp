@@ -320,7 +320,7 @@ const std::vector<TOption>& Options() {
                         "form for host programs and for shards merged by seed.")},
         {{QStringLiteral("jobs")},
          QStringLiteral("N"),
-         QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
+         QStringLiteral("With --matches or --fixtures: play the matches on N threads (1 to %1, default: the number of "
                         "cores). The output is the same for every N.")
              .arg(kMaxJobs),
          WholeNumber(1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }),
