@@ -17,7 +17,7 @@ typedef struct {
     uint64_t first_seed;
     long count;
     int jobs;
-    int index; /* this thread's: it plays index, index + jobs, ... */
+    int index;      /* this thread's: it plays index, index + jobs, ... */
     int32_t* goals; /* two a match */
     int failed;
 } work;

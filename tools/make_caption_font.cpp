@@ -98,20 +98,22 @@ int main(int argc, char** argv) {
     for (const QChar c : Characters()) {
         TGlyph glyph;
         if (!Render(font, c, &glyph)) {
-            std::fprintf(stderr, "make_caption_font: the glyph of U+%04X does not fit its cell\n", unsigned(c.unicode()));
+            std::fprintf(stderr, "make_caption_font: the glyph of U+%04X does not fit its cell\n",
+                         unsigned(c.unicode()));
             return 1;
         }
         glyphs.push_back(glyph);
     }
     QString text = QStringLiteral(
-        "// Made by tools/make_caption_font.cpp from the font \"%1\" at the build; do not edit.\n"
-        "#include \"media/caption_font.h\"\n\nnamespace kestrava::app {\n\nnamespace {\n\n")
+                       "// Made by tools/make_caption_font.cpp from the font \"%1\" at the build; do not edit.\n"
+                       "#include \"media/caption_font.h\"\n\nnamespace kestrava::app {\n\nnamespace {\n\n")
                        .arg(QFontInfo(font).family());
     for (const TGlyph& g : glyphs) {
         if (g.rows.empty()) continue;
         text += QStringLiteral("const std::uint32_t kRows%1[] = {").arg(unsigned(g.code));
         for (std::size_t i = 0; i < g.rows.size(); ++i)
-            text += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("0x%1u").arg(g.rows[i], 8, 16, QLatin1Char('0'));
+            text += (i ? QStringLiteral(", ") : QString()) +
+                    QStringLiteral("0x%1u").arg(g.rows[i], 8, 16, QLatin1Char('0'));
         text += QStringLiteral("};\n");
     }
     text += QStringLiteral("\nconst TCaptionGlyph kGlyphs[] = {\n");
@@ -124,8 +126,9 @@ int main(int argc, char** argv) {
                     .arg(g.width)
                     .arg(g.height)
                     .arg(g.rows.empty() ? QStringLiteral("nullptr") : QStringLiteral("kRows%1").arg(unsigned(g.code)));
-    text += QStringLiteral("};\n\n}  // namespace\n\nconst TCaptionFont kCaptionFont{%1, %2, kGlyphs, %3};\n\n"
-                           "}  // namespace kestrava::app\n")
+    text += QStringLiteral(
+                "};\n\n}  // namespace\n\nconst TCaptionFont kCaptionFont{%1, %2, kGlyphs, %3};\n\n"
+                "}  // namespace kestrava::app\n")
                 .arg(qRound(metrics.ascent() * 64))
                 .arg(qRound(metrics.descent() * 64))
                 .arg(glyphs.size());

@@ -56,7 +56,8 @@ public:
         if (!line.fixtures.empty()) {
             int widest = 5;  // "clubs"
             for (const TFixture& f : line.fixtures)
-                widest = std::max(widest, int(QStringLiteral("%1 - %2").arg(f.host.team1Id).arg(f.host.team2Id).size()));
+                widest =
+                    std::max(widest, int(QStringLiteral("%1 - %2").arg(f.host.team1Id).arg(f.host.team2Id).size()));
             clubsWidth_ = widest + 2;
         }
     }

@@ -80,7 +80,9 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
             text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
             break;
         case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
-        case MatchEventKind::Tactic: text = QStringLiteral("Тактика: %1, %2").arg(team, QString::fromStdString(view::TacticName(e.tactic))); break;
+        case MatchEventKind::Tactic:
+            text = QStringLiteral("Тактика: %1, %2").arg(team, QString::fromStdString(view::TacticName(e.tactic)));
+            break;
         case MatchEventKind::Substitution:
             text = QStringLiteral("Замена: %1, уходит Игрок %2, выходит Игрок %3").arg(team).arg(e.off).arg(e.on);
             break;

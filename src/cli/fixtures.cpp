@@ -72,8 +72,7 @@ QString Tactic(const char* key, const QString& text, kestrava::Tactic& target) {
 
 // In the order the help and docs/hosts.md list them.
 const TKey kKeys[] = {
-    {"seed", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<0, kMaxSeed>("seed", t, f.seed); }},
+    {"seed", TJsonType::Number, [](const QString& t, TFixture& f) { return Number<0, kMaxSeed>("seed", t, f.seed); }},
     {"competition", TJsonType::String,
      [](const QString& t, TFixture& f) {
          if (t == QLatin1String("league"))
@@ -212,7 +211,9 @@ QString JsonLine(const QString& line, TFixture& fixture) {
     QJsonParseError parsed{};
     const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &parsed);
     if (parsed.error != QJsonParseError::NoError)
-        return QStringLiteral("not a JSON object (%1 at character %2)").arg(parsed.errorString()).arg(parsed.offset + 1);
+        return QStringLiteral("not a JSON object (%1 at character %2)")
+            .arg(parsed.errorString())
+            .arg(parsed.offset + 1);
     if (!document.isObject()) return QStringLiteral("not a JSON object");
     const QJsonObject object = document.object();
     bool seedGiven = false;

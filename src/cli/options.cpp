@@ -30,29 +30,28 @@ namespace {
 QString Description(TProgram program) {
     const bool desktop = program == TProgram::Desktop;
     const QString run = desktop ? QStringLiteral("--headless ") : QString();
-    QString text =
-        desktop ? QStringLiteral(
-                      "Kestrava: one simulated football match.\n"
-                      "\n"
-                      "Without options the match is shown in a window, as always. With --headless the\n"
-                      "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
-                      "and the final score and the statistics screen's figures are printed (the same as\n"
-                      "kestrava-cli, the command line program without windows, prints).\n"
-                      "A seed makes a match repeatable: the same seed gives the same match headless and\n"
-                      "in the window at any --speed, however often it is paused, sped up or slowed down,\n"
-                      "looked back at and its statistics looked at (only the user's substitutions and\n"
-                      "tactic changes change it).\n")
-                : QStringLiteral(
-                      "kestrava-cli: Kestrava's simulated football matches on the command line.\n"
-                      "\n"
-                      "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off)\n"
-                      "with no window and no display, as fast as it goes, and prints the final score and\n"
-                      "the statistics screen's figures. Its results, traces, GIFs, highlights,\n"
-                      "soundtracks and match files are byte for byte those of kestrava --headless, the\n"
-                      "desktop program's run without a window (--headless is taken here too and changes\n"
-                      "nothing); it has no window, no sound and no settings of its own.\n"
-                      "A seed makes a match repeatable: the same seed gives the same match here and in\n"
-                      "the desktop program's window.\n");
+    QString text = desktop ? QStringLiteral(
+                                 "Kestrava: one simulated football match.\n"
+                                 "\n"
+                                 "Without options the match is shown in a window, as always. With --headless the\n"
+                                 "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
+                                 "and the final score and the statistics screen's figures are printed (the same as\n"
+                                 "kestrava-cli, the command line program without windows, prints).\n"
+                                 "A seed makes a match repeatable: the same seed gives the same match headless and\n"
+                                 "in the window at any --speed, however often it is paused, sped up or slowed down,\n"
+                                 "looked back at and its statistics looked at (only the user's substitutions and\n"
+                                 "tactic changes change it).\n")
+                           : QStringLiteral(
+                                 "kestrava-cli: Kestrava's simulated football matches on the command line.\n"
+                                 "\n"
+                                 "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off)\n"
+                                 "with no window and no display, as fast as it goes, and prints the final score and\n"
+                                 "the statistics screen's figures. Its results, traces, GIFs, highlights,\n"
+                                 "soundtracks and match files are byte for byte those of kestrava --headless, the\n"
+                                 "desktop program's run without a window (--headless is taken here too and changes\n"
+                                 "nothing); it has no window, no sound and no settings of its own.\n"
+                                 "A seed makes a match repeatable: the same seed gives the same match here and in\n"
+                                 "the desktop program's window.\n");
     text += QStringLiteral(
         "\n"
         "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
@@ -519,8 +518,7 @@ const std::vector<TRule>& Rules() {
          QStringLiteral("--fixtures needs --headless: the window shows one match.")},
         {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.seed.has_value(); },
          QStringLiteral("--seed cannot be used with --fixtures: each match of the list has its own seed.")},
-        {QStringLiteral("fixtures"),
-         [](bool given, const TReading& r) { return given && r.matches != 1; },
+        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.matches != 1; },
          QStringLiteral("--matches cannot be used with --fixtures: the list says which matches are played.")},
         {QStringLiteral("fixtures"),
          [](bool given, const TReading& r) {
@@ -662,8 +660,9 @@ QString WithWindowHint(const QString& error, TProgram program) {
         if (!option.windowOnly) continue;
         const QString& name = option.names.last();
         if (error.startsWith(QStringLiteral("Unknown option '%1'").arg(name)))
-            return error + QStringLiteral(" This program has no window and plays no sound: --%1 is the desktop "
-                                          "program's (kestrava).")
+            return error + QStringLiteral(
+                               " This program has no window and plays no sound: --%1 is the desktop "
+                               "program's (kestrava).")
                                .arg(name);
     }
     return error;
@@ -687,9 +686,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
     for (const TOption& option : Options()) {
         if (!Offered(option, program)) continue;
-        QCommandLineOption offered(
-            option.names, !desktop && !option.commandLineHelp.isEmpty() ? option.commandLineHelp : option.help,
-            option.valueName);
+        QCommandLineOption offered(option.names,
+                                   !desktop && !option.commandLineHelp.isEmpty() ? option.commandLineHelp : option.help,
+                                   option.valueName);
         // The command line program takes --headless, so that a line moves from one program to
         // the other unchanged, but has nothing to say about it.
         if (!desktop && option.names.last() == QLatin1String("headless"))
@@ -717,11 +716,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
         return Answer(TCommandLine::TAction::Help, usage);
     }
     if (parser.isSet(QStringLiteral("version")))
-        return Answer(TCommandLine::TAction::Version,
-                      QStringLiteral("%1 %2\nCopyright (c) 2026 The Kestrava developers.\n"
-                                     "MIT licence: free to use, change and share, with no warranty.\n")
-                          .arg(desktop ? QStringLiteral("kestrava") : QStringLiteral("kestrava-cli"),
-                               QLatin1String(kVersion)));
+        return Answer(
+            TCommandLine::TAction::Version,
+            QStringLiteral("%1 %2\nCopyright (c) 2026 The Kestrava developers.\n"
+                           "MIT licence: free to use, change and share, with no warranty.\n")
+                .arg(desktop ? QStringLiteral("kestrava") : QStringLiteral("kestrava-cli"), QLatin1String(kVersion)));
     for (const TCheck check :
          {MatchFileArgument, ReadOptions, OverwrittenFile, ManyMatchesInOneFile, HeldByTheMatchFile})
         if (const QString fault = check(parser, reading); !fault.isEmpty()) return Fail(reading, fault);

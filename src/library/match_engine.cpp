@@ -370,7 +370,8 @@ void MatchEngine::AdvanceTo(std::int64_t ms) {
 void MatchEngine::Step() {
     State& s = Use("Step");
     if (s.m.Time.Now() > MaxTimeMs - TickMs)
-        throw std::logic_error(Named("Step", "the match's time has reached its end (" + std::to_string(MaxTimeMs) + " ms)"));
+        throw std::logic_error(
+            Named("Step", "the match's time has reached its end (" + std::to_string(MaxTimeMs) + " ms)"));
     AdvanceTo(s.m.Time.Now() + TickMs);
 }
 

@@ -15,8 +15,8 @@ namespace kestrava::app {
 
 struct TCaptionGlyph {
     char32_t code = 0;
-    int advance64 = 0;         // pen advance in 1/64 pixel
-    int left = 0, top = 0;     // the bitmap's top-left from the pen at the baseline, in pixels
+    int advance64 = 0;      // pen advance in 1/64 pixel
+    int left = 0, top = 0;  // the bitmap's top-left from the pen at the baseline, in pixels
     int width = 0, height = 0;
     const std::uint32_t* rows = nullptr;  // one word a row, bit 31 the leftmost pixel
 };

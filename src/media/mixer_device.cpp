@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace kestrava::app {
 
 TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)

@@ -32,7 +32,8 @@ void ComposeFrame(const TRgbImage& pitch, std::string_view score1, std::string_v
         DrawCaption(target, kCaptionFont, bannerWord, box, TCaptionAlign::Centre, kBannerWordColour);
     }
     // The pitch over whatever text reached below the strip, as it always was.
-    std::copy(pitch.pixels.begin(), pitch.pixels.end(), frame.pixels.begin() + std::ptrdiff_t(frame.width) * kStripHeight);
+    std::copy(pitch.pixels.begin(), pitch.pixels.end(),
+              frame.pixels.begin() + std::ptrdiff_t(frame.width) * kStripHeight);
 }
 
 }  // namespace kestrava::app

@@ -38,8 +38,7 @@ TSessionOptions SessionOptionsOf(const TCommandLine& line) {
     return options;
 }
 
-int RunHeadlessCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out,
-                           QTextStream& err) {
+int RunHeadlessCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString program = ProgramName(arguments);
     if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
         out << line.message;

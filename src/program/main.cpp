@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
-#include <memory>
 #include <QTextStream>
+#include <memory>
 
 #include "cli/options.h"
 #include "cli/session.h"

@@ -47,8 +47,7 @@ struct TProcessOptions {
 
 // Runs the program with `options` in a home of its own and returns its exit code (-1 when a
 // signal ended it) and what it printed.
-inline TRun RunProgram(const TProgramUnderTest& program, const QStringList& options,
-                       const TProcessOptions& how = {}) {
+inline TRun RunProgram(const TProgramUnderTest& program, const QStringList& options, const TProcessOptions& how = {}) {
     const QTemporaryDir home;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -155,9 +155,9 @@ TEST_P(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
          0x20daf00d750d4e30ULL},
     };
     for (const auto& r : runs) {
-        const TRun run = Run(
-            QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
-            r.options);
+        const TRun run =
+            Run(QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
+                r.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const std::uint64_t first40 = digest(run.out.section(QLatin1Char('\n'), 0, 39));
         EXPECT_EQ(first40, r.first40) << r.name << std::hex << " 0x" << first40;
@@ -279,12 +279,14 @@ TEST_P(ProgramOutput, SeedRangeShardsSpreadWithGnuParallelMergeIntoOneRun) {
     // The recipe of docs/hosts.md on this machine: two shards of six matches as two local jobs
     // (":" is the local machine in an --sshlogin list), merged by seed.
     const TShellRun shards = Shell(
-        Program().path, QStringLiteral(
+        Program().path,
+        QStringLiteral(
             "parallel --will-cite --sshlogin 2/: \"$P\" --headless --jobs 1 --seed {} --matches 6 --jsonl ::: 1 7 "
             "> shards.jsonl && sort -t: -k3,3n -s shards.jsonl"),
         dir);
     ASSERT_EQ(shards.code, 0) << shards.err.toStdString();
-    const TShellRun one = Shell(Program().path, QStringLiteral("\"$P\" --headless --jobs 1 --seed 1 --matches 12 --jsonl"), dir);
+    const TShellRun one =
+        Shell(Program().path, QStringLiteral("\"$P\" --headless --jobs 1 --seed 1 --matches 12 --jsonl"), dir);
     ASSERT_EQ(one.code, 0) << one.err.toStdString();
     EXPECT_EQ(one.out.count('\n'), 12);
     EXPECT_EQ(shards.out, one.out);

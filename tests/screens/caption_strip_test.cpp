@@ -68,8 +68,8 @@ protected:
 };
 
 TEST_F(CaptionStrip, EveryBannerWordIsThePaintersText) {
-    for (const char* word : {"Старт", "Гол", "Штрафной", "Пенальти", "Угловой", "От ворот", "Замена", "Дополнительно",
-                             "Финиш", "Пауза"})
+    for (const char* word :
+         {"Старт", "Гол", "Штрафной", "Пенальти", "Угловой", "От ворот", "Замена", "Дополнительно", "Финиш", "Пауза"})
         ExpectSame(1, 0, 45, QString::fromUtf8(word));
 }
 

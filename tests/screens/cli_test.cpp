@@ -17,10 +17,10 @@
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
-#include "program/run.h"
 #include "cli/session.h"
 #include "cli/version.h"
 #include "engine/match.h"
+#include "program/run.h"
 
 namespace kestrava::testing {
 namespace {
@@ -112,14 +112,14 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
 // that a line moves between the programs unchanged), and the options that need it.
 TEST(CommandLine, TheCommandLineProgramReadsEveryLineAsHeadless) {
     const auto parse = [](const QStringList& options) {
-        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options,
-                                     app::TProgram::CommandLine);
+        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options, app::TProgram::CommandLine);
     };
     for (const QStringList& options :
          {QStringList{}, QStringList{"--headless"}, QStringList{"--matches", "3", "--jsonl", "--jobs", "2"},
           QStringList{"--close-at", "30", "--seed", "4"}}) {
         const TCommandLine line = parse(options);
-        EXPECT_EQ(line.action, TCommandLine::TAction::Run) << options.join(' ').toStdString() << line.message.toStdString();
+        EXPECT_EQ(line.action, TCommandLine::TAction::Run)
+            << options.join(' ').toStdString() << line.message.toStdString();
         EXPECT_TRUE(line.headless);
         EXPECT_FALSE(app::NeedsDisplay(line));
     }
@@ -138,11 +138,18 @@ TEST_P(ProgramLine, HelpIsPrintedWithExitCodeZero) {
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: %1 [options] [FILE]\n").arg(Program().name))) << option;
-        for (const char* text : {"Usage:",       "--seed",      "--matches",   "--json",      "--trace",
-                                 "--record",     "--cup",       "--round",     "--team1-id",  "--team2-id",
-                                 "--user-club",  "--not-watched", "--close-at", "--provider", "--soundtrack",
-                                 "--jsonl",      "--jobs",      "--highlights", "Exit codes", "--tactic1",
-                                 "--tactic2",    "storm, attack, defence or fortress", "--save-match", "--replay",
+        for (const char* text : {"Usage:",       "--seed",
+                                 "--matches",    "--json",
+                                 "--trace",      "--record",
+                                 "--cup",        "--round",
+                                 "--team1-id",   "--team2-id",
+                                 "--user-club",  "--not-watched",
+                                 "--close-at",   "--provider",
+                                 "--soundtrack", "--jsonl",
+                                 "--jobs",       "--highlights",
+                                 "Exit codes",   "--tactic1",
+                                 "--tactic2",    "storm, attack, defence or fortress",
+                                 "--save-match", "--replay",
                                  "--fixtures",   "--no-events"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
         // The window's options and keys are the desktop program's alone; the command line
@@ -345,7 +352,8 @@ TEST_P(ProgramLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
         const char* says;
     } cases[] = {
         {{"--help"}, "writing the help to standard output failed: No space left on device"},
-        {{"--headless", "--seed", "7", "--json"}, "writing the results to standard output failed: No space left on device"},
+        {{"--headless", "--seed", "7", "--json"},
+         "writing the results to standard output failed: No space left on device"},
         {{"--headless", "--seed", "7", "--matches", "2", "--jobs", "1"},
          "writing the results to standard output failed: No space left on device"},
     };

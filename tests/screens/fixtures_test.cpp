@@ -37,23 +37,25 @@ QJsonObject Object(const QString& line) { return QJsonDocument::fromJson(line.to
 
 // The same matches as a CSV list, as JSON lines, and one by one from the command line.
 TEST_P(Fixtures, EveryMatchIsPlayedWithItsOwnValuesInTheFilesOrder) {
-    const QString csv = Write(QStringLiteral("season.csv"),
-                              "seed,competition,round,team1_id,team2_id,user_club,watched,tactic1,tactic2,provider,close_at\n"
-                              "41,,3,1,2,,,,,,\n"
-                              "\n"
-                              "9,cup,16,3,5,5,,storm,fortress,random,100\n"
-                              "\"12\", league , 7,  6,4,,false,,,random,\n"
-                              "41,,3,1,2,,,attack,,,60\r\n");
-    const QString jsonl = Write(QStringLiteral("season.jsonl"),
-                                "{\"seed\": 41, \"round\": 3, \"team1_id\": 1, \"team2_id\": 2}\n"
-                                "{\"seed\": 9, \"competition\": \"cup\", \"round\": 16, \"team1_id\": 3, \"team2_id\": 5, "
-                                "\"user_club\": 5, \"tactic1\": \"storm\", \"tactic2\": \"fortress\", \"provider\": "
-                                "\"random\", \"close_at\": 100}\n"
-                                "\n"
-                                "{\"seed\": 12, \"competition\": \"league\", \"round\": 7, \"team1_id\": 6, "
-                                "\"team2_id\": 4, \"watched\": false, \"provider\": \"random\", \"squads\": null}\n"
-                                "{\"tactic1\": \"attack\", \"seed\": 41, \"round\": 3, \"team1_id\": 1, \"team2_id\": 2, "
-                                "\"close_at\": 60}\n");
+    const QString csv =
+        Write(QStringLiteral("season.csv"),
+              "seed,competition,round,team1_id,team2_id,user_club,watched,tactic1,tactic2,provider,close_at\n"
+              "41,,3,1,2,,,,,,\n"
+              "\n"
+              "9,cup,16,3,5,5,,storm,fortress,random,100\n"
+              "\"12\", league , 7,  6,4,,false,,,random,\n"
+              "41,,3,1,2,,,attack,,,60\r\n");
+    const QString jsonl =
+        Write(QStringLiteral("season.jsonl"),
+              "{\"seed\": 41, \"round\": 3, \"team1_id\": 1, \"team2_id\": 2}\n"
+              "{\"seed\": 9, \"competition\": \"cup\", \"round\": 16, \"team1_id\": 3, \"team2_id\": 5, "
+              "\"user_club\": 5, \"tactic1\": \"storm\", \"tactic2\": \"fortress\", \"provider\": "
+              "\"random\", \"close_at\": 100}\n"
+              "\n"
+              "{\"seed\": 12, \"competition\": \"league\", \"round\": 7, \"team1_id\": 6, "
+              "\"team2_id\": 4, \"watched\": false, \"provider\": \"random\", \"squads\": null}\n"
+              "{\"tactic1\": \"attack\", \"seed\": 41, \"round\": 3, \"team1_id\": 1, \"team2_id\": 2, "
+              "\"close_at\": 60}\n");
     const QList<QStringList> alone = {
         {"--seed", "41", "--round", "3", "--team1-id", "1", "--team2-id", "2"},
         {"--seed", "9", "--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--user-club", "5", "--tactic1",
@@ -127,7 +129,8 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
         {"seed\n9223372036854775808\n", "line 2: invalid seed '9223372036854775808'"},
         {"seed,round\n,3\n", "line 2: no seed: every match needs its seed"},
         {"seed,round\n1,300\n", "line 2: invalid round '300' (a whole number from 0 to 255)"},
-        {"seed,team1_id\n1,2147483648\n", "line 2: invalid team1_id '2147483648' (a whole number from 0 to 2147483647)"},
+        {"seed,team1_id\n1,2147483648\n",
+         "line 2: invalid team1_id '2147483648' (a whole number from 0 to 2147483647)"},
         {"seed,user_club\n1,256\n", "line 2: invalid user_club '256' (a whole number from 0 to 255)"},
         {"seed,competition\n1,friendly\n", "line 2: invalid competition 'friendly' (league or cup)"},
         {"seed,watched\n1,yes\n", "line 2: invalid watched 'yes' (true or false)"},
@@ -138,7 +141,8 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
          "line 2: close_at cannot be used with watched false: a match that is not watched closes at once"},
         {"seed,squads\n1,squads.json\n", "line 2: squads: squad files cannot be read yet; leave the squads empty"},
         {"seed,round\n\"1,2\n", "line 2: a quoted field is not closed"},
-        {"{\"seed\": 1}\n{\"seed\": 2, \"round\": 300}\n", "line 2: invalid round '300' (a whole number from 0 to 255)"},
+        {"{\"seed\": 1}\n{\"seed\": 2, \"round\": 300}\n",
+         "line 2: invalid round '300' (a whole number from 0 to 255)"},
         {"{\"seed\": 1}\n{seed: 2}\n", "line 2: not a JSON object ("},
         {"{\"seed\": 1}\n[1]\n", "line 2: not a JSON object"},
         {"{\"round\": 1}\n", "line 1: no seed: every match needs its seed"},
@@ -156,8 +160,8 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
         EXPECT_TRUE(run.out.isEmpty()) << "nothing is played";
         EXPECT_TRUE(run.err.startsWith(Prefix() + list + QStringLiteral(": ") + QLatin1String(c.says)))
             << run.err.toStdString();
-        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << "one message, and no hint about the line: "
-                                                      << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1)
+            << "one message, and no hint about the line: " << run.err.toStdString();
     }
     for (const auto& [path, says] :
          {std::pair{Folder(), ": cannot read it: it is a folder"},

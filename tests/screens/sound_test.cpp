@@ -24,7 +24,6 @@
 
 #include "cli/options.h"
 #include "cli/outputs.h"
-#include "program/run.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -34,6 +33,7 @@
 #include "media/sound_output.h"
 #include "media/sound_set.h"
 #include "media/soundtrack.h"
+#include "program/run.h"
 #include "program_fixture.h"
 #include "screens/event_banner.h"
 #include "screens/match_screen.h"
