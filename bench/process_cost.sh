@@ -5,10 +5,13 @@
 # benchmarks, against libkestrava.so.0); and beside them a batch of 1,000 matches, and the
 # installed size of each package.
 #
-#   bench/process_cost.sh [BUILD-DIR] [--runs N] [--root DIR]
+#   bench/process_cost.sh [BUILD-DIR] [--runs N] [--root DIR] [--before PROGRAM]
 #
-#  - wall time: hyperfine (Debian's package), N runs after a warm-up (default 200), mean and
-#    standard deviation, with the user and system time;
+# With --before, another build's desktop program (an earlier one) is measured beside them.
+#
+#  - wall time: hyperfine (Debian's package), N runs of each (default 200) in five rounds that
+#    take turns, so that a machine shared with other work weighs on each alike: the median of
+#    all of a command's runs, their mean and standard deviation, and the user and system time;
 #  - instructions: valgrind's callgrind, the whole process from its first instruction;
 #  - peak memory: the largest resident set (GNU time's %M), the median of three runs;
 #  - a batch: 1,000 seeded matches (seeds 1..1000) to JSON lines on one thread and on four,
@@ -23,11 +26,12 @@
 # figures as shares of the C host's. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build runs=200 root=""
+build=build runs=200 root="" before=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs=$2; shift 2 ;;
     --root) root=$2; shift 2 ;;
+    --before) before=$2; shift 2 ;;
     *) build=$1; shift ;;
     esac
 done
@@ -53,6 +57,7 @@ one=(
     "kestrava-cli|$build/kestrava-cli --seed 7"
     "C host (libkestrava.so.0)|$build/bench/c_matches 7 1 1"
 )
+[ -z "$before" ] || one=("kestrava --headless, before ($before)|$before --headless --seed 7" "${one[@]}")
 batch=(
     "kestrava --headless, 1 job|$build/kestrava --headless --seed 1 --matches 1000 --jsonl --jobs 1"
     "kestrava-cli, 1 job|$build/kestrava-cli --seed 1 --matches 1000 --jsonl --jobs 1"
@@ -61,13 +66,27 @@ batch=(
     "C host, 4 threads|$build/bench/c_matches 1 1000 4"
 )
 
-# hyperfine's mean and standard deviation, user and system time of one command, in ms.
-wall() {
-    local command=$1 count=$2
-    hyperfine -N --warmup $((count / 10 + 1)) --runs "$count" --output null --export-json "$tmp/h.json" "$command" \
+# One hyperfine measurement of a command: its JSON result in the file given.
+measure() {
+    local command=$1 count=$2 out=$3
+    hyperfine -N --warmup $((count / 10 + 1)) --runs "$count" --output null --export-json "$out" "$command" \
         >/dev/null 2>&1 || { echo "process_cost: hyperfine failed on: $command" >&2; exit 1; }
-    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]
-print("%.1f ± %.1f|%.1f|%.1f" % (r["mean"]*1e3, r["stddev"]*1e3, r["user"]*1e3, r["system"]*1e3))' "$tmp/h.json"
+}
+
+# "MEDIAN|MEAN ± SD|USER|SYSTEM" in ms over the JSON results given.
+summarise() {
+    python3 -c 'import json, statistics, sys
+runs = [json.load(open(f))["results"][0] for f in sys.argv[1:]]
+times = [t * 1e3 for r in runs for t in r["times"]]
+user = statistics.mean(r["user"] for r in runs) * 1e3
+system = statistics.mean(r["system"] for r in runs) * 1e3
+print("%.1f|%.1f ± %.1f|%.1f|%.1f" % (statistics.median(times), statistics.mean(times), statistics.stdev(times), user, system))' "$@"
+}
+
+# The same for one command measured at once.
+wall() {
+    measure "$1" "$2" "$tmp/h.json"
+    summarise "$tmp/h.json"
 }
 
 instructions() {
@@ -100,39 +119,45 @@ millions() { python3 -c "print('%.1f' % ($1 / 1e6))"; }
 
 echo "## One match as a process (seed 7), $runs runs each"
 echo
-echo "| Process | Wall time (ms) | User (ms) | System (ms) | Instructions (millions) | Peak memory (MB) |"
-echo "|---|---:|---:|---:|---:|---:|"
+echo "| Process | Wall time, median (ms) | Mean ± sd (ms) | User (ms) | System (ms) | Instructions (millions) | Peak memory (MB) |"
+echo "|---|---:|---:|---:|---:|---:|---:|"
 declare -A time_of instructions_of peak_of
-for entry in "${one[@]}"; do
-    name=${entry%%|*} command=${entry#*|}
-    IFS='|' read -r t user system <<<"$(wall "$command" "$runs")"
+rounds=5
+for round in $(seq $rounds); do
+    for k in "${!one[@]}"; do
+        measure "${one[$k]#*|}" $((runs / rounds)) "$tmp/one-$k-$round.json"
+    done
+done
+for k in "${!one[@]}"; do
+    name=${one[$k]%%|*} command=${one[$k]#*|}
+    IFS='|' read -r median mean user system <<<"$(summarise "$tmp"/one-$k-*.json)"
     i=$(instructions "$command")
     p=$(peak "$command")
-    time_of[$name]=${t%% *} instructions_of[$name]=$i peak_of[$name]=$p
-    echo "| $name | $t | $user | $system | $(millions "$i") | $(mb "$p") |"
+    time_of[$name]=$median instructions_of[$name]=$i peak_of[$name]=$p
+    echo "| $name | $median | $mean | $user | $system | $(millions "$i") | $(mb "$p") |"
 done
-(cd "$tmp/c_host" && IFS='|' read -r t user system <<<"$(wall "$build/examples/c_host $tmp/c_host" "$runs")" &&
-    echo "| examples/c_host (a matchday: five matches and a replay) | $t | $user | $system | $(millions "$(instructions "$build/examples/c_host $tmp/c_host")") | $(mb "$(peak "$build/examples/c_host $tmp/c_host")") |")
+(cd "$tmp/c_host" && IFS='|' read -r median mean user system <<<"$(wall "$build/examples/c_host $tmp/c_host" "$runs")" &&
+    echo "| examples/c_host (a matchday: five matches and a replay) | $median | $mean | $user | $system | $(millions "$(instructions "$build/examples/c_host $tmp/c_host")") | $(mb "$(peak "$build/examples/c_host $tmp/c_host")") |")
 echo
 cli="kestrava-cli" c="C host (libkestrava.so.0)" desktop="kestrava --headless"
 python3 - "${time_of[$cli]}" "${time_of[$c]}" "${instructions_of[$cli]}" "${instructions_of[$c]}" \
     "${time_of[$desktop]}" "${instructions_of[$desktop]}" <<'PY'
 import sys
 t_cli, t_c, i_cli, i_c, t_d, i_d = map(float, sys.argv[1:])
-print("kestrava-cli against the C host: %.2f times the wall time, %.2f times the instructions (at most 2 asked); "
+print("kestrava-cli against the C host: %.2f times the median wall time, %.2f times the instructions (at most 2 asked); "
       "kestrava --headless: %.2f and %.2f times." % (t_cli / t_c, i_cli / i_c, t_d / t_c, i_d / i_c))
 PY
 echo
 
 echo "## A batch: 1,000 matches (seeds 1..1000), 5 runs each"
 echo
-echo "| Process | Wall time (ms) | Per match (ms) | Peak memory (MB) | of it files and libraries (MB) | of it its own (MB) |"
+echo "| Process | Wall time, median (ms) | Per match (ms) | Peak memory (MB) | of it files and libraries (MB) | of it its own (MB) |"
 echo "|---|---:|---:|---:|---:|---:|"
 for entry in "${batch[@]}"; do
     name=${entry%%|*} command=${entry#*|}
-    IFS='|' read -r t _ _ <<<"$(wall "$command" 5)"
+    IFS='|' read -r median _ _ _ <<<"$(wall "$command" 5)"
     read -r file anon <<<"$(split "$command")"
-    echo "| $name | $t | $(python3 -c "print('%.2f' % (${t%% *} / 1000))") | $(mb "$(peak "$command")") | $(mb "$file") | $(mb "$anon") |"
+    echo "| $name | $median | $(python3 -c "print('%.2f' % ($median / 1000))") | $(mb "$(peak "$command")") | $(mb "$file") | $(mb "$anon") |"
 done
 echo
 

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QStringList>
 #include <optional>
 
@@ -35,10 +34,9 @@ QString Invalid(const char* key, const QString& value, const QString& valid) {
 
 // A whole number from min to max, written with digits only.
 std::optional<std::uint64_t> WholeNumber(const QString& text, std::uint64_t min, std::uint64_t max) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     bool ok = false;
     const std::uint64_t number = text.toULongLong(&ok);
-    if (!digits.match(text).hasMatch() || !ok || number < min || number > max) return std::nullopt;
+    if (!IsDigits(text) || !ok || number < min || number > max) return std::nullopt;
     return number;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -194,10 +193,16 @@ QString AtLeast(const QString& name, const QString& value, std::uint64_t min, st
 // How a whole number out of its bounds is told.
 using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
 
+}  // namespace
+
+// Written with a loop rather than a regular expression: compiling one costs a run that
+// plays a single match a noticeable share of its time.
 bool IsDigits(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(text).hasMatch();
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+
+namespace {
 
 // A whole number from min to max, written with digits only (no sign, no point).
 TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, std::uint64_t),

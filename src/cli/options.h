@@ -81,6 +81,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program = T
 // True when the line asks for the match window (a run that is not headless).
 bool NeedsDisplay(const TCommandLine& line);
 
+// True when `text` is digits only, and at least one.
+bool IsDigits(const QString& text);
+
 // True when a run of this line can hand back a result other than the goals shown.
 bool ResultMayDifferFromGoals(const TCommandLine& line);
 
