@@ -1,41 +1,33 @@
-// The match page: the engine (engine.mjs, WebAssembly) plays the match on the page's timers;
-// this file shows what it reports and passes on what the user does, as the program's match
-// screen does. What to play comes from the address's fragment:
+// The match page: the engine (engine.mjs, WebAssembly) plays the match and decides, as the
+// program's window has it, what each screen shows and what each key and click does (the view
+// layer behind the bridge). This file keeps the page's own part: the screens built from the
+// view's layouts as elements, DOM events handed over as the view's keys and actions, the
+// wall-clock pace, sound, and what the view asks of the page. What to play comes from the
+// address's fragment:
 //   #seed=N  or  #match=<match file in base64url>,  and speed, zoom, cup, round, tactic1, tactic2.
 import { loadEngine, matchFileText, MatchFileError, PITCH_WIDTH, PITCH_HEIGHT, TICK_MS } from './engine.mjs';
 
 const $ = (id) => document.getElementById(id);
-const SPEEDS = [0.25, 0.5, 1, 2, 4, 8, 16];
-const TACTICS = ['storm', 'attack', 'defence', 'fortress'];
-const STEP_BACK_MS = 10000; // Left and Right
-const BEFORE_MOMENT_MS = 3000; // PageUp and PageDown land this long before the moment
-const BEFORE_GOAL_MS = 6000; // R starts this long before the goal ...
-const BANNER_MS = 2000; // ... and ends with its banner
-const CAPTION_MS = 1000; // wall time a pace or sound caption stays up
-const ESC_WAIT_MS = 2000; // wall time in which a second Esc closes the match
 const PACE_MS = 10; // how often the page's timer looks at the wall clock
+// The screens are laid out as the program lays them out on a screen of 96 dpi: each control
+// at its design place scaled from its screen's design resolution.
+const SCREEN_DPI = 96;
+const SCREENS = { match: 'stage', statistics: 'statisticsScreen', substitution: 'substitutionScreen', banner: 'banner' };
 
 let engine = null;
+let table = null; // the watching's key table and actions
+const layouts = {};
 let match = null;
-let matchName = '';
-let speed = 1;
-let paused = false;
-let panelOpen = null; // 'statistics' | 'substitutions' | null
+let zoom = 1;
 let owedMs = 0; // match time the wall clock has run ahead of the match
 let lastWall = 0;
-let shownTicks = -1;
-let replayStep = TICK_MS; // looking back: match time per tick's worth
-let replayEnd = null;
-let viewGoals = 0;
-let escArmed = false;
+let shownFrame = null;
+let openSide = null;
 let escTimer = 0;
 let captionTimer = 0;
-let paceTimer = 0;
-let teamSheet = null; // the substitution screen's lists as the user has swapped them
 
-const canvas = $('pitch');
-const context = canvas.getContext('2d');
-const frame = context.createImageData(PITCH_WIDTH, PITCH_HEIGHT);
+const canvas = () => $('pitch');
+let frame = null;
 let pitchImage = null;
 
 // ---- Sound: the program's sound set through Web Audio, from the first key or click ----
@@ -44,11 +36,10 @@ const sound = {
   context: null,
   buffers: new Map(),
   enabled: localStorage.getItem('kestrava.sound') !== 'off',
+  available: Boolean(window.AudioContext || window.webkitAudioContext),
   start() {
-    if (this.context) return;
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    this.context = new Context();
+    if (this.context || !this.available) return;
+    this.context = new (window.AudioContext || window.webkitAudioContext)();
     for (const cue of ['Click', 'Goal', '0', '1', '2', '3', '4', '5', '6', '7', '8'])
       fetch(`sounds/${cue}.wav`)
         .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))))
@@ -57,20 +48,120 @@ const sound = {
         .catch(() => {}); // a cue that cannot load stays silent
   },
   play(cue) {
-    if (!this.enabled || !this.context) return;
-    const buffer = this.buffers.get(cue);
+    const buffer = this.enabled && this.context && this.buffers.get(cue);
     if (!buffer) return;
     const source = this.context.createBufferSource();
     source.buffer = buffer;
     source.connect(this.context.destination);
     source.start();
   },
-  toggle() {
-    this.enabled = !this.enabled;
-    localStorage.setItem('kestrava.sound', this.enabled ? 'on' : 'off');
-    return this.enabled;
+  set(on) {
+    this.enabled = on;
+    localStorage.setItem('kestrava.sound', on ? 'on' : 'off');
   },
 };
+
+// ---- The screens, built from the view's layouts ------------------------------------------
+
+const scaled = (x, dpi) => Math.round((x * SCREEN_DPI) / dpi);
+
+// The element id of a screen's control: the match screen's is its name, a side screen's the
+// screen's name and its own (statisticsGoalsTeam1).
+const idOf = (screen, name) => (screen === 'match' ? name : screen + name[0].toUpperCase() + name.slice(1));
+const control = (screen, name) => $(idOf(screen, name));
+
+function place(element, c, dpi, screenWidth) {
+  const left = scaled(c.left, dpi);
+  const width = scaled(c.left + c.width, dpi) - left;
+  const s = element.style;
+  s.top = `${scaled(c.top, dpi)}px`;
+  if (c.kind === 'label' && c.fitsText && !c.growsToText) {
+    // Sized to its text; a right-aligned label keeps its right edge.
+    if (c.align === 'right') s.right = `${screenWidth - left - width}px`;
+    else s.left = `${left}px`;
+    return;
+  }
+  s.left = `${left}px`;
+  if (c.kind === 'picture') return; // the size of its bitmap
+  s.height = `${scaled(c.top + c.height, dpi) - scaled(c.top, dpi)}px`;
+  if (c.growsToText && c.align === 'left') {
+    s.minWidth = `${width}px`;
+    s.width = 'max-content';
+  } else {
+    s.width = `${width}px`;
+  }
+}
+
+function makeControl(screen, c, layout) {
+  let element;
+  if (c.kind === 'picture') {
+    element = document.createElement(c.clickable ? 'button' : 'span');
+    const image = document.createElement('img');
+    image.src = c.picture;
+    image.alt = '';
+    element.append(image);
+  } else if (c.kind === 'pitch') {
+    element = document.createElement('div');
+    element.innerHTML = `<canvas id="pitch" width="${PITCH_WIDTH}" height="${PITCH_HEIGHT}"></canvas>` +
+      '<div id="overlay" hidden></div>';
+  } else if (c.kind === 'list') {
+    element = document.createElement('select');
+    element.size = c.rows.length;
+    element.style.setProperty('--row', `${scaled(c.rowHeight, layout.designDpi)}px`);
+  } else {
+    element = document.createElement(c.clickable ? 'button' : 'div');
+    element.textContent = c.text;
+    element.style.textAlign = c.align === 'centre' ? 'center' : c.align;
+    element.style.color = c.colour;
+    if (c.background) element.style.background = c.background;
+  }
+  element.id = idOf(screen, c.name);
+  element.classList.add('control', c.kind);
+  if (c.clickable) element.classList.add(screen === 'substitution' ? 'textButton' : 'link');
+  const fontHeight = c.fontHeight || layout.fontHeight;
+  if (fontHeight) element.style.fontSize = `${scaled(fontHeight, layout.designDpi)}px`;
+  if (c.kind === 'label') element.style.fontWeight = c.bold ? 'bold' : 'normal';
+  place(element, c, layout.designDpi, scaled(layout.width, layout.designDpi));
+  element.hidden = !c.visible;
+  return element;
+}
+
+function buildScreen(screen) {
+  const layout = engine.layout(screen);
+  const root = $(SCREENS[screen]);
+  const width = scaled(layout.width, layout.designDpi);
+  const height = scaled(layout.height, layout.designDpi);
+  root.style.width = `${width}px`;
+  root.style.height = `${height}px`;
+  if (screen === 'match') {
+    document.documentElement.style.setProperty('--stage-width', `${width}px`);
+    document.documentElement.style.setProperty('--stage-height', `${height}px`);
+  } else {
+    // Centred on the match screen, at whole pixels.
+    const stage = layouts.match;
+    root.style.left = `${Math.floor((scaled(stage.width, stage.designDpi) - width) / 2)}px`;
+    root.style.top = `${Math.floor((scaled(stage.height, stage.designDpi) - height) / 2)}px`;
+  }
+  root.style.background = layout.colour;
+  root.style.setProperty('--frame', layout.navyFrame ? layout.navy : 'transparent');
+  if (layout.title) root.setAttribute('aria-label', layout.title);
+  for (const c of layout.controls) root.append(makeControl(screen, c, layout));
+  if (layout.caption) {
+    const caption = makeControl(screen, layout.caption, layout);
+    caption.classList.add('caption');
+    root.append(caption);
+  }
+  return layout;
+}
+
+function buildScreens() {
+  for (const screen of Object.keys(SCREENS)) layouts[screen] = buildScreen(screen); // the match screen first
+  const styles = engine.textStyles;
+  const root = document.documentElement.style;
+  root.setProperty('--link', styles.linkPlain.colour);
+  root.setProperty('--link-hot', styles.linkHot.colour);
+  frame = canvas().getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
+}
 
 // ---- What to play ----------------------------------------------------------------------
 
@@ -101,37 +192,37 @@ function base64UrlEncode(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
+// A tactic as the address gives it: its key or its code; defence when none is given.
 function tacticOf(text) {
-  if (text === null) return 'defence';
-  if (/^[0-3]$/.test(text)) return TACTICS[Number(text)];
-  return TACTICS.includes(text) ? text : null;
+  const keys = engine.tactics.map((t) => t.key);
+  if (text === null) return keys[2];
+  return /^[0-3]$/.test(text) ? keys[Number(text)] : keys.includes(text) ? text : null;
 }
 
 // The match file the fragment asks for (its text or bytes), with the name its messages carry.
 // Without a seed the match file gets a random one, written into it.
 function requestedMatch(params) {
-  if (params.has('match')) return { name: '#match', file: base64UrlDecode(params.get('match')) };
+  if (params.has('match')) return base64UrlDecode(params.get('match'));
   const seed = params.has('seed') ? params.get('seed') : undefined;
   if (seed !== undefined && !/^\d{1,19}$/.test(seed))
     throw new MatchFileError(`--seed: '${seed}' is not a whole number 0..9223372036854775807`);
   const t1 = tacticOf(params.get('tactic1'));
   const t2 = tacticOf(params.get('tactic2'));
-  if (!t1 || !t2) throw new MatchFileError('a tactic is one of storm, attack, defence, fortress (or 0..3)');
+  if (!t1 || !t2) throw new MatchFileError(`a tactic is one of ${engine.tactics.map((t) => t.key).join(', ')} (or 0..3)`);
   const round = params.has('round') ? params.get('round') : '0';
   if (!/^\d{1,3}$/.test(round) || Number(round) > 255) throw new MatchFileError(`--round: '${round}' is not 0..255`);
   const cup = params.has('cup') && params.get('cup') !== '0';
-  return {
-    name: '#seed',
-    file: matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 }),
-  };
+  return matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 });
 }
 
-function applyViewOptions(params) {
-  const s = Number(params.get('speed'));
-  speed = SPEEDS.includes(s) ? s : 1;
+function applyZoom(params) {
   const z = Number(params.get('zoom'));
-  const fits = Math.max(1, Math.min(4, Math.floor((window.innerWidth - 16) / 754)));
-  const zoom = Number.isInteger(z) && z >= 1 && z <= 4 ? z : fits;
+  const fits = Math.max(1, Math.min(4, Math.floor((window.innerWidth - 16) / $('stage').offsetWidth)));
+  setZoom(Number.isInteger(z) && z >= 1 && z <= 4 ? z : fits);
+}
+
+function setZoom(z) {
+  zoom = Math.max(1, Math.min(4, z));
   document.documentElement.style.setProperty('--zoom', String(zoom));
 }
 
@@ -143,7 +234,7 @@ function showMessage(text) {
 
 // Opens a match file (its text or bytes); a bad one leaves the page as it was and says why in
 // one line.
-function start(file, name) {
+function start(file, name, speed = 1) {
   let next;
   try {
     next = engine.open(file);
@@ -154,22 +245,18 @@ function start(file, name) {
   }
   if (match) match.free();
   match = next;
-  matchName = name;
   showMessage('');
   const seed = /^seed (\d+)$/m.exec(match.matchFile());
   $('seedText').textContent = seed ? `seed ${seed[1]}` : '';
   if (pitchImage) match.setPitch(pitchImage);
-  paused = false;
-  panelOpen = null;
-  $('statisticsPanel').hidden = true;
-  $('substitutionPanel').hidden = true;
-  escArmed = false;
-  replayEnd = null;
+  match.setPace(speed);
+  match.setSound(sound.available, sound.enabled);
+  match.setFullScreen(Boolean(document.fullscreenElement));
+  clearTimeout(escTimer);
+  showOverlay('', 0);
   owedMs = 0;
   lastWall = performance.now();
-  shownTicks = -1;
-  teamSheet = null;
-  $('competitionHeader').textContent = match.header;
+  shownFrame = null;
   show();
   return true;
 }
@@ -181,9 +268,8 @@ function startFromFragment() {
   const params = fragment();
   const name = params.has('match') ? '#match' : '#seed';
   try {
-    applyViewOptions(params);
-    const { file } = requestedMatch(params);
-    start(file, name);
+    applyZoom(params);
+    start(requestedMatch(params), name, Number(params.get('speed')) || 1);
   } catch (e) {
     showMessage(`${name}: ${e instanceof MatchFileError ? e.message : `the link cannot be played (${e.message})`}`);
   }
@@ -200,7 +286,7 @@ async function startFromFile(file) {
     showMessage(`${file.name}: cannot read it: ${e.message}`);
     return;
   }
-  start(bytes, file.name);
+  start(bytes, file.name, match ? match.pace : 1);
 }
 
 // ---- The pace: the match moves on the page's timer --------------------------------------
@@ -209,284 +295,132 @@ function pace() {
   const now = performance.now();
   const wall = now - lastWall;
   lastWall = now;
-  if (!match || paused || panelOpen) return;
-  owedMs = Math.min(owedMs + wall * speed, 60000);
+  if (!match || match.timeHeld) return;
+  owedMs = Math.min(owedMs + wall * match.pace, 60000);
   const steps = Math.floor(owedMs / TICK_MS);
   if (steps <= 0) return;
   owedMs -= steps * TICK_MS;
-  if (match.viewing) {
-    for (let i = 0; i < steps && match.viewing; ++i) stepReplay();
-  } else if (match.state !== 'closed') {
-    // A closed match stands where it closed: looking back goes back from there.
-    match.advance(steps * TICK_MS);
-  }
-  show();
-}
-
-// One tick's worth while looking back: the past plays on, and is live again once it has
-// caught up (or R's goal has had its banner).
-function stepReplay() {
-  const t = match.viewTime + replayStep;
-  if ((replayEnd !== null && t >= replayEnd) || t >= match.playTime) {
-    returnToLive();
-    return;
-  }
-  match.seek(t);
-  const goals = match.goals(1) + match.goals(2);
-  if (goals > viewGoals) sound.play('Goal'); // a goal seen again is heard again
-  viewGoals = goals;
-}
-
-function seekTo(time) {
-  if (time >= match.playTime) {
-    returnToLive();
-    return;
-  }
-  if (!match.viewing) {
-    replayStep = TICK_MS;
-    replayEnd = null;
-  }
-  match.seek(Math.max(0, time));
-  viewGoals = match.goals(1) + match.goals(2);
-  shownTicks = -1;
-  show();
-}
-
-function returnToLive() {
-  if (!match.viewing) return;
-  match.seek(Infinity);
-  replayEnd = null;
-  replayStep = TICK_MS;
-  shownTicks = -1;
+  match.paceSteps(steps);
   show();
 }
 
 // ---- Showing ------------------------------------------------------------------------------
 
-function setText(id, text) {
-  const element = $(id);
+function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
+}
+
+// What the view asks of the page, carried out.
+function serve() {
+  const m = match;
+  for (const { name, args } of m.takeRequests()) {
+    if (name === 'caption') showCaption(args[0]);
+    else if (name === 'overlay') showOverlay(args[1], Number(args[0]));
+    else if (name === 'esc-wait') {
+      clearTimeout(escTimer);
+      if (Number(args[0]) > 0) escTimer = setTimeout(() => match === m && (m.escWaitOver(), show()), Number(args[0]));
+    } else if (name === 'full-screen') {
+      if (args[0] === '1') document.documentElement.requestFullscreen?.().catch(() => {});
+      else if (document.fullscreenElement) document.exitFullscreen();
+    } else if (name === 'zoom') setZoom(zoom + Number(args[0]));
+    else if (name === 'sound') sound.set(args[0] === '1');
+  }
 }
 
 function show() {
   if (!match) return;
+  serve();
   for (const cue of match.takeEffects()) sound.play(cue);
   const state = match.state;
-  if (document.body.dataset.matchState !== state) {
-    document.body.dataset.matchState = state;
-    if (state === 'closed') endWatchingKeys();
-  }
-  setText('clock', match.clock);
-  setText('score1', String(match.goals(1)));
-  setText('score2', String(match.goals(2)));
-  const banner = match.banner;
-  const viewing = match.viewing;
-  // The live banner waits while the past is shown; the past's banner is in the caption.
-  $('banner').hidden = !banner || viewing;
-  if (banner && !viewing) setText('banner', banner);
-  $('replayCaption').hidden = !viewing;
-  if (viewing) setText('replayCaption', banner ? `Повтор: ${banner}` : 'Повтор');
-  const walking = match.walking;
-  $('walkCounter').hidden = walking <= 0 || state === 'closed';
-  setText('walkCounter', String(walking));
-  $('statisticsLink').hidden = !match.statisticsOffered;
-  $('substitutionsLink').hidden = !match.substitutionsOffered;
-  updateOverlay();
-  if (panelOpen === 'statistics') fillStatistics();
-  // The frame is drawn again only when a tick has moved (or the past is shown).
-  const ticks = viewing ? -2 - match.viewTime : match.ticks;
-  if (ticks !== shownTicks && match.drawInto(frame)) {
-    context.putImageData(frame, 0, 0);
-    shownTicks = ticks;
+  if (document.body.dataset.matchState !== state) document.body.dataset.matchState = state;
+  const screen = match.screen('match');
+  for (const [name, text] of Object.entries(screen.captions)) setText($(name), text);
+  for (const [name, visible] of Object.entries(screen.visible)) $(name).hidden = !visible;
+  $('banner').hidden = screen.banner === null;
+  if (screen.banner !== null) setText(control('banner', 'word'), screen.banner);
+  showSideScreens();
+  // The frame is drawn again only when a tick has moved (or another time of the past is shown).
+  const shown = match.viewing ? `past ${match.viewTime}` : `live ${match.ticks}`;
+  if (shown !== shownFrame && match.drawInto(frame)) {
+    canvas().getContext('2d').putImageData(frame, 0, 0);
+    shownFrame = shown;
     if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
   }
 }
 
-function updateOverlay() {
+function showSideScreens() {
+  const side = match.sideScreen;
+  $('statisticsScreen').hidden = side !== 'statistics';
+  $('substitutionScreen').hidden = side !== 'substitution';
+  if (side === 'statistics')
+    for (const [name, text] of Object.entries(match.screen('statistics').captions)) setText(control('statistics', name), text);
+  if (side === 'substitution' && openSide !== side) {
+    // Each opening starts from the first rows; names swapped earlier stay where they are.
+    const lists = match.substitutionLists();
+    for (const [name, rows] of Object.entries(lists)) {
+      const list = control('substitution', name);
+      list.replaceChildren(...rows.map((row) => new Option(row)));
+      list.selectedIndex = rows.length ? 0 : -1;
+    }
+    control('substitution', 'fieldPlayers').focus();
+  }
+  openSide = side;
+}
+
+// The caption over the pitch (empty: none), in a font of `fontHeight` of the match screen's
+// design pixels.
+function showOverlay(text, fontHeight) {
   const overlay = $('overlay');
-  let text = '';
-  if (escArmed) text = 'Esc ещё раз — закрыть';
-  else if (paused) text = 'Пауза';
   overlay.hidden = !text;
   overlay.textContent = text;
-  overlay.style.fontSize = escArmed ? '14px' : '19px';
+  if (fontHeight) overlay.style.fontSize = `${scaled(fontHeight, layouts.match.designDpi)}px`;
 }
 
-// As the program's match window on closing: no pause, no wait for a second Esc, nothing over
-// the pitch (a closed match has nothing left to pause).
-function endWatchingKeys() {
-  paused = false;
-  escArmed = false;
-  clearTimeout(escTimer);
-  updateOverlay();
-}
-
+// A caption for a second on the screen in front: a side screen's own, else the match screen's.
 function showCaption(text) {
-  const badge = $('speedBadge');
-  badge.textContent = text;
-  badge.hidden = false;
+  const side = match.sideScreen;
+  const front = side ? control(side, 'LblCaption') : $('speedBadge');
+  for (const caption of [$('speedBadge'), control('statistics', 'LblCaption'), control('substitution', 'LblCaption')])
+    caption.hidden = caption !== front;
+  front.textContent = text;
   clearTimeout(captionTimer);
-  captionTimer = setTimeout(() => (badge.hidden = true), CAPTION_MS);
+  captionTimer = setTimeout(() => (front.hidden = true), table.captionMs);
 }
 
-// ---- Side panels ------------------------------------------------------------------------
+// ---- The user's actions: DOM events as the view's keys and actions ------------------------
 
-function fillStatistics() {
-  const table = $('statisticsTable');
-  const rows = match.statistics();
-  const html = rows.map((row) => `<tr>${row.map((cell) => `<td>${cell}</td>`).join('')}</tr>`).join('');
-  if (table.innerHTML !== html) table.innerHTML = html;
+// A key as the view's table counts it: a named key by its code, a key that types one
+// character by that character upper case.
+function viewKey(event) {
+  const named = { Escape: 'Escape', F11: 'F11', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
+    PageUp: 'PageUp', PageDown: 'PageDown' }[event.key];
+  if (named) return table.keys[named];
+  const upper = event.key.toUpperCase();
+  return [...upper].length === 1 ? upper.codePointAt(0) : 0;
 }
 
-function openPanel(which) {
-  if (!match || panelOpen) return;
-  // A closed match takes no substitution: its link is gone.
-  if (which === 'substitutions' && !match.substitutionsOffered) return;
-  match.click();
-  panelOpen = which;
-  if (which === 'statistics') {
-    fillStatistics();
-    $('statisticsPanel').hidden = false;
-  } else {
-    if (!teamSheet) {
-      const sheet = match.teamSheet();
-      teamSheet = { pitch: sheet.pitch.slice(), bench: sheet.bench.slice() };
-    }
-    fillList($('fieldPlayers'), teamSheet.pitch);
-    fillList($('bench'), teamSheet.bench);
-    $('substitutionPanel').hidden = false;
-    $('fieldPlayers').focus();
-  }
-  show();
-}
-
-function fillList(select, numbers) {
-  select.innerHTML = numbers.map((n) => `<option>Игрок ${n}</option>`).join('');
-  select.selectedIndex = numbers.length ? 0 : -1;
-}
-
-function closePanel() {
-  if (!panelOpen) return;
-  $('statisticsPanel').hidden = true;
-  $('substitutionPanel').hidden = true;
-  panelOpen = null;
-  lastWall = performance.now();
-  show();
-}
-
-function substitute() {
-  const out = $('fieldPlayers').selectedIndex;
-  const on = $('bench').selectedIndex;
-  match.click();
-  if (out < 0 || on < 0) return;
-  if (match.substitute(out + 1, on + 1)) {
-    [teamSheet.pitch[out], teamSheet.bench[on]] = [teamSheet.bench[on], teamSheet.pitch[out]];
-  }
-  closePanel();
-}
-
-// ---- The user's actions ----------------------------------------------------------------
-
-function closeMatch() {
-  if (!match || match.state === 'closed') return;
-  returnToLive(); // the live match is the one closed
-  match.close();
-  closePanel();
-  show();
-}
-
-function escapeKey() {
-  if (panelOpen) {
-    match.click();
-    closePanel();
-  } else if (document.fullscreenElement) {
-    document.exitFullscreen();
-  } else if (match && match.state !== 'ended' && match.state !== 'closed' && !escArmed) {
-    escArmed = true;
-    clearTimeout(escTimer);
-    escTimer = setTimeout(() => {
-      escArmed = false;
-      updateOverlay();
-    }, ESC_WAIT_MS);
-    updateOverlay();
-  } else {
-    closeMatch();
-  }
-}
-
-function changeTactic(code) {
-  if (!match || !match.watched || match.state === 'closed') return;
-  match.setTactic(code);
-  const rows = match.statistics();
-  const tactics = rows.find((row) => row[0] === 'Тактика');
-  if (tactics) showCaption(tactics[match.userTeam]);
-  show();
-}
-
-function replayLastGoal() {
-  const now = match.viewTime;
-  const goals = match.moments().filter((m) => m.kind === 'goal' && m.time <= now);
-  if (!goals.length) return;
-  const goal = goals[goals.length - 1];
-  seekTo(goal.time - BEFORE_GOAL_MS);
-  if (!match.viewing) return;
-  replayStep = TICK_MS / 2; // half speed
-  replayEnd = goal.time + BANNER_MS;
-}
-
-function replayKey(key) {
-  if (!match || !match.watched || panelOpen) return false;
-  const now = match.viewTime;
-  switch (key) {
-    case 'ArrowLeft': seekTo(now - STEP_BACK_MS); break;
-    case 'ArrowRight': if (match.viewing) seekTo(now + STEP_BACK_MS); break;
-    case 'Home': seekTo(0); break;
-    case 'End': returnToLive(); break;
-    case 'PageUp': {
-      const before = match.moments().filter((m) => m.time <= now + BEFORE_MOMENT_MS - 1);
-      if (before.length) seekTo(before[before.length - 1].time - BEFORE_MOMENT_MS);
-      break;
-    }
-    case 'PageDown': {
-      const after = match.moments().find((m) => m.time > now + BEFORE_MOMENT_MS);
-      if (after) seekTo(after.time - BEFORE_MOMENT_MS);
-      else returnToLive();
-      break;
-    }
-    case 'r': case 'R': case 'к': case 'К': replayLastGoal(); break;
-    default: return false;
-  }
-  return true;
-}
-
-function stepSpeed(direction) {
-  const i = SPEEDS.indexOf(speed);
-  speed = SPEEDS[Math.max(0, Math.min(SPEEDS.length - 1, i + direction))];
-  showCaption(`x${speed}`);
+function viewModifiers(event) {
+  const m = table.modifiers;
+  return (event.shiftKey ? m.Shift : 0) | (event.ctrlKey ? m.Control : 0) | (event.altKey ? m.Alt : 0) |
+    (event.metaKey ? m.Meta : 0);
 }
 
 function onKey(event) {
   sound.start();
-  if (event.ctrlKey || event.altKey || event.metaKey) return;
-  const key = event.key;
-  let taken = true;
-  if (key === ' ' || key === 'Spacebar') {
-    // Nothing runs in a closed match (or before one is open): nothing to pause.
-    if (match && match.state !== 'closed') {
-      paused = !paused;
-      lastWall = performance.now();
-      updateOverlay();
-    }
-  } else if (key === '+' || key === '=') stepSpeed(1);
-  else if (key === '-' || key === '_') stepSpeed(-1);
-  else if (key === 'm' || key === 'M' || key === 'ь' || key === 'Ь') showCaption(sound.toggle() ? 'Звук вкл' : 'Звук выкл');
-  else if (key === 'f' || key === 'F' || key === 'а' || key === 'А') {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else document.documentElement.requestFullscreen?.().catch(() => {});
-  } else if (key === 'Escape') escapeKey();
-  else if (/^[1-4]$/.test(key)) changeTactic(Number(key) - 1);
-  else taken = replayKey(key);
+  if (!match || event.target.matches?.('input[type=text], input[type=number], textarea')) return;
+  const key = viewKey(event);
+  // A key held down acts once, as in the window.
+  const taken = event.repeat ? engine.isWatchingKey(key) : match.key(key, viewModifiers(event));
   if (taken) event.preventDefault();
+  show();
+}
+
+function clicked(id, action) {
+  $(id).addEventListener('click', (event) => {
+    event.preventDefault();
+    if (match) action();
+    show();
+  });
 }
 
 // ---- Save, share, open -------------------------------------------------------------------
@@ -519,12 +453,15 @@ async function share() {
 function wire() {
   document.addEventListener('keydown', onKey);
   document.addEventListener('pointerdown', () => sound.start());
-  $('statisticsLink').addEventListener('click', (e) => { e.preventDefault(); openPanel('statistics'); });
-  $('substitutionsLink').addEventListener('click', (e) => { e.preventDefault(); openPanel('substitutions'); });
-  $('statisticsExit').addEventListener('click', () => { match.click(); closePanel(); });
-  $('substitutionExit').addEventListener('click', (e) => { e.preventDefault(); match.click(); closePanel(); });
-  $('substituteButton').addEventListener('click', (e) => { e.preventDefault(); substitute(); });
-  $('closeButton').addEventListener('click', closeMatch);
+  document.addEventListener('fullscreenchange', () => match?.setFullScreen(Boolean(document.fullscreenElement)));
+  clicked('statisticsLink', () => match.openSideScreen('statistics'));
+  clicked('substitutionsLink', () => match.openSideScreen('substitution'));
+  clicked('statisticsExitButton', () => match.closeSideScreen());
+  clicked('substitutionExitButton', () => match.closeSideScreen());
+  clicked('substitutionSubstituteButton', () =>
+    match.chooseSubstitution(control('substitution', 'fieldPlayers').selectedIndex,
+      control('substitution', 'bench').selectedIndex));
+  clicked('closeButton', () => match.close());
   $('saveButton').addEventListener('click', save);
   $('shareButton').addEventListener('click', share);
   $('filePicker').addEventListener('change', (e) => {
@@ -559,12 +496,14 @@ async function loadPitch() {
 }
 
 async function main() {
-  wire();
   const [loaded, pitch] = await Promise.all([loadEngine(), loadPitch()]);
   engine = loaded;
+  table = engine.watchTable;
   pitchImage = pitch;
+  buildScreens();
+  wire();
   lastWall = performance.now();
-  paceTimer = setInterval(pace, PACE_MS);
+  setInterval(pace, PACE_MS);
   startFromFragment();
   document.body.dataset.ready = 'yes';
 }

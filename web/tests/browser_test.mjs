@@ -114,8 +114,8 @@ test('seed 7 at speed 16 plays to the program\'s final score', async () => {
   await page.screenshot({ path: join(shots, 'seed7-play.png') });
   await waitForState(page, ['ended']);
   const [g1, g2] = programResult(['--seed', '7']);
-  assert.equal(await text(page, 'score1'), String(g1));
-  assert.equal(await text(page, 'score2'), String(g2));
+  assert.equal(await text(page, 'scoreTeam1'), String(g1));
+  assert.equal(await text(page, 'scoreTeam2'), String(g2));
   assert.equal(await text(page, 'clock'), '90:00');
   await finish(page, 'seed7-ended');
 });
@@ -143,12 +143,12 @@ test('Space stands the clock, Left shows "Повтор", key 1 changes the tacti
 
   await page.keyboard.press('1');
   await page.click('#statisticsLink');
-  const row = page.locator('#statisticsTable tr', { hasText: 'Тактика' });
   // Club ids 0 and 0 with the user's club 0: the user's team is team 2.
-  assert.deepEqual(await row.locator('td').allTextContents(), ['Тактика', 'Защита', 'Штурм']);
+  const row = await Promise.all(['TacticsTitle', 'TacticsTeam1', 'TacticsTeam2'].map((c) => text(page, `statistics${c}`)));
+  assert.deepEqual(row, ['Тактика', 'Защита', 'Штурм']);
   await page.screenshot({ path: join(shots, 'statistics.png') });
   await page.keyboard.press('Escape');
-  assert.ok(!(await page.locator('#statisticsPanel').isVisible()));
+  assert.ok(!(await page.locator('#statisticsScreen').isVisible()));
   // A running match is not ended by one stray Esc: the first asks for a second.
   await page.keyboard.press('Escape');
   assert.equal(await text(page, 'overlay'), 'Esc ещё раз — закрыть');
@@ -174,8 +174,8 @@ test('a dropped match file plays to the program\'s result; a damaged one shows t
   await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
   assert.equal(await text(page, 'message'), '');
   await waitForState(page, ['closed']);
-  assert.equal(await text(page, 'score1'), String(g1));
-  assert.equal(await text(page, 'score2'), String(g2));
+  assert.equal(await text(page, 'scoreTeam1'), String(g1));
+  assert.equal(await text(page, 'scoreTeam2'), String(g2));
   await finish(page, 'dropped');
 });
 
@@ -185,15 +185,30 @@ test('a damaged #match link shows the message and nothing breaks', async () => {
   await finish(page, 'damaged-link');
 });
 
+// The substitution screen opens in open play only: paused, a click on "Замены" opens it, or
+// during a set piece or a walk is only a click; then the match goes on a moment and the user
+// tries again.
+async function openSubstitutionScreen(page) {
+  for (let attempt = 0; attempt < 100; ++attempt) {
+    await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
+    await page.keyboard.press('Space');
+    await page.click('#substitutionsLink');
+    const opened = await page.locator('#substitutionScreen').isVisible();
+    await page.keyboard.press('Space'); // the open screen holds the match itself
+    if (opened) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('the substitution screen never opened');
+}
+
 test('a substitution on the panel reaches the match; save and share carry it', async () => {
   const page = await openPage('#seed=21&speed=16&zoom=1');
-  await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
-  await page.click('#substitutionsLink');
-  await page.selectOption('#fieldPlayers', { index: 1 });
-  await page.selectOption('#bench', { index: 2 });
+  await openSubstitutionScreen(page);
+  await page.selectOption('#substitutionFieldPlayers', { index: 1 });
+  await page.selectOption('#substitutionBench', { index: 2 });
   await page.screenshot({ path: join(shots, 'substitutions.png') });
-  await page.click('#substituteButton');
-  assert.ok(!(await page.locator('#substitutionPanel').isVisible()));
+  await page.click('#substitutionSubstituteButton');
+  assert.ok(!(await page.locator('#substitutionScreen').isVisible()));
   await page.waitForFunction(() => document.getElementById('clock').textContent >= '20:00', null, { timeout: 60000 });
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
   const saved = readFileSync(await download.path(), 'utf8');
@@ -212,8 +227,8 @@ test('a substitution on the panel reaches the match; save and share carry it', a
   const replayed = await openPage(`#match=${encoded}&speed=16&zoom=1`);
   assert.equal(await replayed.locator('#message').textContent(), '');
   await waitForState(replayed, ['ended']);
-  assert.equal(await text(replayed, 'score1'), String(g1));
-  assert.equal(await text(replayed, 'score2'), String(g2));
+  assert.equal(await text(replayed, 'scoreTeam1'), String(g1));
+  assert.equal(await text(replayed, 'scoreTeam2'), String(g2));
   await finish(replayed, 'shared');
 });
 
@@ -306,8 +321,8 @@ test('a closed match offers only looking back, saving, sharing and a new match',
   await page.waitForTimeout(1000); // at x16 another sixteen minutes, had the time run on
   assert.equal(await text(page, 'clock'), closedAt);
   await page.click('#statisticsLink');
-  assert.ok(await page.locator('#statisticsPanel').isVisible());
-  await page.click('#statisticsExit');
+  assert.ok(await page.locator('#statisticsScreen').isVisible());
+  await page.click('#statisticsExitButton');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
   const saved = readFileSync(await download.path(), 'utf8');
@@ -319,4 +334,82 @@ test('a closed match offers only looking back, saving, sharing and a new match',
   await followLink(page, '#seed=7&speed=16&zoom=1');
   await waitForState(page, ['play']);
   await finish(page, 'closed-then-new');
+});
+
+test('the substitution screen opens in open play only: during the walk-on "Замены" is only a click', async () => {
+  const page = await openPage('#seed=21&speed=0.25&zoom=1');
+  // The players are on their way (at time 0 the walk-on is not yet under way).
+  await page.waitForFunction(() => Number(document.getElementById('walkCounter').textContent) > 0);
+  await page.keyboard.press('Space');
+  assert.equal(await state(page), 'walk-on');
+  assert.ok(await page.locator('#substitutionsLink').isVisible(), 'the link is offered from the showing on');
+  await page.click('#substitutionsLink');
+  assert.ok(!(await page.locator('#substitutionScreen').isVisible()), 'no substitution screen during the walk-on');
+  assert.equal(await text(page, 'overlay'), 'Пауза', 'the match still stands paused, as it was');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await waitForState(page, ['play']);
+  await openSubstitutionScreen(page);
+  assert.equal(await page.locator('#substitutionFieldPlayers option').count(), 11);
+  assert.deepEqual(await page.locator('#substitutionBench option').allTextContents(),
+    ['Игрок 12', 'Игрок 13', 'Игрок 14', 'Игрок 15']);
+  await finish(page, 'substitution-in-open-play');
+});
+
+// The keys are the window's, from the one key table: F is no key of it (F11 is full screen),
+// "_" is not minus, and Control gives the zoom, not the pace or a tactic. Each key's effect
+// as the page shows it: a caption in the corner, the caption over the pitch, the zoom, full
+// screen, or nothing at all.
+test("keys: each gives what the view's table gives, with and without Control", async () => {
+  const page = await openPage('#seed=12&speed=1&zoom=1');
+  await waitForState(page, ['play']);
+  const zoomNow = () => page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--zoom').trim());
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  const cases = [
+    ['Space', { overlay: 'Пауза' }],
+    ['Space', { overlay: '' }],
+    ['+', { caption: 'x2' }],
+    ['=', { caption: 'x4' }],
+    ['-', { caption: 'x2' }],
+    ['_', { caption: '' }],
+    ['Control+=', { zoom: '2', caption: '' }],
+    ['Control+-', { zoom: '1', caption: '' }],
+    ['Control+1', { caption: '' }],
+    ['1', { caption: 'Штурм' }],
+    ['4', { caption: 'Крепость' }],
+    ['Alt+2', { caption: '' }],
+    ['m', { caption: 'Звук выкл' }],
+    ['ь', { caption: 'Звук вкл' }], // M on a Russian layout
+    ['Shift+M', { caption: '' }],
+    ['f', { caption: '', fullScreen: false }],
+    ['а', { caption: '', fullScreen: false }], // F on a Russian layout
+    ['F11', { fullScreen: true }],
+    ['Escape', { fullScreen: false, overlay: '' }], // Esc leaves full screen first
+    ['Escape', { overlay: 'Esc ещё раз — закрыть' }],
+  ];
+  const cdp = await page.context().newCDPSession(page);
+  for (const [key, expected] of cases) {
+    await page.evaluate(() => (document.getElementById('speedBadge').textContent = ''));
+    if (/^[а-яё]$/.test(key)) {
+      // A Russian layout's letter, as the browser reports it: the key typed, on the Latin key's place.
+      const code = { ь: 'KeyM', а: 'KeyF' }[key];
+      for (const type of ['keyDown', 'keyUp'])
+        await cdp.send('Input.dispatchKeyEvent', { type, key, code, text: type === 'keyDown' ? key : undefined });
+    } else {
+      await page.keyboard.press(key);
+    }
+    await page.waitForTimeout(150); // full screen is entered and left asynchronously
+    const seen = {
+      caption: await text(page, 'speedBadge'),
+      overlay: (await page.locator('#overlay').isVisible()) ? await text(page, 'overlay') : '',
+      zoom: await zoomNow(),
+      fullScreen: await fullScreen(),
+    };
+    for (const [what, value] of Object.entries(expected)) assert.equal(seen[what], value, `${key}: ${what}`);
+  }
+  assert.notEqual(await state(page), 'closed');
+  await finish(page, 'keys-table');
 });
