@@ -175,6 +175,8 @@ export class Match {
   readonly sideScreen: 'statistics' | 'substitution' | null;
   openSideScreen(which: 'statistics' | 'substitution'): boolean;
   closeSideScreen(): void;
+  /** Looks back to a time as the looking-back keys do; true when taken. */
+  lookBackTo(ms: number): boolean;
   substitutionLists(): { fieldPlayers: string[]; bench: string[] };
   /** Rows from 0 (-1: none); RangeError when the screen is not open or a row is not in its list. */
   chooseSubstitution(pitchRow: number, benchRow: number): 'substituted' | 'nothing chosen' | 'nobody on the bench';
@@ -183,7 +185,17 @@ export class Match {
     captions: Record<string, string>;
     visible?: Record<string, boolean>;
     banner?: string | null;
+    score?: [number, number];
+    tactic?: number;
+    paused?: boolean;
+    sound?: boolean;
+    pauseWorks?: boolean;
+    tacticsWork?: boolean;
+    lookingBackWorks?: boolean;
   };
+
+  /** The live match's moments for a timeline. */
+  timeline(): { live: number; marks: { time: number; kind: 'goal' | 'set-piece' | 'substitution' | 'tactic' | 'period'; word: string; team: number }[] };
 
   takeTrace(): string;
   matchFile(): string;
@@ -206,6 +218,8 @@ export class Engine {
   readonly watchTable: WatchTable;
   readonly tactics: { key: Tactic; name: string }[];
   isWatchingKey(key: number): boolean;
+  /** The header a match of this competition and round shows. */
+  competitionHeader(cup: boolean, round: number): string;
 }
 
 export function loadEngine(options?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Engine>;

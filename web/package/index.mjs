@@ -210,6 +210,8 @@ export class Match {
     return this.#m._kw_open_side_screen(this.#h, which === 'statistics' ? 1 : which === 'substitution' ? 2 : 0) !== 0;
   }
   closeSideScreen() { this.#m._kw_close_side_screen(this.#h); }
+  // Looks back to the match's time `ms` as the looking-back keys do (a timeline); true when taken.
+  lookBackTo(ms) { return this.#m._kw_look_back_to(this.#h, ms) !== 0; }
   // The substitution screen's lists as they stand: { fieldPlayers: [text], bench: [text] }.
   substitutionLists() { return JSON.parse(this.#str(this.#m._kw_substitution_lists(this.#h))); }
   // "Заменить" with the rows selected (from 0, -1 none): 'substituted', 'nothing chosen' (the
@@ -225,6 +227,10 @@ export class Match {
   screen(which = 'match') {
     return JSON.parse(this.#str(this.#m._kw_screen(this.#h, which === 'statistics' ? 1 : 0)));
   }
+
+  // The live match's moments for a timeline: { live, marks: [{ time, kind, word, team }] },
+  // kind goal, set-piece, substitution, tactic or period.
+  timeline() { return JSON.parse(this.#str(this.#m._kw_timeline(this.#h))); }
 
   // ---- Outputs ----
   // The tick log written since the last call (the program's --trace format).
@@ -288,6 +294,8 @@ export class Engine {
   get watchTable() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_watch_table())); }
   // The tactics by code: [{ key, name }].
   get tactics() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_tactics())); }
+  // The header a match of this competition and round shows ("Кубок России :  1/4 финала").
+  competitionHeader(cup, round) { return this.#m.UTF8ToString(this.#m._kw_competition_header(cup ? 1 : 0, round)); }
   // Whether a key gives a watching action with any modifiers (its repeats are swallowed).
   isWatchingKey(key) { return this.#m._kw_is_watching_key(key) !== 0; }
 }

@@ -1,10 +1,12 @@
 // The match page: the engine (engine.mjs, WebAssembly) plays the match and decides, as the
 // program's window has it, what each screen shows and what each key and click does (the view
 // layer behind the bridge). This file keeps the page's own part: the screens built from the
-// view's layouts as elements, DOM events handed over as the view's keys and actions, the
-// wall-clock pace, sound, and what the view asks of the page. What to play comes from the
-// address's fragment:
-//   #seed=N  or  #match=<match file in base64url>,  and speed, zoom, cup, round, tactic1, tactic2.
+// view's layouts as elements, DOM events (keys, clicks, taps, the timeline) handed over as the
+// view's keys and actions, the wall-clock pace, sound, what the view asks of the page, and the
+// page around the match: the start, the fit to the screen, the result card, links and files.
+// What to play comes from the address's fragment:
+//   #seed=N  or  #match=<match file in base64url>,  and speed, zoom, cup, round, tactic1,
+//   tactic2, t=MM:SS (open at that moment of the match's time). Without either: the start.
 import { loadEngine, matchFileText, MatchFileError, PITCH_WIDTH, PITCH_HEIGHT, TICK_MS } from './engine.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -13,32 +15,39 @@ const PACE_MS = 10; // how often the page's timer looks at the wall clock
 // at its design place scaled from its screen's design resolution.
 const SCREEN_DPI = 96;
 const SCREENS = { match: 'stage', statistics: 'statisticsScreen', substitution: 'substitutionScreen', banner: 'banner' };
+const CLIP_MS = 15000; // "Последние 15 с" links this much before the time shown
+const TIMELINE_MIN_MS = 120000; // the timeline's span before a match has run that long
+const CUP_ROUNDS = [6, 11, 16, 21, 26];
 
 let engine = null;
 let table = null; // the watching's key table and actions
 const layouts = {};
 let match = null;
-let zoom = 1;
+let opened = null; // what the match was opened from: { file, name }
+let userZoom = null; // a whole zoom the user asked for (Ctrl with + or -, #zoom)
 let owedMs = 0; // match time the wall clock has run ahead of the match
 let lastWall = 0;
 let shownFrame = null;
 let openSide = null;
+let cardShown = false;
+let autoPaused = false; // the page paused the match while its tab was hidden
 let escTimer = 0;
 let captionTimer = 0;
-
-const canvas = () => $('pitch');
 let frame = null;
 let pitchImage = null;
+let marksShown = '';
 
-// ---- Sound: the program's sound set through Web Audio, from the first key or click ----
+// ---- Sound: the program's sound set through Web Audio; off until the player turns it on ----
 
 const sound = {
   context: null,
   buffers: new Map(),
-  enabled: localStorage.getItem('kestrava.sound') !== 'off',
+  enabled: localStorage.getItem('kestrava.sound') === 'on',
   available: Boolean(window.AudioContext || window.webkitAudioContext),
+  // From a key or a tap (a browser lets sound start only then); the sounds are fetched only
+  // once sound is on.
   start() {
-    if (this.context || !this.available) return;
+    if (!this.enabled || this.context || !this.available) return;
     this.context = new (window.AudioContext || window.webkitAudioContext)();
     for (const cue of ['Click', 'Goal', '0', '1', '2', '3', '4', '5', '6', '7', '8'])
       fetch(`sounds/${cue}.wav`)
@@ -58,17 +67,19 @@ const sound = {
   set(on) {
     this.enabled = on;
     localStorage.setItem('kestrava.sound', on ? 'on' : 'off');
+    this.start();
   },
 };
 
 // ---- The screens, built from the view's layouts ------------------------------------------
 
 const scaled = (x, dpi) => Math.round((x * SCREEN_DPI) / dpi);
-
 // The element id of a screen's control: the match screen's is its name, a side screen's the
 // screen's name and its own (statisticsGoalsTeam1).
 const idOf = (screen, name) => (screen === 'match' ? name : screen + name[0].toUpperCase() + name.slice(1));
 const control = (screen, name) => $(idOf(screen, name));
+// What a picture button is called for a screen reader (its picture shows the word).
+const PICTURE_NAMES = { 'close.png': 'Закрыть матч', 'exit.png': 'Закрыть статистику' };
 
 function place(element, c, dpi, screenWidth) {
   const left = scaled(c.left, dpi);
@@ -100,10 +111,11 @@ function makeControl(screen, c, layout) {
     image.src = c.picture;
     image.alt = '';
     element.append(image);
+    if (c.clickable) element.setAttribute('aria-label', PICTURE_NAMES[c.picture] ?? c.name);
   } else if (c.kind === 'pitch') {
     element = document.createElement('div');
-    element.innerHTML = `<canvas id="pitch" width="${PITCH_WIDTH}" height="${PITCH_HEIGHT}"></canvas>` +
-      '<div id="overlay" hidden></div>';
+    element.innerHTML = `<canvas id="pitch" width="${PITCH_WIDTH}" height="${PITCH_HEIGHT}" role="img"
+      aria-label="Поле: игроки обеих команд и мяч"></canvas><div id="overlay" hidden></div>`;
   } else if (c.kind === 'list') {
     element = document.createElement('select');
     element.size = c.rows.length;
@@ -117,7 +129,10 @@ function makeControl(screen, c, layout) {
   }
   element.id = idOf(screen, c.name);
   element.classList.add('control', c.kind);
-  if (c.clickable) element.classList.add(screen === 'substitution' ? 'textButton' : 'link');
+  if (c.clickable) {
+    element.type = 'button';
+    element.classList.add(screen === 'substitution' ? 'textButton' : 'link');
+  }
   const fontHeight = c.fontHeight || layout.fontHeight;
   if (fontHeight) element.style.fontSize = `${scaled(fontHeight, layout.designDpi)}px`;
   if (c.kind === 'label') element.style.fontWeight = c.bold ? 'bold' : 'normal';
@@ -129,38 +144,104 @@ function makeControl(screen, c, layout) {
 function buildScreen(screen) {
   const layout = engine.layout(screen);
   const root = $(SCREENS[screen]);
-  const width = scaled(layout.width, layout.designDpi);
-  const height = scaled(layout.height, layout.designDpi);
-  root.style.width = `${width}px`;
-  root.style.height = `${height}px`;
-  if (screen === 'match') {
-    document.documentElement.style.setProperty('--stage-width', `${width}px`);
-    document.documentElement.style.setProperty('--stage-height', `${height}px`);
-  } else {
-    // Centred on the match screen, at whole pixels.
-    const stage = layouts.match;
-    root.style.left = `${Math.floor((scaled(stage.width, stage.designDpi) - width) / 2)}px`;
-    root.style.top = `${Math.floor((scaled(stage.height, stage.designDpi) - height) / 2)}px`;
-  }
+  layout.shownWidth = scaled(layout.width, layout.designDpi);
+  layout.shownHeight = scaled(layout.height, layout.designDpi);
+  root.style.width = `${layout.shownWidth}px`;
+  root.style.height = `${layout.shownHeight}px`;
   root.style.background = layout.colour;
   root.style.setProperty('--frame', layout.navyFrame ? layout.navy : 'transparent');
   if (layout.title) root.setAttribute('aria-label', layout.title);
   for (const c of layout.controls) root.append(makeControl(screen, c, layout));
   if (layout.caption) {
     const caption = makeControl(screen, layout.caption, layout);
-    caption.classList.add('caption');
+    caption.setAttribute('role', 'status');
     root.append(caption);
   }
   return layout;
 }
 
 function buildScreens() {
-  for (const screen of Object.keys(SCREENS)) layouts[screen] = buildScreen(screen); // the match screen first
+  for (const screen of Object.keys(SCREENS)) layouts[screen] = buildScreen(screen);
+  // The banner lies centred on the match screen, as both lie centred on the program's screen.
+  const { match: m, banner: b } = layouts;
+  $('banner').style.left = `${Math.floor((m.shownWidth - b.shownWidth) / 2)}px`;
+  $('banner').style.top = `${Math.floor((m.shownHeight - b.shownHeight) / 2)}px`;
   const styles = engine.textStyles;
-  const root = document.documentElement.style;
-  root.setProperty('--link', styles.linkPlain.colour);
-  root.setProperty('--link-hot', styles.linkHot.colour);
-  frame = canvas().getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
+  document.documentElement.style.setProperty('--link', styles.linkPlain.colour);
+  document.documentElement.style.setProperty('--link-hot', styles.linkHot.colour);
+  frame = $('pitch').getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
+}
+
+// ---- Messages: the page's own, and its words for the match-file reader's ----------------
+
+// The reader's one-line message (the program's own words) in the page's: the program's line
+// is kept with it for whoever looks closer.
+const LINE_WORDS = [
+  [/^not a Kestrava match file \(it must begin with '(.*)'\)$/, (m) => `это не файл матча Kestrava (его первая строка — «${m[1]}»)`],
+  [/^the format line is damaged: '(.*)'$/, (m) => `строка формата повреждена: «${m[1]}»`],
+  [/^the file is of format version (\S+); this program plays version (\S+)$/,
+    (m) => `файл формата версии ${m[1]}, а здесь играют версию ${m[2]}`],
+  [/^the header's line '(.*)' is missing$/, (m) => `в заголовке нет строки «${m[1]}»`],
+  [/^'(.*)' takes one value$/, (m) => `у «${m[1]}» одно значение`],
+  [/^'(.*)' takes (\d+) numbers: .*$/, (m) => `у «${m[1]}» ${m[2]} числа`],
+  [/^'(.*)' belongs to the header, before the actions$/, (m) => `«${m[1]}» — строка заголовка, она стоит до действий`],
+  [/^'(.*)' is given twice$/, (m) => `«${m[1]}» указано дважды`],
+  [/^'(.*)' must be a whole number from (\S+) to (\S+), not '(.*)'$/,
+    (m) => `«${m[1]}» — целое число от ${m[2]} до ${m[3]}, а не «${m[4]}»`],
+  [/^'(.*)' must be (.*), not '(.*)'$/, (m) => `«${m[1]}» — ${m[2].replace(/ or /g, ' или ')}, а не «${m[3]}»`],
+  [/^unknown line '(.*)'$/, (m) => `неизвестная строка «${m[1]}»`],
+  [/^the line is too long$/, () => 'строка слишком длинная'],
+  [/^nothing may follow a close but 'end'$/, () => 'после закрытия матча может стоять только «end»'],
+  [/^nothing may follow 'end'$/, () => 'после «end» ничего быть не может'],
+  [/^more than (\d+) actions$/, (m) => `больше ${m[1]} действий`],
+  [/^the time must be a whole number of ms from (\S+) to (\S+), not '(.*)'$/,
+    (m) => `время — целое число мс от ${m[1]} до ${m[2]}, а не «${m[3]}»`],
+  [/^the order must be a whole number from (\S+) to (\S+), not '(.*)'$/,
+    (m) => `порядок — целое число от ${m[1]} до ${m[2]}, а не «${m[3]}»`],
+  [/^a match that is not watched closes at once: a (.*) can never come in it$/,
+    (m) => `матч без зрителя закрывается сразу: действия «${m[1]}» в нём быть не может`],
+  [/^a match that is not watched closes at its first tick \((\d+) ms\): it cannot be closed at (\S+)$/,
+    (m) => `матч без зрителя закрывается на первом такте (${m[1]} мс): закрыть его в ${m[2]} нельзя`],
+  [/^the actions are out of order: .*$/, () => 'действия не по порядку: это стоит раньше предыдущего'],
+  [/^the pitch row must be 1 to 11 .*, not '(.*)'$/, (m) => `строка игрока на поле — от 1 до 11, а не «${m[1]}»`],
+  [/^the bench row must be 1 to 4, not '(.*)'$/, (m) => `строка запасного — от 1 до 4, а не «${m[1]}»`],
+  [/^the team must be 1 or 2, not '(.*)'$/, (m) => `команда — 1 или 2, а не «${m[1]}»`],
+  [/^the tactic must be (.*), not '(.*)'$/, (m) => `тактика — ${m[1].replace(/ or /g, ' или ')}, а не «${m[2]}»`],
+];
+const FILE_WORDS = [
+  [/^the file is too large for a match file \(over (\d+) KB\)$/, (m) => `файл слишком велик для файла матча (больше ${m[1]} КБ)`],
+  [/^the file is UTF-16 text;.*$/, () => 'файл в кодировке UTF-16, а файл матча — текст UTF-8 (сохраните его в UTF-8)'],
+  [/^the file's lines end in CR alone.*$/, () => 'строки файла кончаются одним CR (так писали старые программы Mac), а в файле матча — LF или CR LF'],
+  [/^the file is empty: not a match file$/, () => 'файл пуст: это не файл матча'],
+  [/^the file is cut short .*$/, () => 'файл обрезан: нет его последней строки «end»'],
+  [/^line (\d+): (.*)$/, (m) => `строка ${m[1]}: ${wordsFor(LINE_WORDS, m[2])}`],
+];
+
+function wordsFor(rules, text) {
+  for (const [pattern, words] of rules) {
+    const m = pattern.exec(text);
+    if (m) return words(m);
+  }
+  return `файл матча не читается (${text})`;
+}
+
+// One line under the pitch; `detail` is the program's own line, kept beside the page's.
+function showMessage(text, detail = '') {
+  $('message').textContent = text;
+  $('message').dataset.detail = detail;
+  $('message').title = detail;
+}
+
+function showFault(name, error) {
+  if (error.page) showMessage(`${name}: ${error.message}`);
+  else showMessage(`${name}: ${wordsFor(FILE_WORDS, error.message)}`, error.message);
+}
+
+// A fault of a link the page reads itself, in its own words.
+function linkFault(words) {
+  const error = new MatchFileError(words);
+  error.page = true;
+  return error;
 }
 
 // ---- What to play ----------------------------------------------------------------------
@@ -172,15 +253,14 @@ function fragment() {
 // The bytes a #match link holds, for the match-file reader to judge as it judges a file's.
 function base64UrlDecode(text) {
   const b64 = text.replace(/-/g, '+').replace(/_/g, '/').replace(/=+$/, '');
-  if (!/^[A-Za-z0-9+/]*$/.test(b64)) throw new MatchFileError('the link does not hold a match file (not base64url)');
+  if (!/^[A-Za-z0-9+/]*$/.test(b64)) throw linkFault('в ссылке нет файла матча (это не base64url)');
   // Four characters carry three bytes; one left over carries none: the link was cut or damaged.
-  if (b64.length % 4 === 1)
-    throw new MatchFileError('the link is damaged: its base64url text breaks off in the middle of a byte');
+  if (b64.length % 4 === 1) throw linkFault('ссылка повреждена: её текст base64url обрывается посреди байта');
   let binary;
   try {
     binary = atob(b64 + '='.repeat((4 - (b64.length % 4)) % 4));
   } catch {
-    throw new MatchFileError('the link does not hold a match file (not base64url)');
+    throw linkFault('в ссылке нет файла матча (это не base64url)');
   }
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
@@ -199,64 +279,114 @@ function tacticOf(text) {
   return /^[0-3]$/.test(text) ? keys[Number(text)] : keys.includes(text) ? text : null;
 }
 
-// The match file the fragment asks for (its text or bytes), with the name its messages carry.
-// Without a seed the match file gets a random one, written into it.
+// The match file the fragment asks for (its text or bytes). Without a seed there is none.
 function requestedMatch(params) {
   if (params.has('match')) return base64UrlDecode(params.get('match'));
-  const seed = params.has('seed') ? params.get('seed') : undefined;
-  if (seed !== undefined && !/^\d{1,19}$/.test(seed))
-    throw new MatchFileError(`--seed: '${seed}' is not a whole number 0..9223372036854775807`);
+  const seed = params.get('seed');
+  if (!/^\d{1,19}$/.test(seed) || BigInt(seed) > 2n ** 63n - 1n)
+    throw linkFault(`номер матча «${seed}» — не целое число от 0 до 9223372036854775807`);
   const t1 = tacticOf(params.get('tactic1'));
   const t2 = tacticOf(params.get('tactic2'));
-  if (!t1 || !t2) throw new MatchFileError(`a tactic is one of ${engine.tactics.map((t) => t.key).join(', ')} (or 0..3)`);
+  if (!t1 || !t2) throw linkFault(`тактика — одна из ${engine.tactics.map((t) => t.key).join(', ')} (или 0..3)`);
   const round = params.has('round') ? params.get('round') : '0';
-  if (!/^\d{1,3}$/.test(round) || Number(round) > 255) throw new MatchFileError(`--round: '${round}' is not 0..255`);
+  if (!/^\d{1,3}$/.test(round) || Number(round) > 255) throw linkFault(`тур или стадия «${round}» — не число от 0 до 255`);
   const cup = params.has('cup') && params.get('cup') !== '0';
   return matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 });
 }
 
-function applyZoom(params) {
-  const z = Number(params.get('zoom'));
-  const fits = Math.max(1, Math.min(4, Math.floor((window.innerWidth - 16) / $('stage').offsetWidth)));
-  setZoom(Number.isInteger(z) && z >= 1 && z <= 4 ? z : fits);
+// The moment a link opens at: t=MM:SS of the match's own time, in ms (null: the start).
+function momentOf(params) {
+  if (!params.has('t')) return null;
+  const m = /^(\d{1,4}):([0-5]\d)$/.exec(params.get('t'));
+  if (!m) throw linkFault(`момент «${params.get('t')}» — не время вида ММ:СС`);
+  return (Number(m[1]) * 60 + Number(m[2])) * 1000;
 }
 
-function setZoom(z) {
-  zoom = Math.max(1, Math.min(4, z));
-  document.documentElement.style.setProperty('--zoom', String(zoom));
+const clockOf = (ms) => `${String(Math.floor(ms / 60000)).padStart(2, '0')}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}`;
+
+// ---- The start ----------------------------------------------------------------------------
+
+function showStart(params = fragment()) {
+  freeMatch();
+  $('matchView').hidden = true;
+  $('startScreen').hidden = false;
+  document.title = 'Kestrava — футбольный матч';
+  document.body.dataset.matchState = 'none';
+  $('seedInput').value = params.get('seed') ?? '';
+  $('cupInput').checked = params.has('cup') && params.get('cup') !== '0';
+  $('roundInput').disabled = !$('cupInput').checked;
+  const round = Number(params.get('round'));
+  if (CUP_ROUNDS.includes(round)) $('roundInput').value = String(round);
+  for (const [team, input] of [['tactic1', 'tactic1Input'], ['tactic2', 'tactic2Input']])
+    $(input).value = tacticOf(params.get(team)) ?? tacticOf(null);
+  $('playButton').focus();
+}
+
+function fillStartChoices() {
+  $('roundInput').replaceChildren(...CUP_ROUNDS.map((r) => new Option(engine.competitionHeader(true, r), String(r))));
+  $('roundInput').value = '16';
+  for (const input of ['tactic1Input', 'tactic2Input'])
+    $(input).replaceChildren(...engine.tactics.map((t) => new Option(t.name, t.key)));
+}
+
+// "Играть": the choices into the address (a seed drawn when none is given), which plays them.
+function play(event) {
+  event.preventDefault();
+  const typed = $('seedInput').value.trim();
+  const seed = typed || /^seed (\d+)$/m.exec(matchFileText())[1];
+  const params = new URLSearchParams({ seed });
+  if ($('cupInput').checked) {
+    params.set('cup', '1');
+    params.set('round', $('roundInput').value);
+  }
+  for (const [team, input] of [['tactic1', 'tactic1Input'], ['tactic2', 'tactic2Input']])
+    if ($(input).value !== tacticOf(null)) params.set(team, $(input).value);
+  location.hash = params.toString();
 }
 
 // ---- Starting a match ------------------------------------------------------------------
 
-function showMessage(text) {
-  $('message').textContent = text;
+function freeMatch() {
+  if (match) match.free();
+  match = null;
+  clearTimeout(escTimer);
 }
 
 // Opens a match file (its text or bytes); a bad one leaves the page as it was and says why in
-// one line.
-function start(file, name, speed = 1) {
+// one line. At `moment` (ms) the match has been played that far, unseen.
+function start(file, name, { speed = 1, moment = null } = {}) {
   let next;
   try {
     next = engine.open(file);
   } catch (e) {
     if (!(e instanceof MatchFileError)) throw e;
-    showMessage(`${name}: ${e.message}`);
+    showFault(name, e);
     return false;
   }
-  if (match) match.free();
+  freeMatch();
   match = next;
+  opened = { file, name };
   showMessage('');
   const seed = /^seed (\d+)$/m.exec(match.matchFile());
-  $('seedText').textContent = seed ? `seed ${seed[1]}` : '';
+  $('seedText').textContent = seed ? `Матч № ${seed[1]}` : '';
   if (pitchImage) match.setPitch(pitchImage);
-  match.setPace(speed);
+  if (!match.setPace(speed)) match.setPace(1);
   match.setSound(sound.available, sound.enabled);
   match.setFullScreen(Boolean(document.fullscreenElement));
-  clearTimeout(escTimer);
+  for (let left = moment ?? 0; left > 0 && match.state !== 'closed'; left -= 3600000)
+    if (!match.advance(Math.min(left, 3600000))) break;
+  if (moment) match.takeEffects(); // what was played unseen is not heard
+  $('startScreen').hidden = true;
+  $('matchView').hidden = false;
+  $('resultCard').hidden = true;
+  $('shareBox').hidden = true;
+  cardShown = false;
   showOverlay('', 0);
   owedMs = 0;
   lastWall = performance.now();
   shownFrame = null;
+  marksShown = '';
+  fit();
   show();
   return true;
 }
@@ -266,12 +396,20 @@ function start(file, name, speed = 1) {
 function startFromFragment() {
   if (!engine) return; // main() starts from the address once the engine is loaded
   const params = fragment();
+  if (!params.has('match') && !params.has('seed')) {
+    showStart(params);
+    return;
+  }
   const name = params.has('match') ? '#match' : '#seed';
   try {
-    applyZoom(params);
-    start(requestedMatch(params), name, Number(params.get('speed')) || 1);
+    const z = Number(params.get('zoom'));
+    userZoom = Number.isInteger(z) && z >= 1 && z <= 4 ? z : null;
+    const file = requestedMatch(params);
+    start(file, name, { speed: Number(params.get('speed')) || 1, moment: momentOf(params) });
   } catch (e) {
-    showMessage(`${name}: ${e instanceof MatchFileError ? e.message : `the link cannot be played (${e.message})`}`);
+    if (!(e instanceof MatchFileError)) throw e;
+    showFault(name, e);
+    if (!match) showStart(new URLSearchParams());
   }
 }
 
@@ -283,10 +421,10 @@ async function startFromFile(file) {
   try {
     bytes = new Uint8Array(await file.slice(0, engine.readLimit).arrayBuffer());
   } catch (e) {
-    showMessage(`${file.name}: cannot read it: ${e.message}`);
+    showMessage(`${file.name}: файл не прочитать (${e.message})`);
     return;
   }
-  start(bytes, file.name, match ? match.pace : 1);
+  start(bytes, file.name, { speed: match ? match.pace : 1 });
 }
 
 // ---- The pace: the match moves on the page's timer --------------------------------------
@@ -322,8 +460,10 @@ function serve() {
     } else if (name === 'full-screen') {
       if (args[0] === '1') document.documentElement.requestFullscreen?.().catch(() => {});
       else if (document.fullscreenElement) document.exitFullscreen();
-    } else if (name === 'zoom') setZoom(zoom + Number(args[0]));
-    else if (name === 'sound') sound.set(args[0] === '1');
+    } else if (name === 'zoom') {
+      userZoom = Math.max(1, Math.min(4, (userZoom ?? Math.floor(currentZoom)) + Number(args[0])));
+      fit();
+    } else if (name === 'sound') sound.set(args[0] === '1');
   }
 }
 
@@ -340,12 +480,19 @@ function show() {
   if (screen.banner !== null) setText(control('banner', 'word'), screen.banner);
   showSideScreens();
   // The frame is drawn again only when a tick has moved (or another time of the past is shown).
-  const shown = match.viewing ? `past ${match.viewTime}` : `live ${match.ticks}`;
+  const viewing = match.viewing;
+  const shown = viewing ? `past ${match.viewTime}` : `live ${match.ticks}`;
   if (shown !== shownFrame && match.drawInto(frame)) {
-    canvas().getContext('2d').putImageData(frame, 0, 0);
+    $('pitch').getContext('2d').putImageData(frame, 0, 0);
     shownFrame = shown;
+    document.body.dataset.frameTime = String(match.viewTime);
+    document.body.dataset.frameTick = viewing ? '' : String(match.ticks);
     if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
   }
+  document.title = `${screen.score[0]}:${screen.score[1]} — Kestrava`;
+  showControls(screen, state, viewing);
+  showTimeline(state);
+  if (state === 'closed' && !cardShown) showResultCard();
 }
 
 function showSideScreens() {
@@ -362,9 +509,81 @@ function showSideScreens() {
       list.replaceChildren(...rows.map((row) => new Option(row)));
       list.selectedIndex = rows.length ? 0 : -1;
     }
-    control('substitution', 'fieldPlayers').focus();
+  }
+  if (side !== openSide) {
+    // The keyboard goes to the screen in front, and back to where it was when it closes.
+    if (side === 'substitution') control('substitution', 'fieldPlayers').focus();
+    else if (side === 'statistics') control('statistics', 'exitButton').focus();
+    else if (openSide) document.querySelector(`[data-side="${openSide}"]`)?.focus();
   }
   openSide = side;
+}
+
+// The touch controls as the match stands: pressed, and whether they can act now.
+function showControls(screen, state, viewing) {
+  const pressed = (button, on) => button.setAttribute('aria-pressed', String(on));
+  for (const button of document.querySelectorAll('#controlBar [data-action]')) {
+    const action = button.dataset.action;
+    if (action === 'Pause') {
+      pressed(button, screen.paused);
+      button.disabled = !screen.pauseWorks && !screen.paused;
+    } else if (action === 'Sound') pressed(button, screen.sound);
+    else if (action === 'FullScreen') pressed(button, Boolean(document.fullscreenElement));
+    else if (action.startsWith('Tactic')) {
+      pressed(button, table.actions[action] - table.actions.TacticStorm === screen.tactic);
+      button.disabled = !screen.tacticsWork;
+    } else if (action === 'StepForward' || action === 'ToLive') button.disabled = !viewing;
+    else button.disabled = !screen.lookingBackWorks && action !== 'Slower' && action !== 'Faster';
+  }
+  const side = match.sideScreen;
+  for (const button of document.querySelectorAll('#controlBar [data-side]')) {
+    const which = button.dataset.side;
+    pressed(button, side === which);
+    const link = which === 'statistics' ? 'statisticsLink' : 'substitutionsLink';
+    button.disabled = side !== which && (side !== null || !screen.visible[link]);
+  }
+  $('clipButton').disabled = !screen.lookingBackWorks;
+  void state;
+}
+
+// The match's time as a bar under the pitch: what has been played, where the view is, and a
+// mark for each banner (goals, set pieces, substitutions, the start and the finish) and tactic
+// change. Looking back there goes through the same looking back as the keys.
+function timelineSpan(live, state) {
+  return state === 'ended' || state === 'closed' ? Math.max(live, 1) : Math.max(live, TIMELINE_MIN_MS);
+}
+
+function showTimeline(state) {
+  const { live, marks } = match.timeline();
+  const span = timelineSpan(live, state);
+  const key = `${span} ${marks.length}`;
+  if (key !== marksShown) {
+    marksShown = key;
+    $('timelineMarks').replaceChildren(...marks.map((mark) => {
+      const element = document.createElement('span');
+      element.className = `mark ${mark.kind}${mark.team ? ` team${mark.team}` : ''}`;
+      element.style.left = `${(100 * mark.time) / span}%`;
+      element.title = `${mark.word} (${clockOf(mark.time)})`;
+      element.dataset.time = String(mark.time);
+      return element;
+    }));
+  }
+  const view = match.viewTime;
+  $('timelinePlayed').style.width = `${(100 * live) / span}%`;
+  $('timelineCursor').style.left = `${(100 * view) / span}%`;
+  const timeline = $('timeline');
+  timeline.setAttribute('aria-valuemax', String(Math.round(span / 1000)));
+  timeline.setAttribute('aria-valuenow', String(Math.round(view / 1000)));
+  timeline.setAttribute('aria-valuetext', `${clockOf(view)}, на часах ${$('clock').textContent}${match.viewing ? ', повтор' : ''}`);
+  timeline.dataset.span = String(span);
+}
+
+function lookBackFromTimeline(event) {
+  const box = $('timeline').getBoundingClientRect();
+  const share = Math.max(0, Math.min(1, (event.clientX - box.left) / box.width));
+  const { live } = match.timeline();
+  match.lookBackTo(share * timelineSpan(live, match.state));
+  show();
 }
 
 // The caption over the pitch (empty: none), in a font of `fontHeight` of the match screen's
@@ -387,6 +606,29 @@ function showCaption(text) {
   captionTimer = setTimeout(() => (front.hidden = true), table.captionMs);
 }
 
+// After the close: the score (a cup tie's decided one too), the figures, and what next.
+function showResultCard() {
+  cardShown = true;
+  const result = match.result();
+  const teams = ['team1Name', 'team2Name'].map((n) => layouts.match.controls.find((c) => c.name === n).text);
+  const score = $('resultScore');
+  score.replaceChildren(teams[0], Object.assign(document.createElement('span'), {
+    className: 'goals', textContent: `${result.goals1} : ${result.goals2}`,
+  }), teams[1]);
+  const decided = result.decidedGoals1 !== result.goals1 || result.decidedGoals2 !== result.goals2;
+  $('resultDecided').hidden = !decided;
+  $('resultDecided').textContent = `Победитель определён: ${result.decidedGoals1} : ${result.decidedGoals2}`;
+  const rows = match.statistics().slice(1);
+  $('resultFigures').replaceChildren(...rows.map((row) => {
+    const tr = document.createElement('tr');
+    for (const cell of row[2] === '' ? [row[0], row[1]] : row) tr.append(Object.assign(document.createElement('td'), { textContent: cell }));
+    if (row[2] === '') tr.lastChild.colSpan = 2;
+    return tr;
+  }));
+  $('resultCard').hidden = false;
+  $('newMatchButton').focus();
+}
+
 // ---- The user's actions: DOM events as the view's keys and actions ------------------------
 
 // A key as the view's table counts it: a named key by its code, a key that types one
@@ -407,7 +649,12 @@ function viewModifiers(event) {
 
 function onKey(event) {
   sound.start();
-  if (!match || event.target.matches?.('input[type=text], input[type=number], textarea')) return;
+  if (!match || $('matchView').hidden || event.target.matches?.('input, textarea')) return;
+  if (event.key === 'Escape' && !$('resultCard').hidden) {
+    $('resultCard').hidden = true; // the closed match stands behind it
+    event.preventDefault();
+    return;
+  }
   const key = viewKey(event);
   // A key held down acts once, as in the window.
   const taken = event.repeat ? engine.isWatchingKey(key) : match.key(key, viewModifiers(event));
@@ -418,15 +665,55 @@ function onKey(event) {
 function clicked(id, action) {
   $(id).addEventListener('click', (event) => {
     event.preventDefault();
-    if (match) action();
+    if (match) action(event);
     show();
   });
+}
+
+// The names of the keys that give an action, for the buttons' hints.
+function keysOf(action) {
+  const names = { [table.keys.Left]: '←', [table.keys.Right]: '→', [table.keys.Home]: 'Home', [table.keys.End]: 'End',
+    [table.keys.PageUp]: 'PageUp', [table.keys.PageDown]: 'PageDown', [table.keys.F11]: 'F11',
+    [table.keys.Escape]: 'Esc', 32: 'Пробел' };
+  const keys = table.bindings.filter(([, rule, a]) => a === action && rule !== 'control').map(([key]) => names[key] ?? String.fromCodePoint(key));
+  return [...new Set(keys)].filter((k) => /^[\x20-\x7e←→]+$|^Пробел$/.test(k));
+}
+
+function wireControls() {
+  const texts = { TacticStorm: 0, TacticAttack: 1, TacticDefence: 2, TacticFortress: 3 };
+  for (const button of document.querySelectorAll('#controlBar [data-action]')) {
+    const action = table.actions[button.dataset.action];
+    if (button.dataset.action in texts) {
+      button.textContent = engine.tactics[texts[button.dataset.action]].name;
+      button.setAttribute('aria-label', `Тактика: ${button.textContent}`);
+    }
+    const keys = keysOf(action);
+    const name = button.getAttribute('aria-label');
+    if (keys.length) {
+      button.title = `${name} (${keys.join(', ')})`;
+      button.setAttribute('aria-keyshortcuts', keys.map((k) => ({ '←': 'ArrowLeft', '→': 'ArrowRight', Пробел: 'Space' })[k] ?? k).join(' '));
+    } else button.title = name;
+    button.addEventListener('click', () => {
+      sound.start();
+      if (match) match.act(action);
+      show();
+    });
+  }
+  for (const button of document.querySelectorAll('#controlBar [data-side]')) {
+    const link = button.dataset.side === 'statistics' ? 'statisticsLink' : 'substitutionsLink';
+    button.textContent = layouts.match.controls.find((c) => c.name === link).text;
+    button.addEventListener('click', () => {
+      if (!match) return;
+      if (match.sideScreen === button.dataset.side) match.closeSideScreen();
+      else match.openSideScreen(button.dataset.side);
+      show();
+    });
+  }
 }
 
 // ---- Save, share, open -------------------------------------------------------------------
 
 function save() {
-  if (!match) return;
   const text = match.matchFile();
   const seed = /^seed (\d+)$/m.exec(text)?.[1] ?? 'match';
   const link = document.createElement('a');
@@ -438,22 +725,50 @@ function save() {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-async function share() {
-  if (!match) return;
-  const url = `${location.href.split('#')[0]}#match=${base64UrlEncode(match.matchFile())}`;
+const matchLink = (moment = null) =>
+  `${location.href.split('#')[0]}#match=${base64UrlEncode(match.matchFile())}${moment === null ? '' : `&t=${clockOf(moment)}`}`;
+
+// The phone's share sheet where there is one; else the link in a field to select, and on the
+// clipboard when the browser lets the page write it.
+async function shareLink(url, what, done) {
   $('shareButton').dataset.link = url;
+  if (navigator.share) {
+    try {
+      await navigator.share({ title: document.title, text: what, url });
+      return;
+    } catch (e) {
+      if (e.name === 'AbortError') return;
+    }
+  }
+  $('shareBox').hidden = false;
+  $('shareField').value = url;
+  $('shareField').focus();
+  $('shareField').select();
   try {
     await navigator.clipboard.writeText(url);
-    showMessage('Ссылка на матч скопирована');
+    showMessage(done);
   } catch {
-    showMessage(url);
+    showMessage('Ссылка в поле ниже: выделите её и скопируйте');
   }
 }
 
 function wire() {
   document.addEventListener('keydown', onKey);
   document.addEventListener('pointerdown', () => sound.start());
-  document.addEventListener('fullscreenchange', () => match?.setFullScreen(Boolean(document.fullscreenElement)));
+  document.addEventListener('fullscreenchange', () => {
+    match?.setFullScreen(Boolean(document.fullscreenElement));
+    fit();
+    show();
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (!match) return;
+    if (document.hidden && !match.paused) autoPaused = match.setPaused(true);
+    else if (!document.hidden && autoPaused) {
+      autoPaused = false;
+      match.setPaused(false);
+    }
+    show();
+  });
   clicked('statisticsLink', () => match.openSideScreen('statistics'));
   clicked('substitutionsLink', () => match.openSideScreen('substitution'));
   clicked('statisticsExitButton', () => match.closeSideScreen());
@@ -462,8 +777,32 @@ function wire() {
     match.chooseSubstitution(control('substitution', 'fieldPlayers').selectedIndex,
       control('substitution', 'bench').selectedIndex));
   clicked('closeButton', () => match.close());
-  $('saveButton').addEventListener('click', save);
-  $('shareButton').addEventListener('click', share);
+  // A tap on the pitch pauses and goes on, as on a video.
+  clicked('pitch', () => match.act(table.actions.Pause));
+  const timeline = $('timeline');
+  timeline.addEventListener('pointerdown', (event) => {
+    if (!match) return;
+    timeline.setPointerCapture(event.pointerId);
+    lookBackFromTimeline(event);
+  });
+  timeline.addEventListener('pointermove', (event) => {
+    if (match && timeline.hasPointerCapture(event.pointerId)) lookBackFromTimeline(event);
+  });
+  clicked('saveButton', save);
+  clicked('shareButton', () => shareLink(matchLink(), document.title, 'Ссылка на матч скопирована'));
+  clicked('cardShareButton', () => shareLink(matchLink(), document.title, 'Ссылка на матч скопирована'));
+  clicked('clipButton', () => shareLink(matchLink(Math.max(0, match.viewTime - CLIP_MS)), document.title,
+    'Ссылка на последние 15 с скопирована'));
+  clicked('againButton', () => start(opened.file, opened.name, { speed: match.pace }));
+  clicked('cardCloseButton', () => ($('resultCard').hidden = true));
+  for (const id of ['newMatchButton', 'startAgainButton'])
+    $(id).addEventListener('click', () => {
+      history.pushState(null, '', location.pathname + location.search);
+      showStart(new URLSearchParams());
+    });
+  $('startForm').addEventListener('submit', play);
+  $('cupInput').addEventListener('change', () => ($('roundInput').disabled = !$('cupInput').checked));
+  for (const id of ['openFileButton', 'startOpenFile']) $(id).addEventListener('click', () => $('filePicker').click());
   $('filePicker').addEventListener('change', (e) => {
     const file = e.target.files?.[0];
     if (file) startFromFile(file);
@@ -481,7 +820,75 @@ function wire() {
     if (file) startFromFile(file);
   });
   window.addEventListener('hashchange', startFromFragment);
+  window.addEventListener('popstate', startFromFragment);
+  window.addEventListener('resize', fit);
+  document.fonts?.ready.then(fit);
 }
+
+// ---- The fit: any width and height -------------------------------------------------------
+
+// The widths the controls may take beside the screens: the narrowest that fits the height.
+const SIDE_WIDTHS = [236, 300, 372];
+let currentZoom = 1;
+
+// The zoom for `fit` (the largest scale that fits): whole pixels of the screen where it is at
+// least 1, as the program zooms its window; a fitted scale on a screen too small for that.
+function zoomFor(fit) {
+  if (fit < 1) return Math.max(fit, 0.2);
+  const dpr = window.devicePixelRatio || 1;
+  return Math.max(1, Math.floor(fit * dpr + 1e-6) / dpr);
+}
+
+// The screens and the controls laid out for the window: beside each other where the screen
+// is wide, one under the other where it is tall, whichever shows the screens larger with the
+// controls in reach; centred, the match screen at whole pixels where it can be.
+function fit() {
+  const view = $('matchView');
+  if (view.hidden || !layouts.match) return;
+  const box = { width: Math.max(layouts.match.shownWidth, layouts.statistics.shownWidth),
+    height: Math.max(layouts.match.shownHeight, layouts.statistics.shownHeight) };
+  const width = document.documentElement.clientWidth;
+  const height = window.innerHeight;
+  const pad = 16;
+  const gap = 8;
+  const timeline = 44;
+  const root = document.documentElement.style;
+  const arrangements = [...SIDE_WIDTHS.map((w) => ['wide', w]), ['tall', Math.min(width - pad, 720)]];
+  const tries = arrangements.map(([mode, controlsWidth]) => {
+    view.className = mode;
+    root.setProperty('--controls-width', `${controlsWidth}px`);
+    const controls = $('controls').scrollHeight;
+    const room = mode === 'wide'
+      ? { width: width - pad - gap - controlsWidth, height: height - pad - gap - timeline, fits: controls <= height - pad }
+      : { width: width - pad, height: height - pad - 2 * gap - timeline - controls, fits: true };
+    return { mode, controlsWidth, fits: room.fits, scale: Math.min(room.width / box.width, room.height / box.height) };
+  });
+  const best = tries.filter((t) => t.fits).sort((a, b) => b.scale - a.scale)[0] ?? tries[1];
+  view.className = best.mode;
+  root.setProperty('--controls-width', `${best.controlsWidth}px`);
+  let zoom = zoomFor(best.scale);
+  if (userZoom && zoom >= 1) zoom = Math.min(zoom, userZoom);
+  currentZoom = zoom;
+  const px = (x) => `${Math.round(x * (window.devicePixelRatio || 1)) / (window.devicePixelRatio || 1)}px`;
+  root.setProperty('--zoom', String(zoom));
+  root.setProperty('--box-width', px(box.width * zoom));
+  root.setProperty('--box-height', px(box.height * zoom));
+  root.setProperty('--stage-left', px(((box.width - layouts.match.shownWidth) / 2) * zoom));
+  root.setProperty('--stage-top', px(((box.height - layouts.match.shownHeight) / 2) * zoom));
+  root.setProperty('--stage-width-shown', px(layouts.match.shownWidth * zoom));
+  // Each side screen at the match screen's zoom, or on a small screen at the largest that
+  // fits it there, centred on the match screen.
+  for (const screen of ['statistics', 'substitution']) {
+    const l = layouts[screen];
+    const own = zoom >= 1 ? zoom : zoomFor(Math.min((width - pad) / l.shownWidth, (height - pad) / l.shownHeight));
+    const element = $(SCREENS[screen]);
+    element.style.transform = `scale(${own})`;
+    element.style.left = px((box.width * zoom - l.shownWidth * own) / 2);
+    element.style.top = px((box.height * zoom - l.shownHeight * own) / 2);
+  }
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
 
 async function loadPitch() {
   const image = new Image();
@@ -501,11 +908,18 @@ async function main() {
   table = engine.watchTable;
   pitchImage = pitch;
   buildScreens();
+  fillStartChoices();
+  wireControls();
   wire();
   lastWall = performance.now();
   setInterval(pace, PACE_MS);
   startFromFragment();
   document.body.dataset.ready = 'yes';
+  // The site kept for the next visit, once this one shows its match.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
-main();
+main().catch((e) => {
+  $('loading').textContent = `Страница не загрузилась: ${e.message}`;
+  throw e;
+});

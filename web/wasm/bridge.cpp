@@ -49,6 +49,32 @@ std::vector<std::unique_ptr<WebMatch>> matches;  // handle k is matches[k - 1]
 
 }  // namespace
 
+// A banner on the timeline: a set piece's for the team its code names, a goal's for who
+// scored it, a substitution's for the user's team; the kick-off, extra time and the finish
+// for nobody.
+void PageObserver::BannerShown(const std::string& word) {
+    const Match& m = w_.m;
+    const int event = m.Flow.bannerEvent;
+    TimelineMark mark{m.Time.Now(), word, "period", 0};
+    switch (event) {
+    case meFreeKickTo1:
+    case mePenaltyTo1:
+    case meCornerTo1:
+    case meGoalKickTo1: mark = {mark.time, word, "set-piece", 1}; break;
+    case meFreeKickTo2:
+    case mePenaltyTo2:
+    case meCornerTo2:
+    case meGoalKickTo2: mark = {mark.time, word, "set-piece", 2}; break;
+    case meGoal:
+        mark.kind = "goal";
+        if (!m.Events.empty() && m.Events.back().kind == MatchEventKind::Goal) mark.team = m.Events.back().team;
+        break;
+    case meSubstitution: mark = {mark.time, word, "substitution", UserTeam(m)}; break;
+    default: break;
+    }
+    w_.marks.push_back(mark);
+}
+
 void PageObserver::Effect(const std::string& name) {
     w_.effects += name;
     w_.effects += '\n';

@@ -2,11 +2,14 @@
 // layout as numbers (the page places its elements from them), the captions the match gives
 // them by the layout's control names, the text styles that follow the mouse, the key table
 // and the watching actions by name, and the tactics' names.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/flow.h"
 #include "engine/match.h"
+#include "engine/match_events.h"
 #include "engine/tactics.h"
 #include "view/figures.h"
 #include "view/layouts.h"
@@ -293,8 +296,9 @@ KW_EXPORT const char* kw_tactics() {
 // What a screen shows of the match (0 the match screen, 1 the statistics screen), the past
 // while looking back, as JSON: "captions" by control name, and for the match screen which of
 // its links and captions are "visible" now and the "banner" word (null when none is shown:
-// the live banner waits while the past is shown). The caption over the pitch comes as a
-// request (kw_take_requests).
+// the live banner waits while the past is shown), then the live "score", the user's team's
+// "tactic", "paused", "sound", and whether the pause, the tactics and looking back work now.
+// The caption over the pitch comes as a request (kw_take_requests).
 KW_EXPORT const char* kw_screen(int handle, int screen) {
     WebMatch* w = Find(handle);
     if (!w) return Hand(w, "null");
@@ -321,5 +325,52 @@ KW_EXPORT const char* kw_screen(int handle, int screen) {
         Put(json, "banner", live.Flow.bannerWord);
     else
         PutRaw(json, "banner", "null");
+    // What the page's own controls show: the live score (the tab's title), the user's team's
+    // tactic, the pause and the sound, and what the watching's actions can do now.
+    PutRaw(json, "score", "[");
+    PutNumber(json, {}, DisplayedGoals(live, 1));
+    PutNumber(json, {}, DisplayedGoals(live, 2));
+    json += ']';
+    PutNumber(json, "tactic", UserTeam(live) == 1 ? live.Tactic1 : live.Tactic2);
+    PutRaw(json, "paused", JsonBool(w->watching.Paused()));
+    PutRaw(json, "sound", JsonBool(w->soundOn));
+    PutRaw(json, "pauseWorks", JsonBool(view::PauseWorks(live)));
+    PutRaw(json, "tacticsWork", JsonBool(view::TacticKeysWork(live)));
+    PutRaw(json, "lookingBackWorks", JsonBool(view::LookingBackWorks(live)));
     return Hand(w, json + '}');
+}
+
+// The live match's moments for the page's timeline, as JSON: "live" (the live match's time)
+// and "marks" in time order, each with its "time", "kind" (goal, set-piece, substitution,
+// tactic, or period for the kick-off, extra time and the finish), the "word" its banner showed
+// (a tactic change: the tactic's name) and the "team" it was for (0: none).
+KW_EXPORT const char* kw_timeline(int handle) {
+    WebMatch* w = Find(handle);
+    if (!w) return Hand(w, "null");
+    std::vector<TimelineMark> marks = w->marks;
+    for (const MatchEventRecord& e : w->m.Events)
+        if (e.kind == MatchEventKind::Tactic) marks.push_back({e.time, view::TacticName(e.tactic), "tactic", e.team});
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const TimelineMark& a, const TimelineMark& b) { return a.time < b.time; });
+    std::string json = "{";
+    PutRaw(json, "live", std::to_string(w->m.Time.Now()));
+    PutRaw(json, "marks", "[");
+    for (const TimelineMark& mark : marks) {
+        PutRaw(json, {}, "{");
+        PutRaw(json, "time", std::to_string(mark.time));
+        Put(json, "kind", mark.kind);
+        Put(json, "word", mark.word);
+        PutNumber(json, "team", mark.team);
+        json += '}';
+    }
+    return Hand(w, json + "]}");
+}
+
+// The competition header a match of this competition (cup 1, league 0) and round would show,
+// for the page's choices before a match.
+KW_EXPORT const char* kw_competition_header(int cup, int round) {
+    Match m;
+    m.CompetitionMode = cup ? cmCup : cmLeague;
+    m.RoundCode = round;
+    return Hand(nullptr, view::CompetitionHeader(m, view::DesignCompetitionHeader()));
 }

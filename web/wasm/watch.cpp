@@ -2,6 +2,7 @@
 // page hands its keys (mapped to the view's key codes) and its buttons' actions here, moves
 // the match on a pace step at a time against its wall clock, opens and closes the side
 // screens by the view's rules, and carries out what the view asks of it (the requests).
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -201,6 +202,19 @@ KW_EXPORT int kw_pace_steps(int handle, double steps) {
         w->watching.PaceStep(w->observer);
     }
     return Running(w->m) ? 1 : 0;
+}
+
+// Looks back to the match's time `ms` (the page's timeline), as the looking-back keys do: in
+// a watched match, not while a side screen is in front; at or past the live time the live
+// match. 1 when taken.
+KW_EXPORT int kw_look_back_to(int handle, double ms) {
+    WebMatch* w = Find(handle);
+    if (!w || !view::LookingBackWorks(w->m) || w->side != view::SideScreen::None) return 0;
+    if (!(ms < double(w->m.Time.Now())))
+        w->watching.ReturnToLive();
+    else
+        w->watching.SeekTo(Millis(std::max(0.0, ms)));
+    return 1;
 }
 
 // ---- The side screens -----------------------------------------------------------------------

@@ -32,6 +32,7 @@ struct WebMatch;
 class PageObserver : public FlowObserver {
 public:
     explicit PageObserver(WebMatch& w) : w_(w) {}
+    void BannerShown(const std::string& word) override;
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
     void TickMoved(Match& m) override;
@@ -74,6 +75,15 @@ private:
     WebMatch& w_;
 };
 
+// A moment of the live match for the page's timeline: a banner as the match showed it (its
+// word and event code, and the team it was for where there is one), or a tactic change.
+struct TimelineMark {
+    Millis time = 0;
+    std::string word;
+    std::string_view kind;  // goal, set-piece, substitution, tactic, period
+    int team = 0;
+};
+
 struct WebMatch {
     MatchFile file;
     Match m;
@@ -92,6 +102,7 @@ struct WebMatch {
     std::vector<std::uint32_t> frame;  // the frame as last drawn
     std::vector<std::uint8_t> rgba;    // the same as RGBA bytes, for the page's ImageData
     std::string header;                // the competition header as shown
+    std::vector<TimelineMark> marks;   // the banners of the live match, in order
 
     // The page's face of the watching.
     bool held = false;  // paused
