@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the built site from one folder on 127.0.0.1, each file as its precompressed copy
 beside it (FILE.br, else FILE.gz) when the browser takes that encoding, with the types the
-page needs (application/wasm for the engine, the manifest's own) and revalidation by date.
+page needs (application/wasm for the engine, the manifest's own) and revalidation by tag.
 
     python3 web/serve.py [--port N] [--bind ADDRESS] DIR     (port 0: one the system picks)
 
@@ -10,7 +10,6 @@ server resolves them (never outside DIR); the compressed copies are only looked 
 file that exists, so no other name can be reached through them.
 """
 import argparse
-import email.utils
 import http.server
 import os
 import sys
@@ -38,6 +37,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):  # quiet: the tests read the first line only
         pass
 
+    def handle(self):
+        try:
+            super().handle()
+        except (ConnectionResetError, BrokenPipeError):
+            pass  # the browser went away mid-answer: nothing to tell it
+
     def end_headers(self):
         # Every answer is checked again before it is used; the service worker keeps the site.
         self.send_header("Cache-Control", "no-cache")
@@ -58,18 +63,17 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             if name in accepted and os.path.isfile(path + suffix):
                 body, encoding = path + suffix, name
                 break
-        modified = os.stat(path).st_mtime
-        since = self.headers.get("If-Modified-Since")
-        if since:
-            try:
-                if int(modified) <= email.utils.parsedate_to_datetime(since).timestamp():
-                    self.send_response(304)
-                    self.send_header("Vary", "Accept-Encoding")
-                    self.send_header("Content-Length", "0")
-                    self.end_headers()
-                    return None
-            except (TypeError, ValueError, OverflowError):
-                pass
+        # Revalidation by a tag of the file's time to the nanosecond and size (a date in whole
+        # seconds would miss a file rewritten within the second it was served).
+        stat = os.stat(path)
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
         f = open(body, "rb")
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
@@ -77,7 +81,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
-        self.send_header("Last-Modified", self.date_time_string(modified))
+        self.send_header("ETag", tag)
         self.end_headers()
         return f
 

@@ -33,6 +33,7 @@ let cardShown = false;
 let autoPaused = false; // the page paused the match while its tab was hidden
 let escTimer = 0;
 let captionTimer = 0;
+let captionUntil = 0;
 let frame = null;
 let pitchImage = null;
 let marksShown = '';
@@ -470,6 +471,7 @@ function serve() {
 function show() {
   if (!match) return;
   serve();
+  hideStaleCaption();
   for (const cue of match.takeEffects()) sound.play(cue);
   const state = match.state;
   if (document.body.dataset.matchState !== state) document.body.dataset.matchState = state;
@@ -489,6 +491,7 @@ function show() {
     document.body.dataset.frameTick = viewing ? '' : String(match.ticks);
     if (!document.body.dataset.firstFrameMs) document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
   }
+  document.body.dataset.viewTime = String(match.viewTime);
   document.title = `${screen.score[0]}:${screen.score[1]} — Kestrava`;
   showControls(screen, state, viewing);
   showTimeline(state);
@@ -603,7 +606,15 @@ function showCaption(text) {
     caption.hidden = caption !== front;
   front.textContent = text;
   clearTimeout(captionTimer);
+  captionUntil = performance.now() + table.captionMs;
   captionTimer = setTimeout(() => (front.hidden = true), table.captionMs);
+}
+
+// The caption's second is over (also when its timer was held up, as a browser may hold one).
+function hideStaleCaption() {
+  if (performance.now() < captionUntil) return;
+  for (const caption of [$('speedBadge'), control('statistics', 'LblCaption'), control('substitution', 'LblCaption')])
+    caption.hidden = true;
 }
 
 // After the close: the score (a cup tie's decided one too), the figures, and what next.

@@ -11,9 +11,10 @@ import { chromium } from 'playwright-core';
 export const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const site = process.env.KESTRAVA_SITE ?? join(root, 'build-web/site');
 
-// Serves the site; `base` is its address. stop() ends the server (and waits for it to go).
-export async function serveSite(port = 0) {
-  const server = spawn('python3', ['-u', join(root, 'web/serve.py'), '--port', String(port), site], {
+// Serves the site (or the one in `directory`) on `port` (0: one the system picks); `base` is
+// its address. stop() ends the server and waits for it to go.
+export async function serveSite({ port = 0, directory = site } = {}) {
+  const server = spawn('python3', ['-u', join(root, 'web/serve.py'), '--port', String(port), directory], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const base = await new Promise((resolvePort, reject) => {
@@ -34,20 +35,33 @@ export async function serveSite(port = 0) {
   return { base, port: Number(new URL(base).port), stop };
 }
 
-export function launchChromium() {
-  return chromium.launch({
-    executablePath: process.env.KESTRAVA_CHROMIUM ?? '/usr/bin/chromium',
-    args: [
+const launchOptions = () => ({
+  executablePath: process.env.KESTRAVA_CHROMIUM ?? '/usr/bin/chromium',
+  args: [
       '--no-sandbox',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-gpu',
-      '--disable-quic',
-      '--autoplay-policy=no-user-gesture-required',
-    ],
-  });
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-gpu',
+    '--disable-quic',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
+});
+
+export const launchChromium = () => chromium.launch(launchOptions());
+
+// A page in a browser profile of its own in `profileDir` (not an incognito context, where
+// nothing can be installed), for the installability check; closing its context ends it.
+export async function openInProfile(profileDir, url, options = {}) {
+  const context = await chromium.launchPersistentContext(profileDir, { ...launchOptions(), ...options });
+  const page = context.pages()[0] ?? (await context.newPage());
+  page.problems = [];
+  page.on('console', (m) => m.type() === 'error' && page.problems.push(m.text()));
+  page.on('pageerror', (e) => page.problems.push(String(e)));
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="yes"]');
+  return page;
 }
 
 // The screens the pages are tried on: a phone (touch, three device pixels to the pixel) and a
