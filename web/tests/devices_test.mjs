@@ -437,3 +437,33 @@ test('the site is served precompressed: brotli or gzip as the browser takes them
   const outside = await fetch(`${server.base}..%2f..%2fetc%2fpasswd`);
   assert.equal(outside.status, 404);
 });
+
+// Every control is a real button (or the timeline's slider) with a Russian name, and the Tab
+// key reaches each one; the canvas has its label.
+test('keyboard and screen reader: every control has a Russian name and Tab reaches it', async () => {
+  const page = await openPage(browser, `${server.base}#seed=7&speed=2`, PROFILES.desktop);
+  await page.waitForSelector('#statisticsLink:not([hidden])');
+  await page.keyboard.press('Space'); // paused, so nothing comes or goes while the keys go round
+  const controls = await page.evaluate(() =>
+    [...document.querySelectorAll('#stage button, #controlBar button, #tools button, #timeline')]
+      .filter((e) => !e.hidden && !e.disabled && e.offsetParent !== null)
+      .map((e) => ({ id: e.id || e.dataset.action || e.dataset.side, name: e.getAttribute('aria-label') || e.textContent.trim(),
+        button: e.tagName === 'BUTTON' || e.getAttribute('role') === 'slider' })));
+  assert.ok(controls.length >= 20, `${controls.length} controls`);
+  for (const c of controls) {
+    assert.ok(c.button, `${c.id} is a button`);
+    assert.match(c.name, /[А-Яа-яЁё]|^[−+]/, `${c.id} has a Russian name: '${c.name}'`);
+  }
+  const reached = new Set();
+  for (let i = 0; i < 80; ++i) {
+    await page.keyboard.press('Tab');
+    const e = await page.evaluate(() => document.activeElement?.id || document.activeElement?.dataset.action || document.activeElement?.dataset.side);
+    if (e) reached.add(e);
+  }
+  for (const c of controls) assert.ok(reached.has(c.id), `Tab reaches ${c.id}`);
+  // Enter on a focused button works it: the statistics link opens its screen.
+  await page.focus('#statisticsLink');
+  await page.keyboard.press('Enter');
+  assert.ok(await shown(page, '#statisticsScreen'));
+  await finish(page, 'keyboard');
+});
