@@ -1,27 +1,23 @@
 // The match page: the engine (engine.mjs, WebAssembly) plays the match and decides, as the
 // program's window has it, what each screen shows and what each key and click does (the view
-// layer behind the bridge). This file keeps the page's own part: the screens built from the
-// view's layouts as elements, DOM events (keys, clicks, taps, the timeline) handed over as the
-// view's keys and actions, the wall-clock pace, sound, what the view asks of the page, and the
-// page around the match: the start, the fit to the screen, the result card, links and files.
-// What to play comes from the address's fragment:
-//   #seed=N  or  #match=<match file in base64url>,  and speed, zoom, cup, round, tactic1,
-//   tactic2, t=MM:SS (open at that moment of the match's time). Without either: the start.
+// layer behind the bridge). This file keeps the page's own part: DOM events (keys, clicks,
+// taps, the timeline) handed over as the view's keys and actions, the wall-clock pace, sound,
+// what the view asks of the page, and the page around the match: the start, the touch
+// controls, the timeline, the result card, links and files. The screens and their fit to the
+// window are in screens.js, what the address asks for and the page's words in address.js.
 import { loadEngine, matchFileText, MatchFileError, PITCH_WIDTH, PITCH_HEIGHT, TICK_MS } from './engine.mjs';
+import { buildScreens, control, fitScreens, scaled } from './screens.js';
+import { base64UrlEncode, clockOf, fragment, momentOf, readerWords, requestedMatch, tacticOf } from './address.js';
 
 const $ = (id) => document.getElementById(id);
 const PACE_MS = 10; // how often the page's timer looks at the wall clock
-// The screens are laid out as the program lays them out on a screen of 96 dpi: each control
-// at its design place scaled from its screen's design resolution.
-const SCREEN_DPI = 96;
-const SCREENS = { match: 'stage', statistics: 'statisticsScreen', substitution: 'substitutionScreen', banner: 'banner' };
 const CLIP_MS = 15000; // "Последние 15 с" links this much before the time shown
 const TIMELINE_MIN_MS = 120000; // the timeline's span before a match has run that long
 const CUP_ROUNDS = [6, 11, 16, 21, 26];
 
 let engine = null;
 let table = null; // the watching's key table and actions
-const layouts = {};
+let layouts = {};
 let match = null;
 let opened = null; // what the match was opened from: { file, name }
 let userZoom = null; // a whole zoom the user asked for (Ctrl with + or -, #zoom)
@@ -37,6 +33,7 @@ let captionUntil = 0;
 let frame = null;
 let pitchImage = null;
 let marksShown = '';
+let currentZoom = 1;
 
 // ---- Sound: the program's sound set through Web Audio; off until the player turns it on ----
 
@@ -72,160 +69,6 @@ const sound = {
   },
 };
 
-// ---- The screens, built from the view's layouts ------------------------------------------
-
-const scaled = (x, dpi) => Math.round((x * SCREEN_DPI) / dpi);
-// The element id of a screen's control: the match screen's is its name, a side screen's the
-// screen's name and its own (statisticsGoalsTeam1).
-const idOf = (screen, name) => (screen === 'match' ? name : screen + name[0].toUpperCase() + name.slice(1));
-const control = (screen, name) => $(idOf(screen, name));
-// What a picture button is called for a screen reader (its picture shows the word).
-const PICTURE_NAMES = { 'close.png': 'Закрыть матч', 'exit.png': 'Закрыть статистику' };
-
-function place(element, c, dpi, screenWidth) {
-  const left = scaled(c.left, dpi);
-  const width = scaled(c.left + c.width, dpi) - left;
-  const s = element.style;
-  s.top = `${scaled(c.top, dpi)}px`;
-  if (c.kind === 'label' && c.fitsText && !c.growsToText) {
-    // Sized to its text; a right-aligned label keeps its right edge.
-    if (c.align === 'right') s.right = `${screenWidth - left - width}px`;
-    else s.left = `${left}px`;
-    return;
-  }
-  s.left = `${left}px`;
-  if (c.kind === 'picture') return; // the size of its bitmap
-  s.height = `${scaled(c.top + c.height, dpi) - scaled(c.top, dpi)}px`;
-  if (c.growsToText && c.align === 'left') {
-    s.minWidth = `${width}px`;
-    s.width = 'max-content';
-  } else {
-    s.width = `${width}px`;
-  }
-}
-
-function makeControl(screen, c, layout) {
-  let element;
-  if (c.kind === 'picture') {
-    element = document.createElement(c.clickable ? 'button' : 'span');
-    const image = document.createElement('img');
-    image.src = c.picture;
-    image.alt = '';
-    element.append(image);
-    if (c.clickable) element.setAttribute('aria-label', PICTURE_NAMES[c.picture] ?? c.name);
-  } else if (c.kind === 'pitch') {
-    element = document.createElement('div');
-    element.innerHTML = `<canvas id="pitch" width="${PITCH_WIDTH}" height="${PITCH_HEIGHT}" role="img"
-      aria-label="Поле: игроки обеих команд и мяч"></canvas><div id="overlay" hidden></div>`;
-  } else if (c.kind === 'list') {
-    element = document.createElement('select');
-    element.size = c.rows.length;
-    element.style.setProperty('--row', `${scaled(c.rowHeight, layout.designDpi)}px`);
-  } else {
-    element = document.createElement(c.clickable ? 'button' : 'div');
-    element.textContent = c.text;
-    element.style.textAlign = c.align === 'centre' ? 'center' : c.align;
-    element.style.color = c.colour;
-    if (c.background) element.style.background = c.background;
-  }
-  element.id = idOf(screen, c.name);
-  element.classList.add('control', c.kind);
-  if (c.clickable) {
-    element.type = 'button';
-    element.classList.add(screen === 'substitution' ? 'textButton' : 'link');
-  }
-  const fontHeight = c.fontHeight || layout.fontHeight;
-  if (fontHeight) element.style.fontSize = `${scaled(fontHeight, layout.designDpi)}px`;
-  if (c.kind === 'label') element.style.fontWeight = c.bold ? 'bold' : 'normal';
-  place(element, c, layout.designDpi, scaled(layout.width, layout.designDpi));
-  element.hidden = !c.visible;
-  return element;
-}
-
-function buildScreen(screen) {
-  const layout = engine.layout(screen);
-  const root = $(SCREENS[screen]);
-  layout.shownWidth = scaled(layout.width, layout.designDpi);
-  layout.shownHeight = scaled(layout.height, layout.designDpi);
-  root.style.width = `${layout.shownWidth}px`;
-  root.style.height = `${layout.shownHeight}px`;
-  root.style.background = layout.colour;
-  root.style.setProperty('--frame', layout.navyFrame ? layout.navy : 'transparent');
-  if (layout.title) root.setAttribute('aria-label', layout.title);
-  for (const c of layout.controls) root.append(makeControl(screen, c, layout));
-  if (layout.caption) {
-    const caption = makeControl(screen, layout.caption, layout);
-    caption.setAttribute('role', 'status');
-    root.append(caption);
-  }
-  return layout;
-}
-
-function buildScreens() {
-  for (const screen of Object.keys(SCREENS)) layouts[screen] = buildScreen(screen);
-  // The banner lies centred on the match screen, as both lie centred on the program's screen.
-  const { match: m, banner: b } = layouts;
-  $('banner').style.left = `${Math.floor((m.shownWidth - b.shownWidth) / 2)}px`;
-  $('banner').style.top = `${Math.floor((m.shownHeight - b.shownHeight) / 2)}px`;
-  const styles = engine.textStyles;
-  document.documentElement.style.setProperty('--link', styles.linkPlain.colour);
-  document.documentElement.style.setProperty('--link-hot', styles.linkHot.colour);
-  frame = $('pitch').getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
-}
-
-// ---- Messages: the page's own, and its words for the match-file reader's ----------------
-
-// The reader's one-line message (the program's own words) in the page's: the program's line
-// is kept with it for whoever looks closer.
-const LINE_WORDS = [
-  [/^not a Kestrava match file \(it must begin with '(.*)'\)$/, (m) => `это не файл матча Kestrava (его первая строка — «${m[1]}»)`],
-  [/^the format line is damaged: '(.*)'$/, (m) => `строка формата повреждена: «${m[1]}»`],
-  [/^the file is of format version (\S+); this program plays version (\S+)$/,
-    (m) => `файл формата версии ${m[1]}, а здесь играют версию ${m[2]}`],
-  [/^the header's line '(.*)' is missing$/, (m) => `в заголовке нет строки «${m[1]}»`],
-  [/^'(.*)' takes one value$/, (m) => `у «${m[1]}» одно значение`],
-  [/^'(.*)' takes (\d+) numbers: .*$/, (m) => `у «${m[1]}» ${m[2]} числа`],
-  [/^'(.*)' belongs to the header, before the actions$/, (m) => `«${m[1]}» — строка заголовка, она стоит до действий`],
-  [/^'(.*)' is given twice$/, (m) => `«${m[1]}» указано дважды`],
-  [/^'(.*)' must be a whole number from (\S+) to (\S+), not '(.*)'$/,
-    (m) => `«${m[1]}» — целое число от ${m[2]} до ${m[3]}, а не «${m[4]}»`],
-  [/^'(.*)' must be (.*), not '(.*)'$/, (m) => `«${m[1]}» — ${m[2].replace(/ or /g, ' или ')}, а не «${m[3]}»`],
-  [/^unknown line '(.*)'$/, (m) => `неизвестная строка «${m[1]}»`],
-  [/^the line is too long$/, () => 'строка слишком длинная'],
-  [/^nothing may follow a close but 'end'$/, () => 'после закрытия матча может стоять только «end»'],
-  [/^nothing may follow 'end'$/, () => 'после «end» ничего быть не может'],
-  [/^more than (\d+) actions$/, (m) => `больше ${m[1]} действий`],
-  [/^the time must be a whole number of ms from (\S+) to (\S+), not '(.*)'$/,
-    (m) => `время — целое число мс от ${m[1]} до ${m[2]}, а не «${m[3]}»`],
-  [/^the order must be a whole number from (\S+) to (\S+), not '(.*)'$/,
-    (m) => `порядок — целое число от ${m[1]} до ${m[2]}, а не «${m[3]}»`],
-  [/^a match that is not watched closes at once: a (.*) can never come in it$/,
-    (m) => `матч без зрителя закрывается сразу: действия «${m[1]}» в нём быть не может`],
-  [/^a match that is not watched closes at its first tick \((\d+) ms\): it cannot be closed at (\S+)$/,
-    (m) => `матч без зрителя закрывается на первом такте (${m[1]} мс): закрыть его в ${m[2]} нельзя`],
-  [/^the actions are out of order: .*$/, () => 'действия не по порядку: это стоит раньше предыдущего'],
-  [/^the pitch row must be 1 to 11 .*, not '(.*)'$/, (m) => `строка игрока на поле — от 1 до 11, а не «${m[1]}»`],
-  [/^the bench row must be 1 to 4, not '(.*)'$/, (m) => `строка запасного — от 1 до 4, а не «${m[1]}»`],
-  [/^the team must be 1 or 2, not '(.*)'$/, (m) => `команда — 1 или 2, а не «${m[1]}»`],
-  [/^the tactic must be (.*), not '(.*)'$/, (m) => `тактика — ${m[1].replace(/ or /g, ' или ')}, а не «${m[2]}»`],
-];
-const FILE_WORDS = [
-  [/^the file is too large for a match file \(over (\d+) KB\)$/, (m) => `файл слишком велик для файла матча (больше ${m[1]} КБ)`],
-  [/^the file is UTF-16 text;.*$/, () => 'файл в кодировке UTF-16, а файл матча — текст UTF-8 (сохраните его в UTF-8)'],
-  [/^the file's lines end in CR alone.*$/, () => 'строки файла кончаются одним CR (так писали старые программы Mac), а в файле матча — LF или CR LF'],
-  [/^the file is empty: not a match file$/, () => 'файл пуст: это не файл матча'],
-  [/^the file is cut short .*$/, () => 'файл обрезан: нет его последней строки «end»'],
-  [/^line (\d+): (.*)$/, (m) => `строка ${m[1]}: ${wordsFor(LINE_WORDS, m[2])}`],
-];
-
-function wordsFor(rules, text) {
-  for (const [pattern, words] of rules) {
-    const m = pattern.exec(text);
-    if (m) return words(m);
-  }
-  return `файл матча не читается (${text})`;
-}
-
 // One line under the pitch; `detail` is the program's own line, kept beside the page's.
 function showMessage(text, detail = '') {
   $('message').textContent = text;
@@ -235,75 +78,8 @@ function showMessage(text, detail = '') {
 
 function showFault(name, error) {
   if (error.page) showMessage(`${name}: ${error.message}`);
-  else showMessage(`${name}: ${wordsFor(FILE_WORDS, error.message)}`, error.message);
+  else showMessage(`${name}: ${readerWords(error.message)}`, error.message);
 }
-
-// A fault of a link the page reads itself, in its own words.
-function linkFault(words) {
-  const error = new MatchFileError(words);
-  error.page = true;
-  return error;
-}
-
-// ---- What to play ----------------------------------------------------------------------
-
-function fragment() {
-  return new URLSearchParams(location.hash.replace(/^#/, ''));
-}
-
-// The bytes a #match link holds, for the match-file reader to judge as it judges a file's.
-function base64UrlDecode(text) {
-  const b64 = text.replace(/-/g, '+').replace(/_/g, '/').replace(/=+$/, '');
-  if (!/^[A-Za-z0-9+/]*$/.test(b64)) throw linkFault('в ссылке нет файла матча (это не base64url)');
-  // Four characters carry three bytes; one left over carries none: the link was cut or damaged.
-  if (b64.length % 4 === 1) throw linkFault('ссылка повреждена: её текст base64url обрывается посреди байта');
-  let binary;
-  try {
-    binary = atob(b64 + '='.repeat((4 - (b64.length % 4)) % 4));
-  } catch {
-    throw linkFault('в ссылке нет файла матча (это не base64url)');
-  }
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
-}
-
-function base64UrlEncode(text) {
-  const bytes = new TextEncoder().encode(text);
-  let binary = '';
-  for (const b of bytes) binary += String.fromCharCode(b);
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-// A tactic as the address gives it: its key or its code; defence when none is given.
-function tacticOf(text) {
-  const keys = engine.tactics.map((t) => t.key);
-  if (text === null) return keys[2];
-  return /^[0-3]$/.test(text) ? keys[Number(text)] : keys.includes(text) ? text : null;
-}
-
-// The match file the fragment asks for (its text or bytes). Without a seed there is none.
-function requestedMatch(params) {
-  if (params.has('match')) return base64UrlDecode(params.get('match'));
-  const seed = params.get('seed');
-  if (!/^\d{1,19}$/.test(seed) || BigInt(seed) > 2n ** 63n - 1n)
-    throw linkFault(`номер матча «${seed}» — не целое число от 0 до 9223372036854775807`);
-  const t1 = tacticOf(params.get('tactic1'));
-  const t2 = tacticOf(params.get('tactic2'));
-  if (!t1 || !t2) throw linkFault(`тактика — одна из ${engine.tactics.map((t) => t.key).join(', ')} (или 0..3)`);
-  const round = params.has('round') ? params.get('round') : '0';
-  if (!/^\d{1,3}$/.test(round) || Number(round) > 255) throw linkFault(`тур или стадия «${round}» — не число от 0 до 255`);
-  const cup = params.has('cup') && params.get('cup') !== '0';
-  return matchFileText({ seed, cup, round: Number(round), tactic1: t1, tactic2: t2 });
-}
-
-// The moment a link opens at: t=MM:SS of the match's own time, in ms (null: the start).
-function momentOf(params) {
-  if (!params.has('t')) return null;
-  const m = /^(\d{1,4}):([0-5]\d)$/.exec(params.get('t'));
-  if (!m) throw linkFault(`момент «${params.get('t')}» — не время вида ММ:СС`);
-  return (Number(m[1]) * 60 + Number(m[2])) * 1000;
-}
-
-const clockOf = (ms) => `${String(Math.floor(ms / 60000)).padStart(2, '0')}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}`;
 
 // ---- The start ----------------------------------------------------------------------------
 
@@ -319,7 +95,7 @@ function showStart(params = fragment()) {
   const round = Number(params.get('round'));
   if (CUP_ROUNDS.includes(round)) $('roundInput').value = String(round);
   for (const [team, input] of [['tactic1', 'tactic1Input'], ['tactic2', 'tactic2Input']])
-    $(input).value = tacticOf(params.get(team)) ?? tacticOf(null);
+    $(input).value = tacticOf(engine, params.get(team)) ?? tacticOf(engine, null);
   $('playButton').focus();
 }
 
@@ -341,7 +117,7 @@ function play(event) {
     params.set('round', $('roundInput').value);
   }
   for (const [team, input] of [['tactic1', 'tactic1Input'], ['tactic2', 'tactic2Input']])
-    if ($(input).value !== tacticOf(null)) params.set(team, $(input).value);
+    if ($(input).value !== tacticOf(engine, null)) params.set(team, $(input).value);
   location.hash = params.toString();
 }
 
@@ -405,7 +181,7 @@ function startFromFragment() {
   try {
     const z = Number(params.get('zoom'));
     userZoom = Number.isInteger(z) && z >= 1 && z <= 4 ? z : null;
-    const file = requestedMatch(params);
+    const file = requestedMatch(engine, params);
     start(file, name, { speed: Number(params.get('speed')) || 1, moment: momentOf(params) });
   } catch (e) {
     if (!(e instanceof MatchFileError)) throw e;
@@ -812,6 +588,12 @@ function wire() {
       showStart(new URLSearchParams());
     });
   $('startForm').addEventListener('submit', play);
+  // The browser's own word for a wrong number would be in its language: the page says it.
+  $('seedInput').addEventListener('input', () => {
+    const typed = $('seedInput').value.trim();
+    const good = typed === '' || (/^\d{1,19}$/.test(typed) && BigInt(typed) <= 2n ** 63n - 1n);
+    $('seedInput').setCustomValidity(good ? '' : 'Номер матча — целое число от 0 до 9223372036854775807');
+  });
   $('cupInput').addEventListener('change', () => ($('roundInput').disabled = !$('cupInput').checked));
   for (const id of ['openFileButton', 'startOpenFile']) $(id).addEventListener('click', () => $('filePicker').click());
   $('filePicker').addEventListener('change', (e) => {
@@ -836,70 +618,13 @@ function wire() {
   document.fonts?.ready.then(fit);
 }
 
-// ---- The fit: any width and height -------------------------------------------------------
-
-// The widths the controls may take beside the screens: the narrowest that fits the height.
-const SIDE_WIDTHS = [236, 300, 372];
-let currentZoom = 1;
-
-// The zoom for `fit` (the largest scale that fits): whole pixels of the screen where it is at
-// least 1, as the program zooms its window; a fitted scale on a screen too small for that.
-function zoomFor(fit) {
-  if (fit < 1) return Math.max(fit, 0.2);
-  const dpr = window.devicePixelRatio || 1;
-  return Math.max(1, Math.floor(fit * dpr + 1e-6) / dpr);
-}
-
-// The screens and the controls laid out for the window: beside each other where the screen
-// is wide, one under the other where it is tall, whichever shows the screens larger with the
-// controls in reach; centred, the match screen at whole pixels where it can be.
-function fit() {
-  const view = $('matchView');
-  if (view.hidden || !layouts.match) return;
-  const box = { width: Math.max(layouts.match.shownWidth, layouts.statistics.shownWidth),
-    height: Math.max(layouts.match.shownHeight, layouts.statistics.shownHeight) };
-  const width = document.documentElement.clientWidth;
-  const height = window.innerHeight;
-  const pad = 16;
-  const gap = 8;
-  const timeline = 44;
-  const root = document.documentElement.style;
-  const arrangements = [...SIDE_WIDTHS.map((w) => ['wide', w]), ['tall', Math.min(width - pad, 720)]];
-  const tries = arrangements.map(([mode, controlsWidth]) => {
-    view.className = mode;
-    root.setProperty('--controls-width', `${controlsWidth}px`);
-    const controls = $('controls').scrollHeight;
-    const room = mode === 'wide'
-      ? { width: width - pad - gap - controlsWidth, height: height - pad - gap - timeline, fits: controls <= height - pad }
-      : { width: width - pad, height: height - pad - 2 * gap - timeline - controls, fits: true };
-    return { mode, controlsWidth, fits: room.fits, scale: Math.min(room.width / box.width, room.height / box.height) };
-  });
-  const best = tries.filter((t) => t.fits).sort((a, b) => b.scale - a.scale)[0] ?? tries[1];
-  view.className = best.mode;
-  root.setProperty('--controls-width', `${best.controlsWidth}px`);
-  let zoom = zoomFor(best.scale);
-  if (userZoom && zoom >= 1) zoom = Math.min(zoom, userZoom);
-  currentZoom = zoom;
-  const px = (x) => `${Math.round(x * (window.devicePixelRatio || 1)) / (window.devicePixelRatio || 1)}px`;
-  root.setProperty('--zoom', String(zoom));
-  root.setProperty('--box-width', px(box.width * zoom));
-  root.setProperty('--box-height', px(box.height * zoom));
-  root.setProperty('--stage-left', px(((box.width - layouts.match.shownWidth) / 2) * zoom));
-  root.setProperty('--stage-top', px(((box.height - layouts.match.shownHeight) / 2) * zoom));
-  root.setProperty('--stage-width-shown', px(layouts.match.shownWidth * zoom));
-  // Each side screen at the match screen's zoom, or on a small screen at the largest that
-  // fits it there, centred on the match screen.
-  for (const screen of ['statistics', 'substitution']) {
-    const l = layouts[screen];
-    const own = zoom >= 1 ? zoom : zoomFor(Math.min((width - pad) / l.shownWidth, (height - pad) / l.shownHeight));
-    const element = $(SCREENS[screen]);
-    element.style.transform = `scale(${own})`;
-    element.style.left = px((box.width * zoom - l.shownWidth * own) / 2);
-    element.style.top = px((box.height * zoom - l.shownHeight * own) / 2);
-  }
-}
-
 // ---- Loading ----------------------------------------------------------------------------------
+
+// The screens and the controls fitted to the window (screens.js), at the zoom the user asked
+// for where it fits.
+function fit() {
+  currentZoom = fitScreens(layouts, userZoom) ?? currentZoom;
+}
 
 async function loadPitch() {
   const image = new Image();
@@ -918,7 +643,8 @@ async function main() {
   engine = loaded;
   table = engine.watchTable;
   pitchImage = pitch;
-  buildScreens();
+  layouts = buildScreens(engine);
+  frame = $('pitch').getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
   fillStartChoices();
   wireControls();
   wire();

@@ -245,6 +245,14 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     await page.locator('#roundInput').selectOption('21');
     await page.locator('#tactic2Input').selectOption('storm');
     await press(page, '#seedInput', { touch });
+    // A number that is none is told in Russian, and nothing starts.
+    await page.keyboard.type('x7');
+    await press(page, '#playButton', { touch });
+    assert.ok(await shown(page, '#startScreen'));
+    assert.equal(await page.locator('#seedInput').evaluate((i) => i.validationMessage),
+      'Номер матча — целое число от 0 до 9223372036854775807');
+    await page.locator('#seedInput').fill('');
+    await press(page, '#seedInput', { touch });
     await page.keyboard.type('9');
     await press(page, '#playButton', { touch });
     await waitFor(page, () => document.body.dataset.matchState !== 'none');
