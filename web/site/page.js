@@ -472,7 +472,7 @@ function wireControls() {
     const action = table.actions[button.dataset.action];
     if (button.dataset.action in texts) {
       button.textContent = engine.tactics[texts[button.dataset.action]].name;
-      button.setAttribute('aria-label', `Тактика: ${button.textContent}`);
+      button.setAttribute('aria-label', `Ваша команда играет: ${button.textContent}`);
     }
     const keys = keysOf(action);
     const name = button.getAttribute('aria-label');

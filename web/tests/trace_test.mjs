@@ -403,3 +403,17 @@ test('the competition header: league and cup, kept through extra time and the de
     match.free();
   }
 });
+
+// The window's banner takes every click while it is up; the page's lies over the pitch only,
+// so the links do nothing then, and work again once it has gone.
+test('a side screen does not open while a banner is up', () => {
+  const match = engine.open(matchFileText({ seed: 7 }));
+  while (match.screen().banner === null) match.paceSteps(1);
+  assert.equal(match.openSideScreen('statistics'), false);
+  assert.equal(match.openSideScreen('substitution'), false);
+  assert.equal(match.sideScreen, null);
+  while (match.screen().banner !== null) match.paceSteps(1);
+  assert.equal(match.openSideScreen('statistics'), true);
+  assert.equal(match.sideScreen, 'statistics');
+  match.free();
+});
