@@ -2,6 +2,8 @@
 // middle, team 2's at the top; under it a strip with each team's goals still to come.
 #include "cli/chances_chart.h"
 
+#include <QImage>
+
 #include <QBuffer>
 #include <QPainter>
 #include <algorithm>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -11,9 +10,9 @@
 
 namespace kestrava::app {
 
-QImage ChancesChart(const std::vector<TChancesPoint>& points, const QString& title);
-
-// The chart as PNG bytes (empty if it could not be made).
+// The chart as PNG bytes (empty if it could not be made). Drawn with Qt's painter, so only the
+// desktop program draws it (chances_chart.cpp); the command line program has no picture
+// library and refuses --chances-chart (chances_chart_none.cpp).
 QByteArray ChancesChartPng(const std::vector<TChancesPoint>& points, const QString& title);
 
 }  // namespace kestrava::app

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 #include "engine/tactics.h"
-#include "screens/match_figures.h"
+#include "view/texts.h"
 
 namespace kestrava::app {
 
@@ -97,7 +97,9 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
             text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
             break;
         case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
-        case MatchEventKind::Tactic: text = QStringLiteral("Тактика: %1, %2").arg(team, TacticName(e.tactic)); break;
+        case MatchEventKind::Tactic:
+            text = QStringLiteral("Тактика: %1, %2").arg(team, QString::fromStdString(view::TacticName(e.tactic)));
+            break;
         case MatchEventKind::Substitution:
             text = QStringLiteral("Замена: %1, уходит Игрок %2, выходит Игрок %3").arg(team).arg(e.off).arg(e.on);
             break;

@@ -148,7 +148,7 @@ QString FigureKey(int index) {
     return index >= 0 && index < int(std::size(kFigureKeys)) ? QString::fromLatin1(kFigureKeys[index]) : QString();
 }
 
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
+QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
     const TMatchReport& r = match.report;
     const bool cup = r.competition == 1;
     TObjectWriter o;
@@ -177,9 +177,10 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
     o.Add("ticks", qint64(r.ticks));
     const bool squads = !r.players[0].empty() || !r.players[1].empty();
     if (squads) o.Add("players", Pair(PlayersJson(r.players[0]), PlayersJson(r.players[1])));
-    o.Add("events", EventsJson(r.events, squads ? &r.players : nullptr));
-    // Last, so that a reader of the keys before it sees them as they always were.
-    o.AddJson("commentary", CommentaryJson(r.commentary));
+    if (withEvents) o.Add("events", EventsJson(r.events, squads ? &r.players : nullptr));
+    // Last, so that a reader of the keys before it sees them as they always were. It tells the
+    // events, so a lean line (--no-events) leaves it out with them.
+    if (withEvents) o.AddJson("commentary", CommentaryJson(r.commentary));
     if (!r.chances.empty()) o.Add("chances", ChancesJson(r.chances));
     return o.Done();
 }

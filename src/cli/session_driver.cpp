@@ -2,17 +2,16 @@
 // headless substitutions and closing, stop signals.
 #include "session_driver.h"
 
-#include <QPainter>
+#include <string>
 
 #include "cli/chances_chart.h"
 #include "engine/futures.h"
-#include "host/host_hooks.h"
+#include "host/result_hooks.h"
 #include "media/sound_output.h"
 #include "platform/stop_signals.h"
 #include "render/draw_entity.h"
-#include "screens/match_figures.h"
-#include "screens/pictures.h"
-#include "screens/pitch_view.h"
+#include "render/pitch.h"
+#include "view/texts.h"
 
 namespace kestrava::app {
 
@@ -32,9 +31,8 @@ bool TSessionDriver::Open(QString* error) {
     if (error_) error_->clear();
     QString message;
     if (!options_.tracePath.isEmpty() && !trace_.Open(options_.tracePath, &message)) return Failed("--trace", message);
-    pitchPicture_ = PitchPicture();
-    const int width = pitchPicture_.width();
-    const int height = pitchPicture_.height() + kStripHeight;
+    const int width = PitchPictureWidth;
+    const int height = PitchPictureHeight + kStripHeight;
     if (!options_.recordPath.isEmpty() && !gif_.Open(options_.recordPath, width, height, &message))
         return Failed("--record", message);
     if (!options_.soundtrackPath.isEmpty() && !soundtrack_.Open(options_.soundtrackPath, &message))
@@ -51,7 +49,11 @@ bool TSessionDriver::Open(QString* error) {
         !chancesChart_.Open(options_.chancesChartPath, TOutputFile::TKeep::Whole, &message))
         return Failed("--chances-chart", message);
     drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
-    if (drawsPixels_) pitch_ = QImage(pitchPicture_.width(), pitchPicture_.height(), QImage::Format_RGB32);
+    if (drawsPixels_) {
+        pitchPicture_ = TRgbImage(PitchPictureWidth, PitchPictureHeight, PitchBlack);
+        DrawPitch(pitchPicture_.Buffer());
+        pitch_ = pitchPicture_;
+    }
     return true;
 }
 
@@ -115,12 +117,8 @@ void TSessionDriver::Effect(const std::string& name) {
 void TSessionDriver::FrameDue(Match& m) {
     RelayObserver::FrameDue(m);
     if (!drawsPixels_) return;
-    {
-        QPainter painter(&pitch_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, pitchPicture_);
-    }
-    DrawEntities(m, PixelsOf(pitch_));
+    pitch_.pixels = pitchPicture_.pixels;
+    DrawEntities(m, pitch_.Buffer());
 }
 
 void TSessionDriver::TickMoved(Match& m) {
@@ -218,11 +216,10 @@ void TSessionDriver::CountChances(const Match& m) {
 void TSessionDriver::Sample(const Match& m) {
     ++frames_;
     if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
-    const QImage frame = ComposeFrame(pitch_, QString::number(DisplayedGoals(m, 1)),
-                                      QString::number(DisplayedGoals(m, 2)), ClockText(m.Flow.shownMinute),
-                                      m.Flow.bannerUp ? QString::fromStdString(m.Flow.bannerWord) : QString());
-    if (gif_.IsOpen()) gif_.AddFrame(frame);
-    if (highlights_.IsOpen()) highlights_.AddFrame(frame, m.Flow.bannerUp);
+    ComposeFrame(pitch_, std::to_string(DisplayedGoals(m, 1)), std::to_string(DisplayedGoals(m, 2)),
+                 view::ClockText(m.Flow.shownMinute), m.Flow.bannerUp ? m.Flow.bannerWord : std::string(), frame_);
+    if (gif_.IsOpen()) gif_.AddFrame(frame_);
+    if (highlights_.IsOpen()) highlights_.AddFrame(frame_, m.Flow.bannerUp);
 }
 
 }  // namespace kestrava::app

@@ -6,7 +6,6 @@
 // same with a window or without.
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -74,8 +73,11 @@ private:
     THighlights highlights_;
     TSoundtrackWriter soundtrack_;
     std::unique_ptr<TSoundOutput> sound_;
-    QImage pitchPicture_;
-    QImage pitch_;  // the pitch as last drawn, for the recorder
+    // Drawn only when frames are: the pitch picture, the pitch as last drawn, and the
+    // recorder's frame.
+    TRgbImage pitchPicture_;
+    TRgbImage pitch_;
+    TRgbImage frame_;
     bool drawsPixels_ = false;
     long frames_ = 0;
     int shotsSoFar_ = 0;

@@ -1,7 +1,6 @@
-// The tick log file, the recorded frame and the headless closing rule.
+// The tick log file and the headless closing rule.
 #include "session_parts.h"
 
-#include <QPainter>
 #include <string>
 
 #include "cli/match_report.h"
@@ -9,8 +8,6 @@
 #include "engine/tick_log.h"
 #include "view/figures.h"
 #include "view/match_driver.h"
-#include "widgets/colours.h"
-#include "widgets/controls.h"
 
 namespace kestrava::app {
 
@@ -40,28 +37,6 @@ bool TTraceWriter::Close(QString* error) {
     return ok;
 }
 
-QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
-                    const QString& bannerWord) {
-    QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    QFont font = widgets::ScreenFont(15, true);
-    font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
-    p.setFont(font);
-    const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(widgets::clYellow);
-    p.drawText(strip, Qt::AlignCenter, score1 + QStringLiteral(" - ") + score2);
-    p.setPen(Qt::white);
-    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, clock);
-    if (!bannerWord.isEmpty()) {
-        const QRect box(6, 3, 140, kStripHeight - 6);
-        p.fillRect(box, Qt::white);
-        p.setPen(widgets::clBlue);
-        p.drawText(box, Qt::AlignCenter, bannerWord);
-    }
-    p.drawImage(0, kStripHeight, pitch);
-    return frame;
-}
 
 }  // namespace kestrava::app
 

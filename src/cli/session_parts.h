@@ -1,11 +1,12 @@
 // What a match session writes, whoever runs the match (the window program or the engine
-// alone): the tick log, the recorded frame with its caption strip, and the report.
+// alone): the tick log, the recorded frames' pace (the frame itself: media/recorded_frame.h),
+// and the report.
 #pragma once
 
-#include <QImage>
 #include <QString>
 
 #include "engine/match.h"
+#include "media/recorded_frame.h"
 #include "platform/output_file.h"
 
 namespace kestrava::app {
@@ -24,13 +25,6 @@ private:
 };
 
 constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
-// Each recorded frame: a caption strip with the score, the clock and the banner word while a
-// banner is up, above the pitch as last drawn.
-constexpr int kStripHeight = 24;
-
-// `bannerWord` empty: no banner up.
-QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
-                    const QString& bannerWord);
 
 }  // namespace kestrava::app
 

@@ -13,7 +13,7 @@ bool StatisticsOffered(const Match& m) { return m.Flow.statisticsLink; }
 // finish's banner has gone, but behind that banner, which takes every click while it is up;
 // a face whose banner takes no clicks must not offer it there either.
 bool SubstitutionsOffered(const Match& m) {
-    return m.Flow.substitutionsLink && !SubstitutionUnderWay(m) && !FinishComing(m);
+    return m.Flow.substitutionsLink && !m.Flow.closed && !SubstitutionUnderWay(m) && !FinishComing(m);
 }
 
 bool FinishComing(const Match& m) {
@@ -42,7 +42,9 @@ SubstitutionChoice ChooseSubstitution(int benchRows, int pitchRow, int benchRow)
     return SubstitutionChoice::Substitute;
 }
 
-bool EscAsksForSecond(const Match& m) { return m.WatchMatch && m.MatchEvent != meEnded; }
+bool EscAsksForSecond(const Match& m) { return m.WatchMatch && m.MatchEvent != meEnded && !m.Flow.closed; }
+
+bool PauseWorks(const Match& m) { return !m.Flow.closed; }
 
 bool TacticKeysWork(const Match& m) { return m.WatchMatch && !m.Flow.closed; }
 

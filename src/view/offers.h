@@ -13,7 +13,8 @@ namespace kestrava::view {
 // The links the match screen offers: both from the showing of a watched match (none in one
 // that is not watched), the substitutions link not once the finish is raised, nor while a
 // substitution is under way: from its confirmation (also while it waits behind another code)
-// through its banner and the player's walk out and back, so only one runs at a time.
+// through its banner and the player's walk out and back, so only one runs at a time, nor once
+// the match has closed (a face that keeps a closed match on the screen has nothing to take it).
 bool StatisticsOffered(const Match& m);
 bool SubstitutionsOffered(const Match& m);
 bool SubstitutionUnderWay(const Match& m);
@@ -36,8 +37,11 @@ SubstitutionChoice ChooseSubstitution(int benchRows, int pitchRow, int benchRow)
 
 // One Esc on the match screen closes it once the match is over (the walk-off done) and in a
 // match that is not watched (nothing runs in it); in a running match it only asks for a
-// second one.
+// second one. A closed match asks for nothing: there is nothing left to close.
 bool EscAsksForSecond(const Match& m);
+
+// The pause holds a running match; a closed one has nothing left to hold.
+bool PauseWorks(const Match& m);
 
 // The tactic keys work from the showing of a watched match until it has closed.
 bool TacticKeysWork(const Match& m);

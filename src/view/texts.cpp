@@ -2,6 +2,7 @@
 #include "view/texts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <sstream>
 
@@ -49,14 +50,33 @@ std::string_view OverlayText(bool paused, bool escArmed) {
     return {};
 }
 
-// The shortest decimal that reads back as the pace (0.25, 0.5, 1, 16), as the steps are
-// written in the help.
+// Six significant digits with the trailing zeros dropped (x0.25, x3, x16), as printf's %.6g
+// writes a pace, always with a decimal point: the window runs under the user's locale, which
+// may write a comma. Written out here, as a string stream would bring all of iostreams into
+// the page's WebAssembly (some 150 KB). A pace is 0.25..16 where it enters; anything outside
+// 0.0001..999999 is written as a whole number.
 std::string PaceText(double speed) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(6);
-    text << 'x' << speed;
-    return text.str();
+    if (!(speed >= 1e-4)) return "x0";
+    if (!(speed < 1e6)) return "x" + std::to_string(std::llround(std::min(speed, 1e15)));
+    int exponent = static_cast<int>(std::floor(std::log10(speed)));
+    long long digits = std::llround(speed * std::pow(10.0, 5 - exponent));
+    if (digits >= 1'000'000) {  // 9.999996 rounds up to 10.0000
+        digits = (digits + 5) / 10;
+        ++exponent;
+    } else if (digits < 100'000) {  // log10 a hair below a power of ten
+        digits *= 10;
+        --exponent;
+    }
+    const std::string six = std::to_string(digits);
+    std::string whole = "0", fraction;
+    if (exponent >= 0) {
+        whole = six.substr(0, std::size_t(exponent) + 1);
+        fraction = six.substr(std::size_t(exponent) + 1);
+    } else {
+        fraction = std::string(std::size_t(-exponent - 1), '0') + six;
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return "x" + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
 std::string_view SoundText(bool on) { return on ? "Звук вкл" : "Звук выкл"; }

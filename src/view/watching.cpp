@@ -46,7 +46,10 @@ bool Watching::PaceStep(FlowObserver& o) {
 bool Watching::Apply(WatchAction action) {
     switch (action) {
     case WatchAction::None: return false;
-    case WatchAction::Pause: SetPaused(!paused_); return true;
+    case WatchAction::Pause:
+        if (!paused_ && match_ && !PauseWorks(*match_)) return false;
+        SetPaused(!paused_);
+        return true;
     case WatchAction::Faster:
     case WatchAction::Slower: {
         const double speed = NextSpeed(face_.Pace(), action == WatchAction::Faster ? 1 : -1);
@@ -82,7 +85,7 @@ bool Watching::Apply(WatchAction action) {
 // ---- The pause and Esc ------------------------------------------------------------------------
 
 void Watching::SetPaused(bool paused) {
-    if (paused == paused_) return;
+    if (paused == paused_ || (paused && match_ && !PauseWorks(*match_))) return;
     paused_ = paused;
     face_.HoldTime(paused);
     UpdateOverlay();

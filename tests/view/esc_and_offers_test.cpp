@@ -85,6 +85,29 @@ TEST(EscRule, ThePromptWaitsOverThePauseAndClosingEndsBoth) {
     EXPECT_FALSE(w.face.matchClosed);
 }
 
+// A face that keeps a closed match on the screen (the page does) gets nothing more from it:
+// Esc asks for no second one, Space holds nothing, and no substitution is offered; the
+// statistics and looking back stay.
+TEST(EscRule, AClosedMatchAsksForNothingAndHoldsNothing) {
+    WatchedMatch w;
+    w.PlayTo(30'000);
+    ASSERT_TRUE(view::SubstitutionsOffered(w.m));
+    ClickClose(w.m, w.quiet, {});
+    w.watching.EndWatching();
+    w.face.Take();
+    EXPECT_FALSE(view::SubstitutionsOffered(w.m));
+    EXPECT_TRUE(view::StatisticsOffered(w.m));
+    EXPECT_TRUE(w.watching.Apply(view::WatchAction::Escape));
+    EXPECT_EQ(w.face.Take(), (Lines{"close match"}));
+    EXPECT_FALSE(w.watching.EscArmed());
+    EXPECT_FALSE(w.watching.Apply(view::WatchAction::Pause));
+    w.watching.SetPaused(true);
+    EXPECT_FALSE(w.watching.Paused());
+    EXPECT_EQ(w.face.Take(), Lines{});
+    EXPECT_TRUE(w.watching.Apply(view::WatchAction::StepBack));
+    EXPECT_TRUE(w.watching.LookingBack());
+}
+
 // The substitution screen opens in open play only: during a set piece, a walk and a
 // substitution walk the link's click is only a click.
 TEST(SubstitutionRule, TheScreenOpensInOpenPlayOnly) {

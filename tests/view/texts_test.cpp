@@ -3,7 +3,9 @@
 // and the layouts' names, by which the faces find their controls.
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "../common/squads.h"
@@ -101,6 +103,21 @@ TEST(ViewTexts, TacticNamesClockAndTheSmallCaptions) {
 
 // A face finds each control by its name, so a name stands once on its screen, and every box
 // starts inside its screen.
+// A pace is written with six significant digits and no trailing zeros, as a classic-locale
+// stream writes it, whatever the pace: the steps, paces between them, and rounding that
+// carries into the next digit.
+TEST(ViewTexts, PaceTextAsAClassicStreamWritesIt) {
+    for (const double pace :
+         {0.25, 0.5,         1.0,       2.0,       3.0,         4.0,    8.0,       16.0,     1.5,  0.3,   0.75,
+          2.5,  0.333333333, 12.345678, 9.9999996, 0.999999949, 0.0125, 7.0 / 3.0, 15.99999, 0.26, 100.0, 123456.0}) {
+        std::ostringstream expected;
+        expected.imbue(std::locale::classic());
+        expected.precision(6);
+        expected << 'x' << pace;
+        EXPECT_EQ(view::PaceText(pace), expected.str()) << pace;
+    }
+}
+
 TEST(ViewLayouts, EveryControlHasANameOfItsOwnInsideItsScreen) {
     for (const view::ScreenLayout& s : {view::MatchScreenLayout(), view::StatisticsScreenLayout(),
                                         view::SubstitutionScreenLayout(), view::BannerLayout()}) {

@@ -62,6 +62,58 @@ export interface PixelImage {
   data: Uint8ClampedArray | Uint8Array;
 }
 
+export interface Control {
+  name: string;
+  kind: 'label' | 'picture' | 'pitch' | 'list';
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+  text: string;
+  fontHeight: number;
+  bold: boolean;
+  colour: string;
+  align: 'left' | 'centre' | 'right';
+  fitsText: boolean;
+  growsToText: boolean;
+  visible: boolean;
+  clickable: boolean;
+  background: string | null;
+  picture: string;
+  rowHeight: number;
+  rows: string[];
+}
+
+export interface ScreenLayout {
+  name: string;
+  title: string;
+  width: number;
+  height: number;
+  designDpi: number;
+  fontHeight: number;
+  colour: string;
+  navyFrame: boolean;
+  navy: string;
+  controls: Control[];
+  caption: Control | null;
+}
+
+export interface TextStyle {
+  bold: boolean;
+  underline: boolean;
+  colour: string | null;
+}
+
+export interface WatchTable {
+  actions: Record<string, number>;
+  keys: Record<string, number>;
+  modifiers: Record<'Shift' | 'Control' | 'Alt' | 'Meta' | 'Other', number>;
+  bindings: [number, 'any' | 'none' | 'control' | 'not-control', number][];
+  paces: number[];
+  captionMs: number;
+  escWaitMs: number;
+}
+
 export class Match {
   readonly now: number;
   readonly playTime: number;
@@ -102,6 +154,49 @@ export class Match {
   readonly viewTime: number;
   moments(): Moment[];
 
+  /** A key as the key table counts it (a named key's code, or a character upper case) with modifier bits. */
+  key(key: number, modifiers?: number): boolean;
+  /** One of Engine.watchTable.actions; RangeError for a number that is no action. */
+  act(action: number): boolean;
+  /** Pace steps of a tick's worth each (0..72000): the live match or the past shown; none while held. */
+  paceSteps(steps: number): boolean;
+  readonly pace: number;
+  /** 0.25..16; false when refused. */
+  setPace(speed: number): boolean;
+  /** Paused, or a side screen in front. */
+  readonly timeHeld: boolean;
+  readonly paused: boolean;
+  setPaused(paused: boolean): boolean;
+  escWaitOver(): void;
+  setFullScreen(on: boolean): void;
+  setSound(available: boolean, on: boolean): void;
+  /** What the watching asks of its face: caption, overlay, esc-wait, full-screen, zoom, sound. */
+  takeRequests(): { name: string; args: string[] }[];
+  readonly sideScreen: 'statistics' | 'substitution' | null;
+  openSideScreen(which: 'statistics' | 'substitution'): boolean;
+  closeSideScreen(): void;
+  /** Looks back to a time as the looking-back keys do; true when taken. */
+  lookBackTo(ms: number): boolean;
+  substitutionLists(): { fieldPlayers: string[]; bench: string[] };
+  /** Rows from 0 (-1: none); RangeError when the screen is not open or a row is not in its list. */
+  chooseSubstitution(pitchRow: number, benchRow: number): 'substituted' | 'nothing chosen' | 'nobody on the bench';
+  /** Captions by control name; the match screen also which links show and the banner's word. */
+  screen(which?: 'match' | 'statistics'): {
+    captions: Record<string, string>;
+    visible?: Record<string, boolean>;
+    banner?: string | null;
+    score?: [number, number];
+    tactic?: number;
+    paused?: boolean;
+    sound?: boolean;
+    pauseWorks?: boolean;
+    tacticsWork?: boolean;
+    lookingBackWorks?: boolean;
+  };
+
+  /** The live match's moments for a timeline. */
+  timeline(): { live: number; marks: { time: number; kind: 'goal' | 'set-piece' | 'substitution' | 'tactic' | 'period'; word: string; team: number }[] };
+
   takeTrace(): string;
   matchFile(): string;
   result(): Result | null;
@@ -117,6 +212,14 @@ export class Engine {
   open(matchFile: string | Uint8Array | ArrayBuffer, options?: OpenOptions): Match;
   /** The most bytes of a file open() looks at (one more than a match file may have). */
   readonly readLimit: number;
+  /** A screen's layout as numbers: its size at its design resolution and its controls. */
+  layout(screen: 'match' | 'statistics' | 'substitution' | 'banner'): ScreenLayout;
+  readonly textStyles: Record<'linkPlain' | 'linkHot' | 'buttonPlain' | 'buttonHot', TextStyle>;
+  readonly watchTable: WatchTable;
+  readonly tactics: { key: Tactic; name: string }[];
+  isWatchingKey(key: number): boolean;
+  /** The header a match of this competition and round shows. */
+  competitionHeader(cup: boolean, round: number): string;
 }
 
 export function loadEngine(options?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Engine>;

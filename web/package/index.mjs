@@ -164,6 +164,74 @@ export class Match {
       });
   }
 
+  // ---- Watching, as the program's window watches a match (the view's watching actions) ----
+  // A key as the key table counts it (watchTable().keys, or a character's code point upper
+  // case) with its modifier bits; true when taken.
+  key(key, modifiers = 0) { return this.#m._kw_key(this.#h, key, modifiers) !== 0; }
+  // One of watchTable().actions; true when taken. RangeError for a number that is no action.
+  act(action) {
+    const taken = this.#m._kw_action(this.#h, action);
+    if (taken < 0) throw new RangeError(this.#str(this.#m._kw_error()));
+    return taken !== 0;
+  }
+  // Moves on `steps` pace steps (a tick's worth of the match's time each): the live match or
+  // the past while it is shown; nothing while the time is held. False once the live match has
+  // nothing left to run.
+  paceSteps(steps) {
+    const running = this.#m._kw_pace_steps(this.#h, steps);
+    if (running < 0) throw new RangeError(this.#str(this.#m._kw_error()));
+    return running !== 0;
+  }
+  // The pace against the wall clock (times real time); set it 0.25..16 (false when refused).
+  get pace() { return this.#m._kw_pace(this.#h); }
+  setPace(speed) { return this.#m._kw_set_pace(this.#h, speed) !== 0; }
+  // Paused, or a side screen in front: the wall clock does not move the match.
+  get timeHeld() { return this.#m._kw_time_held(this.#h) !== 0; }
+  get paused() { return this.#m._kw_paused(this.#h) !== 0; }
+  setPaused(paused) { return this.#m._kw_set_paused(this.#h, paused ? 1 : 0) !== 0; }
+  escWaitOver() { this.#m._kw_esc_wait_over(this.#h); }
+  setFullScreen(on) { this.#m._kw_set_full_screen(this.#h, on ? 1 : 0); }
+  setSound(available, on) { this.#m._kw_set_sound(this.#h, available ? 1 : 0, on ? 1 : 0); }
+  // What the watching asks of its face since the last call: [{ name, args }], name one of
+  // caption, overlay, esc-wait, full-screen, zoom, sound.
+  takeRequests() {
+    return this.#str(this.#m._kw_take_requests(this.#h))
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => {
+        const [name, ...args] = line.split('\t');
+        return { name, args };
+      });
+  }
+  // The side screen in front: null, 'statistics' or 'substitution'.
+  get sideScreen() { return [null, 'statistics', 'substitution'][this.#m._kw_side_screen(this.#h)]; }
+  // A click on the match screen's statistics or substitutions link; true when its screen opened.
+  openSideScreen(which) {
+    return this.#m._kw_open_side_screen(this.#h, which === 'statistics' ? 1 : which === 'substitution' ? 2 : 0) !== 0;
+  }
+  closeSideScreen() { this.#m._kw_close_side_screen(this.#h); }
+  // Looks back to the match's time `ms` as the looking-back keys do (a timeline); true when taken.
+  lookBackTo(ms) { return this.#m._kw_look_back_to(this.#h, ms) !== 0; }
+  // The substitution screen's lists as they stand: { fieldPlayers: [text], bench: [text] }.
+  substitutionLists() { return JSON.parse(this.#str(this.#m._kw_substitution_lists(this.#h))); }
+  // "Заменить" with the rows selected (from 0, -1 none): 'substituted', 'nothing chosen' (the
+  // screen stays open) or 'nobody on the bench'. RangeError when the screen is not open or a
+  // row is not in its list.
+  chooseSubstitution(pitchRow, benchRow) {
+    const answer = this.#m._kw_choose_substitution(this.#h, pitchRow, benchRow);
+    if (answer < 0) throw new RangeError(this.#str(this.#m._kw_error()));
+    return ['nothing chosen', 'substituted', 'nobody on the bench'][answer];
+  }
+  // What a screen ('match' or 'statistics') shows of the match: { captions } by control name;
+  // the match screen also { visible, banner }.
+  screen(which = 'match') {
+    return JSON.parse(this.#str(this.#m._kw_screen(this.#h, which === 'statistics' ? 1 : 0)));
+  }
+
+  // The live match's moments for a timeline: { live, marks: [{ time, kind, word, team }] },
+  // kind goal, set-piece, substitution, tactic or period.
+  timeline() { return JSON.parse(this.#str(this.#m._kw_timeline(this.#h))); }
+
   // ---- Outputs ----
   // The tick log written since the last call (the program's --trace format).
   takeTrace() { return this.#str(this.#m._kw_take_trace(this.#h)); }
@@ -214,6 +282,22 @@ export class Engine {
   // The most bytes of a file open() looks at (one more than a match file may have): a page
   // need read no more of a file than this.
   get readLimit() { return this.#m._kw_read_limit(); }
+  // A screen's layout as numbers ('match', 'statistics', 'substitution', 'banner'): its size
+  // at its design resolution and its controls, as the program's window builds them.
+  layout(screen) {
+    const index = ['match', 'statistics', 'substitution', 'banner'].indexOf(screen);
+    return JSON.parse(this.#m.UTF8ToString(this.#m._kw_layout(index)));
+  }
+  // The styles of links and text buttons, plain and under the mouse.
+  get textStyles() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_text_styles())); }
+  // The watching's actions, named keys, modifier bits, key table, paces and wall times.
+  get watchTable() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_watch_table())); }
+  // The tactics by code: [{ key, name }].
+  get tactics() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_tactics())); }
+  // The header a match of this competition and round shows ("Кубок России :  1/4 финала").
+  competitionHeader(cup, round) { return this.#m.UTF8ToString(this.#m._kw_competition_header(cup ? 1 : 0, round)); }
+  // Whether a key gives a watching action with any modifiers (its repeats are swallowed).
+  isWatchingKey(key) { return this.#m._kw_is_watching_key(key) !== 0; }
 }
 
 // Loads the WebAssembly module: in a browser from beside this file, under node from disk

@@ -1,20 +1,18 @@
 // The page in a real browser: Debian's chromium, headless, driven by playwright-core (no
-// browser of its own), the site served on 127.0.0.1. Screenshots go to KESTRAVA_SHOTS
-// (default build-web/screenshots) for looking at.
+// browser of its own), the site served on 127.0.0.1 by the page's own server. Screenshots go
+// to KESTRAVA_SHOTS (default build-web/screenshots) for looking at.
 //   node --test web/tests/browser_test.mjs      (after scripts/web --build-only and the program's build)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { basename, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { corpusFiles, programVerdict } from './corpus.mjs';
+import { launchChromium, openPage as openInBrowser, root, serveSite } from './chromium.mjs';
 
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const program = process.env.KESTRAVA_PROGRAM ?? join(root, 'build/kestrava');
-const site = process.env.KESTRAVA_SITE ?? join(root, 'build-web/site');
 const shots = process.env.KESTRAVA_SHOTS ?? join(root, 'build-web/screenshots');
 mkdirSync(shots, { recursive: true });
 const work = mkdtempSync(join(tmpdir(), 'kestrava-browser-'));
@@ -26,37 +24,14 @@ let base;
 let browser;
 
 before(async () => {
-  // A port of the system's choosing, told back by the server's first line.
-  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  base = await new Promise((resolvePort, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = /port (\d+)/.exec(text);
-      if (m) resolvePort(`http://127.0.0.1:${m[1]}/`);
-    });
-    server.on('exit', (code) => reject(new Error(`the site's server stopped (${code})`)));
-  });
-  browser = await chromium.launch({
-    executablePath: process.env.KESTRAVA_CHROMIUM ?? '/usr/bin/chromium',
-    args: [
-      '--no-sandbox',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-gpu',
-      '--disable-quic',
-      '--autoplay-policy=no-user-gesture-required',
-    ],
-  });
+  server = await serveSite();
+  base = server.base;
+  browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
-  server?.kill();
+  await server?.stop();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -68,19 +43,7 @@ function programResult(args) {
 }
 
 // A fresh page that fails the test on any console error or uncaught exception.
-async function openPage(fragment) {
-  const context = await browser.newContext({ viewport: { width: 1600, height: 760 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  page.on('pageerror', (e) => problems.push(String(e)));
-  const started = Date.now();
-  await page.goto(base + fragment);
-  await page.waitForSelector('body[data-ready="yes"]');
-  page.loadMs = Date.now() - started;
-  page.problems = problems;
-  return page;
-}
+const openPage = (fragment) => openInBrowser(browser, base + fragment, { viewport: { width: 1600, height: 760 } });
 
 async function finish(page, name) {
   await page.screenshot({ path: join(shots, `${name}.png`) });
@@ -114,8 +77,8 @@ test('seed 7 at speed 16 plays to the program\'s final score', async () => {
   await page.screenshot({ path: join(shots, 'seed7-play.png') });
   await waitForState(page, ['ended']);
   const [g1, g2] = programResult(['--seed', '7']);
-  assert.equal(await text(page, 'score1'), String(g1));
-  assert.equal(await text(page, 'score2'), String(g2));
+  assert.equal(await text(page, 'scoreTeam1'), String(g1));
+  assert.equal(await text(page, 'scoreTeam2'), String(g2));
   assert.equal(await text(page, 'clock'), '90:00');
   await finish(page, 'seed7-ended');
 });
@@ -143,12 +106,12 @@ test('Space stands the clock, Left shows "Повтор", key 1 changes the tacti
 
   await page.keyboard.press('1');
   await page.click('#statisticsLink');
-  const row = page.locator('#statisticsTable tr', { hasText: 'Тактика' });
   // Club ids 0 and 0 with the user's club 0: the user's team is team 2.
-  assert.deepEqual(await row.locator('td').allTextContents(), ['Тактика', 'Защита', 'Штурм']);
+  const row = await Promise.all(['TacticsTitle', 'TacticsTeam1', 'TacticsTeam2'].map((c) => text(page, `statistics${c}`)));
+  assert.deepEqual(row, ['Тактика', 'Защита', 'Штурм']);
   await page.screenshot({ path: join(shots, 'statistics.png') });
   await page.keyboard.press('Escape');
-  assert.ok(!(await page.locator('#statisticsPanel').isVisible()));
+  assert.ok(!(await page.locator('#statisticsScreen').isVisible()));
   // A running match is not ended by one stray Esc: the first asks for a second.
   await page.keyboard.press('Escape');
   assert.equal(await text(page, 'overlay'), 'Esc ещё раз — закрыть');
@@ -166,34 +129,51 @@ test('a dropped match file plays to the program\'s result; a damaged one shows t
   // The page reads a dropped file asynchronously.
   await page.waitForFunction(() => document.getElementById('message').textContent !== '');
   const message = await text(page, 'message');
-  assert.match(message, /^bad\.kmatch: line 2: /);
+  assert.match(message, /^bad\.kmatch: строка 2: «seed» — целое число от 0 до 9223372036854775807, а не «banana»$/);
   assert.ok(!message.includes('\n'));
+  // The program's own line stays beside the page's words.
+  assert.match(await page.locator('#message').getAttribute('data-detail'), /^line 2: 'seed' must be/);
   await page.screenshot({ path: join(shots, 'damaged.png') });
 
   await dropFile(page, 'drop.kmatch', readFileSync(file, 'utf8'));
-  await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
+  await page.waitForFunction(() => document.getElementById('seedText').textContent === 'Матч № 9');
   assert.equal(await text(page, 'message'), '');
   await waitForState(page, ['closed']);
-  assert.equal(await text(page, 'score1'), String(g1));
-  assert.equal(await text(page, 'score2'), String(g2));
+  assert.equal(await text(page, 'scoreTeam1'), String(g1));
+  assert.equal(await text(page, 'scoreTeam2'), String(g2));
   await finish(page, 'dropped');
 });
 
 test('a damaged #match link shows the message and nothing breaks', async () => {
   const page = await openPage('#match=a2VzdHJhdmEtbWF0Y2ggOQo');  // "kestrava-match 9"
-  assert.match(await text(page, 'message'), /^#match: line 1: /);
+  assert.match(await text(page, 'message'), /^#match: строка 1: файл формата версии 9, а здесь играют версию 1$/);
   await finish(page, 'damaged-link');
 });
 
+// The substitution screen opens in open play only: paused, a click on "Замены" opens it, or
+// during a set piece or a walk is only a click; then the match goes on a moment and the user
+// tries again.
+async function openSubstitutionScreen(page) {
+  for (let attempt = 0; attempt < 100; ++attempt) {
+    await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
+    await page.keyboard.press('Space');
+    await page.click('#substitutionsLink');
+    const opened = await page.locator('#substitutionScreen').isVisible();
+    await page.keyboard.press('Space'); // the open screen holds the match itself
+    if (opened) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('the substitution screen never opened');
+}
+
 test('a substitution on the panel reaches the match; save and share carry it', async () => {
   const page = await openPage('#seed=21&speed=16&zoom=1');
-  await page.waitForSelector('#substitutionsLink:not([hidden])', { timeout: 60000 });
-  await page.click('#substitutionsLink');
-  await page.selectOption('#fieldPlayers', { index: 1 });
-  await page.selectOption('#bench', { index: 2 });
+  await openSubstitutionScreen(page);
+  await page.selectOption('#substitutionFieldPlayers', { index: 1 });
+  await page.selectOption('#substitutionBench', { index: 2 });
   await page.screenshot({ path: join(shots, 'substitutions.png') });
-  await page.click('#substituteButton');
-  assert.ok(!(await page.locator('#substitutionPanel').isVisible()));
+  await page.click('#substitutionSubstituteButton');
+  assert.ok(!(await page.locator('#substitutionScreen').isVisible()));
   await page.waitForFunction(() => document.getElementById('clock').textContent >= '20:00', null, { timeout: 60000 });
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
   const saved = readFileSync(await download.path(), 'utf8');
@@ -212,8 +192,8 @@ test('a substitution on the panel reaches the match; save and share carry it', a
   const replayed = await openPage(`#match=${encoded}&speed=16&zoom=1`);
   assert.equal(await replayed.locator('#message').textContent(), '');
   await waitForState(replayed, ['ended']);
-  assert.equal(await text(replayed, 'score1'), String(g1));
-  assert.equal(await text(replayed, 'score2'), String(g2));
+  assert.equal(await text(replayed, 'scoreTeam1'), String(g1));
+  assert.equal(await text(replayed, 'scoreTeam2'), String(g2));
   await finish(replayed, 'shared');
 });
 
@@ -229,13 +209,15 @@ async function waitForClockPast(page, clock, timeout = 60000) {
 
 test('every link the page cannot read gets one line, and the next link and a picked file play', async () => {
   const links = [
-    ['#match=A', /^#match: the link is damaged: its base64url text breaks off in the middle of a byte$/],
-    ['#match=AAAAA', /^#match: the link is damaged: its base64url/],
-    ['#match=A===', /^#match: the link is damaged: its base64url/],
-    ['#match=a2V*c3RyYXZh', /^#match: the link does not hold a match file \(not base64url\)$/],
-    ['#match=', /^#match: the file is empty: not a match file$/],
-    ['#match=a2VzdHJhdmEtbWF0Y2ggMQpzZWVkIDcK', /^#match: the file is cut short/], // "kestrava-match 1\nseed 7\n"
-    ['#seed=x7', /^#seed: --seed: 'x7' is not a whole number/],
+    ['#match=A', /^#match: ссылка повреждена: её текст base64url обрывается посреди байта$/],
+    ['#match=AAAAA', /^#match: ссылка повреждена: её текст base64url/],
+    ['#match=A===', /^#match: ссылка повреждена: её текст base64url/],
+    ['#match=a2V*c3RyYXZh', /^#match: в ссылке нет файла матча \(это не base64url\)$/],
+    ['#match=', /^#match: файл пуст: это не файл матча$/],
+    ['#match=a2VzdHJhdmEtbWF0Y2ggMQpzZWVkIDcK', /^#match: файл обрезан/], // "kestrava-match 1\nseed 7\n"
+    ['#seed=x7', /^#seed: номер матча «x7» — не целое число от 0 до 9223372036854775807$/],
+    ['#seed=7&t=1:5', /^#seed: момент «1:5» — не время вида ММ:СС$/],
+    ['#seed=7&tactic1=sideways', /^#seed: тактика — одна из storm, attack, defence, fortress \(или 0\.\.3\)$/],
   ];
   const file = join(work, 'picked.kmatch');
   programResult(['--seed', '9', '--save-match', file]);
@@ -250,7 +232,7 @@ test('every link the page cannot read gets one line, and the next link and a pic
     assert.match(await text(page, 'message'), message, `${link} after a match`);
     await waitForClockPast(page, '01:00'); // the match shown plays on
     await page.setInputFiles('#filePicker', file);
-    await page.waitForFunction(() => document.getElementById('seedText').textContent === 'seed 9');
+    await page.waitForFunction(() => document.getElementById('seedText').textContent === 'Матч № 9');
     assert.equal(await text(page, 'message'), '');
     await finish(page, 'bad-link');
   }
@@ -271,7 +253,11 @@ test('a picked match file gets the program\'s verdict on its bytes: every file o
     await page.waitForFunction(() => document.getElementById('message').textContent !== 'waiting for the file');
     const message = await text(page, 'message');
     const seed = await text(page, 'seedText');
-    const pageSays = message || (seed ? 'plays' : 'nothing');
+    // The page says it in its own words, with the program's line beside them.
+    if (message && !new RegExp(`^${name.replace(/\./g, '\\.')}: [^a-z]*[а-яё]`).test(message))
+      differing.push(`${name}\n  page's words: ${message}`);
+    const detail = await page.locator('#message').getAttribute('data-detail');
+    const pageSays = message ? `${name}: ${detail}` : seed ? 'plays' : 'nothing';
     const programSays = verdict.message ?? 'plays';
     if (pageSays !== programSays) differing.push(`${name}\n  page:    ${pageSays}\n  program: ${programSays}`);
   }
@@ -289,6 +275,9 @@ test('a closed match offers only looking back, saving, sharing and a new match',
   await page.keyboard.press('Escape');
   await page.keyboard.press('Escape');
   assert.equal(await state(page), 'closed');
+  // The result card comes up over the closed match; it lets the match be looked at again.
+  assert.ok(await page.locator('#resultCard').isVisible());
+  await page.click('#cardCloseButton');
   const closedAt = await text(page, 'clock');
   assert.ok(!(await page.locator('#overlay').isVisible()), 'nothing over the pitch');
   assert.ok(!(await page.locator('#substitutionsLink').isVisible()), 'no substitutions');
@@ -306,8 +295,8 @@ test('a closed match offers only looking back, saving, sharing and a new match',
   await page.waitForTimeout(1000); // at x16 another sixteen minutes, had the time run on
   assert.equal(await text(page, 'clock'), closedAt);
   await page.click('#statisticsLink');
-  assert.ok(await page.locator('#statisticsPanel').isVisible());
-  await page.click('#statisticsExit');
+  assert.ok(await page.locator('#statisticsScreen').isVisible());
+  await page.click('#statisticsExitButton');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveButton')]);
   const saved = readFileSync(await download.path(), 'utf8');
@@ -319,4 +308,83 @@ test('a closed match offers only looking back, saving, sharing and a new match',
   await followLink(page, '#seed=7&speed=16&zoom=1');
   await waitForState(page, ['play']);
   await finish(page, 'closed-then-new');
+});
+
+test('the substitution screen opens in open play only: during the walk-on "Замены" is only a click', async () => {
+  const page = await openPage('#seed=21&speed=0.25&zoom=1');
+  // The players are on their way (at time 0 the walk-on is not yet under way).
+  await page.waitForFunction(() => Number(document.getElementById('walkCounter').textContent) > 0);
+  await page.keyboard.press('Space');
+  assert.equal(await state(page), 'walk-on');
+  assert.ok(await page.locator('#substitutionsLink').isVisible(), 'the link is offered from the showing on');
+  await page.click('#substitutionsLink');
+  assert.ok(!(await page.locator('#substitutionScreen').isVisible()), 'no substitution screen during the walk-on');
+  assert.equal(await text(page, 'overlay'), 'Пауза', 'the match still stands paused, as it was');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await waitForState(page, ['play']);
+  await openSubstitutionScreen(page);
+  assert.equal(await page.locator('#substitutionFieldPlayers option').count(), 11);
+  assert.deepEqual(await page.locator('#substitutionBench option').allTextContents(),
+    ['Игрок 12', 'Игрок 13', 'Игрок 14', 'Игрок 15']);
+  await finish(page, 'substitution-in-open-play');
+});
+
+// The keys are the window's, from the one key table: F is no key of it (F11 is full screen),
+// "_" is not minus, and Control gives the zoom, not the pace or a tactic. Each key's effect
+// as the page shows it: a caption in the corner, the caption over the pitch, the zoom, full
+// screen, or nothing at all.
+test("keys: each gives what the view's table gives, with and without Control", async () => {
+  // A window with room for the zoom of 2 the Control key asks for.
+  const page = await openInBrowser(browser, `${base}#seed=12&speed=1&zoom=1`, { viewport: { width: 1920, height: 1200 } });
+  await waitForState(page, ['play']);
+  const zoomNow = () => page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--zoom').trim());
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  const cases = [
+    ['Space', { overlay: 'Пауза' }],
+    ['Space', { overlay: '' }],
+    ['+', { caption: 'x2' }],
+    ['=', { caption: 'x4' }],
+    ['-', { caption: 'x2' }],
+    ['_', { caption: '' }],
+    ['Control+=', { zoom: '2', caption: '' }],
+    ['Control+-', { zoom: '1', caption: '' }],
+    ['Control+1', { caption: '' }],
+    ['1', { caption: 'Штурм' }],
+    ['4', { caption: 'Крепость' }],
+    ['Alt+2', { caption: '' }],
+    ['m', { caption: 'Звук вкл' }], // sound is off until it is turned on
+    ['ь', { caption: 'Звук выкл' }], // M on a Russian layout
+    ['Shift+M', { caption: '' }],
+    ['f', { caption: '', fullScreen: false }],
+    ['а', { caption: '', fullScreen: false }], // F on a Russian layout
+    ['F11', { fullScreen: true }],
+    ['Escape', { fullScreen: false, overlay: '' }], // Esc leaves full screen first
+    ['Escape', { overlay: 'Esc ещё раз — закрыть' }],
+  ];
+  const cdp = await page.context().newCDPSession(page);
+  for (const [key, expected] of cases) {
+    await page.evaluate(() => (document.getElementById('speedBadge').textContent = ''));
+    if (/^[а-яё]$/.test(key)) {
+      // A Russian layout's letter, as the browser reports it: the key typed, on the Latin key's place.
+      const code = { ь: 'KeyM', а: 'KeyF' }[key];
+      for (const type of ['keyDown', 'keyUp'])
+        await cdp.send('Input.dispatchKeyEvent', { type, key, code, text: type === 'keyDown' ? key : undefined });
+    } else {
+      await page.keyboard.press(key);
+    }
+    await page.waitForTimeout(150); // full screen is entered and left asynchronously
+    const seen = {
+      caption: await text(page, 'speedBadge'),
+      overlay: (await page.locator('#overlay').isVisible()) ? await text(page, 'overlay') : '',
+      zoom: await zoomNow(),
+      fullScreen: await fullScreen(),
+    };
+    for (const [what, value] of Object.entries(expected)) assert.equal(seen[what], value, `${key}: ${what}`);
+  }
+  assert.notEqual(await state(page), 'closed');
+  await finish(page, 'keys-table');
 });

@@ -115,6 +115,51 @@ test('tick log: a match played on timers with a substitution, a tactic, looking 
   match.free();
 });
 
+// Played as the page plays it, through the watching: pace steps, the tactic key, looking back
+// with the keys (and the last goal again), the pause and the statistics screen holding the
+// match, the substitution screen opened when it opens and "Заменить", then Esc twice. The match
+// file it saves is played again by the program, to the same ticks.
+test('tick log: a match watched through the keys, the side screens and Esc', () => {
+  const match = engine.open(matchFileText({ seed: 21, team2Id: 4, userClub: 4 }), { trace: true });
+  const { actions, keys } = engine.watchTable;
+  let substituted = false;
+  for (let step = 0; step < 6000 && match.state !== 'closed'; ++step) {
+    match.paceSteps(1);
+    if (step === 700) assert.ok(match.key('1'.codePointAt(0), 0));
+    if (step === 900) assert.ok(match.key(keys.Left, 0) && match.viewing);
+    if (step === 1000) assert.ok(match.act(actions.ReplayGoal));
+    if (step === 1100) {
+      assert.ok(match.act(actions.Pause));
+      const now = match.playTime;
+      match.paceSteps(100);
+      assert.equal(match.playTime, now, 'paused: the match stands');
+      assert.ok(match.act(actions.Pause));
+      assert.ok(match.openSideScreen('statistics'));
+      match.paceSteps(100);
+      assert.equal(match.playTime, now, 'the statistics screen holds the match');
+      assert.ok(match.act(actions.Escape), 'Esc closes the side screen');
+      assert.equal(match.sideScreen, null);
+    }
+    if (!substituted && step >= 1300 && match.openSideScreen('substitution'))
+      substituted = match.chooseSubstitution(1, 2) === 'substituted';
+    if (step === 2600) {
+      assert.ok(match.act(actions.Escape));
+      assert.notEqual(match.state, 'closed', 'one Esc only asks');
+      assert.ok(match.act(actions.Escape));
+    }
+  }
+  assert.ok(substituted, 'the substitution was made');
+  assert.equal(match.state, 'closed');
+  const file = match.matchFile();
+  assert.match(file, /^substitution \d+ \d+ 2 3$/m);
+  assert.match(file, /^tactic \d+ \d+ 2 storm$/m);
+  assert.match(file, /^close \d+ \d+$/m);
+  const path = join(work, 'watched.kmatch');
+  writeFileSync(path, file);
+  assertSameLog(match.takeTrace(), programTrace(['--replay', path]));
+  match.free();
+});
+
 // The library's C interface, built into the same WebAssembly module, as a C host calls it:
 // a match file played to its end through the tick hook gives the program's log, and a guarded
 // call is refused with a status while the match plays on (its checks throw and catch inside).
@@ -257,9 +302,18 @@ test('every number is checked where it enters the bridge, and refused with a cle
     [() => match.setPitch(image(930, 290)), RangeError, /not 930 x 290$/],
     [() => match.setPitch(image(465, 145, 465 * 145 * 4 + 4)), RangeError, /not 269704 bytes$/],
     [() => match.setPitch({ data: [1, 2, 3] }), TypeError, /RGBA bytes$/],
+    [() => match.act(9), RangeError, /^action: no watching action has the number 9$/],
+    [() => match.act(NaN), RangeError, /number 0$/],
+    [() => match.paceSteps(-1), RangeError, /^paceSteps: a count of steps is 0\.\.72000, not -1$/],
+    [() => match.paceSteps(1.5), RangeError, /not 1\.5$/],
+    [() => match.paceSteps(72001), RangeError, /not 72001$/],
+    [() => match.chooseSubstitution(0, 0), RangeError, /^substitute: the substitution screen is not open$/],
   ];
   for (const [call, kind, message] of refused)
     assert.throws(call, (e) => e instanceof kind && message.test(e.message), String(call));
+  assert.equal(match.setPace(0.1), false);
+  assert.equal(match.setPace(Infinity), false);
+  assert.equal(match.pace, 1);
   assert.equal(match.now, 0, 'nothing refused moved the match');
   // The bounds themselves are taken.
   assert.equal(match.advance(0), true);
@@ -327,5 +381,39 @@ test('a closed match offers no substitution, and a banner up goes with the close
   assert.equal(match.substitute(2, 3), false);
   assert.equal(match.setTactic('storm'), false);
   assert.doesNotMatch(match.matchFile(), /^(substitution|tactic) /m);
+  match.free();
+});
+
+// The header is the view's: a league matchday or a cup stage, as the match screen shows it
+// when it is shown, and it stays so while the cup match goes into extra time and is decided
+// (the match's mode changes then; only the cup's own mode names a stage).
+test('the competition header: league and cup, kept through extra time and the decision', () => {
+  for (const [values, header] of [
+    [{ seed: 7, round: 12 }, 'Чемпионат России :  12 тур'],
+    [{ seed: 3, cup: true, round: 16, team1Id: 3, team2Id: 5, userClub: 5 }, 'Кубок России :  1/4 финала'],
+    [{ seed: 3, cup: true, round: 26 }, 'Кубок России :  финал'],
+  ]) {
+    const match = engine.open(matchFileText(values));
+    assert.equal(match.header, header);
+    let extraTime = false;
+    while (match.advance(1000) && match.minute < 121) extraTime ||= match.state === 'extra-time';
+    if (values.cup && values.round === 16) assert.ok(extraTime, 'seed 3 goes into extra time');
+    match.close();
+    assert.equal(match.header, header);
+    match.free();
+  }
+});
+
+// The window's banner takes every click while it is up; the page's lies over the pitch only,
+// so the links do nothing then, and work again once it has gone.
+test('a side screen does not open while a banner is up', () => {
+  const match = engine.open(matchFileText({ seed: 7 }));
+  while (match.screen().banner === null) match.paceSteps(1);
+  assert.equal(match.openSideScreen('statistics'), false);
+  assert.equal(match.openSideScreen('substitution'), false);
+  assert.equal(match.sideScreen, null);
+  while (match.screen().banner !== null) match.paceSteps(1);
+  assert.equal(match.openSideScreen('statistics'), true);
+  assert.equal(match.sideScreen, 'statistics');
   match.free();
 });

@@ -7,6 +7,8 @@
 //
 // The closing rules, the tick log and the random result provider are the program's own (the
 // engine's), so the same match file gives the same ticks here as `kestrava --headless --trace`.
+// What a watching user does (keys, the pace, the side screens) is in watch.cpp, what the
+// screens show in screens.cpp: both the view layer's, as the window has them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,22 +25,18 @@
 #include "engine/match_file.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
-#include "engine/tactics.h"
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
 #include "kestrava/match.h"
 #include "render/draw_entity.h"
+#include "view/figures.h"
+#include "view/offers.h"
+#include "view/texts.h"
+#include "web_match.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#define KW_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
-#else
-#define KW_EXPORT extern "C"
-#endif
+namespace kestrava::web {
 
 namespace {
-
-using namespace kestrava;
 
 constexpr int CloseByRule = 2;
 // Match time one kw_advance may run: an hour, so a page's call always comes back soon (a cup
@@ -46,47 +44,36 @@ constexpr int CloseByRule = 2;
 constexpr double MaxAdvanceMs = 3600000;
 constexpr std::size_t PitchBytes = std::size_t(PitchPictureWidth) * PitchPictureHeight * 4;
 
-struct WebMatch;
+std::string lastError;
+std::vector<std::unique_ptr<WebMatch>> matches;  // handle k is matches[k - 1]
 
-// What the flow tells: the tick log, the headless closing rule, sound cues for the page, and
-// the frame drawn at the start of each tick.
-class PageObserver : public FlowObserver {
-public:
-    explicit PageObserver(WebMatch& w) : w_(w) {}
-    void Effect(const std::string& name) override;
-    void FrameDue(Match& m) override;
-    void TickMoved(Match& m) override;
-    void DriverAction(Match& m, int id) override;
-    void Idle(Match& m) override;
-    void ScriptedClose(Match& m, bool stop) override;
-    void Closed() override;
+}  // namespace
 
-private:
-    WebMatch& w_;
-};
-
-struct WebMatch {
-    MatchFile file;
-    Match m;
-    ResultProvider provider;
-    PageObserver observer{*this};
-    TimeMachine machine;
-    bool headless = false;
-    int closeAt = 0;
-    bool closing = false;
-    long ticks = 0;
-    bool tracing = false;
-    std::string trace;                 // lines not yet taken
-    std::string effects;               // cue names not yet taken, one a line
-    std::vector<std::uint32_t> pitch;  // 0xAARRGGBB, PitchPictureWidth x PitchPictureHeight
-    std::vector<std::uint32_t> frame;  // the frame as last drawn
-    std::vector<std::uint8_t> rgba;    // the same as RGBA bytes, for the page's ImageData
-    bool viewing = false;              // looking back at viewTime
-    Millis viewTime = 0;
-    std::string text;  // the last string handed out
-
-    const Match& Shown() { return viewing ? machine.At(m, viewTime) : m; }
-};
+// A banner on the timeline: a set piece's for the team its code names, a goal's for who
+// scored it, a substitution's for the user's team; the kick-off, extra time and the finish
+// for nobody.
+void PageObserver::BannerShown(const std::string& word) {
+    const Match& m = w_.m;
+    const int event = m.Flow.bannerEvent;
+    TimelineMark mark{m.Time.Now(), word, "period", 0};
+    switch (event) {
+    case meFreeKickTo1:
+    case mePenaltyTo1:
+    case meCornerTo1:
+    case meGoalKickTo1: mark = {mark.time, word, "set-piece", 1}; break;
+    case meFreeKickTo2:
+    case mePenaltyTo2:
+    case meCornerTo2:
+    case meGoalKickTo2: mark = {mark.time, word, "set-piece", 2}; break;
+    case meGoal:
+        mark.kind = "goal";
+        if (!m.Events.empty() && m.Events.back().kind == MatchEventKind::Goal) mark.team = m.Events.back().team;
+        break;
+    case meSubstitution: mark = {mark.time, word, "substitution", UserTeam(m)}; break;
+    default: break;
+    }
+    w_.marks.push_back(mark);
+}
 
 void PageObserver::Effect(const std::string& name) {
     w_.effects += name;
@@ -135,31 +122,22 @@ void PageObserver::ScriptedClose(Match& m, bool stop) {
         ClickClose(m, *this, w_.provider);
 }
 
-// A watched page closes as the program's match window does: back to the live match, and a
-// banner still up goes with it. A headless match closes as the program's headless run does.
+// A watched page closes as the program's match screen does: no pause, no Esc waiting for its
+// second, back to the live match, no side screen, and a banner still up goes with it. A
+// headless match closes as the program's headless run does.
 void PageObserver::Closed() {
     if (w_.headless) return;
-    w_.viewing = false;
+    w_.watching.EndWatching();
+    w_.watching.ReturnToLive();
+    w_.side = view::SideScreen::None;
     CloseBanner(w_.m, *this);
 }
 
-std::string lastError;
-std::vector<std::unique_ptr<WebMatch>> matches;  // handle k is matches[k - 1]
-
-// A number from the page as it reads in a message: whole numbers without a fraction.
-std::string NumberText(double x) {
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-    char text[32];
-    std::snprintf(text, sizeof text, x == std::trunc(x) && std::fabs(x) < 1e15 ? "%.0f" : "%.15g", x);
-    return text;
-}
-
-// Refuses a call: `value` (an answer the page tells from every other) with the reason kept.
-template <typename T>
-T Refuse(T value, std::string reason) {
-    lastError = std::move(reason);
-    return value;
+void WebMatch::Request(std::string_view name, std::string_view argument) {
+    requests += name;
+    requests += '\t';
+    requests += argument;
+    requests += '\n';
 }
 
 WebMatch* Find(int handle) {
@@ -177,33 +155,39 @@ const char* Hand(WebMatch* w, std::string s) {
     return w->text.c_str();
 }
 
-// The shown score's round half to even, as the statistics screen shows possession.
-std::string PossessionText(int possession, int minute) {
-    if (minute <= 0) return "0";
-    return std::to_string(long(std::nearbyint(double(possession) / minute * 100.0)));
+void SetError(std::string reason) { lastError = std::move(reason); }
+
+std::string NumberText(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    char text[32];
+    std::snprintf(text, sizeof text, x == std::trunc(x) && std::fabs(x) < 1e15 ? "%.0f" : "%.15g", x);
+    return text;
 }
 
-std::string TacticName(int tactic) {
-    switch (tactic) {
-    case tcStorm: return "Штурм";
-    case tcAttack: return "Атака";
-    case tcDefence: return "Защита";
-    case tcFortress: return "Крепость";
-    default: return std::to_string(tactic);
-    }
-}
-
-// A JSON string's body (the texts here are our own, so only quotes and backslashes matter).
-std::string Quoted(const std::string& s) {
+std::string JsonText(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + '"';
 }
 
-}  // namespace
+std::string JsonBool(bool b) { return b ? "true" : "false"; }
+
+}  // namespace kestrava::web
+
+using namespace kestrava;
+using namespace kestrava::web;
 
 // ---- A match ----------------------------------------------------------------------------------
 
@@ -237,14 +221,17 @@ KW_EXPORT int kw_open(const std::uint8_t* bytes, int length, int headless, doubl
         w->provider = MakeRandomResultProvider(file.seed);
     else
         w->provider = [](int, int, int& goals1, int& goals2) { goals1 = goals2 = 0; };
-    w->machine = TimeMachine(w->provider);
     Match& m = w->m;
     SetRandomSeed(m.Rng, file.seed);
     CreateFlow(m);
     DeclareMatch(m, HostValuesOf(file));
     SetScript(m, file.actions);
+    w->watching.Watch(m, w->provider);
+    // As the match screen does when it is shown: a mode other than league or cup keeps the
+    // header shown before.
+    w->header = view::CompetitionHeader(m, view::DesignCompetitionHeader());
     ShowMatch(m, w->observer);
-    w->machine.Follow(m);
+    w->watching.Follow();
     matches.push_back(std::move(w));
     lastError.clear();
     return int(matches.size());
@@ -279,7 +266,7 @@ KW_EXPORT int kw_advance(int handle, double ms) {
     const Millis end = m.Time.Now() + Millis(ms);
     while (m.Time.Now() < end && FlowRunning(m) && !m.Time.Empty()) {
         AdvanceTo(m, w->observer, std::min<Millis>(end, m.Time.Now() + TickMs));
-        w->machine.Follow(m);
+        w->watching.Follow();
     }
     if (m.Time.Now() < end && !FlowRunning(m)) m.Time.MoveTo(end);
     return FlowRunning(m) && !m.Time.Empty() ? 1 : 0;
@@ -294,17 +281,17 @@ KW_EXPORT void kw_run_to_end(int handle) {
     RunUntilIdle(w->m, w->observer);
 }
 
-// ---- The user's actions ---------------------------------------------------------------------
+// ---- A host's actions -----------------------------------------------------------------------
 
 // The user's team plays tactic 0..3 from the next tick on. False when refused.
 KW_EXPORT int kw_tactic(int handle, int tactic) {
     WebMatch* w = Find(handle);
-    if (!w || !w->m.WatchMatch || w->m.Flow.closed) return 0;
+    if (!w || !view::TacticKeysWork(w->m)) return 0;
     return ChangeTactic(w->m, UserTeam(w->m), tactic) ? 1 : 0;
 }
 
-// The user confirmed a substitution: pitch row 1..11 off, bench row 1..4 on. The lists swap
-// the two names as the substitution screen does.
+// A substitution confirmed: pitch row 1..11 off, bench row 1..4 on. The page's substitution
+// screen confirms through kw_choose_substitution (watch.cpp), which swaps its lists too.
 KW_EXPORT int kw_substitute(int handle, int pitchRow, int benchRow) {
     WebMatch* w = Find(handle);
     if (!w || w->m.Flow.closed || !w->m.WatchMatch) return 0;
@@ -328,40 +315,38 @@ KW_EXPORT void kw_click(int handle) {
 
 KW_EXPORT int kw_minute(int handle) {
     WebMatch* w = Find(handle);
-    return w ? w->Shown().Flow.shownMinute : 0;
+    return w ? w->watching.Shown().Flow.shownMinute : 0;
 }
 
 KW_EXPORT const char* kw_clock(int handle) {
     WebMatch* w = Find(handle);
-    return Hand(w, ClockCaption(w ? w->Shown().Flow.shownMinute : 0));
+    return Hand(w, view::ClockText(w ? w->watching.Shown().Flow.shownMinute : 0));
 }
 
 KW_EXPORT int kw_goals(int handle, int team) {
     WebMatch* w = Find(handle);
-    return w && (team == 1 || team == 2) ? DisplayedGoals(w->Shown(), team) : 0;
+    return w && (team == 1 || team == 2) ? DisplayedGoals(w->watching.Shown(), team) : 0;
 }
 
 // The banner's word while one is up, else "".
 KW_EXPORT const char* kw_banner(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return Hand(w, "");
-    const Match& s = w->Shown();
+    const Match& s = w->watching.Shown();
     return Hand(w, s.Flow.bannerUp ? s.Flow.bannerWord : std::string());
 }
 
 KW_EXPORT int kw_walking(int handle) {
     WebMatch* w = Find(handle);
-    return w ? w->Shown().Flow.walking : 0;
+    return w ? w->watching.Shown().Flow.walking : 0;
 }
 
 // Bit 1: the statistics link is offered; bit 2: the substitutions link (of the live match),
-// which a closed match, or one nobody watches, no longer offers: nothing would take it.
+// as the view offers them (no substitution once the match has closed: nothing would take it).
 KW_EXPORT int kw_links(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
-    const Match& m = w->m;
-    const bool substitutions = m.Flow.substitutionsLink && !m.Flow.closed && m.WatchMatch;
-    return (m.Flow.statisticsLink ? 1 : 0) | (substitutions ? 2 : 0);
+    return (view::StatisticsOffered(w->m) ? 1 : 0) | (view::SubstitutionsOffered(w->m) ? 2 : 0);
 }
 
 // 0 walk-on, 1 play, 2 extra time, 3 ended (walked off), 4 closed: of the live match.
@@ -386,46 +371,24 @@ KW_EXPORT int kw_user_team(int handle) {
     return w ? UserTeam(w->m) : 1;
 }
 
-// The match screen's header: "Чемпионат России :  N тур" or "Кубок России :  <stage>".
+// The match screen's header as shown: "Чемпионат России :  N тур" or "Кубок России :  <stage>".
 KW_EXPORT const char* kw_header(int handle) {
     WebMatch* w = Find(handle);
-    if (!w) return Hand(w, "");
-    const Match& m = w->m;
-    if (m.CompetitionMode == cmLeague) return Hand(w, "Чемпионат России :  " + std::to_string(m.RoundCode) + " тур");
-    std::string stage;
-    switch (m.RoundCode) {
-    case 6: stage = "1/16 финала"; break;
-    case 11: stage = "1/8 финала"; break;
-    case 16: stage = "1/4 финала"; break;
-    case 21: stage = "1/2 финала"; break;
-    case 26: stage = "финал"; break;
-    default: break;
-    }
-    return Hand(w, "Кубок России :  " + stage);
+    return Hand(w, w ? w->header : std::string());
 }
 
 // The statistics screen's rows as JSON: [[title, team1, team2], ...], then the match time.
 KW_EXPORT const char* kw_statistics(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return Hand(w, "[]");
-    const Match& m = w->Shown();
-    const auto pen = [](int a, int s) { return std::to_string(a) + " (" + std::to_string(s) + ")"; };
-    const std::vector<std::vector<std::string>> rows = {
-        {"Команды", "1-я команда", "2-я команда"},
-        {"Голы", std::to_string(DisplayedGoals(m, 1)), std::to_string(DisplayedGoals(m, 2))},
-        {"Пенальти", pen(m.Penalties1, m.PenaltyGoals1), pen(m.Penalties2, m.PenaltyGoals2)},
-        {"Удары по воротам", std::to_string(m.Shots1), std::to_string(m.Shots2)},
-        {"Штрафные", std::to_string(m.FreeKicks1), std::to_string(m.FreeKicks2)},
-        {"Угловые", std::to_string(m.Corners1), std::to_string(m.Corners2)},
-        {"Владение мячем (%)", PossessionText(m.Possession1, m.MatchMinute),
-         PossessionText(m.Possession2, m.MatchMinute)},
-        {"Тактика", TacticName(m.Tactic1), TacticName(m.Tactic2)},
-        {"Время матча (мин)", ClockCaption(m.MatchMinute), ""},
-    };
+    const view::MatchFigures f = view::FiguresOf(w->watching.Shown());
+    std::vector<view::FigureRow> rows{f.header};
+    rows.insert(rows.end(), f.rows.begin(), f.rows.end());
+    rows.push_back({f.timeTitle, f.time, ""});
     std::string json = "[";
-    for (const auto& row : rows) {
+    for (const view::FigureRow& row : rows) {
         if (json.size() > 1) json += ',';
-        json += '[' + Quoted(row[0]) + ',' + Quoted(row[1]) + ',' + Quoted(row[2]) + ']';
+        json += '[' + JsonText(row.title) + ',' + JsonText(row.team1) + ',' + JsonText(row.team2) + ']';
     }
     return Hand(w, json + ']');
 }
@@ -448,9 +411,10 @@ KW_EXPORT const std::uint8_t* kw_frame(int handle) {
     if (!w || w->pitch.empty()) return nullptr;
     const std::vector<std::uint32_t>* source = &w->frame;
     std::vector<std::uint32_t> past;
-    if (w->viewing) {
+    if (w->watching.LookingBack()) {
         past = w->pitch;
-        DrawEntities(w->Shown(), TPixelBuffer{past.data(), PitchPictureWidth, PitchPictureHeight, PitchPictureWidth});
+        DrawEntities(w->watching.Shown(),
+                     TPixelBuffer{past.data(), PitchPictureWidth, PitchPictureHeight, PitchPictureWidth});
         source = &past;
     }
     w->rgba.resize(source->size() * 4);
@@ -497,30 +461,27 @@ KW_EXPORT double kw_play_time(int handle) {
 
 KW_EXPORT double kw_view_time(int handle) {
     WebMatch* w = Find(handle);
-    return !w ? 0 : w->viewing ? double(w->viewTime) : double(w->m.Time.Now());
+    return w ? double(w->watching.ViewTime()) : 0;
 }
 
-// Shows the match as it stood at play time `ms`; at or past the live time, the live match.
+// Shows the match as it stood at play time `ms`, through the view's looking back; at or past
+// the live time (infinity, NaN), the live match. 1 while the past is shown.
 KW_EXPORT int kw_seek(int handle, double ms) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
-    const Millis live = w->m.Time.Now();
-    // Anything not before the live time (infinity, NaN) is the live match.
-    if (!(ms < double(live))) {
-        w->viewing = false;
-        return 0;
-    }
-    w->viewing = true;
-    w->viewTime = Millis(std::max(0.0, ms));
-    return 1;
+    if (!(ms < double(w->m.Time.Now())))
+        w->watching.ReturnToLive();
+    else
+        w->watching.SeekTo(Millis(std::max(0.0, ms)));
+    return w->watching.LookingBack() ? 1 : 0;
 }
 
 KW_EXPORT int kw_viewing(int handle) {
     WebMatch* w = Find(handle);
-    return w && w->viewing ? 1 : 0;
+    return w && w->watching.LookingBack() ? 1 : 0;
 }
 
-// Moments worth seeing again (goals, penalties, shots) of the live match: "kind time" lines,
+// Moments worth seeing again (goals, penalties and shots) of the live match: "kind time" lines,
 // kind 1 goal, 2 penalty, 6 shot.
 KW_EXPORT const char* kw_moments(int handle) {
     WebMatch* w = Find(handle);
