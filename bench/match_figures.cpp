@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     long notEnded = 0, badClock = 0, badScore = 0;
     const auto start = std::chrono::steady_clock::now();
     for (unsigned long seed = first; seed < first + count; ++seed) {
-        kestrava::app::TSessionOptions options;
+        kestrava::app::SessionOptions options;
         options.seed = seed;
         options.headless = true;
-        kestrava::app::TMatchReport report;
+        kestrava::app::MatchReport report;
         QString error;
         if (!kestrava::app::RunMatchSession(options, &report, &error)) {
             std::fprintf(stderr, "seed %lu: %s\n", seed, qPrintable(error));

@@ -19,13 +19,13 @@
 namespace kestrava::app {
 
 // Which result provider answers when the result is not played out.
-enum class TProviderKind {
+enum class ProviderKind {
     Zero,    // the built-in one: always 0:0
     Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
 };
 
 // What the match's futures said at one minute of it (--chances).
-struct TChancesPoint {
+struct ChancesPoint {
     int minute = 0;              // the clock shown then
     int goals1 = 0, goals2 = 0;  // the score shown then
     int futures = 0;
@@ -35,7 +35,7 @@ struct TChancesPoint {
     double expectedGoals1 = 0, expectedGoals2 = 0;            // goals still to come, mean over the futures
 };
 
-struct TMatchReport {
+struct MatchReport {
     // The result handed back on closing, as a host of the library reads it (view::ResultOf):
     // final and decided goals, winner, how it came about, the provider's answers, the minute,
     // and whether the walk-off had ended.
@@ -61,7 +61,7 @@ struct TMatchReport {
     int userClubId = 0;
     int userTeam = 2;  // 1 or 2: the side the substitution screen stands for
     bool watched = true;
-    TProviderKind provider = TProviderKind::Zero;
+    ProviderKind provider = ProviderKind::Zero;
     int competitionMode = 0;  // after closing: 0 league, 2 cup decided
     int tactic1 = 2;          // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
     int tactic2 = 2;
@@ -73,22 +73,22 @@ struct TMatchReport {
     // The running commentary of those events (view/commentary.h).
     std::vector<view::CommentaryLine> commentary;
     // With --chances: what the match's futures said once a minute (empty without it).
-    std::vector<TChancesPoint> chances;
+    std::vector<ChancesPoint> chances;
     // Every member of each team's squad (pitch list, then bench) with his figures and whether
     // he is on the pitch at the end; filled only for a match with the host's squads, whose
     // JSON gains a "players" block and names the players of its events.
-    struct TPlayerLine {
-        TPlayerCard card;
-        TPlayerFigures figures;
+    struct PlayerLine {
+        MemberCard card;
+        PlayerTally figures;
         bool onPitch = false;
     };
-    std::array<std::vector<TPlayerLine>, 2> players;
+    std::array<std::vector<PlayerLine>, 2> players;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.
-struct TPlayedMatch {
+struct PlayedMatch {
     std::optional<std::uint64_t> seed;
-    TMatchReport report;
+    MatchReport report;
 };
 
 }  // namespace kestrava::app

@@ -42,7 +42,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString PairText(const view::FigureRow& figure) { return Q(figure.team1) + QStringLiteral(" - ") + Q(figure.team2); }
 
-QString ScoreLine(const TMatchReport& report) {
+QString ScoreLine(const MatchReport& report) {
     return Q(report.header.team1) + QLatin1Char(' ') + QString::number(report.result.finalGoals1) + QStringLiteral(" - ") +
            QString::number(report.result.finalGoals2) + QLatin1Char(' ') + Q(report.header.team2);
 }
@@ -55,7 +55,7 @@ int LineColumnWidth(const QString& title, int index) {
 }
 
 // The match screen's header, how the match ended, and a cup match's decided result.
-QString OutcomeText(const TMatchReport& r) {
+QString OutcomeText(const MatchReport& r) {
     const QString answers = r.result.providerRequests == 1
                                 ? QStringLiteral("1 provider answer")
                                 : QStringLiteral("%1 provider answers").arg(r.result.providerRequests);
@@ -85,13 +85,13 @@ QJsonValue NumberJson(double value) {
 
 }  // namespace
 
-void TSummaryBuilder::Add(const TPlayedMatch& match) {
+void SummaryBuilder::Add(const PlayedMatch& match) {
     const auto& numbers = match.report.numbers;
     if (count_ == 0) {
         header_ = match.report.header;
         firstSeed_ = match.seed;
         for (const auto& [title, values] : numbers) {
-            TFigureSummary s;
+            FigureSummary s;
             s.title = title;
             s.min[0] = s.max[0] = values.first;
             s.min[1] = s.max[1] = values.second;
@@ -111,21 +111,21 @@ void TSummaryBuilder::Add(const TPlayedMatch& match) {
     }
 }
 
-std::vector<TFigureSummary> TSummaryBuilder::Figures() const {
-    std::vector<TFigureSummary> summary = sums_;
-    for (TFigureSummary& s : summary)
+std::vector<FigureSummary> SummaryBuilder::Figures() const {
+    std::vector<FigureSummary> summary = sums_;
+    for (FigureSummary& s : summary)
         for (double& mean : s.mean) mean /= double(count_);
     return summary;
 }
 
-std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
+std::vector<FigureSummary> Summarise(const std::vector<PlayedMatch>& matches) {
+    SummaryBuilder builder;
+    for (const PlayedMatch& match : matches) builder.Add(match);
     return builder.Figures();
 }
 
-QString FormatMatchText(const TPlayedMatch& match, bool withEvents) {
-    const TMatchReport& r = match.report;
+QString FormatMatchText(const PlayedMatch& match, bool withEvents) {
+    const MatchReport& r = match.report;
     int titleWidth = int(Q(r.header.title).size()), width1 = int(Q(r.header.team1).size());
     for (const view::FigureRow& f : r.figures) {
         titleWidth = std::max(titleWidth, int(Q(f.title).size()));
@@ -147,7 +147,7 @@ QString FormatMatchText(const TPlayedMatch& match, bool withEvents) {
     return text;
 }
 
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult, int clubsWidth) {
+QString FormatMatchLineHeader(const PlayedMatch& first, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QStringLiteral("#"), kNumberWidth) + Pad(QStringLiteral("seed"), seedWidth);
     if (clubsWidth > 0) text += Pad(QStringLiteral("clubs"), clubsWidth);
     if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
@@ -157,12 +157,12 @@ QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool wit
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult, int clubsWidth) {
+QString FormatMatchLine(int number, const PlayedMatch& match, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QString::number(number), kNumberWidth) + Pad(SeedText(match.seed), seedWidth);
     if (clubsWidth > 0)
         text += Pad(QStringLiteral("%1 - %2").arg(match.report.team1Id).arg(match.report.team2Id), clubsWidth);
     if (withResult) {
-        const TMatchReport& r = match.report;
+        const MatchReport& r = match.report;
         const bool cup = r.competition == 1;
         text += Pad(QStringLiteral("%1 - %2")
                         .arg(cup ? r.result.decidedGoals1 : r.result.finalGoals1)
@@ -175,18 +175,18 @@ QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bo
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
+QString FormatSummaryText(const std::vector<PlayedMatch>& matches) {
+    SummaryBuilder builder;
+    for (const PlayedMatch& match : matches) builder.Add(match);
     return FormatSummaryText(builder);
 }
 
-QString FormatSummaryText(const TSummaryBuilder& builder) {
+QString FormatSummaryText(const SummaryBuilder& builder) {
     if (builder.Count() == 0) return {};
-    const std::vector<TFigureSummary> summary = builder.Figures();
+    const std::vector<FigureSummary> summary = builder.Figures();
     const QString team1 = Q(builder.Header().team1), team2 = Q(builder.Header().team2);
     int titleWidth = 0;
-    for (const TFigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
+    for (const FigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
     titleWidth += 2;
     constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
     const int teamWidth = std::max(3 * kCell, int(std::max(team1.size(), team2.size()))) + 3;
@@ -208,7 +208,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
         names += team == 0 ? Pad(cells, teamWidth) : cells;
     }
     text += Pad(QString(), titleWidth) + TrimEnd(names) + QLatin1Char('\n');
-    for (const TFigureSummary& s : summary) {
+    for (const FigureSummary& s : summary) {
         QString line = Pad(s.title, titleWidth);
         for (int team = 0; team < 2; ++team) {
             const QString cells = QString::number(s.mean[team], 'f', 2).rightJustified(kCell) +
@@ -223,15 +223,15 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
 
 QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
 
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match, bool withEvents) {
+QByteArray FormatJsonMatch(long long index, const PlayedMatch& match, bool withEvents) {
     return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match, withEvents);
 }
 
-QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
+QByteArray FormatJsonClosing(const SummaryBuilder& builder) {
     QJsonObject summaryFigures;
-    const std::vector<TFigureSummary> summary = builder.Figures();
+    const std::vector<FigureSummary> summary = builder.Figures();
     for (size_t k = 0; k < summary.size(); ++k) {
-        const TFigureSummary& s = summary[k];
+        const FigureSummary& s = summary[k];
         QJsonObject figure;
         for (int team = 0; team < 2; ++team)
             figure.insert(team == 0 ? QStringLiteral("team1") : QStringLiteral("team2"),
@@ -250,10 +250,10 @@ QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
 // One match per line, then the summary on its own line: still one JSON object, but a
 // reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
 // so an indented document would put every figure before the seed and the score).
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches, bool withEvents) {
-    TSummaryBuilder builder;
+QByteArray FormatJson(const std::vector<PlayedMatch>& matches, bool withEvents) {
+    SummaryBuilder builder;
     QByteArray text = FormatJsonOpening();
-    for (const TPlayedMatch& match : matches) {
+    for (const PlayedMatch& match : matches) {
         text += FormatJsonMatch(builder.Count(), match, withEvents);
         builder.Add(match);
     }

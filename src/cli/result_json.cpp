@@ -71,7 +71,7 @@ QJsonArray Pair(const QJsonValue& team1, const QJsonValue& team2) { return QJson
 
 // Qt sorts an object's keys; a host reading the line by eye wants the seed and the result
 // first, so the object is written key by key in this order.
-class TObjectWriter {
+class ObjectWriter {
 public:
     void Add(const char* key, const QJsonValue& value) {
         // A lone value is written as the only element of an array, without the brackets.
@@ -92,9 +92,9 @@ private:
 // only be noise in the line.
 QJsonValue Rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
 
-QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
+QJsonArray ChancesJson(const std::vector<ChancesPoint>& points) {
     QJsonArray array;
-    for (const TChancesPoint& c : points) {
+    for (const ChancesPoint& c : points) {
         QJsonObject o{{QStringLiteral("minute"), c.minute},
                       {QStringLiteral("score"), Pair(c.goals1, c.goals2)},
                       {QStringLiteral("futures"), c.futures},
@@ -113,10 +113,10 @@ QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
 
 // A team's members in squad order (the eleven who started, then the bench), each with every
 // figure. Distances in pitch pixels and in metres (105 m between the goal lines).
-QJsonArray PlayersJson(const std::vector<TMatchReport::TPlayerLine>& lines) {
+QJsonArray PlayersJson(const std::vector<MatchReport::PlayerLine>& lines) {
     QJsonArray array;
-    for (const TMatchReport::TPlayerLine& p : lines) {
-        const TPlayerFigures& f = p.figures;
+    for (const MatchReport::PlayerLine& p : lines) {
+        const PlayerTally& f = p.figures;
         const double pixels = double(f.distance) / double(DistanceUnitsPerPixel);
         array.append(QJsonObject{
             {QStringLiteral("id"), qint64(p.card.id)},
@@ -148,10 +148,10 @@ QString FigureKey(int index) {
     return index >= 0 && index < int(std::size(kFigureKeys)) ? QString::fromLatin1(kFigureKeys[index]) : QString();
 }
 
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
-    const TMatchReport& r = match.report;
+QByteArray FormatMatchJsonLine(const PlayedMatch& match, bool withEvents) {
+    const MatchReport& r = match.report;
     const bool cup = r.competition == 1;
-    TObjectWriter o;
+    ObjectWriter o;
     o.Add("schema", ResultSchema);
     // Seeds are at most 2^63 - 1, so they fit a JSON integer as Qt writes it.
     o.Add("seed", match.seed ? QJsonValue(qint64(*match.seed)) : QJsonValue(QJsonValue::Null));
@@ -167,7 +167,7 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
     // The side that goes through (cup) or won (league); 0 for a league draw.
     o.Add("winner", r.result.winner);
     o.Add("ended_by", QString::fromLatin1(EndKey(r.result.endedBy)));
-    o.Add("provider", r.provider == TProviderKind::Random ? QStringLiteral("random") : QStringLiteral("zero"));
+    o.Add("provider", r.provider == ProviderKind::Random ? QStringLiteral("random") : QStringLiteral("zero"));
     o.Add("provider_requests", r.result.providerRequests);
     o.Add("minute", r.result.minute);
     o.Add("walked_off", r.result.walkedOff);

@@ -24,8 +24,8 @@ namespace {
 
 // The result provider: ours from the match's seed (a clock-seeded match gets a clock-seeded
 // one), or the host's as installed.
-ResultProvider SessionProvider(const TSessionOptions& options) {
-    if (options.provider == TProviderKind::Random) {
+ResultProvider SessionProvider(const SessionOptions& options) {
+    if (options.provider == ProviderKind::Random) {
         const std::uint64_t seed =
             options.seed ? *options.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
         return MakeRandomResultProvider(seed);
@@ -35,7 +35,7 @@ ResultProvider SessionProvider(const TSessionOptions& options) {
 
 }  // namespace
 
-bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString* error) {
     // Values that mean nothing (a tactic code 7) are refused before anything starts.
     if (options.host) {
         const std::vector<std::string> problems = HostValuesProblems(*options.host);
@@ -49,7 +49,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
 
     // The match file is checked with the other outputs, before the match: a file that cannot
     // be written is told now, not after the whole match has been played.
-    TMatchFileSaver saver;
+    MatchFileSaver saver;
     if (!options.saveMatchPath.isEmpty()) {
         QString message = QStringLiteral("cannot save a match seeded from the clock: give it a seed");
         if (!options.seed || !saver.Open(options.saveMatchPath, &message)) {
@@ -57,7 +57,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             return false;
         }
     }
-    TSessionDriver driver(options, SessionProvider(options));
+    SessionDriver driver(options, SessionProvider(options));
     if (!driver.Open(error)) return false;
 
     // Seeded, its flow created, the recorder and substitutions on its timeline, declared with

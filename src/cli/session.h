@@ -20,6 +20,6 @@ void CloseMatchFromOutside();
 // written, with one line per output that failed, each starting with its option ("--record:
 // writing m.gif failed: ..."), and, playing nothing, when the host's values are refused
 // (engine/host_values.h); the match itself has no failure path.
-bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error);
+bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString* error);
 
 }  // namespace kestrava::app

@@ -22,13 +22,13 @@
 
 namespace kestrava::app {
 
-class TSoundOutput;
+class SoundOutput;
 
 // Passes everything the match tells on to the options' watcher (a test's probes), after its own.
-class TSessionDriver : public view::MatchDriver {
+class SessionDriver : public view::MatchDriver {
 public:
-    TSessionDriver(const TSessionOptions& options, ResultProvider provider);
-    ~TSessionDriver() override;
+    SessionDriver(const SessionOptions& options, ResultProvider provider);
+    ~SessionDriver() override;
 
     // Opens every output asked for; each message says which option it belongs to, since two
     // may fail together.
@@ -43,7 +43,7 @@ public:
 
     long ticks = 0;
     // What the match's futures said at each new minute of its clock (with options' chances).
-    std::vector<TChancesPoint> chances;
+    std::vector<ChancesPoint> chances;
     // Plays the futures when the clock shows a minute it has not been played at yet: now, and
     // from now on between two steps of the match (after each entry the run loops run), where
     // MatchEngine::AdvanceToMinute stops, so the figures are the ones a host asking there is
@@ -66,25 +66,25 @@ private:
     bool Failed(const char* option, const QString& message);
     void Sample(const Match& m);
 
-    const TSessionOptions& options_;
+    const SessionOptions& options_;
     QString* error_ = nullptr;
-    TTraceWriter trace_;
-    TGifWriter gif_;
-    THighlights highlights_;
-    TSoundtrackWriter soundtrack_;
-    std::unique_ptr<TSoundOutput> sound_;
+    TraceWriter trace_;
+    GifWriter gif_;
+    Highlights highlights_;
+    SoundtrackWriter soundtrack_;
+    std::unique_ptr<SoundOutput> sound_;
     // Drawn only when frames are: the pitch picture, the pitch as last drawn, and the
     // recorder's frame.
-    TRgbImage pitchPicture_;
-    TRgbImage pitch_;
-    TRgbImage frame_;
+    RgbImage pitchPicture_;
+    RgbImage pitch_;
+    RgbImage frame_;
     bool drawsPixels_ = false;
     long frames_ = 0;
     int shotsSoFar_ = 0;
     void CountChances(const Match& m);
     bool countingChances_ = false;
     int chancesMinute_ = -1;  // the last minute the futures were played at
-    TOutputFile chancesChart_;
+    OutputFile chancesChart_;
     std::uint64_t chartSeed_ = 0;
 };
 

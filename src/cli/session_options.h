@@ -19,7 +19,7 @@
 
 namespace kestrava::app {
 
-struct TSessionOptions {
+struct SessionOptions {
     std::optional<std::uint64_t> seed;  // none: the clock seeds the match
     bool headless = false;              // drained timeline, the screen closed at the end
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
@@ -41,7 +41,7 @@ struct TSessionOptions {
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;
-    TProviderKind provider = TProviderKind::Zero;
+    ProviderKind provider = ProviderKind::Zero;
     // Headless: substitutions the user confirms, as (virtual ms, list position 1..11), raised
     // at those moments as the substitution screen would raise them.
     std::vector<std::pair<int, int>> substitutions;

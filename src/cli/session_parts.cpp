@@ -11,9 +11,9 @@
 
 namespace kestrava::app {
 
-bool TTraceWriter::Open(const QString& path, QString* error) {
+bool TraceWriter::Open(const QString& path, QString* error) {
     QString reason;
-    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason, QIODevice::Text)) {
+    if (!file_.Open(path, OutputFile::Keep::Streamed, &reason, QIODevice::Text)) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
@@ -22,14 +22,14 @@ bool TTraceWriter::Open(const QString& path, QString* error) {
     return true;
 }
 
-void TTraceWriter::Write(const Match& m, long tick) {
+void TraceWriter::Write(const Match& m, long tick) {
     std::string line;
     AppendTickLogLine(line, m, tick);
     line += '\n';
     file_.Write(line.data(), qint64(line.size()));
 }
 
-bool TTraceWriter::Close(QString* error) {
+bool TraceWriter::Close(QString* error) {
     const QString name = file_.Name();
     QString reason;
     const bool ok = file_.Close(&reason);
@@ -42,7 +42,7 @@ bool TTraceWriter::Close(QString* error) {
 
 namespace kestrava::app {
 
-void FillReport(const Match& m, const QString& header, TMatchReport* report) {
+void FillReport(const Match& m, const QString& header, MatchReport* report) {
     report->competitionHeader = header;
     report->competition = m.CompetitionMode == cmLeague ? 0 : 1;
     report->roundCode = m.RoundCode;

@@ -13,7 +13,7 @@ namespace kestrava::app {
 
 // The tick log (engine/tick_log.h) in a file: one CSV line per tick, taken after the tick's
 // movement and before its dispatch.
-class TTraceWriter {
+class TraceWriter {
 public:
     bool Open(const QString& path, QString* error);
     void Write(const Match& m, long tick);
@@ -21,7 +21,7 @@ public:
     bool Close(QString* error);  // a full disk shows up on the last flush, so that is checked too
 
 private:
-    TOutputFile file_;
+    OutputFile file_;
 };
 
 constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
@@ -30,10 +30,10 @@ constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long a
 
 namespace kestrava::app {
 
-struct TMatchReport;
+struct MatchReport;
 
 // The report's result, figures and host values from the match after its screen has closed:
 // `header` is the competition header as shown. The rows are the statistics screen's own texts.
-void FillReport(const Match& m, const QString& header, TMatchReport* report);
+void FillReport(const Match& m, const QString& header, MatchReport* report);
 
 }  // namespace kestrava::app

@@ -165,7 +165,7 @@ void RecordDispatched(Match& m, int event) {
         } else {
             // The other team's list numbers are its members' places in its squad, 1.. (pitch
             // list first): the rows themselves until it makes a substitution.
-            const TTeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
+            const TeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
             off = lineup.pitch[row] + 1;
             on = bench < lineup.benchCount ? lineup.bench[bench] + 1 : 0;
         }
@@ -206,7 +206,7 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
     } else if (event == meSubstitution) {
         m.PlayPhase = ppSubWalkOut;
         m.BallHolder = SubstitutionTeam(m) == 2 ? m.SubOutIndex + 11 : m.SubOutIndex;
-        TEntity& walker = m.Entities[m.BallHolder];
+        Entity& walker = m.Entities[m.BallHolder];
         walker.SavedX = walker.X;  // the point he walks back to
         walker.SavedY = walker.Y;
         m.Time.SetEnabled(TickTimer, true);  // the clock waits until he is back

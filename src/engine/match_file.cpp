@@ -72,9 +72,9 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-class TReader {
+class FileReader {
 public:
-    explicit TReader(std::string_view text) : text_(text) {}
+    explicit FileReader(std::string_view text) : text_(text) {}
 
     bool ReadInto(MatchFile& out, std::string& error) {
         if (text_.size() > MatchFileMaxBytes)
@@ -494,7 +494,7 @@ std::string WriteMatchFile(const MatchFile& file) {
 }
 
 bool ReadMatchFile(std::string_view text, MatchFile& file, std::string& error) {
-    return TReader(text).ReadInto(file, error);
+    return FileReader(text).ReadInto(file, error);
 }
 
 }  // namespace kestrava

@@ -480,7 +480,7 @@ kestrava_status kestrava_draw_entities(const kestrava_match* match, uint32_t* pi
 kestrava_status kestrava_draw_pitch(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
     try {
         const kestrava::PixelBuffer b = Buffer(pixels, width, height, stride);
-        kestrava::DrawPitch(kestrava::TPixelBuffer{b.pixels, b.width, b.height, b.stride});
+        kestrava::DrawPitch(kestrava::PixelBuffer{b.pixels, b.width, b.height, b.stride});
     } catch (const std::invalid_argument& e) {
         return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string("kestrava_draw_pitch: ") + e.what());
     } catch (...) {

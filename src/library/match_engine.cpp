@@ -568,8 +568,8 @@ std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
     const int size = SquadSize(m, team);
     players.reserve(static_cast<std::size_t>(size));
     for (int member = 0; member < size; ++member) {
-        const TPlayerCard card = PlayerCard(m, team, member);
-        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        const MemberCard card = PlayerCard(m, team, member);
+        const PlayerTally f = kestrava::PlayerFigures(m, team, member);
         PlayerStatistics p;
         p.team = team;
         p.member = member;
@@ -600,10 +600,10 @@ std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
     const Match& m = Read("Lineup").m;
     if (team != 1 && team != 2)
         throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
-    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    const TeamPlayers& t = m.Players.team[std::size_t(team - 1)];
     std::vector<LineupPlace> sheet;
     const auto place = [&](LineupPlace::Where where, int row, int member) {
-        const TPlayerCard card = PlayerCard(m, team, member);
+        const MemberCard card = PlayerCard(m, team, member);
         LineupPlace p;
         p.where = where;
         p.row = row;
@@ -631,7 +631,7 @@ MatchState MatchEngine::CurrentState() const {
     s.ballHolder = m.BallHolder;
     s.minute = m.MatchMinute;
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[std::size_t(i)];
+        const Entity& e = m.Entities[std::size_t(i)];
         s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
     }
     return s;
@@ -646,7 +646,7 @@ void MatchEngine::DrawEntities(const PixelBuffer& target) const {
                   "width (pixels " +
                       std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
                       ", height " + std::to_string(target.height) + ", stride " + std::to_string(target.stride) + ")"));
-    kestrava::DrawEntities(m, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
+    kestrava::DrawEntities(m, PixelBuffer{target.pixels, target.width, target.height, target.stride});
 }
 
 bool MatchEngine::WalkedOff() const { return Read("WalkedOff").m.MatchEvent == meEnded; }

@@ -106,7 +106,7 @@ private:
 };
 
 struct TPlayedMatch {
-    app::TMatchReport report;
+    app::MatchReport report;
     TSeenEvents seen;
     int goalEffects = 0;
 };
@@ -115,7 +115,7 @@ TPlayedMatch PlayWatched(int seed) {
     TPlayedMatch played;
     TEventWatcher watcher;
     SetEffectHook([&](const std::string& name) { played.goalEffects += name == "Goal"; });
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.onWindowsCreated = [] {};  // through the windows, as the statistics screen shows it
@@ -127,7 +127,7 @@ TPlayedMatch PlayWatched(int seed) {
     return played;
 }
 
-std::pair<int, int> Pair(const app::TMatchReport& report, TFigureIndex figure) {
+std::pair<int, int> Pair(const app::MatchReport& report, TFigureIndex figure) {
     const auto& values = report.numbers[std::size_t(figure)].second;
     return {int(std::lround(values.first)), int(std::lround(values.second))};
 }
@@ -135,7 +135,7 @@ std::pair<int, int> Pair(const app::TMatchReport& report, TFigureIndex figure) {
 // Each match on its own: the result, the score shown, the goals celebrated, and every counted
 // figure against the events announced.
 void ExpectMatchAgreesWithItsEvents(const TPlayedMatch& m) {
-    const app::TMatchReport& report = m.report;
+    const app::MatchReport& report = m.report;
     ASSERT_EQ(report.numbers.size(), std::size_t(fCount));
     EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));

@@ -36,7 +36,7 @@ constexpr std::array<std::uint64_t, 3> kLevelledFinishSeeds = {3189, 13402, 1515
 constexpr std::uint64_t kDisplacedExtraTimeSeed = 337;
 
 struct TCupRun {
-    app::TMatchReport report;
+    app::MatchReport report;
     QStringList banners;  // every banner word, once per showing
     bool reached90 = false;
     bool levelAt90 = false;           // the score as the clock reached minute 90
@@ -77,7 +77,7 @@ private:
 // the flow's, and the windows' run of the same match is the same match).
 TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     TCupRun run;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.closeAt = closeAt;
@@ -94,7 +94,7 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
 // Everything the rule says about one match, as text; empty when all holds.
 std::string Broken(const TCupRun& run) {
     std::string out;
-    const app::TMatchReport& r = run.report;
+    const app::MatchReport& r = run.report;
     const int goals1 = int(r.numbers[0].second.first);
     const int goals2 = int(r.numbers[0].second.second);
     const bool extraTime = run.levelAt90 || (run.finishesHandled > 0 && run.levelAtFinish);

@@ -21,7 +21,7 @@ struct TFlowCase {
     std::uint64_t seed;
     std::optional<HostValues> host;
     int closeAt;
-    app::TProviderKind provider;
+    app::ProviderKind provider;
     std::vector<std::pair<int, int>> substitutions;
 };
 
@@ -46,26 +46,26 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
     tactics.tactic1 = Tactic(tcStorm);
     tactics.tactic2 = Tactic(tcFortress);
     const TFlowCase cases[] = {
-        {"league", 7, std::nullopt, 0, app::TProviderKind::Zero, {}},
-        {"cup", 41, cup, 0, app::TProviderKind::Random, {}},
-        {"close30", 120, std::nullopt, 30, app::TProviderKind::Random, {}},
-        {"unwatched", 1, unwatched, 0, app::TProviderKind::Zero, {}},
-        {"tactics", 7, tactics, 0, app::TProviderKind::Zero, {}},
+        {"league", 7, std::nullopt, 0, app::ProviderKind::Zero, {}},
+        {"cup", 41, cup, 0, app::ProviderKind::Random, {}},
+        {"close30", 120, std::nullopt, 30, app::ProviderKind::Random, {}},
+        {"unwatched", 1, unwatched, 0, app::ProviderKind::Zero, {}},
+        {"tactics", 7, tactics, 0, app::ProviderKind::Zero, {}},
         // A goal levels the finish: extra time; the first tick of extra time raises an event;
         // closed at 90 behind the levelling goal.
-        {"cup levelled finish", 3189, plainCup, 0, app::TProviderKind::Zero, {}},
-        {"cup displaced extra time", 337, plainCup, 0, app::TProviderKind::Random, {}},
-        {"cup closed at 90", 13402, plainCup, 90, app::TProviderKind::Zero, {}},
-        {"substitution", 333, std::nullopt, 0, app::TProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
+        {"cup levelled finish", 3189, plainCup, 0, app::ProviderKind::Zero, {}},
+        {"cup displaced extra time", 337, plainCup, 0, app::ProviderKind::Random, {}},
+        {"cup closed at 90", 13402, plainCup, 90, app::ProviderKind::Zero, {}},
+        {"substitution", 333, std::nullopt, 0, app::ProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const TFlowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        app::TMatchReport reports[2];
+        app::MatchReport reports[2];
         QByteArray files[2][4];
         for (int path = 0; path < 2; ++path) {
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.headless = true;
             options.seed = c.seed;
             options.host = c.host;
@@ -89,8 +89,8 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
             EXPECT_FALSE(files[0][i].isEmpty()) << i;
             EXPECT_TRUE(files[0][i] == files[1][i]) << "output " << i << " differs";
         }
-        const app::TMatchReport& e = reports[0];
-        const app::TMatchReport& w = reports[1];
+        const app::MatchReport& e = reports[0];
+        const app::MatchReport& w = reports[1];
         EXPECT_EQ(e.result.walkedOff, w.result.walkedOff);
         EXPECT_EQ(e.complete, w.complete);
         EXPECT_EQ(e.ticks, w.ticks);
@@ -121,7 +121,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
     const auto windowsBefore = QGuiApplication::allWindows().size();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;
     options.seed = 7;
     options.recordPath = dir.filePath(QStringLiteral("a.gif"));
@@ -135,7 +135,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
         ++effects;
         windowSeen |= matchScreen != nullptr || QApplication::allWidgets().size() != widgetsBefore;
     });
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     EXPECT_TRUE(report.result.walkedOff);

@@ -40,7 +40,7 @@ struct TShown {
 };
 
 bool Decode(const QString& path, std::vector<TShown>* out, QImage* sample = nullptr, size_t sampleAt = 0) {
-    return ReadGifPictures(path, [&](const QImage& canvas, const TGifImage& image) {
+    return ReadGifPictures(path, [&](const QImage& canvas, const GifImage& image) {
         TShown shown;
         shown.hash = QCryptographicHash::hash(
             QByteArrayView(reinterpret_cast<const char*>(canvas.constBits()), canvas.sizeInBytes()),
@@ -95,7 +95,7 @@ TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
 
     std::vector<TShown> shown, recording;
     QImage banner;
-    ASSERT_TRUE(Decode(clip, &shown, &banner, app::THighlights::kLeadFrames + 10));
+    ASSERT_TRUE(Decode(clip, &shown, &banner, app::Highlights::kLeadFrames + 10));
     ASSERT_TRUE(Decode(full, &recording));
     const auto moments = Moments(shown);
     ASSERT_EQ(moments.size(), 2u);
@@ -111,8 +111,8 @@ TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
         size_t goalBanner = moment.size();
         while (goalBanner > 0 && moment[goalBanner - 1].banner) --goalBanner;
         EXPECT_NEAR(double(moment.size() - goalBanner), 40.0, 2.0);
-        EXPECT_GE(goalBanner, size_t(app::THighlights::kLeadFrames) - 1);
-        EXPECT_LE(goalBanner, size_t(app::THighlights::kLeadFrames) + 60);
+        EXPECT_GE(goalBanner, size_t(app::Highlights::kLeadFrames) - 1);
+        EXPECT_LE(goalBanner, size_t(app::Highlights::kLeadFrames) + 60);
         EXPECT_FALSE(recording[size_t(at) + moment.size()].banner);
     }
     const QString artifacts = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
@@ -124,7 +124,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     // Seed 30 ends 0 - 0 with four shots; its clip is laid against its recording, made in the
     // same run, and the moment of every shot (noted as it is taken) must be in it.
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 30;
     options.headless = true;
     options.highlightsPath = dir.filePath(QStringLiteral("h.gif"));
@@ -140,7 +140,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     } watcher;
     options.watcher = &watcher;
     const std::vector<long>& shotFrames = watcher.frames;
-    app::TMatchReport report;
+    app::MatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     ASSERT_EQ(report.result.finalGoals1 + report.result.finalGoals2, 0);
     ASSERT_EQ(shotFrames.size(), 4u);
@@ -150,7 +150,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     ASSERT_TRUE(Decode(options.recordPath, &recording));
     const auto moments = Moments(shown);
     ASSERT_GE(moments.size(), 1u);
-    ASSERT_LE(moments.size(), size_t(app::THighlights::kMaxMoments));
+    ASSERT_LE(moments.size(), size_t(app::Highlights::kMaxMoments));
     std::vector<std::pair<long, long>> spans;
     for (const auto& moment : moments) {
         const long at = Find(recording, moment);

@@ -37,7 +37,7 @@ constexpr std::uint64_t kLevelSeed = 10;
 constexpr std::uint64_t kWonSeed = 7;
 
 struct THostRun {
-    app::TPlayedMatch match;
+    app::PlayedMatch match;
     QJsonObject json;      // the match's result object, read back
     QStringList banners;   // every banner word, once per showing
     QString clockAtClose;  // the clock text when the screen closed
@@ -61,9 +61,9 @@ private:
 
 // Plays one headless match with `host` values in the windows; a watcher notes the banners.
 THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
-              app::TProviderKind provider = app::TProviderKind::Zero) {
+              app::ProviderKind provider = app::ProviderKind::Zero) {
     THostRun run;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.host = host;
@@ -94,7 +94,7 @@ std::pair<int, int> Pair(const QJsonObject& o, const char* key) {
 // The fields every result object has, against the report it was written from.
 void ExpectCommonFields(const THostRun& run) {
     const QJsonObject& j = run.json;
-    const app::TMatchReport& r = run.match.report;
+    const app::MatchReport& r = run.match.report;
     EXPECT_EQ(j[QStringLiteral("schema")].toInt(), 1);
     EXPECT_EQ(j[QStringLiteral("seed")].toInteger(), qint64(*run.match.seed));
     EXPECT_EQ(j[QStringLiteral("team1_id")].toInt(), r.team1Id);
@@ -122,8 +122,8 @@ void ExpectCommonFields(const THostRun& run) {
 // ---- Cup ----------------------------------------------------------------------------------------
 
 TEST(HostCup, LevelAtNinetyRunsIntoExtraTimeAndIsDecidedAtOneHundredTwentyByEitherProvider) {
-    for (const auto provider : {app::TProviderKind::Zero, app::TProviderKind::Random}) {
-        const bool zero = provider == app::TProviderKind::Zero;
+    for (const auto provider : {app::ProviderKind::Zero, app::ProviderKind::Random}) {
+        const bool zero = provider == app::ProviderKind::Zero;
         SCOPED_TRACE(zero ? "zero provider" : "random provider");
         const THostRun run = Play(kLevelSeed, Cup(), 0, provider);
         ExpectCommonFields(run);
@@ -207,8 +207,8 @@ TEST(HostCup, WonAtNinetyEndsWithTheWalkOffAndAsksNoProvider) {
 // ---- League closed early, not watched ------------------------------------------------------------
 
 TEST(HostLeague, ClosedAtMinuteThirtyTakesTheProvidersAnswerAsAFloor) {
-    for (const auto provider : {app::TProviderKind::Zero, app::TProviderKind::Random}) {
-        const bool zero = provider == app::TProviderKind::Zero;
+    for (const auto provider : {app::ProviderKind::Zero, app::ProviderKind::Random}) {
+        const bool zero = provider == app::ProviderKind::Zero;
         SCOPED_TRACE(zero ? "zero provider" : "random provider");
         HostValues league;
         league.round = 12;
@@ -235,7 +235,7 @@ TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
     host.watched = false;
     host.team1Id = 8;
     host.team2Id = 9;
-    const THostRun run = Play(kWonSeed, host, 0, app::TProviderKind::Random);
+    const THostRun run = Play(kWonSeed, host, 0, app::ProviderKind::Random);
     ExpectCommonFields(run);
     const QJsonObject& j = run.json;
     EXPECT_FALSE(j[QStringLiteral("watched")].toBool());
@@ -267,7 +267,7 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
         SCOPED_TRACE(c.userClub);
         HostValues host = Cup();
         host.userClub = std::uint8_t(c.userClub);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.seed = kWonSeed;
         options.headless = true;
         options.host = host;
@@ -297,7 +297,7 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
             },
             10);
         options.onWindowsCreated = [&] { probe.SetEnabled(true); };
-        app::TMatchReport report;
+        app::MatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
         probe.SetEnabled(false);
         EXPECT_TRUE(clicked);
@@ -328,10 +328,10 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         // Not watched: the header is shown all the same, and the run takes one tick.
-        const TRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
+        const LineRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
         ASSERT_EQ(text.code, 0) << text.err.toStdString();
         EXPECT_EQ(text.out.split('\n').value(2), QString::fromUtf8(c.header));
-        const TRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
+        const LineRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
         ASSERT_EQ(json.code, 0) << json.err.toStdString();
         const QJsonObject m = QJsonDocument::fromJson(json.out.toUtf8())[QStringLiteral("matches")][0].toObject();
         EXPECT_EQ(m[QStringLiteral("competition")].toString(),
@@ -342,7 +342,7 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
 }
 
 TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText) {
-    const TRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+    const LineRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
                               "5", "--user-club", "5", "--provider", "random", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
@@ -368,7 +368,7 @@ TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](QChar c) { return c.unicode() < 0x80; }));
 
     // The plain text keeps the screens' Russian titles and says how the cup tie was decided.
-    const TRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+    const LineRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
                                "5", "--user-club", "5", "--provider", "random"});
     const QStringList lines = text.out.split('\n');
     EXPECT_EQ(lines.value(2), QStringLiteral("Кубок России :  1/4 финала"));

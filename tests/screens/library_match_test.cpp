@@ -51,13 +51,13 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
     for (const auto& kind : kinds) {
         for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
             SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.seed = seed;
             options.headless = true;
             options.host = kind.values;
-            options.provider = app::TProviderKind::Random;
+            options.provider = app::ProviderKind::Random;
             options.substitutions = kind.substitutions;
-            app::TMatchReport report;
+            app::MatchReport report;
             ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
 
             MatchEngine match(kind.values, seed);
@@ -111,14 +111,14 @@ TEST(LibraryMatch, TheTickLogIsTheProgramsTrace) {
     cup.competition = Competition::Cup;
     cup.team2Id = 5;
     cup.userClub = 5;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 3;
     options.headless = true;
     options.host = cup;
-    options.provider = app::TProviderKind::Random;
+    options.provider = app::ProviderKind::Random;
     options.substitutions = {{30'007, 3}, {61'257, 8}};
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
-    app::TMatchReport report;
+    app::MatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     QFile trace(options.tracePath);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));

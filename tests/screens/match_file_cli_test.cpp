@@ -45,21 +45,21 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     // Substitutions as the headless session raises them: on the timeline, the second at a
     // tick's own instant, in a cup match closed in extra time.
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;
     options.seed = 3;
     options.host = HostValues{};
     options.host->competition = Competition::Cup;
     options.host->team2Id = 5;
     options.host->userClub = 5;
-    options.provider = app::TProviderKind::Random;
+    options.provider = app::ProviderKind::Random;
     options.substitutions = {{30'000, 3}, {61'250, 8}};
     options.tracePath = path("a.csv");
     options.recordPath = path("a.gif");
     options.highlightsPath = path("a-h.gif");
     options.soundtrackPath = path("a.wav");
     options.saveMatchPath = path("m.kmatch");
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     const QString file = QString::fromUtf8(ReadAll(path("m.kmatch")));
@@ -68,7 +68,7 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     EXPECT_TRUE(file.contains(QStringLiteral("\nprovider random\n")));
     EXPECT_TRUE(file.contains(QStringLiteral("\nclose "))) << "closed at minute 120 by the headless rule";
 
-    const TRun run =
+    const LineRun run =
         RunLine({"--headless", path("m.kmatch"), "--trace", path("b.csv"), "--record", path("b.gif"), "--highlights",
                  path("b-h.gif"), "--soundtrack", path("b.wav"), "--json", "--save-match", path("again.kmatch")});
     ASSERT_EQ(run.code, app::kExitOk) << run.err.toStdString();
@@ -105,7 +105,7 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
 // headless from the file it is the same match.
 TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHeadless) {
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;  // the windows' clock drained: the same match, faster
     options.seed = 41;
     options.tracePath = dir.filePath(QStringLiteral("window.csv"));
@@ -136,14 +136,14 @@ TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHe
         substitute(25'000, 4, 2);
         substitute(70'000, 9, 4);
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     ASSERT_EQ(confirmed, 2);
     const QString file = QString::fromUtf8(ReadAll(options.saveMatchPath));
     EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
 
-    const TRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
+    const LineRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
     EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
@@ -161,7 +161,7 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     SetEffectHook([](const std::string& name) {
         if (name == "Goal") app::RequestStop(SIGINT);
     });
-    const TRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
+    const LineRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
                                   "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
     SetEffectHook({});
     app::ClearStopRequest();
@@ -170,7 +170,7 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     EXPECT_TRUE(file.contains(QStringLiteral("\nstop "))) << file.toStdString();
     EXPECT_TRUE(stopped.out.contains(QStringLiteral("ended: closed early at minute 21"))) << stopped.out.toStdString();
 
-    const TRun again =
+    const LineRun again =
         RunLine({"--headless", "--replay", dir.filePath(QStringLiteral("m.kmatch")), "--trace", dir.filePath("b.csv")});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out, stopped.out);
@@ -213,7 +213,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
-        const TRun run = RunLine(c.line);
+        const LineRun run = RunLine(c.line);
         EXPECT_EQ(run.code, app::kExitUsage) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: "))) << line << ": " << run.err.toStdString();
@@ -223,7 +223,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
 }
 
 TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
-    const TRun json = RunLine({"--headless", "--seed", "7", "--json"});
+    const LineRun json = RunLine({"--headless", "--seed", "7", "--json"});
     ASSERT_EQ(json.code, app::kExitOk);
     QList<QJsonObject> goals;
     for (const QJsonValue& e : FirstMatch(json.out).value(QStringLiteral("events")).toArray())
@@ -237,7 +237,7 @@ TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
         EXPECT_FALSE(goals[g].value(QStringLiteral("own_goal")).toBool());
         EXPECT_EQ(goals[g].value(QStringLiteral("score")).toArray(), (QJsonArray{g + 1, 0}));
     }
-    const TRun text = RunLine({"--headless", "--seed", "7"});
+    const LineRun text = RunLine({"--headless", "--seed", "7"});
     EXPECT_TRUE(
         text.out.contains(QStringLiteral("\nХод матча:\n"
                                          "  21'  Гол: 1-я команда, Игрок 10, 1:0\n"
@@ -248,9 +248,9 @@ TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
 TEST(MatchFileCommandLine, AMatchSavedWithoutASeedGetsOneAndPlaysAgain) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("m.kmatch"));
-    const TRun first = RunLine({"--headless", "--close-at", "20", "--jsonl", "--save-match", file});
+    const LineRun first = RunLine({"--headless", "--close-at", "20", "--jsonl", "--save-match", file});
     ASSERT_EQ(first.code, app::kExitOk) << first.err.toStdString();
-    const TRun again = RunLine({"--headless", file, "--jsonl"});
+    const LineRun again = RunLine({"--headless", file, "--jsonl"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_FALSE(QJsonDocument::fromJson(first.out.toUtf8()).object().value(QStringLiteral("seed")).isNull());
     EXPECT_EQ(again.out, first.out);
@@ -299,7 +299,7 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
-        const TRun run = RunLine(c.line);
+        const LineRun run = RunLine(c.line);
         EXPECT_EQ(run.code, app::kExitUsage) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << ": " << run.err.toStdString();
@@ -314,7 +314,7 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("t.csv"));
     for (const QString& target : {dir.filePath(QStringLiteral("no/such/folder/m.kmatch")), dir.path()}) {
-        const TRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
+        const LineRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
         EXPECT_EQ(run.code, app::kExitFailure) << target.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: --save-match: writing "))) << run.err.toStdString();
@@ -322,7 +322,7 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
     }
     // Another output that fails ends the run before the match: the match file is not left
     // half written, nor a temporary file beside it.
-    const TRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
+    const LineRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
                               dir.filePath(QStringLiteral("m.kmatch"))});
     EXPECT_EQ(run.code, app::kExitFailure);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -441,7 +441,7 @@ TEST(MatchFileCommandLine, AMatchFileThatADeviceRefusesIsToldAndTheDeviceStays) 
     ASSERT_EQ(::stat("/dev/full", &real), 0);
     if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, real.st_rdev) != 0)
         full = QStringLiteral("/dev/full");
-    const TRun run = RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", full});
+    const LineRun run = RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", full});
     EXPECT_EQ(run.code, app::kExitFailure);
     EXPECT_EQ(run.err.trimmed(), "kestrava: --save-match: writing " + full + " failed: No space left on device");
     struct stat after {};

@@ -26,7 +26,7 @@ struct TWatched {
     QStringList effects;
     QStringList clockAtStart;  // clock text when each "Старт" was shown
     std::uint64_t hash = 0;
-    app::TMatchReport report;
+    app::MatchReport report;
 };
 
 std::uint64_t HashState(const Match& match) {
@@ -38,7 +38,7 @@ std::uint64_t HashState(const Match& match) {
         }
     };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = match.Entities[i];
+        const Entity& e = match.Entities[i];
         mix(std::uint64_t(std::int64_t(e.X)));
         mix(std::uint64_t(std::int64_t(e.Y)));
         mix(std::uint64_t(std::int64_t(e.SavedX)));
@@ -74,7 +74,7 @@ private:
 TWatched WatchMatch(std::uint64_t seed) {
     TWatched w;
     SetEffectHook([&](const std::string& name) { w.effects << QString::fromStdString(name); });
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.onWindowsCreated = [] {};  // shown in the windows, on the drained timeline
@@ -144,7 +144,7 @@ TEST(WholeMatch, SameSeedSameMatch) {
 TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
     for (std::uint64_t seed : {41u, 120u}) {
         SCOPED_TRACE(seed);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.seed = seed;
         options.headless = true;
         // Notes the foul as its tick raises it; checks the places as its banner closes (the
@@ -153,7 +153,7 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
             Match* match = nullptr;
             int event = 0, penalties = 0, bannersChecked = 0;
             QString word;
-            std::array<TEntity, EntityCount + 1> standing{};
+            std::array<Entity, EntityCount + 1> standing{};
             void TickMoved(Match& m) override {
                 match = &m;
                 const bool foul = m.MatchEvent >= meFreeKickTo2 && m.MatchEvent <= mePenaltyTo1;
@@ -179,7 +179,7 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         } watcher;
         options.watcher = &watcher;
         options.onWindowsCreated = [] {};
-        app::TMatchReport report;
+        app::MatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
         EXPECT_TRUE(report.result.walkedOff);
         EXPECT_EQ(watcher.bannersChecked, 1);

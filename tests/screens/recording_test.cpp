@@ -60,7 +60,7 @@ struct TRecording {
 
 // Every image of the file over the previous picture; keeps the pictures the tests look at.
 bool Decode(const QString& path, TRecording* out) {
-    return ReadGifPictures(path, [out](const QImage& canvas, const TGifImage& image) {
+    return ReadGifPictures(path, [out](const QImage& canvas, const GifImage& image) {
         out->width = canvas.width();
         out->height = canvas.height();
         const bool banner = BannerShown(canvas);

@@ -29,49 +29,49 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
     const struct {
         const char* name;
         std::uint64_t seed;
-        std::function<void(app::TSessionOptions&)> set;
+        std::function<void(app::SessionOptions&)> set;
         MatchEnd endedBy;
         int minute;
     } flows[] = {
-        {"league", 7, [](app::TSessionOptions&) {}, MatchEnd::Finished, 90},
-        {"cup decided at 90", 7, [](app::TSessionOptions& o) { o.host = Cup(); }, MatchEnd::Finished, 90},
+        {"league", 7, [](app::SessionOptions&) {}, MatchEnd::Finished, 90},
+        {"cup decided at 90", 7, [](app::SessionOptions& o) { o.host = Cup(); }, MatchEnd::Finished, 90},
         {"cup closed in extra time before 120", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 100;
          },
          MatchEnd::DecidedOnClosing, 100},
         {"cup closed at 120 by the rule", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
          },
          MatchEnd::DecidedOnClosing, 120},
         {"cup closed in extra time after 120", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 200;
          },
          MatchEnd::DecidedOnClosing, 200},
         {"closed early", 7,
-         [](app::TSessionOptions& o) {
-             o.provider = app::TProviderKind::Random;
+         [](app::SessionOptions& o) {
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 30;
          },
          MatchEnd::ClosedEarly, 30},
         {"not watched", 7,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = HostValues{};
              o.host->watched = false;
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
          },
          MatchEnd::ClosedEarly, 0},
         {"substitutions and tactics", 41,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 150;
              o.substitutions = {{30'000, 3}, {61'250, 8}};
              o.onWindowsCreated = [] {
@@ -84,13 +84,13 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
     QTemporaryDir dir;
     for (const auto& flow : flows) {
         SCOPED_TRACE(flow.name);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.headless = true;
         options.seed = flow.seed;
         flow.set(options);
         options.tracePath = dir.filePath(QStringLiteral("played.csv"));
         options.saveMatchPath = dir.filePath(QStringLiteral("m.kmatch"));
-        app::TPlayedMatch played;
+        app::PlayedMatch played;
         played.seed = flow.seed;
         QString error;
         ASSERT_TRUE(app::RunMatchSession(options, &played.report, &error)) << error.toStdString();
@@ -102,7 +102,7 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
             EXPECT_EQ(file.count("\ntactic "), 2) << file.toStdString();
         }
 
-        const TRun again =
+        const LineRun again =
             RunLine({"--headless", options.saveMatchPath, "--json", "--trace", dir.filePath("again.csv")});
         ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
         EXPECT_EQ(again.out.toStdString(), app::FormatJson({played}).toStdString());
@@ -119,7 +119,7 @@ TEST(ReplayedFlows, AStoppedRunReplaysToWhereItStopped) {
     SetEffectHook([&](const std::string& name) {
         if (name == "Goal" && ++goals == 3) app::RequestStop(SIGTERM);
     });
-    const TRun stopped =
+    const LineRun stopped =
         RunLine({"--headless", "--seed", "3189", "--cup", "--team2-id", "5", "--user-club", "5", "--provider",
                  "random", "--close-at", "999", "--json", "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
     SetEffectHook({});
@@ -128,7 +128,7 @@ TEST(ReplayedFlows, AStoppedRunReplaysToWhereItStopped) {
     EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("m.kmatch"))).contains("\nstop "));
     EXPECT_FALSE(stopped.out.contains(QStringLiteral("\"minute\":120,"))) << stopped.out.toStdString();
 
-    const TRun again = RunLine({"--headless", dir.filePath(QStringLiteral("m.kmatch")), "--json"});
+    const LineRun again = RunLine({"--headless", dir.filePath(QStringLiteral("m.kmatch")), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out.toStdString(), stopped.out.toStdString());
 }

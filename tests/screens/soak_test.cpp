@@ -95,7 +95,7 @@ private:
         // phase of the previous tick counts too.
         if (!IsWalkPhase(match.PlayPhase) && !IsWalkPhase(lastPhase_)) {
             for (int i = 1; i <= 22; ++i) {
-                const TEntity& p = match.Entities[i];
+                const Entity& p = match.Entities[i];
                 const bool moved = p.X != before_[i].first || p.Y != before_[i].second;
                 if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow))
                     out << "player " << i << " stepped to row " << p.Y << "; ";
@@ -104,7 +104,7 @@ private:
         // Nobody leaves the neighbourhood of the picture: one sprite beyond its edges, and
         // the tunnel below it.
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = match.Entities[i];
+            const Entity& e = match.Entities[i];
             if (e.X < -13 || e.X > match.FieldWidth + 13 || e.Y < -13 || e.Y > TunnelY)
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
@@ -131,14 +131,14 @@ private:
 void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     TTickChecker checker;
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.onWindowsCreated = [] {};  // through the windows, on the drained timeline
     options.watcher = &checker;
     options.finalMatch = &match;
     options.saveMatchPath = dir.filePath(QStringLiteral("m.kmatch"));
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     *ticks = checker.Ticks();
@@ -146,10 +146,10 @@ void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     // Played again from its file, with no window: the same match.
     MatchFile file;
     ASSERT_TRUE(app::LoadMatchFile(options.saveMatchPath, &file, &error)) << error.toStdString();
-    app::TSessionOptions again;
+    app::SessionOptions again;
     again.headless = true;
     app::ApplyMatchFile(file, &again);
-    app::TPlayedMatch original{options.seed, report}, replayed{again.seed, {}};
+    app::PlayedMatch original{options.seed, report}, replayed{again.seed, {}};
     ASSERT_TRUE(app::RunMatchSession(again, &replayed.report, &error)) << error.toStdString();
     EXPECT_EQ(app::FormatMatchJsonLine(replayed), app::FormatMatchJsonLine(original)) << "played again from its file";
 

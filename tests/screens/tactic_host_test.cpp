@@ -21,13 +21,13 @@ namespace {
 
 TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch) {
     const QStringList tactics = {"--tactic1", "storm", "--tactic2", "fortress"};
-    const TRun text = RunLine(QStringList{"--headless", "--seed", "7"} + tactics);
+    const LineRun text = RunLine(QStringList{"--headless", "--seed", "7"} + tactics);
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     const QStringList row = text.out.split(QLatin1Char('\n')).filter(QStringLiteral("Тактика"));
     ASSERT_EQ(row.size(), 1) << text.out.toStdString();
     EXPECT_EQ(row[0].simplified(), QStringLiteral("Тактика Штурм Крепость"));
 
-    const TRun json = RunLine(QStringList{"--headless", "--seed", "7", "--json"} + tactics);
+    const LineRun json = RunLine(QStringList{"--headless", "--seed", "7", "--json"} + tactics);
     ASSERT_EQ(json.code, 0) << json.err.toStdString();
     const QJsonObject played = FirstMatch(json.out);
     EXPECT_EQ(played[QStringLiteral("tactics")].toArray(), (QJsonArray{"storm", "fortress"}));
@@ -38,7 +38,7 @@ TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch
 
     // Every thread of a batch plays the run's options: each plays the tactics, and seed 7 of the
     // batch is the match played alone.
-    const TRun batch =
+    const LineRun batch =
         RunLine(QStringList{"--headless", "--seed", "7", "--matches", "2", "--jobs", "2", "--jsonl"} + tactics);
     ASSERT_EQ(batch.code, 0) << batch.err.toStdString();
     const QStringList lines = batch.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -74,14 +74,14 @@ TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
             HostValues host;
             host.tactic1 = Tactic(c.tactic1);
             host.tactic2 = Tactic(c.tactic2);
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.headless = true;
             options.seed = 7;
             options.host = host;
             options.tracePath = dir.filePath(QStringLiteral("t.csv"));
             bool windowsCreated = false;
             if (windowProgram) options.onWindowsCreated = [&] { windowsCreated = true; };
-            app::TMatchReport report;
+            app::MatchReport report;
             QString error;
             EXPECT_FALSE(app::RunMatchSession(options, &report, &error));
             for (const char* text : c.says) EXPECT_TRUE(error.contains(QString::fromUtf8(text))) << error.toStdString();

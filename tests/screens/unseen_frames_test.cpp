@@ -23,7 +23,7 @@ public:
 };
 
 QByteArray PlayTraced(std::uint64_t seed, TDrawing drawing, const QString& path, bool* screenFrames) {
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.drawUnseenFrames = drawing == TDrawing::Session;
@@ -31,7 +31,7 @@ QByteArray PlayTraced(std::uint64_t seed, TDrawing drawing, const QString& path,
     if (drawing == TDrawing::Windows) options.onWindowsCreated = [] {};
     TFrameWatcher watcher;
     options.watcher = &watcher;
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     EXPECT_TRUE(report.result.walkedOff);

@@ -51,7 +51,7 @@ void Click(QWidget* w, const QPoint& at) {
 
 struct TWatched {
     QByteArray trace;
-    app::TMatchReport report;
+    app::MatchReport report;
     std::vector<int> bannerTicks;   // 10 ms probe ticks each banner was seen for
     bool clockRanInWalkOn = false;  // the clock showed anything but 00:00 before kick-off
     int walkOnTicksAfterVisit = 0;
@@ -64,7 +64,7 @@ int statisticsVisits = 0;
 TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullptr) {
     QTemporaryDir dir;
     TWatched w;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 5;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
@@ -158,7 +158,7 @@ TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
 TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     const TWatched drained = Watch(nullptr);
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 5;
     options.speed = 16;
     options.zoom = 1;  // not the remembered one: this test writes no settings
@@ -177,7 +177,7 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
             },
             500, true);
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     closer.reset();

@@ -46,7 +46,7 @@ public:
         ++ticks;
         for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)}) Mix(v);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[i];
+            const Entity& e = m.Entities[i];
             for (long v : {long(e.X), long(e.Y), long(e.VX * 1e6), long(e.VY * 1e6), long(e.HasBall)}) Mix(v);
         }
         if (ticks == substituteAtTick) RaiseSubstitution(m, 4);

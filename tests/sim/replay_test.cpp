@@ -31,7 +31,7 @@ public:
                            std::to_string(m.PlayPhase) + "," + std::to_string(m.BallHolder) + "," +
                            std::to_string(m.MatchMinute);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[static_cast<std::size_t>(i)];
+            const Entity& e = m.Entities[static_cast<std::size_t>(i)];
             line += "|" + std::to_string(e.X) + "," + std::to_string(e.Y) + "," + std::to_string(e.VX) + "," +
                     std::to_string(e.VY) + "," + std::to_string(e.HasBall);
         }

@@ -28,7 +28,7 @@ public:
                        long(m.Shots2), long(m.ShownGoals1), long(m.ShownGoals2)})
             Mix(v);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[i];
+            const Entity& e = m.Entities[i];
             for (long v : {long(e.X), long(e.Y), long(e.VX * 1e6), long(e.VY * 1e6), long(e.HasBall)}) Mix(v);
         }
     }
