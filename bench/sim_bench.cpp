@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <kestrava/match.h>
 
 #include "engine/flow.h"
 #include "engine/match.h"
+#include "engine/players.h"
 #include "engine/random.h"
 #include "engine/restarts.h"
 #include "engine/tick.h"
@@ -139,6 +141,70 @@ void BM_WholeMatchEngine(benchmark::State& state) {
     state.counters["ticks"] = double(ticks);
 }
 BENCHMARK(BM_WholeMatchEngine)->Unit(benchmark::kMillisecond);
+
+// Whole matches without squads (0), with two full squads (eleven and a bench of twelve, named,
+// every rating 50: the same matches) (1), and with two full squads whose ratings differ from
+// player to player, 30..70 (2): seeds 1..100 in turn, so each figure is the mean of the same
+// hundred matches (the rated ones are other matches, of other lengths). A match with squads
+// must cost at most 1.1 times one without.
+kestrava::TeamSquad FullSquad(const char* team, bool mixed) {
+    kestrava::TeamSquad s;
+    s.name = team;
+    for (int k = 0; k < kestrava::MaxSquadPlayers; ++k) {
+        kestrava::SquadPlayer p;
+        p.id = 100 + k;
+        p.name = std::string(team) + " " + std::to_string(k + 1);
+        p.number = k + 1;
+        for (int r = 0; mixed && r < kestrava::RatingCount; ++r)
+            p.ratings.value[std::size_t(r)] = std::uint8_t(30 + (k * 13 + r * 7) % 41);
+        (k < kestrava::PitchPlayers ? s.pitch : s.bench).push_back(p);
+    }
+    return s;
+}
+
+void BM_WholeMatchSquads(benchmark::State& state) {
+    struct TCloser : FlowObserver {
+        void Idle(Match& m) override { ClickClose(m, *this, {}); }
+    };
+    const int kind = int(state.range(0));
+    const kestrava::TeamSquad home = FullSquad("Дом", kind == 2), away = FullSquad("Гости", kind == 2);
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        seed = seed % 100 + 1;
+        Match m;
+        SetRandomSeed(m.Rng, seed);
+        CreateFlow(m);
+        ResetMatch(m);
+        m.CompetitionMode = cmLeague;
+        m.WatchMatch = true;
+        if (kind != 0) {
+            SetSquad(m, 1, home);
+            SetSquad(m, 2, away);
+        }
+        TCloser o;
+        ShowMatch(m, o);
+        RunUntilIdle(m, o);
+        benchmark::DoNotOptimize(m.FinalGoals1);
+    }
+}
+BENCHMARK(BM_WholeMatchSquads)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A copy of a match in play (as the time machine takes one every two seconds and a look
+// ahead takes thousands), without squads and with two full squads.
+void BM_CopyMatch(benchmark::State& state) {
+    Match m;
+    StartOpenPlay(m, 200);
+    if (state.range(0)) {
+        SetSquad(m, 1, FullSquad("Дом", true));
+        SetSquad(m, 2, FullSquad("Гости", true));
+    }
+    for (auto _ : state) {
+        Match copy = m;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["bytes"] = double(sizeof(Match));
+}
+BENCHMARK(BM_CopyMatch)->Arg(0)->Arg(1);
 
 // The same match as a host plays it with the engine library: made from its host values and
 // seed and run to its end (walk-off, then closed), the result handed back.

@@ -23,6 +23,14 @@ foreach(program c_host bench_match)
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
 endforeach()
 
+# A host that gives both squads, changes the other team's tactic at minute 60 and prints every
+# player's figures (examples/squads_host).
+add_executable(squads_host ${CMAKE_SOURCE_DIR}/examples/squads_host/main.c)
+target_link_libraries(squads_host PRIVATE ${_engine})
+set_target_properties(squads_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
+add_test(NAME squads_host_plays_two_squads COMMAND squads_host 7)
+set_tests_properties(squads_host_plays_two_squads PROPERTIES PASS_REGULAR_EXPRESSION "team 2 plays storm \\(taken\\)")
+
 # Always listed in the normal build: without Mono the test fails and says so, so a run cannot
 # pass without it. Not in the sanitizer build, where mono cannot load a library built with
 # them: there the C host runs on its own, under the sanitizers.
@@ -41,3 +49,4 @@ else()
   add_test(NAME csharp_host_same_as_c_host
     COMMAND sh -c "echo 'mcs or mono is missing: scripts/setup_windows installs mono-mcs and mono-runtime' >&2; exit 1")
 endif()
+

@@ -1,8 +1,10 @@
 # Installing Kestrava like a desktop program (`cmake --install build --prefix P`) and its
 # Debian packages (`cpack -G DEB` in the build folder). Everything the program's installation
 # holds belongs to the install component "game", which becomes the package `kestrava`; the
-# engine library for host games (cmake/engine_library.cmake) is the component "library",
-# which becomes the package `kestrava-engine-dev`.
+# command line program without windows is the component "cli", the package `kestrava-cli`
+# (in /usr/bin, with no GUI library among its dependencies); the engine library for host
+# games (cmake/engine_library.cmake) is the component "library", which becomes the package
+# `kestrava-engine-dev`.
 #
 # Made by the build into <build>/packaging: the icons (drawn by tools/make_assets.cpp from the
 # sprite templates), the manual page (help2man from the program's own --help and --version,
@@ -93,6 +95,18 @@ add_custom_command(
   COMMENT "Writing the manual page from --help"
   VERBATIM)
 
+# The command line program's page, in section 1 (a command, not a game), made the same way.
+add_custom_command(
+  OUTPUT ${_pkg_out}/kestrava-cli.1 ${_pkg_out}/kestrava-cli.1.gz
+  COMMAND ${_quiet_env} SOURCE_DATE_EPOCH=${KESTRAVA_RELEASE_EPOCH}
+          ${KESTRAVA_HELP2MAN} --locale C.UTF-8 --no-info --section 1 --manual "User Commands"
+          --name "play simulated football matches on the command line" --include ${_pkg_in}/kestrava-cli.h2m
+          --output ${_pkg_out}/kestrava-cli.1 $<TARGET_FILE:kestrava-cli>
+  COMMAND ${KESTRAVA_GZIP} -9 -n -k -f ${_pkg_out}/kestrava-cli.1
+  DEPENDS kestrava-cli ${_pkg_in}/kestrava-cli.h2m
+  COMMENT "Writing the command line program's manual page from --help"
+  VERBATIM)
+
 # ---- Metadata, copyright, changelog, README ----------------------------------------------------
 set(KESTRAVA_METAINFO ${_pkg_out}/${KESTRAVA_APP_ID}.metainfo.xml)
 configure_file(${_pkg_in}/kestrava.metainfo.xml.in ${KESTRAVA_METAINFO} @ONLY)
@@ -134,8 +148,8 @@ foreach(_doc changelog README.md)
 endforeach()
 
 add_custom_target(kestrava_install_files ALL
-  DEPENDS ${_icon_files} ${_pkg_out}/screenshot.png ${_pkg_out}/kestrava.6.gz ${_pkg_out}/changelog.gz
-          ${_pkg_out}/README.md.gz)
+  DEPENDS ${_icon_files} ${_pkg_out}/screenshot.png ${_pkg_out}/kestrava.6.gz ${_pkg_out}/kestrava-cli.1.gz
+          ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz)
 
 # ---- Install rules -----------------------------------------------------------------------------
 # A game's program goes into games/, as Debian's policy (11.11) asks of a package in the games
@@ -152,6 +166,11 @@ endforeach()
 install(FILES ${_pkg_out}/kestrava.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava COMPONENT game)
+# The command line program: a command every user (root too) has on the PATH.
+install(TARGETS kestrava-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+install(FILES ${_pkg_out}/kestrava-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli)
+install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrava-cli COMPONENT cli)
 # The library's package carries its own copy, as Debian asks of every package; the README
 # tells how to use the library ("Using the engine from your program").
 install(FILES ${_pkg_out}/copyright ${_pkg_out}/changelog.gz ${_pkg_out}/README.md.gz
@@ -167,7 +186,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # One package per component.
-set(CPACK_COMPONENTS_ALL game library)
+set(CPACK_COMPONENTS_ALL game cli library)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KESTRAVA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
@@ -190,6 +209,19 @@ banners, a clock of 90 minutes, statistics and substitutions.
 A seed makes a match repeatable. Without a display the same program plays
 matches headless, prints their results as text or JSON for other programs,
 and records a match as an animated GIF.")
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME kestrava-cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CLI_DESCRIPTION
+  "simulated football matches on the command line, without a display
+The match of Kestrava as a command: the whole match (walk-on, 90 minutes,
+set pieces and their banners, walk-off) played as fast as it goes, with no
+window, no display and no graphical library, and its result printed as text
+or JSON. It plays one match, many on every core, or a season from a fixture
+list; records a match as a tick log, an animated GIF, its highlights or a
+WAV soundtrack; and saves and replays match files.
+.
+Its outputs are byte for byte those of kestrava --headless: this is the
+desktop program's command line for servers, scripts and host programs.")
 # The library is static and has headers, so its package is a development package.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME kestrava-engine-dev)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
@@ -239,6 +271,8 @@ include(CPack)
 cpack_add_component(runtime DISPLAY_NAME "Kestrava engine shared library"
                     DESCRIPTION "The match engine for host games in any language: the shared library")
 cpack_add_component(game DISPLAY_NAME "Kestrava" DESCRIPTION "The program, its menu entry, icons and manual page")
+cpack_add_component(cli DISPLAY_NAME "Kestrava command line"
+                    DESCRIPTION "The command line program without windows and its manual page")
 cpack_add_component(library DISPLAY_NAME "Kestrava engine library"
                     DESCRIPTION "The match engine for host games: static library, headers, CMake and pkg-config files"
                     DEPENDS runtime)

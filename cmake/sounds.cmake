@@ -30,4 +30,4 @@ add_custom_command(
   COMMENT "Making the sound set"
   VERBATIM)
 
-target_sources(kestrava_screens PRIVATE ${_sound_dir}/sound_set_data.cpp)
+target_sources(kestrava_cli PRIVATE ${_sound_dir}/sound_set_data.cpp)

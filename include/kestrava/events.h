@@ -4,6 +4,7 @@
 
 #include "kestrava/cxx_standard.h"  // C++17 or later
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,20 @@ enum class EventKind {
 
 // "kickoff", "goal", "free_kick", ...; "" for a number that is no kind.
 KESTRAVA_API const char* EventKindKey(EventKind kind);
+
+// A line of the running commentary (MatchEngine::Commentary): what an event or the clock
+// tells, in Russian, with its minute. It says only what the events say (a shot is a shot: the
+// events do not tell whether it was saved), and its wording is fixed, so the same match gives
+// the same lines everywhere.
+struct CommentaryLine {
+    int minute = 0;
+    // The event it tells (its index in Events()); for a milestone of the clock the index of
+    // the first event after it (Events().size() while none has come yet).
+    std::size_t event = 0;
+    EventKind kind = EventKind::Kickoff;  // that event's kind; for a milestone: nothing meant
+    bool milestone = false;               // the clock passed minute 45, or 105 in extra time
+    std::string text;                     // UTF-8, without the minute
+};
 
 struct Event {
     EventKind kind = EventKind::Kickoff;

@@ -14,8 +14,10 @@ struct Input {
     enum class Kind {
         // The user confirmed a substitution: the player in row `pitchRow` (1..11) of the user's
         // team walks off and the one in bench row `benchRow` (1..4) comes on. Raised for the
-        // next tick in open play; behind a set piece or the walk-on it waits until play is
-        // open again; from the finish on it is dropped.
+        // next tick in open play; behind a set piece, the walk-on or another substitution it
+        // waits its turn (one in progress at a time, each made when the one before has walked
+        // back, however many come); from the finish on it is dropped, and so is one still
+        // waiting then (Events() lists each substitution made).
         Substitution,
         // The user's team plays `tactic` (one of the four) from the next tick on.
         ChangeTactic,
@@ -46,7 +48,7 @@ struct Input {
 // What MatchEngine::Apply did with an input: taken, or why not. (An input with a value out of
 // range is not answered here: Apply throws std::invalid_argument for it.)
 enum class InputOutcome {
-    Taken = 0,          // taken (a substitution may wait for open play)
+    Taken = 0,          // taken (a substitution may wait its turn)
     MatchClosed = 1,    // the result has been handed back: nothing changes it any more
     MatchFinished = 2,  // a substitution from the final whistle on: dropped
     NotWatched = 3,     // a substitution or tactic in a match nobody watches: nobody moves

@@ -27,15 +27,19 @@
 // and, if not, why. A moved-from MatchEngine throws std::logic_error from every call but
 // assignment and destruction. Time never goes beyond MaxTimeMs.
 //
-// Hooks and providers are called inside AdvanceTo, Step, AdvanceToMinute, RunToEnd, CloseAt,
-// Apply and At, on the thread that called them. From inside them the match may be read (Now,
+// Hooks and providers are called inside AdvanceTo, Step, AdvanceToMinute, RunToEnd, CloseAt
+// and Apply, on the thread that called them. From inside them the match may be read (Now,
 // Minute, Goals, Banner, Phase, Events, ...) but nothing else: any other call on the same
-// match throws std::logic_error, so a hook never starts a nested tick. When an effect or tick
-// hook throws, the match finishes the tick (or timer) in which it threw and stops there (Now()
-// tells where); the exception then reaches the caller. When the result provider throws, the
-// close is undone: the match is exactly as it was before the close, still open, the
-// provider's exception reaches the caller, and the host can close again (the requests of the
-// failed close are not counted).
+// match throws std::logic_error, so a hook never starts a nested tick; so does one on a match
+// being looked back at (At) while the look back runs. When an effect or tick hook throws, the
+// match finishes the tick (or timer) in which it threw and stops there (Now() tells where);
+// the hook's exception then reaches the caller as it was thrown. When the result provider
+// throws, the close is undone: the match is exactly as it was before the close, still open,
+// the provider's exception reaches the caller, and the host can close again (the requests of
+// the failed close are not counted); a match file's close is undone with what ran with it (the
+// tick it came in, if any) and is tried again by the next call that runs the match. The
+// answers a close took stay with the match and its copies: a look back past it shows them,
+// and the provider is not asked again.
 //
 // A MatchEngine is independent of every other: matches may be played on as many threads as
 // the host likes, one thread per match at a time. A copy is a snapshot that plays on alone.
@@ -56,12 +60,14 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrava/chances.h"
 #include "kestrava/events.h"
 #include "kestrava/export.h"
 #include "kestrava/frame.h"
 #include "kestrava/host_values.h"
 #include "kestrava/inputs.h"
 #include "kestrava/result.h"
+#include "kestrava/squads.h"
 #include "kestrava/version.h"
 
 namespace kestrava {
@@ -90,6 +96,10 @@ public:
     MatchEngine(const HostValues& values, std::uint64_t seed);
     // The same with a seed from the wall clock: a different match every time.
     explicit MatchEngine(const HostValues& values = {});
+    // The same with the host's squads, which go in before the match is shown and stay for the
+    // whole match. A squad SquadFault refuses: invalid_argument with its message, naming the
+    // place.
+    MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads);
     MatchEngine(const MatchEngine& other);
     MatchEngine& operator=(const MatchEngine& other);
     // Leaves `other` moved-from: every call on it but assignment and destruction throws.
@@ -113,7 +123,8 @@ public:
     std::int64_t Now() const;  // virtual milliseconds since the match was shown
     // Runs everything due up to `ms` (ticks, the clock, banners) and moves the time there.
     // Once the players have walked off, or once the match is closed, nothing more happens but
-    // the time moving on. `ms` before Now() or beyond MaxTimeMs: invalid_argument.
+    // the time moving on; in a match not watched, once its second tick has shown the ball
+    // alone. `ms` before Now() or beyond MaxTimeMs: invalid_argument.
     void AdvanceTo(std::int64_t ms);
     void Step();  // AdvanceTo(Now() + TickMs)
     // Plays on until the clock shows `minute` (1..MaxMinute), or until that can no longer come:
@@ -121,7 +132,8 @@ public:
     void AdvanceToMinute(int minute);
     // Plays on as fast as it goes and closes the match the way the program does when nobody
     // watches it live: after the walk-off; at once when the match is not watched; a cup match
-    // still level in extra time at minute 120. Returns the result handed back.
+    // still level in extra time at minute 120; a match played from a file that closes it, where
+    // the file says. Returns the result handed back.
     MatchResult RunToEnd();
     // The same, but closed as the user would close it when the clock reaches `minute`
     // (1..MaxMinute), as the program's --close-at does: earlier at the walk-off, at once when
@@ -132,6 +144,14 @@ public:
     // Takes effect at Now(); says whether it was taken, and if not, why. A row or tactic out of
     // range: invalid_argument, nothing happens.
     InputOutcome Apply(const Input& input);
+    // A host's own calls for either team (its AI manager's), answered as Apply answers: team 1
+    // or 2 takes off its player of pitch row 1..11 for the one of bench row 1..4, in the same
+    // turn as every substitution (one in progress at a time, the rest waiting theirs, in the
+    // order they came); team 1 or 2 plays `tactic` from the next tick on. Both go into the
+    // match file (a substitution of the user's team exactly as Apply's). Another team, a row or
+    // a tactic out of range: invalid_argument.
+    InputOutcome Substitute(int team, int pitchRow, int benchRow);
+    InputOutcome PlayTactic(int team, Tactic tactic);
 
     // ---- What the viewer sees -----------------------------------------------------------------
     Phase CurrentPhase() const;
@@ -140,7 +160,24 @@ public:
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
+    // The running commentary so far, from line `firstLine` on: a face that has shown lines
+    // 0..k-1 asks for Commentary(k) and appends what comes (the lines of a match so far are
+    // always the first lines of the lines it has later).
+    std::vector<CommentaryLine> Commentary(std::size_t firstLine = 0) const;
     MatchStatistics Statistics() const;
+    // Every player of team 1 or 2's squad (pitch list, then bench) with his figures so far.
+    // A team's shots, free kicks, penalties and corners add up to its statistics; its goals
+    // are its players' goals, the other team's own goals and goals nobody had touched the
+    // ball for. Another team: invalid_argument.
+    std::vector<PlayerStatistics> Players(int team) const;
+    // Team 1 or 2's sheet as it stands: the eleven in pitch rows 1..11, then bench rows 1..
+    // (Where::Bench for a player who has not played, Where::CameOff for one who came off and
+    // sits there; a bench row's player may come on again). Every member once. At(ms).Lineup
+    // gives it at any moment passed. Another team: invalid_argument.
+    std::vector<LineupPlace> Lineup(int team) const;
+    // Every entity's position and velocity, the holder, the phase and the pending event, as the
+    // tick log's line of the tick just run shows them (from the tick hook too).
+    MatchState CurrentState() const;
     // Draws the 22 players and the ball, as they stand, over what the buffer holds (the
     // host's pitch, PitchWidth x PitchHeight); a larger buffer takes them at its top left.
     // Null pixels, a width or height of 0 or less, or a stride below the width:
@@ -156,14 +193,32 @@ public:
     // The match file of the match so far: seed, host values and every input at its moment. It
     // names the provider "random" when the match answers with the built-in random one (from a
     // file that named it), else "zero": a host's own provider is the host's to set again on
-    // the match played back. A match seeded from the clock has none: logic_error.
+    // the match played back. A match seeded from the clock has none: logic_error; so has a
+    // match with a host's squad, which a match file does not carry yet.
     std::string ToMatchFile() const;
     // Goals, penalties given and shots at goal so far, in order.
     std::vector<KeyMoment> Moments() const;
     // The match as it stood at time `ms` (0..Now()): everything due by then has run and every
     // input that came by then is in, as a new match that plays on alone (a copy's hooks and
-    // provider); the inputs that came later are not part of it. This match is not touched.
+    // provider); the inputs that came later are not part of it. A close it passes hands back
+    // what it handed back then (the provider is not asked). This match is not touched.
     MatchEngine At(std::int64_t ms) const;
+
+    // ---- Chances from the match's futures (kestrava/chances.h) ----------------------------------
+    // The most futures a call plays, and the most threads it plays them on.
+    static constexpr int MaxFutures = 1000000;
+    static constexpr int MaxFutureThreads = 256;
+    // Plays `futures` (1..MaxFutures) copies of the match as it stands to their end, each with
+    // a random stream of its own, on `threads` threads (1..MaxFutureThreads; 0: one per core),
+    // and says what they came to. The same match, moment and count give the same figures on
+    // any number of threads. This match is not touched and no hook or provider is called; a
+    // match seeded from the clock has a seed for its futures of its own, kept with its copies.
+    // Out of range: invalid_argument; from inside the match's own hook: logic_error.
+    FutureChances Chances(int futures, int threads = 0) const;
+    // The figures for the match with `move` made now (a substitution or a tactic change, as
+    // Apply takes it) beside the figures without it, both from the same futures' numbers.
+    // A Close, or a row or tactic out of range: invalid_argument; as Chances otherwise.
+    WhatIfChances WhatIf(const Input& move, int futures, int threads = 0) const;
 
 private:
     struct State;

@@ -46,23 +46,33 @@ public:
     enum class TWrite { Ok, ReaderGone, Failed };
 
     TOutput(const TCommandLine& line, QTextStream& out) : line_(line), out_(out) {
-        // Wide enough for the title "seed" and the last seed of the run.
-        seedWidth_ =
-            std::max(4, line.seed ? int(QString::number(*line.seed + std::uint64_t(line.matches - 1)).size()) : 0) + 2;
+        // Wide enough for the title "seed" and the largest seed of the run.
+        std::uint64_t largest = line.seed ? *line.seed + std::uint64_t(line.matches - 1) : 0;
+        for (const TFixture& f : line.fixtures) largest = std::max(largest, f.seed);
+        seedWidth_ = std::max(4, line.seed || !line.fixtures.empty() ? int(QString::number(largest).size()) : 0) + 2;
         withResult_ = ResultMayDifferFromGoals(line);
+        // A fixture list's matches are a line each, with their clubs, however many there are.
+        many_ = line.matches > 1 || !line.fixtures.empty();
+        if (!line.fixtures.empty()) {
+            int widest = 5;  // "clubs"
+            for (const TFixture& f : line.fixtures)
+                widest =
+                    std::max(widest, int(QStringLiteral("%1 - %2").arg(f.host.team1Id).arg(f.host.team2Id).size()));
+            clubsWidth_ = widest + 2;
+        }
     }
 
     TWrite Add(const TPlayedMatch& match) {
         const long long index = summary_.Count();
         if (line_.jsonLines) {
-            out_ << QString::fromUtf8(FormatMatchJsonLine(match)) << '\n';
+            out_ << QString::fromUtf8(FormatMatchJsonLine(match, line_.events)) << '\n';
         } else if (line_.json) {
             if (index == 0) out_ << QString::fromUtf8(FormatJsonOpening());
-            out_ << QString::fromUtf8(FormatJsonMatch(index, match));
-        } else if (line_.matches > 1) {
+            out_ << QString::fromUtf8(FormatJsonMatch(index, match, line_.events));
+        } else if (many_) {
             // The header takes the titles from the first match's statistics screen.
-            if (index == 0) out_ << FormatMatchLineHeader(match, seedWidth_, withResult_);
-            out_ << FormatMatchLine(int(index + 1), match, seedWidth_, withResult_);
+            if (index == 0) out_ << FormatMatchLineHeader(match, seedWidth_, withResult_, clubsWidth_);
+            out_ << FormatMatchLine(int(index + 1), match, seedWidth_, withResult_, clubsWidth_);
         } else {
             single_ = match;  // one match: its statistics follow at the end
         }
@@ -76,8 +86,8 @@ public:
                                                             : FormatJsonClosing(summary_));
         else if (line_.jsonLines)
             ;  // nothing but the matches
-        else if (line_.matches == 1)
-            out_ << FormatMatchText(single_);
+        else if (!many_)
+            out_ << FormatMatchText(single_, line_.events);
         else
             out_ << '\n' << FormatSummaryText(summary_);
         return Flush();
@@ -103,6 +113,8 @@ private:
     QTextStream& out_;
     int seedWidth_ = 0;
     bool withResult_ = false;
+    bool many_ = false;
+    int clubsWidth_ = 0;  // 0: no clubs column
     TSummaryBuilder summary_;
     TPlayedMatch single_;
 };
@@ -128,9 +140,20 @@ struct TResult {
 
 TResult Play(const TCommandLine& line, TSessionOptions options, long long index) {
     TResult r;
-    r.match.seed = SeedOf(line, index);
+    if (line.fixtures.empty()) {
+        r.match.seed = SeedOf(line, index);
+    } else {
+        // A fixture list's match: its own seed and host values.
+        const TFixture& fixture = line.fixtures[std::size_t(index)];
+        r.match.seed = fixture.seed;
+        options.host = fixture.host;
+        options.provider = fixture.provider;
+        options.closeAt = fixture.closeAt;
+    }
     options.seed = r.match.seed;
     r.ok = RunMatchSession(options, &r.match.report, &r.error);
+    // Kept until printed only when printed: a lean line leaves them out.
+    if (!line.events) r.match.report.events.clear();
     return r;
 }
 

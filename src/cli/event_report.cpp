@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 #include "engine/tactics.h"
-#include "screens/match_figures.h"
+#include "view/texts.h"
 
 namespace kestrava::app {
 
@@ -35,8 +35,21 @@ QJsonValue OrNull(int value) { return value != 0 ? QJsonValue(value) : QJsonValu
 
 }  // namespace
 
-QJsonArray EventsJson(const std::vector<MatchEventRecord>& events) {
+QJsonArray EventsJson(const std::vector<MatchEventRecord>& events,
+                      const std::array<std::vector<TMatchReport::TPlayerLine>, 2>* players) {
     QJsonArray array;
+    // The member a team sheet number stands for (the sheet lists members 1.. in squad order).
+    const auto card = [&](int team, int sheetNumber) -> const TPlayerCard* {
+        if (!players || team < 1 || team > 2 || sheetNumber < 1) return nullptr;
+        const auto& list = (*players)[std::size_t(team - 1)];
+        return std::size_t(sheetNumber) <= list.size() ? &list[std::size_t(sheetNumber - 1)].card : nullptr;
+    };
+    const auto named = [](QJsonObject& o, const QString& prefix, const TPlayerCard* c) {
+        if (!c) return;
+        o.insert(prefix + QStringLiteral("id"), qint64(c->id));
+        o.insert(prefix + QStringLiteral("name"), QString::fromStdString(c->name));
+        o.insert(prefix + QStringLiteral("shirt"), c->number);
+    };
     for (const MatchEventRecord& e : events) {
         QJsonObject o{{QStringLiteral("kind"), QString::fromLatin1(EventKindKey(e.kind))},
                       {QStringLiteral("tick"), qint64(e.tick)},
@@ -49,9 +62,13 @@ QJsonArray EventsJson(const std::vector<MatchEventRecord>& events) {
             o.insert(QStringLiteral("penalty"), e.penalty);
             o.insert(QStringLiteral("own_goal"), OwnGoal(e));
         }
+        if (NamesPlayer(e.kind) && e.kind != MatchEventKind::Substitution && e.player != 0)
+            named(o, QStringLiteral("player_"), card(TeamOf(e.player), e.number));
         if (e.kind == MatchEventKind::Substitution) {
             o.insert(QStringLiteral("off"), e.off);
             o.insert(QStringLiteral("on"), e.on);
+            named(o, QStringLiteral("off_"), card(e.team, e.off));
+            named(o, QStringLiteral("on_"), card(e.team, e.on));
         }
         if (e.kind == MatchEventKind::Tactic)
             o.insert(QStringLiteral("tactic"),
@@ -80,7 +97,9 @@ QString EventReportText(const std::vector<MatchEventRecord>& events, const QStri
             text += QStringLiteral(", %1:%2").arg(e.goals1).arg(e.goals2);
             break;
         case MatchEventKind::Penalty: text = QStringLiteral("Пенальти: ") + team; break;
-        case MatchEventKind::Tactic: text = QStringLiteral("Тактика: %1, %2").arg(team, TacticName(e.tactic)); break;
+        case MatchEventKind::Tactic:
+            text = QStringLiteral("Тактика: %1, %2").arg(team, QString::fromStdString(view::TacticName(e.tactic)));
+            break;
         case MatchEventKind::Substitution:
             text = QStringLiteral("Замена: %1, уходит Игрок %2, выходит Игрок %3").arg(team).arg(e.off).arg(e.on);
             break;

@@ -7,11 +7,15 @@
 #include <QString>
 #include <vector>
 
+#include "cli/match_report.h"
 #include "engine/match_events.h"
 
 namespace kestrava::app {
 
-QJsonArray EventsJson(const std::vector<MatchEventRecord>& events);
+// With `players` (a match with the host's squads: each team's members in squad order), each
+// player named is named with the host's id, name and shirt number too.
+QJsonArray EventsJson(const std::vector<MatchEventRecord>& events,
+                      const std::array<std::vector<TMatchReport::TPlayerLine>, 2>* players = nullptr);
 
 // The report's lines, each ending in a newline, under a title; team names as the statistics
 // header shows them. Empty when nothing of the kind happened.

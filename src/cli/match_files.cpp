@@ -7,13 +7,14 @@
 
 namespace kestrava::app {
 
-static_assert(MatchFileFirstTick == TickMs, "a match nobody watches closes at its first tick");
-
 MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     MatchFile file;
     file.seed = m.Rng.SeedValue;
     SetHostValues(file, options.host.value_or(HostValues{}));
     file.provider = options.provider == TProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = options.userTeam;
+    file.squad1 = options.squads[0];
+    file.squad2 = options.squads[1];
     file.actions = m.Actions.done;
     return file;
 }
@@ -79,6 +80,8 @@ void ApplyMatchFile(const MatchFile& file, TSessionOptions* options) {
     options->seed = file.seed;
     options->host = HostValuesOf(file);
     options->provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    options->squads = {file.squad1, file.squad2};
+    options->userTeam = file.userTeam;
     options->script = file.actions;
     options->substitutions.clear();
     options->closeAt = 0;

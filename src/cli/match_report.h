@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/match_events.h"
+#include "view/commentary.h"
+#include "engine/players.h"
 
 namespace kestrava::app {
 
@@ -31,6 +34,17 @@ struct TFigure {
     QString title;
     QString team1;
     QString team2;
+};
+
+// What the match's futures said at one minute of it (--chances).
+struct TChancesPoint {
+    int minute = 0;              // the clock shown then
+    int goals1 = 0, goals2 = 0;  // the score shown then
+    int futures = 0;
+    double team1 = 0, draw = 0, team2 = 0;  // shares by the score at the end of play
+    bool cup = false;
+    double through1 = 0, through2 = 0, decidedOnClosing = 0;  // a cup tie
+    double expectedGoals1 = 0, expectedGoals2 = 0;            // goals still to come, mean over the futures
 };
 
 struct TMatchReport {
@@ -72,6 +86,19 @@ struct TMatchReport {
     bool complete = false;
     // What happened, in order (engine/match_events.h).
     std::vector<MatchEventRecord> events;
+    // The running commentary of those events (view/commentary.h).
+    std::vector<view::CommentaryLine> commentary;
+    // With --chances: what the match's futures said once a minute (empty without it).
+    std::vector<TChancesPoint> chances;
+    // Every member of each team's squad (pitch list, then bench) with his figures and whether
+    // he is on the pitch at the end; filled only for a match with the host's squads, whose
+    // JSON gains a "players" block and names the players of its events.
+    struct TPlayerLine {
+        TPlayerCard card;
+        TPlayerFigures figures;
+        bool onPitch = false;
+    };
+    std::array<std::vector<TPlayerLine>, 2> players;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.

@@ -4,7 +4,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -17,63 +16,97 @@
 #include "cli/match_files.h"
 #include "cli/session_options.h"
 #include "cli/version.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/tactics.h"
 #include "platform/output_file.h"
-#include "screens/match_keys.h"
-#include "widgets/window.h"
+#include "view/watch_keys.h"
 
 namespace kestrava::app {
 
 namespace {
 
-const QString kDescription = QStringLiteral(
-    "Kestrava: one simulated football match.\n"
-    "\n"
-    "Without options the match is shown in a window, as always. With --headless the\n"
-    "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
-    "and the final score and the statistics screen's figures are printed.\n"
-    "A seed makes a match repeatable: the same seed gives the same match headless and\n"
-    "in the window at any --speed, however often it is paused, sped up or slowed down,\n"
-    "looked back at and its statistics looked at (only the user's substitutions and\n"
-    "tactic changes change it).\n"
-    "\n"
-    "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
-    "combined with --matches above 1 (pick the match with --seed).\n"
-    "Each of them and --save-match writes standard output when its FILE is -. A FIFO,\n"
-    "a device or standard output (also named /dev/stdout) is written as it is, never\n"
-    "replaced by a file, and a write that fails says why. Two outputs into one file\n"
-    "are refused however it is named (a link, also one to a file not made yet).\n"
-    "\n"
-    "A host program sets what a club-management game would (--cup or a league match,\n"
-    "--round, --team1-id, --team2-id, --user-club, --not-watched, --tactic1, --tactic2)\n"
-    "and reads the result with --json, also for a watched match (printed when the window\n"
-    "closes):\n"
-    "  league matchday 12:    --headless --round 12 --team1-id 3 --team2-id 5 --json\n"
-    "  cup quarter-final:     --headless --cup --round 16 --team1-id 3 --team2-id 5 --user-club 5 --json\n"
-    "  not watched:           --headless --not-watched --provider random --json\n"
-    "  tactics:               --headless --tactic1 storm --tactic2 fortress --json\n"
-    "docs/hosts.md lists every key of the JSON object.\n"
-    "\n"
-    "A match file keeps a match to play again: --save-match FILE writes it when the\n"
-    "match closes (its seed, host values and the user's substitutions and tactic\n"
-    "changes, each at its moment); kestrava FILE (or --replay FILE) plays the same\n"
-    "match again, tick for tick, in the window or with --headless and any of --trace,\n"
-    "--record, --json.\n"
-    "\n"
-    "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
-    "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
-    "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
-    "\n"
-    "Ctrl-C (SIGINT), SIGTERM and SIGHUP close the match as the user would: the result\n"
-    "is handed back and printed, every output is finished, and the program then ends\n"
-    "with the signal's status (a batch after the matches printed so far).\n"
-    "\n"
-    "Exit codes: 0 done (also when the reader of standard output stops reading, as\n"
-    "| head does, whichever output goes there), 1 an output could not be written (a\n"
-    "file, or standard output), a match was lost or the window could not open, 2 a bad\n"
-    "option or value. A headless run never needs a display, whatever DISPLAY or\n"
-    "QT_QPA_PLATFORM say.");
+// The help's description: what the program is, then what both programs' lines share.
+QString Description(TProgram program) {
+    const bool desktop = program == TProgram::Desktop;
+    const QString run = desktop ? QStringLiteral("--headless ") : QString();
+    QString text = desktop ? QStringLiteral(
+                                 "Kestrava: one simulated football match.\n"
+                                 "\n"
+                                 "Without options the match is shown in a window, as always. With --headless the\n"
+                                 "whole program flow (walk-on, 90 minutes, banners, walk-off) runs with no display\n"
+                                 "and the final score and the statistics screen's figures are printed (the same as\n"
+                                 "kestrava-cli, the command line program without windows, prints).\n"
+                                 "A seed makes a match repeatable: the same seed gives the same match headless and\n"
+                                 "in the window at any --speed, however often it is paused, sped up or slowed down,\n"
+                                 "looked back at and its statistics looked at (only the user's substitutions and\n"
+                                 "tactic changes change it).\n")
+                           : QStringLiteral(
+                                 "kestrava-cli: Kestrava's simulated football matches on the command line.\n"
+                                 "\n"
+                                 "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off)\n"
+                                 "with no window and no display, as fast as it goes, and prints the final score and\n"
+                                 "the statistics screen's figures. Its results, traces, GIFs, highlights,\n"
+                                 "soundtracks and match files are byte for byte those of kestrava --headless, the\n"
+                                 "desktop program's run without a window (--headless is taken here too and changes\n"
+                                 "nothing); it has no window, no sound and no settings of its own.\n"
+                                 "A seed makes a match repeatable: the same seed gives the same match here and in\n"
+                                 "the desktop program's window.\n");
+    text += QStringLiteral(
+        "\n"
+        "--trace, --record, --soundtrack and --highlights hold one match, so they cannot be\n"
+        "combined with --matches above 1 or --fixtures (pick the match with --seed).\n"
+        "Each of them and --save-match writes standard output when its FILE is -. A FIFO,\n"
+        "a device or standard output (also named /dev/stdout) is written as it is, never\n"
+        "replaced by a file, and a write that fails says why. Two outputs into one file\n"
+        "are refused however it is named (a link, also one to a file not made yet).\n"
+        "\n"
+        "A host program sets what a club-management game would (--cup or a league match,\n"
+        "--round, --team1-id, --team2-id, --user-club, --not-watched, --tactic1, --tactic2)\n");
+    text += desktop ? QStringLiteral(
+                          "and reads the result with --json, also for a watched match (printed when the window\n"
+                          "closes):\n")
+                    : QStringLiteral("and reads the result with --json:\n");
+    text += QStringLiteral(
+                "  league matchday 12:    %1--round 12 --team1-id 3 --team2-id 5 --json\n"
+                "  cup quarter-final:     %1--cup --round 16 --team1-id 3 --team2-id 5 --user-club 5 --json\n"
+                "  not watched:           %1--not-watched --provider random --json\n"
+                "  tactics:               %1--tactic1 storm --tactic2 fortress --json\n"
+                "docs/hosts.md lists every key of the JSON object.\n"
+                "\n"
+                "A match file keeps a match to play again: --save-match FILE writes it when the\n"
+                "match closes (its seed, host values and the user's substitutions and tactic\n"
+                "changes, each at its moment); %2 FILE (or --replay FILE) plays the same\n")
+                .arg(run, desktop ? QStringLiteral("kestrava") : QStringLiteral("kestrava-cli"));
+    text += desktop ? QStringLiteral(
+                          "match again, tick for tick, in the window or with --headless and any of --trace,\n"
+                          "--record, --json.\n")
+                    : QStringLiteral("match again, tick for tick, with any of --trace, --record, --json.\n");
+    text += QStringLiteral(
+        "\n"
+        "Many matches: --matches plays them on every core (--jobs) and prints them in seed\n"
+        "order as they end, the same whatever the number of jobs. A seed range is a shard:\n"
+        "--seed S --matches K --jsonl on several machines, merged by seed, equals one run.\n"
+        "A season: --fixtures FILE plays the matches a file lists (a CSV or JSON lines file,\n"
+        "a seed and the host values a line), on every core, and prints one result per\n"
+        "match in the file's order; --no-events leaves the events out of the JSON.\n"
+        "docs/hosts.md describes the file.\n"
+        "\n"
+        "Ctrl-C (SIGINT), SIGTERM and SIGHUP close the match as the user would: the result\n"
+        "is handed back and printed, every output is finished, and the program then ends\n"
+        "with the signal's status (a batch after the matches printed so far).\n"
+        "\n"
+        "Exit codes: 0 done (also when the reader of standard output stops reading, as\n"
+        "| head does, whichever output goes there), 1 an output could not be written (a\n");
+    text += desktop ? QStringLiteral(
+                          "file, or standard output), a match was lost or the window could not open, 2 a bad\n"
+                          "option or value (a bad line of a fixture list too). A headless run never needs a\n"
+                          "display, whatever DISPLAY or QT_QPA_PLATFORM say.")
+                    : QStringLiteral(
+                          "file, or standard output) or a match was lost, 2 a bad option or value (a bad\n"
+                          "line of a fixture list too). It never needs a display.");
+    return text;
+}
 
 TCommandLine Fail(TCommandLine line, const QString& message) {
     line.action = TCommandLine::TAction::Error;
@@ -116,6 +149,7 @@ bool SameFile(const QString& a, const QString& b) {
 // What the options are read into: the line, and the match file to play (--replay FILE, or
 // FILE alone), which is opened only once the options have passed their checks.
 struct TReading : TCommandLine {
+    TProgram program = TProgram::Desktop;
     QString replayPath;
 };
 
@@ -132,7 +166,15 @@ struct TOption {
     // help: a line with several faults is told the first one found, the same as it always was.
     // A new option takes the next number.
     int checked = 0;
+    // Only the desktop program has it (the window's and live sound's): the command line
+    // program does not know it.
+    bool windowOnly = false;
+    // The command line program's help, where the desktop program's speaks of the window or of
+    // --headless (empty: the same help).
+    QString commandLineHelp = {};
 };
+
+bool Offered(const TOption& option, TProgram program) { return program == TProgram::Desktop || !option.windowOnly; }
 
 // "Invalid value for --NAME: 'VALUE' (VALID)."
 QString Invalid(const QString& name, const QString& value, const QString& valid) {
@@ -152,10 +194,16 @@ QString AtLeast(const QString& name, const QString& value, std::uint64_t min, st
 // How a whole number out of its bounds is told.
 using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
 
+}  // namespace
+
+// Written with a loop rather than a regular expression: compiling one costs a run that
+// plays a single match a noticeable share of its time.
 bool IsDigits(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(text).hasMatch();
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+
+namespace {
 
 // A whole number from min to max, written with digits only (no sign, no point).
 TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, std::uint64_t),
@@ -228,7 +276,8 @@ const std::vector<TOption>& Options() {
          QStringLiteral("Run the window's match X times faster (0.25 to 16, default 1). The match itself "
                         "is the same at every speed; a headless run is as fast as it goes anyway."),
          ReadSpeed,
-         2},
+         2,
+         true},
         {{QStringLiteral("zoom")},
          QStringLiteral("N"),
          QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
@@ -237,35 +286,46 @@ const std::vector<TOption>& Options() {
                         "the zoom last chosen with Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which "
                         "the window takes at most half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A "
                         "headless run ignores it."),
-         WholeNumber(widgets::kMinZoom, widgets::kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
-         3},
+         WholeNumber(kMinZoom, kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
+         3,
+         true},
         {{QStringLiteral("headless")},
          {},
          QStringLiteral("Play without a display and print the final score and the statistics."),
          Flag([](TReading& r) { r.headless = true; }),
-         4},
+         4,
+         false,
+         QStringLiteral("Taken, and changes nothing: every run is headless.")},
         {{QStringLiteral("matches")},
          QStringLiteral("K"),
          QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
                         "summary (mean, minimum, maximum of every figure)."),
          WholeNumber(
              1, std::numeric_limits<int>::max(), [](TReading& r, std::uint64_t v) { r.matches = int(v); }, AtLeast),
-         5},
+         5,
+         false,
+         QStringLiteral("Play K matches (default 1) and print one line per match and a summary (mean, minimum, "
+                        "maximum of every figure).")},
         {{QStringLiteral("json")},
          {},
          QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
                         "them). In the window: once the window has been closed."),
          Flag([](TReading& r) { r.json = true; }),
-         6},
+         6,
+         false,
+         QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists them).")},
         {{QStringLiteral("jsonl")},
          {},
          QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
                         "else (no summary): the form for host programs and for shards merged by seed."),
          Flag([](TReading& r) { r.jsonLines = true; }),
-         17},
+         17,
+         false,
+         QStringLiteral("Print one JSON object per line as each match ends, and nothing else (no summary): the "
+                        "form for host programs and for shards merged by seed.")},
         {{QStringLiteral("jobs")},
          QStringLiteral("N"),
-         QStringLiteral("With --matches: play the matches on N threads (1 to %1, default: the number of "
+         QStringLiteral("With --matches or --fixtures: play the matches on N threads (1 to %1, default: the number of "
                         "cores). The output is the same for every N.")
              .arg(kMaxJobs),
          WholeNumber(1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }),
@@ -297,7 +357,8 @@ const std::vector<TOption>& Options() {
                         "the choice is remembered and --sound turns it on. A headless run plays sound only "
                         "with --sound."),
          Flag([](TReading& r) { r.sound = true; }),
-         19},
+         19,
+         true},
         {{QStringLiteral("soundtrack")},
          QStringLiteral("FILE.wav"),
          QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
@@ -334,12 +395,30 @@ const std::vector<TOption>& Options() {
                         "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
          WholeNumber(0, 255, [](TReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
          12},
+        {{QStringLiteral("user-team")},
+         QStringLiteral("1|2"),
+         QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
+                        "can never equal --user-club): the substitution screen stands for that team."),
+         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.userTeam = int(v); }),
+         26},
+        {{QStringLiteral("squads")},
+         QStringLiteral("FILE"),
+         QStringLiteral("Play the host's squads of the JSON file FILE (- reads standard input): for each team "
+                        "its name, the eleven on the pitch (row 1 the keeper) and a bench of 0 to 12, each "
+                        "player with an id, a name, a shirt number and ratings 1 to 99 (default 50). A team left "
+                        "out plays \"Игрок 1\" to \"Игрок 15\". docs/squads.schema.json describes the file; "
+                        "examples/squads/ has two. A bad file is told in one line naming the place."),
+         FilePath(&TReading::squadsPath),
+         27},
         {{QStringLiteral("not-watched")},
          {},
          QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
                         "from the provider when the screen closes (with --headless: at once)."),
          Flag([](TReading& r) { r.host.watched = false; }),
-         8},
+         8,
+         false,
+         QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
+                        "from the provider at once.")},
         {{QStringLiteral("tactic1")},
          QStringLiteral("NAME"),
          QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
@@ -361,7 +440,13 @@ const std::vector<TOption>& Options() {
              .arg(kMaxCloseAt)
              .arg(CupCloseMinute),
          WholeNumber(1, kMaxCloseAt, [](TReading& r, std::uint64_t v) { r.closeAt = int(v); }),
-         13},
+         13,
+         false,
+         QStringLiteral("Close the match screen when the clock reaches MINUTE (1 to %1), as a user would. Without "
+                        "it the screen closes after the walk-off, and a cup match level in extra time at minute "
+                        "%2.")
+             .arg(kMaxCloseAt)
+             .arg(CupCloseMinute)},
         {{QStringLiteral("provider")},
          QStringLiteral("NAME"),
          QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
@@ -382,7 +467,50 @@ const std::vector<TOption>& Options() {
                         "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
                         "those options cannot be given with it."),
          FilePath(&TReading::replayPath),
-         24},
+         24,
+         false,
+         QStringLiteral("Play the match of a match file again, exactly (the same as giving FILE alone). The file "
+                        "holds the seed, the host values and the provider, so those options cannot be given with "
+                        "it.")},
+        {{QStringLiteral("chances")},
+         QStringLiteral("N"),
+         QStringLiteral("With --headless: at every new minute of the clock play N of the match's possible "
+                        "futures (1 to %1; 1000 is a good choice) and add what they say to the JSON: a chances "
+                        "key with each minute's shares of team 1 winning, a draw and team 2 winning, and each "
+                        "team's expected goals still to come. The match itself is the same with or without it.")
+             .arg(MaxFutures),
+         WholeNumber(1, MaxFutures, [](TReading& r, std::uint64_t v) { r.chances = int(v); }),
+         28},
+        {{QStringLiteral("chances-chart")},
+         QStringLiteral("FILE"),
+         QStringLiteral("With --chances: draw the match's chances minute by minute as a PNG picture."),
+         FilePath(&TReading::chancesChartPath),
+         29,
+         true},
+        {{QStringLiteral("fixtures")},
+         QStringLiteral("FILE"),
+         QStringLiteral("With --headless: play the matches a fixture list holds (a season, say), on every core, "
+                        "and print one result per match in the file's order. FILE is CSV with a header (columns "
+                        "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
+                        "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
+                        "values are the line's options where left out; - reads standard input. A bad line is told "
+                        "with its number before anything is played (exit code 2)."),
+         FilePath(&TReading::fixturesPath),
+         30,
+         false,
+         QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
+                        "result per match in the file's order. FILE is CSV with a header (columns seed, "
+                        "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
+                        "close_at) or JSON lines with those keys; seed is a line's one must, the other values are "
+                        "the line's options where left out; - reads standard input. A bad line is told with its "
+                        "number before anything is played (exit code 2).")},
+        {{QStringLiteral("no-events")},
+         {},
+         QStringLiteral("Leave the events out: the JSON results have no \"events\" and no \"commentary\" (a "
+                        "line of --jsonl is then about a fifth as long), and the text of one match has no match "
+                        "report."),
+         Flag([](TReading& r) { r.events = false; }),
+         31},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
     return options;
@@ -415,6 +543,13 @@ const std::vector<TRule>& Rules() {
                         "one result with --json when it closes).")},
         {QStringLiteral("jobs"), WithoutHeadless,
          QStringLiteral("--jobs needs --headless: the window shows one match.")},
+        {QStringLiteral("chances"), WithoutHeadless,
+         QStringLiteral("--chances needs --headless: the window shows the chances with its own key.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.chances == 0; },
+         QStringLiteral("--chances-chart needs --chances N: the chart draws the futures it plays.")},
+        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.matches > 1; },
+         QStringLiteral("--chances-chart holds one match: it cannot be used with --matches above 1 (pick the match "
+                        "with --seed).")},
         // Once the last of the outputs that hold one match has been read.
         {QStringLiteral("soundtrack"),
          [](bool, const TReading& r) {
@@ -423,6 +558,19 @@ const std::vector<TRule>& Rules() {
          },
          QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
                         "--matches above 1 (pick the match with --seed).")},
+        {QStringLiteral("fixtures"), WithoutHeadless,
+         QStringLiteral("--fixtures needs --headless: the window shows one match.")},
+        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.seed.has_value(); },
+         QStringLiteral("--seed cannot be used with --fixtures: each match of the list has its own seed.")},
+        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.matches != 1; },
+         QStringLiteral("--matches cannot be used with --fixtures: the list says which matches are played.")},
+        {QStringLiteral("fixtures"),
+         [](bool given, const TReading& r) {
+             return given && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
+                               r.highlightsPath.isEmpty() && r.saveMatchPath.isEmpty());
+         },
+         QStringLiteral("--trace, --record, --soundtrack, --highlights and --save-match hold one match: they "
+                        "cannot be used with --fixtures.")},
     };
     return rules;
 }
@@ -452,7 +600,7 @@ QString MatchFileArgument(const QCommandLineParser& parser, TReading& reading) {
 QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
     std::vector<const TOption*> order;
     for (const TOption& option : Options())
-        if (option.read) order.push_back(&option);
+        if (option.read && Offered(option, reading.program)) order.push_back(&option);
     std::stable_sort(order.begin(), order.end(),
                      [](const TOption* a, const TOption* b) { return a->checked < b->checked; });
     for (const TOption* option : order) {
@@ -471,11 +619,13 @@ QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
 // No output may overwrite another, nor the match file being played: the same file however it
 // is spelt (another path to it, a link), refused before anything is written.
 QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
-    const std::pair<QString, const QString*> outputs[] = {{QStringLiteral("--trace"), &reading.tracePath},
-                                                          {QStringLiteral("--record"), &reading.recordPath},
-                                                          {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
-                                                          {QStringLiteral("--highlights"), &reading.highlightsPath},
-                                                          {QStringLiteral("--save-match"), &reading.saveMatchPath}};
+    const std::pair<QString, const QString*> outputs[] = {
+        {QStringLiteral("--trace"), &reading.tracePath},
+        {QStringLiteral("--record"), &reading.recordPath},
+        {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
+        {QStringLiteral("--highlights"), &reading.highlightsPath},
+        {QStringLiteral("--save-match"), &reading.saveMatchPath},
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;
@@ -490,6 +640,8 @@ QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
 }
 
 QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
+    if (!reading.fixturesPath.isEmpty() && !reading.replayPath.isEmpty())
+        return QStringLiteral("a match file holds one match: it cannot be played with --fixtures.");
     if (reading.matches <= 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
     const QString what = reading.replayPath.isEmpty() ? QStringLiteral("--save-match") : QStringLiteral("a match file");
     return QStringLiteral("%1 holds one match: it cannot be used with --matches above 1.").arg(what);
@@ -499,7 +651,7 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
 QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
     for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
-                             "tactic2", "provider", "close-at"})
+                             "tactic2", "provider", "close-at", "user-team", "squads"})
         if (parser.isSet(QLatin1String(name)))
             return QStringLiteral(
                        "--%1 cannot be used with a match file: the file holds the match's seed, host "
@@ -516,7 +668,27 @@ bool TakeMatchFile(TReading& reading, QString* error) {
     reading.seed = file.seed;
     reading.host = HostValuesOf(file);
     reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    reading.squads = {file.squad1, file.squad2};
+    reading.userTeam = file.userTeam;
     reading.replay = std::move(file);
+    return true;
+}
+
+// The fixture list's matches over the line's values; false when the list cannot be played
+// (`error` says why, naming the file and the line).
+bool TakeFixtures(TReading& reading, QString* error) {
+    TFixture defaults;
+    defaults.host = reading.host;
+    defaults.provider = reading.provider;
+    defaults.closeAt = reading.closeAt;
+    if (!LoadFixtures(reading.fixturesPath, defaults, &reading.fixtures, error)) return false;
+    if (reading.fixtures.size() > std::size_t(std::numeric_limits<int>::max())) {
+        *error = QStringLiteral("%1: more matches than one run plays (%2)")
+                     .arg(reading.fixturesPath)
+                     .arg(std::numeric_limits<int>::max());
+        return false;
+    }
+    reading.matches = int(reading.fixtures.size());
     return true;
 }
 
@@ -529,6 +701,21 @@ QString LastSeedPastTheLargest(const TReading& reading) {
         .arg(kMaxSeed);
 }
 
+// The command line program does not know the window's options: it says whose they are.
+QString WithWindowHint(const QString& error, TProgram program) {
+    if (program == TProgram::Desktop) return error;
+    for (const TOption& option : Options()) {
+        if (!option.windowOnly) continue;
+        const QString& name = option.names.last();
+        if (error.startsWith(QStringLiteral("Unknown option '%1'").arg(name)))
+            return error + QStringLiteral(
+                               " This program has no window and plays no sound: --%1 is the desktop "
+                               "program's (kestrava).")
+                               .arg(name);
+    }
+    return error;
+}
+
 TCommandLine Answer(TCommandLine::TAction action, const QString& text) {
     TCommandLine line;
     line.action = action;
@@ -538,19 +725,31 @@ TCommandLine Answer(TCommandLine::TAction action, const QString& text) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const QStringList& arguments) {
+TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
+    const bool desktop = program == TProgram::Desktop;
     QCommandLineParser parser;
     // "-headless" means --headless rather than -h -e -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(kDescription);
+    parser.setApplicationDescription(Description(program));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
-    for (const TOption& option : Options())
-        parser.addOption(QCommandLineOption(option.names, option.help, option.valueName));
+    for (const TOption& option : Options()) {
+        if (!Offered(option, program)) continue;
+        QCommandLineOption offered(option.names,
+                                   !desktop && !option.commandLineHelp.isEmpty() ? option.commandLineHelp : option.help,
+                                   option.valueName);
+        // The command line program takes --headless, so that a line moves from one program to
+        // the other unchanged, but has nothing to say about it.
+        if (!desktop && option.names.last() == QLatin1String("headless"))
+            offered.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(offered);
+    }
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
                                  QStringLiteral("[FILE]"));
 
     TReading reading;
-    if (!parser.parse(arguments)) return Fail(reading, parser.errorText());
+    reading.program = program;
+    reading.headless = !desktop;
+    if (!parser.parse(arguments)) return Fail(reading, WithWindowHint(parser.errorText(), program));
     if (parser.isSet(QStringLiteral("help"))) {
         // "Usage: NAME [options] [FILE]" names the program of this line: Qt names the running
         // application's, and main() reads the line before there is one.
@@ -560,14 +759,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         if (usage.startsWith(prefix) && end > prefix.size())
             usage.replace(prefix.size(), end - prefix.size(),
                           QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName());
-        return Answer(TCommandLine::TAction::Help,
-                      usage + QStringLiteral("\nKeys while a match is shown:\n") + WatchKeysHelp());
+        if (desktop)
+            usage += QStringLiteral("\nKeys while a match is shown:\n") + QString::fromStdString(view::WatchKeysHelp());
+        return Answer(TCommandLine::TAction::Help, usage);
     }
     if (parser.isSet(QStringLiteral("version")))
-        return Answer(TCommandLine::TAction::Version,
-                      QStringLiteral("kestrava %1\nCopyright (c) 2026 The Kestrava developers.\n"
-                                     "MIT licence: free to use, change and share, with no warranty.\n")
-                          .arg(QLatin1String(kVersion)));
+        return Answer(
+            TCommandLine::TAction::Version,
+            QStringLiteral("%1 %2\nCopyright (c) 2026 The Kestrava developers.\n"
+                           "MIT licence: free to use, change and share, with no warranty.\n")
+                .arg(desktop ? QStringLiteral("kestrava") : QStringLiteral("kestrava-cli"), QLatin1String(kVersion)));
     for (const TCheck check :
          {MatchFileArgument, ReadOptions, OverwrittenFile, ManyMatchesInOneFile, HeldByTheMatchFile})
         if (const QString fault = check(parser, reading); !fault.isEmpty()) return Fail(reading, fault);
@@ -578,10 +779,26 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
-    } else if (!reading.saveMatchPath.isEmpty() && !reading.seed) {
+    } else if (!reading.squadsPath.isEmpty()) {
+        QString error;
+        if (!LoadSquadsFile(reading.squadsPath, &reading.squads, &error)) {
+            TCommandLine line = Fail(reading, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
+    }
+    if (reading.replayPath.isEmpty() && !reading.saveMatchPath.isEmpty() && !reading.seed) {
         // A match from the clock's seeds could not be played again: it gets one seed from the
         // clock instead.
         reading.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
+    }
+    if (!reading.fixturesPath.isEmpty()) {
+        QString error;
+        if (!TakeFixtures(reading, &error)) {
+            TCommandLine line = Fail(reading, error);
+            line.usageHint = false;  // the line is right; the file is not
+            return line;
+        }
     }
     if (const QString fault = LastSeedPastTheLargest(reading); !fault.isEmpty()) return Fail(reading, fault);
     return reading;
@@ -590,7 +807,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }
 
 bool ResultMayDifferFromGoals(const TCommandLine& line) {
-    return line.host.competition == Competition::Cup || line.closeAt > 0 || !line.host.watched;
+    const auto differs = [](const HostValues& host, int closeAt) {
+        return host.competition == Competition::Cup || closeAt > 0 || !host.watched;
+    };
+    if (line.fixtures.empty()) return differs(line.host, line.closeAt);
+    return std::any_of(line.fixtures.begin(), line.fixtures.end(),
+                       [&](const TFixture& f) { return differs(f.host, f.closeAt); });
 }
 
 }  // namespace kestrava::app

@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "cli/fixtures.h"
 #include "cli/match_report.h"
+#include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
 
@@ -24,6 +27,8 @@ constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
 constexpr double kMinSpeed = 0.25;
 constexpr double kMaxSpeed = 16.0;
 constexpr int kMaxJobs = 256;
+constexpr int kMinZoom = 1;  // the window's zooms (widgets/window.h)
+constexpr int kMaxZoom = 4;
 
 struct TCommandLine {
     enum class TAction { Run, Help, Version, Error };
@@ -54,6 +59,19 @@ struct TCommandLine {
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
     std::optional<MatchFile> replay;
+    // --chances N: futures played once a minute for the JSON's chances timeline (0: none);
+    // --chances-chart: a PNG of that timeline.
+    int chances = 0;
+    QString chancesChartPath;
+    // The host's squads (--squads FILE, or the match file's); none: the default squad.
+    QString squadsPath;
+    TSquads squads;
+    int userTeam = 0;  // --user-team 1 or 2 (or the match file's); 0: by the club ids
+    // The matches of a fixture list (--fixtures FILE), each with its seed and host values
+    // over the line's; `matches` is their number. Empty: the line's matches.
+    QString fixturesPath;
+    std::vector<TFixture> fixtures;
+    bool events = true;  // the events in the JSON and the text's match report (--no-events: none)
 };
 
 // Limits of the host values.
@@ -61,11 +79,19 @@ constexpr int kMaxRound = 255;  // a byte, like the user's club
 constexpr int kMaxClubId = 2147483647;
 constexpr int kMaxCloseAt = 999;
 
+// The two programs that read this line: the desktop program (the window, or --headless) and
+// the command line program kestrava-cli, whose every run is headless and which has no window,
+// no live sound and no settings (no --speed, --zoom or --sound).
+enum class TProgram { Desktop, CommandLine };
+
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
-TCommandLine ParseCommandLine(const QStringList& arguments);
+TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program = TProgram::Desktop);
 
 // True when the line asks for the match window (a run that is not headless).
 bool NeedsDisplay(const TCommandLine& line);
+
+// True when `text` is digits only, and at least one.
+bool IsDigits(const QString& text);
 
 // True when a run of this line can hand back a result other than the goals shown.
 bool ResultMayDifferFromGoals(const TCommandLine& line);

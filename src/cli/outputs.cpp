@@ -94,6 +94,7 @@ void TSummaryBuilder::Add(const TPlayedMatch& match) {
             sums_.push_back(s);
         }
     }
+    if (count_ > 0 && !(match.seed && lastSeed_ && *match.seed == *lastSeed_ + 1)) seedsInARow_ = false;
     lastSeed_ = match.seed;
     ++count_;
     for (size_t i = 0; i < sums_.size() && i < numbers.size(); ++i) {
@@ -119,7 +120,7 @@ std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) 
     return builder.Figures();
 }
 
-QString FormatMatchText(const TPlayedMatch& match) {
+QString FormatMatchText(const TPlayedMatch& match, bool withEvents) {
     const TMatchReport& r = match.report;
     int titleWidth = int(r.header.title.size()), width1 = int(r.header.team1.size());
     for (const TFigure& f : r.figures) {
@@ -137,13 +138,14 @@ QString FormatMatchText(const TPlayedMatch& match) {
     };
     row(r.header.title, r.header.team1, r.header.team2);
     for (const TFigure& f : r.figures) row(f.title, f.team1, f.team2);
-    const QString events = EventReportText(r.events, r.header.team1, r.header.team2);
+    const QString events = withEvents ? EventReportText(r.events, r.header.team1, r.header.team2) : QString();
     if (!events.isEmpty()) text += QLatin1Char('\n') + events;
     return text;
 }
 
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult) {
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QStringLiteral("#"), kNumberWidth) + Pad(QStringLiteral("seed"), seedWidth);
+    if (clubsWidth > 0) text += Pad(QStringLiteral("clubs"), clubsWidth);
     if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
     const auto& figures = first.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
@@ -151,8 +153,10 @@ QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool wit
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult) {
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QString::number(number), kNumberWidth) + Pad(SeedText(match.seed), seedWidth);
+    if (clubsWidth > 0)
+        text += Pad(QStringLiteral("%1 - %2").arg(match.report.team1Id).arg(match.report.team2Id), clubsWidth);
     if (withResult) {
         const TMatchReport& r = match.report;
         const bool cup = r.competition == 1;
@@ -184,7 +188,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
     const int teamWidth = std::max(3 * kCell, int(std::max(header.team1.size(), header.team2.size()))) + 3;
 
     QString text = QStringLiteral("summary of %1 matches").arg(builder.Count());
-    if (builder.FirstSeed() && builder.LastSeed())
+    if (builder.FirstSeed() && builder.LastSeed() && builder.SeedsInARow())
         text += QStringLiteral(", seeds %1 to %2").arg(*builder.FirstSeed()).arg(*builder.LastSeed());
     text += QLatin1Char('\n');
     // Team names centred over their three columns.
@@ -215,8 +219,8 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
 
 QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
 
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match) {
-    return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match);
+QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match, bool withEvents) {
+    return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match, withEvents);
 }
 
 QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
@@ -242,11 +246,11 @@ QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
 // One match per line, then the summary on its own line: still one JSON object, but a
 // reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
 // so an indented document would put every figure before the seed and the score).
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches) {
+QByteArray FormatJson(const std::vector<TPlayedMatch>& matches, bool withEvents) {
     TSummaryBuilder builder;
     QByteArray text = FormatJsonOpening();
     for (const TPlayedMatch& match : matches) {
-        text += FormatJsonMatch(builder.Count(), match);
+        text += FormatJsonMatch(builder.Count(), match, withEvents);
         builder.Add(match);
     }
     return text + FormatJsonClosing(builder);

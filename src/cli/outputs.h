@@ -33,30 +33,36 @@ public:
     const TFigure& Header() const { return header_; }
     const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
     const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
+    // Every seed was the one before it plus one (a batch's, not a fixture list's).
+    bool SeedsInARow() const { return seedsInARow_; }
 
 private:
     long long count_ = 0;
     std::vector<TFigureSummary> sums_;  // mean holds the running sum until Figures()
     TFigure header_;
     std::optional<std::uint64_t> firstSeed_, lastSeed_;
+    bool seedsInARow_ = true;
 };
 
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
-// columns under their own titles. Several: a header, one line per match, and the summary.
-QString FormatMatchText(const TPlayedMatch& match);
+// columns under their own titles, and the match report of its events (none without them).
+// Several: a header, one line per match, and the summary.
+QString FormatMatchText(const TPlayedMatch& match, bool withEvents = true);
 // `withResult` adds the result handed back to the host after the seed ("result"): a cup
 // match's decided result, or a league match's final score, which differ from the goals
-// shown when the match was decided or closed early.
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult = false);
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult = false);
+// shown when the match was decided or closed early. `clubsWidth` above 0 adds the two club
+// ids ("clubs", "3 - 5") in a column that wide (a fixture list's matches are of many clubs).
+QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult = false, int clubsWidth = 0);
+QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult = false,
+                        int clubsWidth = 0);
 QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
 QString FormatSummaryText(const TSummaryBuilder& summary);
 // The same content as one JSON object: {"matches": [...], "summary": {...}}, one match per
 // line. A batch writes it in pieces as the matches end: the opening, each match (with the
 // separator before it), then the closing with the summary.
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches);
+QByteArray FormatJson(const std::vector<TPlayedMatch>& matches, bool withEvents = true);
 QByteArray FormatJsonOpening();
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match);
+QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match, bool withEvents = true);
 QByteArray FormatJsonClosing(const TSummaryBuilder& summary);
 
 // Writes a message to `err`, each of its lines after "program: ".

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
 #include <utility>
@@ -38,6 +39,34 @@ QJsonValue Count(double value) {
     return value == std::floor(value) && std::fabs(value) < 1e15 ? QJsonValue(qint64(value)) : QJsonValue(value);
 }
 
+// JSON text with every character beyond ASCII written as \uXXXX (UTF-16, as JSON counts),
+// so the object stays ASCII for a host whatever its strings hold; a JSON reader gets the same
+// strings back. Outside strings JSON has no such characters, so escaping them all is sound.
+QByteArray AsciiJson(const QByteArray& json) {
+    const QString text = QString::fromUtf8(json);
+    QByteArray out;
+    out.reserve(json.size() * 2);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            out += char(c.unicode());
+        else
+            out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return out;
+}
+
+// Each line as {"event": index in "events" (null for a milestone of the clock), "minute": 12,
+// "text": "..."}; the text is the commentary's Russian line.
+QByteArray CommentaryJson(const std::vector<view::CommentaryLine>& lines) {
+    QJsonArray array;
+    for (const view::CommentaryLine& l : lines) {
+        QJsonObject o{{QStringLiteral("minute"), l.minute}, {QStringLiteral("text"), QString::fromStdString(l.text)}};
+        o.insert(QStringLiteral("event"), l.milestone ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(l.event)));
+        array.append(o);
+    }
+    return AsciiJson(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
 QJsonArray Pair(const QJsonValue& team1, const QJsonValue& team2) { return QJsonArray{team1, team2}; }
 
 // Qt sorts an object's keys; a host reading the line by eye wants the seed and the result
@@ -49,11 +78,69 @@ public:
         const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         text_ += (text_.isEmpty() ? "{\"" : ",\"") + QByteArray(key) + "\":" + text.mid(1, text.size() - 2);
     }
+    // A value already written as JSON.
+    void AddJson(const char* key, const QByteArray& json) {
+        text_ += (text_.isEmpty() ? "{\"" : ",\"") + QByteArray(key) + "\":" + json;
+    }
     QByteArray Done() const { return text_.isEmpty() ? QByteArray("{}") : text_ + '}'; }
 
 private:
     QByteArray text_;
 };
+
+// Shares and goals to four places: the figures are counts of futures, and more digits would
+// only be noise in the line.
+QJsonValue Rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
+
+QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
+    QJsonArray array;
+    for (const TChancesPoint& c : points) {
+        QJsonObject o{{QStringLiteral("minute"), c.minute},
+                      {QStringLiteral("score"), Pair(c.goals1, c.goals2)},
+                      {QStringLiteral("futures"), c.futures},
+                      {QStringLiteral("team1"), Rounded(c.team1)},
+                      {QStringLiteral("draw"), Rounded(c.draw)},
+                      {QStringLiteral("team2"), Rounded(c.team2)},
+                      {QStringLiteral("expected_goals"), Pair(Rounded(c.expectedGoals1), Rounded(c.expectedGoals2))}};
+        if (c.cup) {
+            o.insert(QStringLiteral("through"), Pair(Rounded(c.through1), Rounded(c.through2)));
+            o.insert(QStringLiteral("decided_on_closing"), Rounded(c.decidedOnClosing));
+        }
+        array.append(o);
+    }
+    return array;
+}
+
+// A team's members in squad order (the eleven who started, then the bench), each with every
+// figure. Distances in pitch pixels and in metres (105 m between the goal lines).
+QJsonArray PlayersJson(const std::vector<TMatchReport::TPlayerLine>& lines) {
+    QJsonArray array;
+    for (const TMatchReport::TPlayerLine& p : lines) {
+        const TPlayerFigures& f = p.figures;
+        const double pixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        array.append(QJsonObject{
+            {QStringLiteral("id"), qint64(p.card.id)},
+            {QStringLiteral("name"), QString::fromStdString(p.card.name)},
+            {QStringLiteral("number"), p.card.number},
+            {QStringLiteral("on_pitch"), p.onPitch},
+            {QStringLiteral("goals"), f.goals},
+            {QStringLiteral("own_goals"), f.ownGoals},
+            {QStringLiteral("shots"), f.shots},
+            {QStringLiteral("fouls_committed"), f.foulsCommitted},
+            {QStringLiteral("fouls_suffered"), f.foulsSuffered},
+            {QStringLiteral("free_kicks"), f.freeKicks},
+            {QStringLiteral("penalties"), f.penalties},
+            {QStringLiteral("corners"), f.corners},
+            {QStringLiteral("touches"), f.touches},
+            {QStringLiteral("minutes"), f.minutes},
+            {QStringLiteral("distance_pixels"), std::round(pixels * 10.0) / 10.0},
+            {QStringLiteral("distance_metres"), std::round(DistanceMetres(f))},
+            {QStringLiteral("substituted_on"), f.substitutedOn},
+            {QStringLiteral("substituted_off"), f.substitutedOff},
+        });
+    }
+    return array;
+}
 
 }  // namespace
 
@@ -61,7 +148,7 @@ QString FigureKey(int index) {
     return index >= 0 && index < int(std::size(kFigureKeys)) ? QString::fromLatin1(kFigureKeys[index]) : QString();
 }
 
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
+QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
     const TMatchReport& r = match.report;
     const bool cup = r.competition == 1;
     TObjectWriter o;
@@ -90,7 +177,13 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match) {
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));
     o.Add("ticks", qint64(r.ticks));
-    o.Add("events", EventsJson(r.events));
+    const bool squads = !r.players[0].empty() || !r.players[1].empty();
+    if (squads) o.Add("players", Pair(PlayersJson(r.players[0]), PlayersJson(r.players[1])));
+    if (withEvents) o.Add("events", EventsJson(r.events, squads ? &r.players : nullptr));
+    // Last, so that a reader of the keys before it sees them as they always were. It tells the
+    // events, so a lean line (--no-events) leaves it out with them.
+    if (withEvents) o.AddJson("commentary", CommentaryJson(r.commentary));
+    if (!r.chances.empty()) o.Add("chances", ChancesJson(r.chances));
     return o.Done();
 }
 

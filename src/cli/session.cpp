@@ -1,6 +1,7 @@
 // A match session: the match on the engine, the session's outputs as a driver on its
 // timeline, and either nobody watching (the timeline drained as fast as it goes) or the
-// program's windows, which show the match and pace it against the wall clock.
+// program's windows (session_windows.h), which show the match and pace it against the wall
+// clock.
 #include "session.h"
 
 #include <chrono>
@@ -10,21 +11,15 @@
 #include "cli/match_files.h"
 #include "cli/session_driver.h"
 #include "cli/session_parts.h"
+#include "cli/session_windows.h"
 #include "engine/flow.h"
 #include "engine/host_values.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
+#include "engine/user_actions.h"
 #include "host/host_checks.h"
-#include "host/host_hooks.h"
-#include "screens/event_banner.h"
-#include "screens/match_figures.h"
-#include "screens/match_keys.h"
-#include "screens/match_screen.h"
-#include "screens/startup_window.h"
-#include "screens/statistics_screen.h"
-#include "screens/substitution_screen.h"
-#include "widgets/timeline.h"
-#include "widgets/window.h"
+#include "host/result_hooks.h"
+#include "view/texts.h"
 
 namespace kestrava::app {
 
@@ -41,76 +36,30 @@ ResultProvider SessionProvider(const TSessionOptions& options) {
     return SimulateResult;
 }
 
-// A notice for the user (default: standard error).
-void Notice(const TSessionOptions& options, const QString& text) {
-    if (options.onMessage)
-        options.onMessage(text);
-    else
-        std::fprintf(stderr, "kestrava: %s\n", text.toLocal8Bit().constData());
-}
+}  // namespace
 
-// The window's zoom at the start: --zoom when the window fits the screen at it, else the
-// largest zoom that fits, said in one line; without --zoom the one remembered (which
-// WindowStartZoom fits quietly, as the screen may have changed since).
-int WindowZoom(const TSessionOptions& options) {
-    const int zoom = WindowStartZoom(options.zoom);
-    if (options.zoom > zoom) {
-        const QSize asked = matchScreen->BaseSize() * options.zoom, free = widgets::WindowArea().size();
-        Notice(options, QStringLiteral("--zoom %1 would make the window %2 x %3, larger than the screen (%4 x %5 "
-                                       "free): zoom %6 is used.")
-                            .arg(options.zoom)
-                            .arg(asked.width())
-                            .arg(asked.height())
-                            .arg(free.width())
-                            .arg(free.height())
-                            .arg(zoom));
-    }
-    return zoom;
-}
+namespace {
 
-// The program's windows show the match: the start-up, the match screen on top of it and the
-// screens it opens. The match screen paces the match; the driver hears everything after it.
-void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& options) {
-    widgets::SetClockMode(options.headless ? widgets::TimelineMode::Drained : widgets::TimelineMode::Paced,
-                          options.speed);
-    widgets::ResetTimeline();
-    widgets::SetScreenZoom(widgets::kMinZoom);  // a headless match is always drawn at its own size
-    const auto afterCreate = [&] {
-        if (!options.headless) widgets::SetScreenZoom(WindowZoom(options));
-        matchScreen->Watch(m, &driver, driver.Provider());
-        driver.SetFront(matchScreen);
-        // M, taken with the other watching keys on every screen, flips the sound and keeps the
-        // choice as the setting.
-        if (!options.headless) {
-            matchScreen->ToggleSound = [&driver] { return driver.ToggleSound(); };
-            matchScreen->ReplaySound = [&driver](const QString& name) { driver.PlaySoundOnly(name); };
+// RunUntilIdle, with the match's futures played between two of its steps whenever the clock
+// has come to a new minute: the moment MatchEngine::AdvanceToMinute stops at, so the figures
+// are the ones a host asking there is given.
+void RunCountingChances(Match& m, TSessionDriver& driver) {
+    driver.CountChances(m);
+    while (FlowRunning(m)) {
+        if (m.Time.Empty()) {
+            PlayRestOfScript(m, driver);
+            if (!FlowRunning(m)) return;
+            if (!m.Time.Empty()) continue;
+            driver.Idle(m);
+            if (!FlowRunning(m) || m.Time.Empty()) return;
+            continue;
         }
-        if (options.onWindowsCreated) options.onWindowsCreated();
-        // Only a drained timeline runs dry: once nothing is left to happen, do what the user
-        // would do.
-        widgets::SetIdleHandler([&] {
-            if (!m.Flow.closed) driver.Idle(m);
-        });
-    };
-    const auto beforeDestroy = [&] {
-        widgets::SetIdleHandler({});
-        matchScreen->ToggleSound = {};
-        matchScreen->ReplaySound = {};
-        driver.SetFront(&driver);
-    };
-    RunProgram(afterCreate, beforeDestroy);
+        RunNext(m, driver);
+        driver.CountChances(m);
+    }
 }
 
 }  // namespace
-
-void CloseMatchFromOutside() {
-    if (!matchScreen || !matchScreen->Showing()) return;
-    matchScreen->Close();
-    // The side screens on top of it end their waits too, so the program unwinds at once.
-    for (widgets::Window* screen :
-         {static_cast<widgets::Window*>(statisticsScreen), static_cast<widgets::Window*>(substitutionScreen)})
-        if (screen && screen->Showing()) screen->Close();
-}
 
 bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
     // Values that mean nothing (a tactic code 7) are refused before anything starts.
@@ -144,12 +93,17 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
     CreateFlow(m);
     driver.Schedule(m);
     DeclareMatch(m, options.host);
+    NameUserTeam(m, options.userTeam);
+    DeclareSquads(m, options.squads[0], options.squads[1]);
     SetScript(m, options.script);  // a match file's actions, performed where they came
-    const QString header = CompetitionHeader(m, DesignCompetitionHeader());
+    const QString header = QString::fromStdString(view::CompetitionHeader(m, view::DesignCompetitionHeader()));
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);
-        RunUntilIdle(m, driver);
+        if (options.chances > 0)
+            RunCountingChances(m, driver);
+        else
+            RunUntilIdle(m, driver);
     } else {
         PlayInWindows(m, driver, options);
     }
@@ -160,6 +114,7 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
         report->provider = options.provider;
         report->complete = !options.headless || report->ended || driver.closedByRule;
         FillReport(m, header, m.Flow.providerRequests, report);
+        report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;
     const bool finished = driver.Finish();

@@ -2,15 +2,16 @@
 // headless substitutions and closing, stop signals.
 #include "session_driver.h"
 
-#include <QPainter>
+#include <string>
 
-#include "host/host_hooks.h"
+#include "cli/chances_chart.h"
+#include "engine/futures.h"
+#include "host/result_hooks.h"
 #include "media/sound_output.h"
 #include "platform/stop_signals.h"
 #include "render/draw_entity.h"
-#include "screens/match_figures.h"
-#include "screens/pictures.h"
-#include "screens/pitch_view.h"
+#include "render/pitch.h"
+#include "view/texts.h"
 
 namespace kestrava::app {
 
@@ -35,9 +36,8 @@ bool TSessionDriver::Open(QString* error) {
     if (error_) error_->clear();
     QString message;
     if (!options_.tracePath.isEmpty() && !trace_.Open(options_.tracePath, &message)) return Failed("--trace", message);
-    pitchPicture_ = PitchPicture();
-    const int width = pitchPicture_.width();
-    const int height = pitchPicture_.height() + kStripHeight;
+    const int width = PitchPictureWidth;
+    const int height = PitchPictureHeight + kStripHeight;
     if (!options_.recordPath.isEmpty() && !gif_.Open(options_.recordPath, width, height, &message))
         return Failed("--record", message);
     if (!options_.soundtrackPath.isEmpty() && !soundtrack_.Open(options_.soundtrackPath, &message))
@@ -49,8 +49,16 @@ bool TSessionDriver::Open(QString* error) {
         sound_ = std::make_unique<TSoundOutput>(options_.onMessage);
         sound_->SetEnabled(options_.sound);
     }
+    // Opened now, so that a chart that cannot be written is told before the match is played.
+    if (!options_.chancesChartPath.isEmpty() &&
+        !chancesChart_.Open(options_.chancesChartPath, TOutputFile::TKeep::Whole, &message))
+        return Failed("--chances-chart", message);
     drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
-    if (drawsPixels_) pitch_ = QImage(pitchPicture_.width(), pitchPicture_.height(), QImage::Format_RGB32);
+    if (drawsPixels_) {
+        pitchPicture_ = TRgbImage(PitchPictureWidth, PitchPictureHeight, PitchBlack);
+        DrawPitch(pitchPicture_.Buffer());
+        pitch_ = pitchPicture_;
+    }
     return true;
 }
 
@@ -75,6 +83,18 @@ bool TSessionDriver::Finish() {
     if (gif_.IsOpen()) check(gif_.Close(&message), "--record");
     if (soundtrack_.IsOpen()) check(soundtrack_.Close(frames_ * kFrameMs, &message), "--soundtrack");
     if (highlights_.IsOpen()) check(highlights_.Close(&message), "--highlights");
+    if (chancesChart_.IsOpen()) {
+        const QByteArray png = ChancesChartPng(
+            chances, QStringLiteral("Chances from %1 futures a minute, seed %2").arg(options_.chances).arg(chartSeed_));
+        if (png.isEmpty()) {
+            chancesChart_.Drop();
+            message = QStringLiteral("the picture could not be made");
+            check(false, "--chances-chart");
+        } else {
+            chancesChart_.Write(png.constData(), png.size());
+            check(chancesChart_.Close(&message), "--chances-chart");
+        }
+    }
     return ok;
 }
 
@@ -102,12 +122,8 @@ void TSessionDriver::Effect(const std::string& name) {
 void TSessionDriver::FrameDue(Match& m) {
     RelayObserver::FrameDue(m);
     if (!drawsPixels_) return;
-    {
-        QPainter painter(&pitch_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, pitchPicture_);
-    }
-    DrawEntities(m, PixelsOf(pitch_));
+    pitch_.pixels = pitchPicture_.pixels;
+    DrawEntities(m, pitch_.Buffer());
 }
 
 void TSessionDriver::TickMoved(Match& m) {
@@ -120,10 +136,10 @@ void TSessionDriver::TickMoved(Match& m) {
         CloseBanner(m, *front_);
     }
     // Closed after this tick has been handled, as a user clicking now would. A replayed match
-    // closes where its file says, which may be long after a cup match's closing minute; only a
-    // match nobody watches closes at once all the same, as it did when it was played.
+    // closes where its file says, which may be long after a cup match's closing minute, or,
+    // for a match nobody watches, long after its first tick (a window waits to be closed).
     const bool fileCloses = ScriptCloses(options_.script);
-    if (options_.headless && !closing_ && (fileCloses ? !m.WatchMatch : CloseDue(m, options_.closeAt))) {
+    if (options_.headless && !closing_ && !fileCloses && CloseDue(m, options_.closeAt)) {
         closing_ = true;
         m.Time.RunAt(m.Time.Now(), CloseByRule);
     }
@@ -193,14 +209,38 @@ bool TSessionDriver::Failed(const char* option, const QString& message) {
     return false;
 }
 
+// Once a minute of the clock, until the match has closed (after the walk-off the clock stands
+// still); the match is only read.
+void TSessionDriver::CountChances(const Match& m) {
+    if (m.Flow.closed || m.Flow.shownMinute == chancesMinute_) return;
+    chancesMinute_ = m.Flow.shownMinute;
+    chartSeed_ = m.Rng.SeedValue;
+    const FutureTally t = PlayFutures(m, m.Rng.SeedValue, options_.chances, 0);
+    const double n = t.futures > 0 ? t.futures : 1;
+    TChancesPoint c;
+    c.minute = t.minute;
+    c.goals1 = t.goalsNow1;
+    c.goals2 = t.goalsNow2;
+    c.futures = t.futures;
+    c.team1 = t.wins1 / n;
+    c.draw = t.draws / n;
+    c.team2 = t.wins2 / n;
+    c.cup = t.cup;
+    c.through1 = t.through1 / n;
+    c.through2 = t.through2 / n;
+    c.decidedOnClosing = t.decidedOnClosing / n;
+    c.expectedGoals1 = (t.goals1 - std::int64_t(t.goalsNow1) * t.futures) / n;
+    c.expectedGoals2 = (t.goals2 - std::int64_t(t.goalsNow2) * t.futures) / n;
+    chances.push_back(c);
+}
+
 void TSessionDriver::Sample(const Match& m) {
     ++frames_;
     if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
-    const QImage frame = ComposeFrame(pitch_, QString::number(DisplayedGoals(m, 1)),
-                                      QString::number(DisplayedGoals(m, 2)), ClockText(m.Flow.shownMinute),
-                                      m.Flow.bannerUp ? QString::fromStdString(m.Flow.bannerWord) : QString());
-    if (gif_.IsOpen()) gif_.AddFrame(frame);
-    if (highlights_.IsOpen()) highlights_.AddFrame(frame, m.Flow.bannerUp);
+    ComposeFrame(pitch_, std::to_string(DisplayedGoals(m, 1)), std::to_string(DisplayedGoals(m, 2)),
+                 view::ClockText(m.Flow.shownMinute), m.Flow.bannerUp ? m.Flow.bannerWord : std::string(), frame_);
+    if (gif_.IsOpen()) gif_.AddFrame(frame_);
+    if (highlights_.IsOpen()) highlights_.AddFrame(frame_, m.Flow.bannerUp);
 }
 
 }  // namespace kestrava::app

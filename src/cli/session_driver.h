@@ -5,9 +5,10 @@
 // match's timers is fixed and the same with a window or without.
 #pragma once
 
-#include <QImage>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cli/session_options.h"
 #include "cli/session_parts.h"
@@ -15,6 +16,7 @@
 #include "media/gif_writer.h"
 #include "media/highlights.h"
 #include "media/soundtrack.h"
+#include "platform/output_file.h"
 
 namespace kestrava::app {
 
@@ -45,6 +47,11 @@ public:
 
     long ticks = 0;
     bool closedByRule = false;  // the closing rule has clicked the close picture
+    // What the match's futures said at each new minute of its clock (with options' chances).
+    std::vector<TChancesPoint> chances;
+    // Plays the futures when the clock shows a minute it has not been played at yet (between
+    // two steps of the match: the session's headless loop calls it).
+    void CountChances(const Match& m);
 
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
@@ -67,12 +74,18 @@ private:
     THighlights highlights_;
     TSoundtrackWriter soundtrack_;
     std::unique_ptr<TSoundOutput> sound_;
-    QImage pitchPicture_;
-    QImage pitch_;  // the pitch as last drawn, for the recorder
+    // Drawn only when frames are: the pitch picture, the pitch as last drawn, and the
+    // recorder's frame.
+    TRgbImage pitchPicture_;
+    TRgbImage pitch_;
+    TRgbImage frame_;
     bool drawsPixels_ = false;
     long frames_ = 0;
     int shotsSoFar_ = 0;
     bool closing_ = false;
+    int chancesMinute_ = -1;  // the last minute the futures were played at
+    TOutputFile chancesChart_;
+    std::uint64_t chartSeed_ = 0;
 };
 
 }  // namespace kestrava::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cli/match_report.h"
 #include "engine/flow.h"
 #include "engine/host_values.h"
+#include "engine/squads.h"
 
 namespace kestrava::app {
 
@@ -35,6 +37,9 @@ struct TSessionOptions {
     bool drawUnseenFrames = false;
     std::function<void()> onWindowsCreated;  // e.g. a test's probes, once the windows exist
     std::optional<HostValues> host;          // the host's values (none: the start-up's league match)
+    // The host's squads, checked (none: that team plays the default squad).
+    std::array<std::optional<TeamSquad>, 2> squads;
+    int userTeam = 0;  // the user's team named directly, 1 or 2; 0: by the club ids
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;
@@ -54,6 +59,10 @@ struct TSessionOptions {
     // stop) closes the match there: the headless closing rule then acts only on a match that
     // is not watched.
     std::vector<UserAction> script;
+    // Headless: play this many of the match's futures at every new minute of its clock and
+    // keep what they said in the report (0: none). The match itself is only read.
+    int chances = 0;
+    QString chancesChartPath;  // a PNG of those chances (empty: none)
 };
 
 }  // namespace kestrava::app

@@ -1,7 +1,6 @@
-// The tick log file, the recorded frame and the headless closing rule.
+// The tick log file and the headless closing rule.
 #include "session_parts.h"
 
-#include <QPainter>
 #include <string>
 
 #include "cli/match_report.h"
@@ -9,8 +8,6 @@
 #include "engine/closing_rule.h"
 #include "engine/tick_log.h"
 #include "view/figures.h"
-#include "widgets/colours.h"
-#include "widgets/controls.h"
 
 namespace kestrava::app {
 
@@ -38,29 +35,6 @@ bool TTraceWriter::Close(QString* error) {
     const bool ok = file_.Close(&reason);
     if (!ok && error) *error = QStringLiteral("writing %1 failed: %2").arg(name, reason);
     return ok;
-}
-
-QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
-                    const QString& bannerWord) {
-    QImage frame(pitch.width(), pitch.height() + kStripHeight, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    QFont font = widgets::ScreenFont(15, true);
-    font.setStyleStrategy(QFont::NoAntialias);  // palette colours only
-    p.setFont(font);
-    const QRect strip(0, 0, frame.width(), kStripHeight);
-    p.setPen(widgets::clYellow);
-    p.drawText(strip, Qt::AlignCenter, score1 + QStringLiteral(" - ") + score2);
-    p.setPen(Qt::white);
-    p.drawText(strip.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, clock);
-    if (!bannerWord.isEmpty()) {
-        const QRect box(6, 3, 140, kStripHeight - 6);
-        p.fillRect(box, Qt::white);
-        p.setPen(widgets::clBlue);
-        p.drawText(box, Qt::AlignCenter, bannerWord);
-    }
-    p.drawImage(0, kStripHeight, pitch);
-    return frame;
 }
 
 static_assert(CupCloseMinute == kestrava::CupCloseMinute, "the program and the engine close a cup match alike");
@@ -93,6 +67,12 @@ void FillReport(const Match& m, const QString& header, int providerRequests, TMa
     report->tactic1 = m.Tactic1;
     report->tactic2 = m.Tactic2;
     report->events = m.Events;
+    report->commentary = view::Commentary(m);
+    if (HostSquad(m, 1) || HostSquad(m, 2))
+        for (int team = 1; team <= 2; ++team)
+            for (int k = 0; k < SquadSize(m, team); ++k)
+                report->players[std::size_t(team - 1)].push_back(
+                    {PlayerCard(m, team, k), PlayerFigures(m, team, k), EntityOf(m, team, k) != 0});
 
     report->finalGoals1 = m.FinalGoals1;
     report->finalGoals2 = m.FinalGoals2;

@@ -1,12 +1,12 @@
 // What a match session writes, whoever runs the match (the window program or the engine
-// alone): the tick log, the recorded frame with its caption strip, and the closing rule of
-// a headless run.
+// alone): the tick log, the recorded frames' pace (the frame itself: media/recorded_frame.h),
+// and the closing rule of a headless run.
 #pragma once
 
-#include <QImage>
 #include <QString>
 
 #include "engine/match.h"
+#include "media/recorded_frame.h"
 #include "platform/output_file.h"
 
 namespace kestrava::app {
@@ -25,13 +25,6 @@ private:
 };
 
 constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
-// Each recorded frame: a caption strip with the score, the clock and the banner word while a
-// banner is up, above the pitch as last drawn.
-constexpr int kStripHeight = 24;
-
-// `bannerWord` empty: no banner up.
-QImage ComposeFrame(const QImage& pitch, const QString& score1, const QString& score2, const QString& clock,
-                    const QString& bannerWord);
 
 // When a headless run closes the screen before the walk-off has ended: at once when the match
 // is not watched (nothing moves and the clock never starts), at the asked minute, and in a cup

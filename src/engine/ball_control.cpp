@@ -16,10 +16,8 @@ namespace {
 
 // Shots are counted once per this many of the kicker's steps.
 constexpr int ShotCooldownTicks = 10;
-// A dribbler is pressed by anyone within this many columns and rows (inclusive).
-constexpr int PressDistance = 20;
-// The pass search looks this many columns ahead.
-constexpr int PassRange = 49;
+// How close a dribbler is pressed and how far the pass search looks are the player's
+// (TPlayerTraits::pressDistance, passRange: 20 and 49 at every rating 50).
 
 // Base vertical kick speed for a ball this many rows from the middle row.
 int VerticalKickSpeed(int rowsFromMiddle) {
@@ -46,6 +44,7 @@ void CountShot(Match& m, int index) {
         ++m.Shots1;
     else
         ++m.Shots2;
+    ++FiguresAt(m, index).shots;
     k.ShotCooldown = ShotCooldownTicks;
     RecordEvent(m, MatchEventKind::Shot, TeamOf(index), index);
 }
@@ -96,6 +95,8 @@ void TakeBall(Match& m, int index) {
     TEntity& k = m.Entities[index];
     TEntity& ball = m.Entities[BallIndex];
     ClaimLastTouch(m, index);
+    ++FiguresAt(m, index).touches;
+    ForgetShot(m);
 
     // Base kick: forward at no less than the ball's current speed, toward the middle row.
     const double speed = std::max(std::abs(k.VX), std::abs(ball.VX));
@@ -119,6 +120,7 @@ void TakeBall(Match& m, int index) {
         SteerTowards(m, zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
         ball.VX *= 1.2;
         ball.VY *= 1.2;
+        m.Players.reachBeaten[IsTeam1(index) ? Keeper2 : Keeper1] = m.Players.traits[index].shotBeat;
         CountShot(m, index);
         if (zone.penaltyFixUp) PenaltyFixUp(m, k);
         return;
@@ -148,10 +150,11 @@ bool TryKick(Match& m, int index) {
     const bool scanTeam2 = IsTeam1(index) && rv > 0;
     const int first = scanTeam2 ? 12 : 1;
     const int last = scanTeam2 ? 22 : 11;
+    // A player with better ball control is pressed only from closer (20 at ball control 50).
+    const int press = m.Players.traits[index].pressDistance;
     for (int j = first; j <= last; ++j) {
         if (j == index) continue;
-        if (std::abs(m.Entities[j].X - k.X) <= PressDistance && std::abs(m.Entities[j].Y - k.Y) <= PressDistance)
-            return false;
+        if (std::abs(m.Entities[j].X - k.X) <= press && std::abs(m.Entities[j].Y - k.Y) <= press) return false;
     }
 
     TEntity& ball = m.Entities[BallIndex];
@@ -175,26 +178,32 @@ void SearchPass(Match& m, int index) {
     const int first = team1 ? 1 : 12;
     const int last = team1 ? 11 : 22;
 
-    // The search runs column by column ahead (r = 1..PassRange), each column from the top of
+    // The search runs column by column ahead (r = 1..range), each column from the top of
     // the wedge (row Y - r) down to its bottom (row Y + r), and passes to the first point where
     // a team-mate stands. That point is the team-mate in the wedge with the nearest column,
     // then the topmost row, so the players are looked at instead of the wedge's pixels: the
     // same pass, without some thousands of tests per touch of the ball.
-    int bestR = PassRange + 1, bestW = 0;
+    // A better passer looks further ahead (49 columns at passing 50).
+    const int range = m.Players.traits[index].passRange;
+    int bestR = range + 1, bestW = 0;
     for (int j = first; j <= last; ++j) {
         const TEntity& mate = m.Entities[j];
         const std::int64_t r = team1 ? std::int64_t(mate.X) - k.X : std::int64_t(k.X) - mate.X;
         const std::int64_t dw = std::int64_t(mate.Y) - k.Y;
-        if (r < 1 || r > PassRange || dw < -r || dw > r) continue;
+        if (r < 1 || r > range || dw < -r || dw > r) continue;
         if (r < bestR || (r == bestR && mate.Y < bestW)) {
             bestR = int(r);
             bestW = mate.Y;
         }
     }
-    if (bestR > PassRange) return;
+    if (bestR > range) return;
     const int c = team1 ? k.X + bestR : k.X - bestR;
     TEntity& ball = m.Entities[BallIndex];
     SteerTowards(m, c, bestW, BallIndex, ball.VX, ball.VY);
+    // A better passer passes harder (1.0 at passing 50: the steering speed as it is).
+    const double power = m.Players.traits[index].passPower;
+    ball.VX *= power;
+    ball.VY *= power;
 }
 
 }  // namespace kestrava

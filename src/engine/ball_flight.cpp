@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match.h"
+#include "restarts.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -33,13 +34,18 @@ void ScoreGoal(Match& m, int team) {
     std::int32_t& goals = team == 1 ? m.Goals1 : m.Goals2;
     ++goals;
     (team == 1 ? m.ShownGoals1 : m.ShownGoals2) = goals;
-    RecordEvent(m, MatchEventKind::Goal, team, LastToucher(m)).penalty =
-        m.PlayPhase == (team == 1 ? ppPenalty1 : ppPenalty2);
+    const int scorer = LastToucher(m);
+    RecordEvent(m, MatchEventKind::Goal, team, scorer).penalty = m.PlayPhase == (team == 1 ? ppPenalty1 : ppPenalty2);
+    if (scorer == 0)
+        ++m.Players.team[team == 1 ? 0 : 1].goalsUntouched;
+    else
+        ++(TeamOf(scorer) == team ? FiguresAt(m, scorer).goals : FiguresAt(m, scorer).ownGoals);
 
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
     TEntity& ball = m.Entities[BallIndex];
     ball.X = CentreColumn(m);
     ball.VX = -0.2 * ball.VX;
+    ForgetShot(m);
     m.MatchEvent = meGoal;
 
     if (team == 1 && m.PlayPhase == ppPenalty1) {
@@ -63,6 +69,7 @@ void CheckBallOut(Match& m) {
         if (!TeamTouchedLast(m, 1, 11)) {
             m.MatchEvent = meCornerTo1;
             ++m.Corners1;
+            ++FiguresAt(m, Corner1Taker).corners;
         } else {
             m.MatchEvent = meGoalKickTo2;
         }
@@ -74,6 +81,7 @@ void CheckBallOut(Match& m) {
         if (!TeamTouchedLast(m, 12, 22)) {
             m.MatchEvent = meCornerTo2;
             ++m.Corners2;
+            ++FiguresAt(m, Corner2Taker).corners;
         } else {
             m.MatchEvent = meGoalKickTo1;
         }

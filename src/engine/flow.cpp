@@ -15,6 +15,9 @@ namespace kestrava {
 
 namespace {
 
+// The team of the substitution raised: the host's named team, else the user's.
+int SubstitutionTeam(const Match& m) { return m.Flow.subTeam != 0 ? m.Flow.subTeam : UserTeam(m); }
+
 constexpr int ClockMs = 1000;
 constexpr int CallOutMs = 800;
 constexpr int BannerMs = 2000;
@@ -69,7 +72,7 @@ bool StepWalk(Match& m, FlowObserver& o, int walkState) {
 }
 
 // Play between the walks, with what the screen answers: a goal shown, a substitution walk
-// ended (the next substitution link only when none waits; the clock goes on).
+// ended (the substitutions link again only when none waits; the clock goes on).
 void StepPlay(Match& m, FlowObserver& o) {
     const int shown1 = m.ShownGoals1;
     const int shown2 = m.ShownGoals2;
@@ -78,7 +81,7 @@ void StepPlay(Match& m, FlowObserver& o) {
     if (m.ShownGoals1 != shown1) o.GoalsShown(1);
     if (m.ShownGoals2 != shown2) o.GoalsShown(2);
     if (m.SubstitutionWalksEnded != walksEnded) {
-        ShowLink(m, o, FlowLink::Substitutions, m.Flow.waitingSubOut == 0);
+        ShowLink(m, o, FlowLink::Substitutions, m.Flow.waitingSubstitutions.empty());
         m.Time.SetEnabled(ClockTimer, true);
         o.SubstitutionWalkEnded();
     }
@@ -150,11 +153,23 @@ void RecordDispatched(Match& m, int event) {
     case meSubstitution: {
         const auto row = static_cast<std::size_t>(std::clamp(m.SubOutIndex, 1, TeamSheet::PitchRows) - 1);
         const auto bench = static_cast<std::size_t>(std::clamp(m.Flow.subBenchRow, 1, TeamSheet::BenchRows) - 1);
-        const int off = m.Sheet.pitch[row];
-        const int on = m.Sheet.bench[bench];
-        std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
-        MatchEventRecord& e =
-            RecordEvent(m, MatchEventKind::Substitution, UserTeam(m), SubstitutedEntity(m, static_cast<int>(row) + 1));
+        const int team = SubstitutionTeam(m);
+        const int entity = team == 2 ? static_cast<int>(row) + 12 : static_cast<int>(row) + 1;
+        int off = 0;
+        int on = 0;
+        if (team == UserTeam(m)) {
+            off = m.Sheet.pitch[row];
+            on = m.Sheet.bench[bench];
+            std::swap(m.Sheet.pitch[row], m.Sheet.bench[bench]);
+        } else {
+            // The other team's list numbers are its members' places in its squad, 1.. (pitch
+            // list first): the rows themselves until it makes a substitution.
+            const TTeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
+            off = lineup.pitch[row] + 1;
+            on = bench < lineup.benchCount ? lineup.bench[bench] + 1 : 0;
+        }
+        SubstitutePlayers(m, team, static_cast<int>(row) + 1, static_cast<int>(bench) + 1);
+        MatchEventRecord& e = RecordEvent(m, MatchEventKind::Substitution, team, entity);
         e.off = off;
         e.on = on;
         break;
@@ -178,7 +193,7 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
         m.Time.SetEnabled(ClockTimer, true);
         m.MatchMinute = 0;
         ShowLink(m, o, FlowLink::Statistics, true);
-        ShowLink(m, o, FlowLink::Substitutions, m.Flow.waitingSubOut == 0);  // one substitution at a time
+        ShowLink(m, o, FlowLink::Substitutions, m.Flow.waitingSubstitutions.empty());  // one at a time
     } else if (event == meGoal) {
         ResumeAfterBanner(m, nextEvent);
         CallOutScore(o, DisplayedGoals(m, 1));
@@ -189,7 +204,7 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
         m.MatchEvent = nextEvent;
     } else if (event == meSubstitution) {
         m.PlayPhase = ppSubWalkOut;
-        m.BallHolder = SubstitutedEntity(m, m.SubOutIndex);
+        m.BallHolder = SubstitutionTeam(m) == 2 ? m.SubOutIndex + 11 : m.SubOutIndex;
         TEntity& walker = m.Entities[m.BallHolder];
         walker.SavedX = walker.X;  // the point he walks back to
         walker.SavedY = walker.Y;
@@ -256,7 +271,7 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
         m.MatchEvent = meWaitWalk;
         break;
     case meFinish:
-        m.Flow.waitingSubOut = 0;                            // too late for it now
+        m.Flow.waitingSubstitutions.clear();                 // too late for them now
         ShowBanner(m, o, "Финиш", false, event, nextEvent);  // the clock has stopped itself
         break;
     case meEnded:
@@ -275,14 +290,22 @@ void DispatchEvent(Match& m, FlowObserver& o, int event, int nextEvent) {
 
 void Tick(Match& m, FlowObserver& o) {
     ++m.Flow.ticks;
-    // A substitution that waited behind another code goes ahead once play is open again, as
-    // if it had been confirmed just now.
-    if (m.Flow.waitingSubOut != 0 && m.MatchEvent == mePlay && m.PlayPhase == ppOpen) {
-        m.SubOutIndex = std::exchange(m.Flow.waitingSubOut, 0);
-        m.Flow.subBenchRow = m.Flow.waitingBenchRow;
+    // The first substitution waiting its turn goes ahead once play is open again (after the
+    // code it waited behind, or when the one before it has walked back), as if it had been
+    // confirmed just now.
+    if (!m.Flow.waitingSubstitutions.empty() && m.MatchEvent == mePlay && m.PlayPhase == ppOpen) {
+        const WaitingSubstitution next = m.Flow.waitingSubstitutions.front();
+        m.Flow.waitingSubstitutions.erase(m.Flow.waitingSubstitutions.begin());
+        m.SubOutIndex = next.pitchRow;
+        m.Flow.subBenchRow = next.benchRow;
+        m.Flow.subTeam = next.team;
         m.MatchEvent = meSubstitution;
     }
     const int held = IsHeldCode(m.MatchEvent) ? m.MatchEvent : mePlay;
+    // A match nobody watches has nothing more to happen once its first tick has put the
+    // players in the tunnel, which nothing ends: this tick draws the frame with the ball
+    // alone, and then its tick stops, as a match's does after the walk-off.
+    const bool idle = !m.WatchMatch && m.MatchEvent == meWaitWalk && m.PlayPhase == ppWalkOn;
 
     FrameStep(m, o);
 
@@ -313,6 +336,7 @@ void Tick(Match& m, FlowObserver& o) {
     const int event = m.MatchEvent;
     const bool replaced = held != mePlay && event != held;
     DispatchEvent(m, o, event, replaced ? held : mePlay);
+    if (idle && m.MatchEvent == meWaitWalk) m.Time.SetEnabled(TickTimer, false);
 }
 
 // One match minute per second of running play; at 90 the finish, or extra time in a level
@@ -359,9 +383,15 @@ void BannerTick(Match& m, FlowObserver& o) {
 // asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one goal.
 // Team 1 is the side the host names first (the home side of the fixture); a fixed rule
 // keeps the decision reproducible and both teams at or above their displayed goals.
-// An answer out of the provider's range (ProviderGoalsTaken) counts as 0:0.
+// An answer out of the provider's range (ProviderGoalsTaken) counts as 0:0. A request this
+// match has had answered before (it is being played again) takes that answer.
 void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
-    ++m.Flow.providerRequests;
+    const auto request = static_cast<std::size_t>(m.Flow.providerRequests++);
+    if (request < m.Flow.providerAnswers.size()) {
+        r1 = m.Flow.providerAnswers[request].goals1;
+        r2 = m.Flow.providerAnswers[request].goals2;
+        return;
+    }
     r1 = 0;
     r2 = 0;
     if (provider) provider(m.Team1Id, m.Team2Id, r1, r2);
@@ -369,6 +399,7 @@ void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
         r1 = 0;
         r2 = 0;
     }
+    m.Flow.providerAnswers.push_back({r1, r2});
 }
 
 void DecideCup(Match& m, const ResultProvider& provider) {
@@ -470,9 +501,10 @@ void RunNext(Match& m, FlowObserver& o) {
 
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
     while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
+    // A replay's actions that came after everything due by then, as a window's do, each at
+    // its own time (a close at the end of a walk-off is recorded there, not at t).
+    if (FlowRunning(m)) PlayScriptBefore(m, o, t);
     m.Time.MoveTo(t);
-    // A replay's actions that came after everything due by now, as a window's do.
-    if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {
@@ -496,24 +528,35 @@ bool ChangeTactic(Match& m, int team, int tactic) {
     return true;
 }
 
-void RaiseSubstitution(Match& m, int listPosition, int benchRow) {
+bool RaiseSubstitution(Match& m, int listPosition, int benchRow, int team) {
     // Rows the lists do not have name nobody (a match file is checked where it is read).
-    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
-        return;
-    m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow));
+    if (team < 0 || team > 2) return false;
+    if (team == UserTeam(m)) team = 0;
+    // The bench is the substituting team's own: a squad with a short bench (or none) offers fewer rows.
+    const int side = team == 0 ? UserTeam(m) : team;
+    const int benchRows =
+        std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(side - 1)].benchCount);
+    if (listPosition < 1 || listPosition > TeamSheet::PitchRows || benchRow < 1 || benchRow > benchRows) return false;
+    m.Actions.done.push_back(UserAction::Substitute(CurrentMoment(m), listPosition, benchRow, team));
     if (FinishRaised(m)) {
-        m.Flow.waitingSubOut = 0;
-    } else if (m.MatchEvent == mePlay && m.Flow.waitingSubOut == 0) {
+        m.Flow.waitingSubstitutions.clear();
+        return false;
+    }
+    // One substitution at a time: behind another code, another substitution waiting or one
+    // walking, it waits its turn.
+    const bool walking = m.PlayPhase == ppSubWalkOut || m.PlayPhase == ppSubWalkBack;
+    if (m.MatchEvent == mePlay && m.Flow.waitingSubstitutions.empty() && !walking) {
         m.SubOutIndex = listPosition;
         m.Flow.subBenchRow = benchRow;
+        m.Flow.subTeam = team;
         m.MatchEvent = meSubstitution;
     } else {
-        m.Flow.waitingSubOut = listPosition;
-        m.Flow.waitingBenchRow = benchRow;
+        m.Flow.waitingSubstitutions.push_back({listPosition, benchRow, team});
     }
+    return true;
 }
 
-bool SubstitutionWaiting(const Match& m) { return m.Flow.waitingSubOut != 0; }
+bool SubstitutionWaiting(const Match& m) { return !m.Flow.waitingSubstitutions.empty(); }
 
 void HandBack(Match& m, const ResultProvider& provider) {
     // A cup result is never handed back as a draw: also not when the match closes after a

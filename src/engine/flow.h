@@ -164,10 +164,13 @@ void AdvanceTo(Match& m, FlowObserver& o, Millis t);
 void RunUntilIdle(Match& m, FlowObserver& o);
 
 // The user confirmed a substitution of list position 1..11 for bench row 1..4: raised for the
-// next tick in open play; behind a code held for the next tick it waits until play is open
-// again; from the finish on it is dropped. Recorded as a user action either way; rows the
-// lists do not have are ignored.
-void RaiseSubstitution(Match& m, int listPosition, int benchRow = 1);
+// next tick in open play; behind a code held for the next tick, another substitution waiting or
+// one walking it waits its turn (each is made after the one before, however many come); from
+// the finish on it is dropped, with any still waiting. Recorded as a user action either way;
+// rows the lists do not have are ignored. False when dropped or ignored.
+// `team` 1 or 2 makes it that team's (a host's call for either team); 0, or the user's team
+// named, is the user's team's and is recorded as it always was.
+bool RaiseSubstitution(Match& m, int listPosition, int benchRow = 1, int team = 0);
 // The user gives team 1 or 2 the tactic 0..3, from the next tick on: recorded as the user's
 // action and as an event. Refused (false, nothing changes) for a bad team or code and once
 // the match is closed.

@@ -26,6 +26,13 @@ void DeclareMatch(Match& m, const std::optional<HostValues>& host) {
     if (host) ApplyHostValues(m, *host);
 }
 
+void NameUserTeam(Match& m, int team) { m.UserTeamNamed = team == 1 || team == 2 ? std::uint8_t(team) : 0; }
+
+void DeclareSquads(Match& m, const std::optional<TeamSquad>& team1, const std::optional<TeamSquad>& team2) {
+    if (team1) SetSquad(m, 1, *team1);
+    if (team2) SetSquad(m, 2, *team2);
+}
+
 HostValues HostValuesOf(const MatchFile& file) {
     HostValues host;
     host.competition = file.cup ? Competition::Cup : Competition::League;

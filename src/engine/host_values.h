@@ -21,6 +21,15 @@ void ApplyHostValues(Match& m, const HostValues& values);
 // then the host's values (when a host gave any), at the point where a host game sets them.
 void DeclareMatch(Match& m, const std::optional<HostValues>& host);
 
+// The user's team named directly, 1 or 2, whatever the club ids (a club id over 255 can never
+// equal the byte UserClubId); 0 (or anything else) goes back to the rule by club ids. Given
+// after the host's values, as the squads are.
+void NameUserTeam(Match& m, int team);
+
+// The host's squads (already checked; none: that team plays the default squad), given right
+// after the host's values.
+void DeclareSquads(Match& m, const std::optional<TeamSquad>& team1, const std::optional<TeamSquad>& team2);
+
 // The host's values a match file holds, and the file's header lines from the host's values:
 // the one place the two types meet.
 HostValues HostValuesOf(const MatchFile& file);

@@ -14,7 +14,10 @@ void ClearMatchState(Match& m) {
     m = std::move(fresh);
 }
 
-int UserTeam(const Match& m) { return m.Team2Id == static_cast<std::int32_t>(m.UserClubId) ? 2 : 1; }
+int UserTeam(const Match& m) {
+    if (m.UserTeamNamed == 1 || m.UserTeamNamed == 2) return m.UserTeamNamed;
+    return m.Team2Id == static_cast<std::int32_t>(m.UserClubId) ? 2 : 1;
+}
 
 int SubstitutedEntity(const Match& m, int listPosition) { return UserTeam(m) == 2 ? listPosition + 11 : listPosition; }
 

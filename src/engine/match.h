@@ -3,8 +3,8 @@
 // The rules are free functions that take the match first (StepEntity(m, i), ResetMatch(m));
 // nothing of a match lives anywhere else, so two matches never share anything.
 //
-// A Match is plain data and copyable: a snapshot is a copy. The two notices below are the
-// only members that point outside; a copy calls the same receivers as its original.
+// A Match is plain data and copyable: a snapshot is a copy. The host's squads are the one
+// block its copies share: nothing changes it once the match has them.
 //
 // Standard library only: this header is part of the simulation and must never include Qt.
 #pragma once
@@ -16,6 +16,7 @@
 #include "flow_state.h"
 #include "match_codes.h"
 #include "match_events.h"
+#include "players.h"
 #include "random.h"
 #include "sprite_look.h"
 #include "timeline.h"
@@ -68,6 +69,8 @@ struct Match {
     std::int32_t Team1Id = 0, Team2Id = 0;
     std::uint8_t RoundCode = 0;  // league matchday, or cup stage code
     std::uint8_t UserClubId = 0;
+    // The user's team named directly (1 or 2); 0: by UserClubId, as UserTeam says.
+    std::uint8_t UserTeamNamed = 0;
     bool WatchMatch = false;
     std::int32_t FinalGoals1 = 0, FinalGoals2 = 0;
 
@@ -93,6 +96,10 @@ struct Match {
     ActionLog Actions;
     TeamSheet Sheet;
 
+    // The host's squads (shared, never changed), who stands at each entity with his ratings,
+    // and every player's figures (engine/players.h).
+    TMatchPlayers Players;
+
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;
 };
@@ -102,7 +109,8 @@ struct Match {
 // starts here (a headless batch plays many in one process), as do tests.
 void ClearMatchState(Match& m);
 
-// The user's club is team 2 when Team2Id equals UserClubId (the byte widened), else team 1.
+// The user's team: the one the host named (UserTeamNamed 1 or 2); otherwise team 2 when
+// Team2Id equals UserClubId (the byte widened), else team 1.
 int UserTeam(const Match& m);
 // Entity that a substitution of list position 1..11 moves for the user's team.
 int SubstitutedEntity(const Match& m, int listPosition);

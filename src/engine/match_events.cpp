@@ -2,6 +2,7 @@
 #include "match_events.h"
 
 #include "match.h"
+#include "players.h"
 
 namespace kestrava {
 
@@ -24,7 +25,8 @@ int PlayerNumber(const Match& m, int entity) {
     const int team = TeamOf(entity);
     if (team == 0) return 0;
     const int row = team == 1 ? entity : entity - 11;
-    return team == UserTeam(m) ? m.Sheet.pitch[static_cast<std::size_t>(row - 1)] : row;
+    // The other team's: its member's place in its squad, the row itself until it substitutes.
+    return team == UserTeam(m) ? m.Sheet.pitch[static_cast<std::size_t>(row - 1)] : MemberAt(m, entity) + 1;
 }
 
 const char* EventKindKey(MatchEventKind kind) {

@@ -2,6 +2,7 @@
 // number is read digit by digit against its limit, and the first fault ends the reading.
 #include "match_file.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <optional>
@@ -12,6 +13,8 @@ namespace kestrava {
 namespace {
 
 constexpr std::size_t MaxLineBytes = 200;
+// A player's line and a team's name line hold a name of up to 40 characters (160 bytes).
+constexpr std::size_t MaxNameLineBytes = 400;
 constexpr const char* FormatName = "kestrava-match";
 
 // Tactic codes 0..3 by the names the command line gives them.
@@ -98,7 +101,9 @@ public:
         bool started = false;
         bool ended = false;
         while (NextLine(line)) {
-            if (line.size() > MaxLineBytes) {
+            const bool nameLine =
+                line.starts_with("player ") || line.starts_with("team1-name ") || line.starts_with("team2-name ");
+            if (line.size() > (nameLine ? MaxNameLineBytes : MaxLineBytes)) {
                 // Before the format line, a long line of anything else (noise, a picture) is
                 // simply not a match file.
                 if (!started && line.front() != '#' && !line.starts_with(FormatName))
@@ -116,10 +121,11 @@ public:
             }
             if (w[0] == "end" && w.size() == 1) {
                 if (const char* key = MissingKey()) return FailAt(error, HeaderMissing(key));
+                if (!CheckFileSquads(error)) return false;
                 ended = true;
                 continue;
             }
-            if (!Header(w)) Action(w);
+            if (!Header(w) && !SquadLine(w, line)) Action(w);
             if (!error_.empty()) return Fail(error, error_);
         }
         if (!started) return Fail(error, "the file is empty: not a match file");
@@ -164,16 +170,18 @@ private:
 
     static std::string NotAMatchFile() {
         return Cat({"not a Kestrava match file (it must begin with '", FormatName, " ",
-                    std::to_string(MatchFileVersion), "')"});
+                    std::to_string(MatchFileOldestVersion), "')"});
     }
 
     bool Format(const std::vector<std::string_view>& w, std::string& error) {
         if (w[0] != FormatName) return FailAt(error, NotAMatchFile());
         const std::optional<std::uint64_t> version = w.size() == 2 ? Number(w[1], 1000000) : std::nullopt;
         if (!version) return FailAt(error, Cat({"the format line is damaged: ", Quote(w.size() > 1 ? w[1] : "")}));
-        if (*version != MatchFileVersion)
+        if (*version < MatchFileOldestVersion || *version > MatchFileVersion)
             return FailAt(error, Cat({"the file is of format version ", std::to_string(*version),
-                                      "; this program plays version ", std::to_string(MatchFileVersion)}));
+                                      "; this program plays versions ", std::to_string(MatchFileOldestVersion), " to ",
+                                      std::to_string(MatchFileVersion)}));
+        version_ = static_cast<int>(*version);
         return true;
     }
 
@@ -251,6 +259,106 @@ private:
         }
         return false;
     }
+    // The version 2 lines: user-team, a team's name and a player (true when w is one of them,
+    // taken or wrong with error_ set).
+    bool SquadLine(const std::vector<std::string_view>& w, std::string_view line) {
+        const bool userTeam = w[0] == "user-team";
+        const bool teamName = w[0] == "team1-name" || w[0] == "team2-name";
+        const bool player = w[0] == "player";
+        if (!userTeam && !teamName && !player) return false;
+        if (version_ < 2) return Wrong(Cat({"'", w[0], "' came with format version 2; this file is version 1"}));
+        if (actionsStarted_) return Wrong(Cat({"'", w[0], "' belongs to the header, before the actions"}));
+        if (userTeam) {
+            if (w.size() != 2 || (w[1] != "1" && w[1] != "2"))
+                return Wrong(Cat({"'user-team' must be 1 or 2, not ", Quote(w.size() > 1 ? w[1] : "")}));
+            if (file_.userTeam != 0) return Wrong("'user-team' is given twice");
+            file_.userTeam = w[1] == "1" ? 1 : 2;
+            return true;
+        }
+        // What follows the key and one space is the text, exactly (a name may hold spaces).
+        const auto rest = [&](std::size_t words) {
+            std::size_t i = 0;
+            for (std::size_t k = 0; k < words; ++k) {
+                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            }
+            return i < line.size() ? line.substr(i + 1) : std::string_view{};
+        };
+        if (teamName) {
+            const int team = w[0] == "team1-name" ? 1 : 2;
+            bool& seen = nameSeen_[static_cast<std::size_t>(team - 1)];
+            if (seen) return Wrong(Cat({"'", w[0], "' is given twice"}));
+            seen = true;
+            Squad(team).name = std::string(rest(1));
+            return true;
+        }
+        std::vector<std::string_view> words;  // the twelve values after the key, before the name
+        {
+            std::size_t i = 0;
+            for (std::size_t k = 0; k <= 12; ++k) {
+                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+                const std::size_t start = i;
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+                if (i > start && k > 0) words.push_back(line.substr(start, i - start));
+            }
+        }
+        if (words.size() < 12 || rest(13).empty())
+            return Wrong("'player' takes: team, pitch or bench, row, id, number, seven ratings and the name");
+        const std::optional<std::uint64_t> team = Number(words[0], 2);
+        if (!team || *team < 1) return Wrong(Cat({"the team must be 1 or 2, not ", Quote(words[0])}));
+        if (words[1] != "pitch" && words[1] != "bench")
+            return Wrong(Cat({"the list must be pitch or bench, not ", Quote(words[1])}));
+        TeamSquad& squad = Squad(static_cast<int>(*team));
+        const bool pitch = words[1] == "pitch";
+        std::vector<SquadPlayer>& list = pitch ? squad.pitch : squad.bench;
+        if (!pitch && squad.pitch.size() < PitchPlayers)
+            return Wrong(Cat({"team ", words[0], "'s bench comes before its eleven on the pitch"}));
+        const std::size_t most = pitch ? PitchPlayers : MaxBenchPlayers;
+        const std::optional<std::uint64_t> row = Number(words[2], most);
+        if (!row || *row != list.size() + 1)
+            return Wrong(Cat({"team ", words[0], "'s ", words[1], " row must be ",
+                              list.size() < most ? std::to_string(list.size() + 1) : "no more (the list is full)",
+                              " here, not ", Quote(words[2])}));
+        SquadPlayer p;
+        const std::optional<std::uint64_t> id = Number(words[3], static_cast<std::uint64_t>(MaxPlayerId));
+        if (!id)
+            return Wrong(Cat(
+                {"the id must be a whole number from 0 to ", std::to_string(MaxPlayerId), ", not ", Quote(words[3])}));
+        p.id = static_cast<std::int64_t>(*id);
+        const std::optional<std::uint64_t> number = Number(words[4], MaxShirtNumber);
+        if (!number || *number < MinShirtNumber)
+            return Wrong(Cat({"the shirt number must be 1 to 99, not ", Quote(words[4])}));
+        p.number = static_cast<int>(*number);
+        for (int k = 0; k < RatingCount; ++k) {
+            const std::string_view v = words[5 + static_cast<std::size_t>(k)];
+            const std::optional<std::uint64_t> r = Number(v, MaxRating);
+            if (!r || *r < MinRating)
+                return Wrong(Cat({"the rating '", RatingKey(k), "' must be a whole number 1 to 99, not ", Quote(v)}));
+            p.ratings.value[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(*r);
+        }
+        p.name = std::string(rest(13));
+        list.push_back(std::move(p));
+        return true;
+    }
+    TeamSquad& Squad(int team) {
+        std::optional<TeamSquad>& s = team == 1 ? file_.squad1 : file_.squad2;
+        if (!s) s.emplace();
+        return *s;
+    }
+    // The squads as the engine checks them (a team's name with no players is a squad short of
+    // its eleven).
+    bool CheckFileSquads(std::string& error) {
+        if (const std::optional<SquadError> e = CheckSquads(file_.squad1, file_.squad2))
+            return Fail(error, Cat({"the squads: ", e->message}));
+        return true;
+    }
+    // The bench rows the user's team has: its squad's bench, at most the four of the lists.
+    std::uint64_t UserBenchRows() const {
+        const int team = file_.userTeam != 0 ? file_.userTeam : file_.team2Id == file_.userClubId ? 2 : 1;
+        const std::optional<TeamSquad>& s = team == 1 ? file_.squad1 : file_.squad2;
+        return s ? std::min<std::uint64_t>(DefaultBenchPlayers, s->bench.size()) : DefaultBenchPlayers;
+    }
+
     // An action line (taken, or wrong with error_ set).
     void Action(const std::vector<std::string_view>& w) { Wrong(ActionFault(w)); }
 
@@ -260,7 +368,8 @@ private:
         std::size_t words = 3;
         if (w[0] == "substitution") {
             kind = ActionKind::Substitution;
-            words = 5;
+            // A host's substitution for the team other than the user's names that team last.
+            words = w.size() == 6 ? 6 : 5;
         } else if (w[0] == "close") {
             kind = ActionKind::Close;
         } else if (w[0] == "stop") {
@@ -277,7 +386,7 @@ private:
         }
         if (w.size() != words)
             return Cat({"'", w[0], "' takes ", std::to_string(words - 1),
-                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row"
+                        kind == ActionKind::Substitution ? " numbers: time, order, pitch row, bench row (and a team)"
                         : kind == ActionKind::Tactic     ? " values: time, order, team, tactic"
                                                          : " numbers: time, order"});
         if (closed_) return "nothing may follow a close but 'end'";
@@ -294,25 +403,28 @@ private:
         UserAction a;
         a.kind = kind;
         a.at = {static_cast<Millis>(*time), static_cast<std::int32_t>(*order)};
-        // A match nobody watches closes at its first tick: nothing else ever happens in it.
-        if (!file_.watched) {
-            if (kind == ActionKind::Substitution || kind == ActionKind::Tactic)
-                return Cat({"a match that is not watched closes at once: a ", w[0], " can never come in it"});
-            if (a.at.time > MatchFileFirstTick)
-                return Cat({"a match that is not watched closes at its first tick (",
-                            std::to_string(MatchFileFirstTick), " ms): it cannot be closed at ",
-                            std::to_string(a.at.time)});
-        }
+        // Nobody moves in a match nobody watches: it takes no substitution and no tactic, and
+        // is closed whenever its host closes it.
+        if (!file_.watched && (kind == ActionKind::Substitution || kind == ActionKind::Tactic))
+            return Cat({"a match that is not watched takes no ", w[0], ": nobody in it moves"});
         if (!file_.actions.empty() && a.at < file_.actions.back().at)
             return "the actions are out of order: this one comes before the one above it";
         if (kind == ActionKind::Substitution) {
             const std::optional<std::uint64_t> row = Number(w[3], 11);
             if (!row || *row < 1)
                 return Cat({"the pitch row must be 1 to 11 (a player on the pitch), not ", Quote(w[3])});
-            const std::optional<std::uint64_t> bench = Number(w[4], 4);
-            if (!bench || *bench < 1) return Cat({"the bench row must be 1 to 4, not ", Quote(w[4])});
+            const std::uint64_t benchRows = UserBenchRows();
+            if (benchRows == 0) return "the user's team has nobody on its bench: it makes no substitution";
+            const std::optional<std::uint64_t> bench = Number(w[4], benchRows);
+            if (!bench || *bench < 1)
+                return Cat({"the bench row must be 1 to ", std::to_string(benchRows), ", not ", Quote(w[4])});
             a.pitchRow = static_cast<std::int32_t>(*row);
             a.benchRow = static_cast<std::int32_t>(*bench);
+            if (w.size() == 6) {
+                const std::optional<std::uint64_t> team = Number(w[5], 2);
+                if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[5])});
+                a.team = static_cast<std::int32_t>(*team);
+            }
         } else if (kind == ActionKind::Tactic) {
             const std::optional<std::uint64_t> team = Number(w[3], 2);
             if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[3])});
@@ -335,6 +447,8 @@ private:
     MatchFile file_;
     std::array<bool, KeyCount> seen_{};
     bool actionsStarted_ = false;
+    int version_ = MatchFileOldestVersion;
+    std::array<bool, 2> nameSeen_{};
     bool closed_ = false;
     std::string error_;
 };
@@ -342,7 +456,9 @@ private:
 }  // namespace
 
 std::string WriteMatchFile(const MatchFile& file) {
-    std::string text = Cat({FormatName, " ", std::to_string(MatchFileVersion), "\n"});
+    // Version 1 unless the file holds what came with version 2, so such files stay as they were.
+    const bool newer = file.userTeam != 0 || file.squad1 || file.squad2;
+    std::string text = Cat({FormatName, " ", newer ? std::to_string(MatchFileVersion) : "1", "\n"});
     text += "# A Kestrava match. Play it again:  kestrava --headless --trace t.csv FILE   (or --replay FILE)\n";
     text += Cat({"seed ", std::to_string(file.seed), "\n"});
     text += Cat({"competition ", file.cup ? "cup" : "league", "\n"});
@@ -354,12 +470,34 @@ std::string WriteMatchFile(const MatchFile& file) {
     text += Cat({"tactic1 ", TacticName(file.tactic1), "\n"});
     text += Cat({"tactic2 ", TacticName(file.tactic2), "\n"});
     text += Cat({"provider ", file.provider == MatchFile::Provider::Zero ? "zero" : "random", "\n"});
+    if (file.userTeam != 0) text += Cat({"user-team ", std::to_string(file.userTeam), "\n"});
+    for (int team = 1; team <= 2; ++team) {
+        const std::optional<TeamSquad>& s = team == 1 ? file.squad1 : file.squad2;
+        if (!s) continue;
+        const std::string t = std::to_string(team);
+        if (!s->name.empty()) text += Cat({"team", t, "-name ", s->name, "\n"});
+        if (team == 1 || !file.squad1)
+            text +=
+                "# player, team, pitch or bench, row, id, number, pace, ball control, passing, shooting, tackling, "
+                "discipline, goalkeeping, name\n";
+        for (int bench = 0; bench <= 1; ++bench) {
+            const std::vector<SquadPlayer>& list = bench ? s->bench : s->pitch;
+            for (std::size_t row = 0; row < list.size(); ++row) {
+                const SquadPlayer& p = list[row];
+                text += Cat({"player ", t, bench ? " bench " : " pitch ", std::to_string(row + 1), " ",
+                             std::to_string(p.id), " ", std::to_string(p.number)});
+                for (const std::uint8_t r : p.ratings.value) text += Cat({" ", std::to_string(r)});
+                text += Cat({" ", p.name, "\n"});
+            }
+        }
+    }
     if (!file.actions.empty())
         text += "# action, the match's time in ms (pauses not counted), order at that instant, then its values\n";
     for (const UserAction& a : file.actions) {
         text += Cat({ActionName(a.kind), " ", std::to_string(a.at.time), " ", std::to_string(a.at.order)});
         if (a.kind == ActionKind::Substitution)
-            text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)});
+            text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)}) +
+                    (a.team != 0 ? " " + std::to_string(a.team) : std::string());
         if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.team), " ", TacticName(a.tactic)});
         text += "\n";
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "match.h"
+#include "players.h"
 #include "rules.h"
 #include "steering.h"
 
@@ -41,6 +42,15 @@ void LimitSpeed(double& v) {
     v *= std::abs(v) < LowSpeed ? LowSpeedFactor : 1.0;
 }
 
+// The whole pixels of a player's extra move (TPlayerTraits::moveExtra) that his running sum
+// has gathered, rounded down, the rest kept. With an extra of 0 the sum stays 0 and this gives 0.
+// (A move in play is a few pixels, far from the 32768 at which move * extra would not fit.)
+int ExtraMove(std::int32_t& carry, std::int32_t move, std::int32_t extra) {
+    const std::int32_t sum = carry + move * extra;
+    carry = sum & 0xFFFF;
+    return sum >> 16;  // rounded down (an arithmetic shift)
+}
+
 // Speed of a substituted player back in place: 2 + Random(3) - Random(3).
 double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 
@@ -66,10 +76,12 @@ int OpponentOnSamePixel(const Match& m, int index) {
     return HighestFound(found, first);
 }
 
-void FoulCheck(Match& m, int index) {
-    // Drawn in every step that gets here, opponent or not; the search draws nothing, so it
-    // is only made for the one draw in four that would let a foul stand.
-    if (Random(m.Rng, 20) >= 5) return;
+// The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
+// which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
+// that bound (TPlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
+void FoulCheck(Match& m, int index, std::uint32_t draw) {
+    // The search draws nothing, so it is only made for the draws that would let a foul stand.
+    if (draw >= m.Players.traits[index].foulBelow) return;
     const int victim = OpponentOnSamePixel(m, index);
     if (victim == 0) return;
 
@@ -80,6 +92,7 @@ void FoulCheck(Match& m, int index) {
 
     const TEntity& p = m.Entities[index];
     const bool inAreaRows = PenaltyAreaTopRow < p.Y && p.Y < PenaltyAreaBottomRow;
+    bool penalty = false;
     if (IsTeam1(index)) {
         m.MatchEvent = meFreeKickTo2;
         ++m.FreeKicks2;
@@ -89,6 +102,7 @@ void FoulCheck(Match& m, int index) {
             --m.FreeKicks2;
             m.PlayPhase = ppPenalty2;
             m.MatchEvent = mePenaltyTo2;
+            penalty = true;
         }
     } else {
         m.MatchEvent = meFreeKickTo1;
@@ -99,8 +113,13 @@ void FoulCheck(Match& m, int index) {
             --m.FreeKicks1;
             m.PlayPhase = ppPenalty1;
             m.MatchEvent = mePenaltyTo1;
+            penalty = true;
         }
     }
+    ++FiguresAt(m, index).foulsCommitted;
+    TPlayerFigures& suffered = FiguresAt(m, victim);
+    ++suffered.foulsSuffered;
+    ++(penalty ? suffered.penalties : suffered.freeKicks);
 }
 
 // Turns back the highest-indexed outfield team-mate that stands at most 2 columns and 1 row
@@ -177,11 +196,16 @@ void StepEntity(Match& m, int index) {
     if (!PassesPhaseGate(m, index)) return;
 
     TEntity& e = m.Entities[index];
+    const TPlayerTraits& traits = m.Players.traits[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
-    MoveBy(e);
+    const std::int32_t moveX = Round(e.VX);
+    const std::int32_t moveY = Round(e.VY);
+    TMatchPlayers::TStepTrack& track = m.Players.track[index];
+    e.X += moveX + ExtraMove(track.carryX, moveX, traits.moveExtra);
+    e.Y += moveY + ExtraMove(track.carryY, moveY, traits.moveExtra);
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -193,6 +217,7 @@ void StepEntity(Match& m, int index) {
         e.X -= 2;
     }
     BounceOffRowLimits(e);
+    track.distance += StepDistance(e.X - e.SavedX, e.Y - e.SavedY);
 
     LimitSpeed(e.VX);
     LimitSpeed(e.VY);
@@ -209,10 +234,16 @@ void StepEntity(Match& m, int index) {
     const double toward = e.X < b.X ? std::abs(e.VX) : -std::abs(e.VX);
     e.VX = chase ? toward : e.VX;
 
-    FoulCheck(m, index);
+    // Drawn in every step that gets here, opponent or not.
+    const std::uint32_t draw = NextRandom(m.Rng);
+    FoulCheck(m, index, draw);
     PushTeamMate(m, index);
 
-    if (dx < reach && dy < reach) TakeBall(m, index);
+    // He takes the ball from a little further, or must come a little closer, by his tackling
+    // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
+    const std::int32_t extra = traits.takeReach - m.Players.reachBeaten[index];
+    const int take = reach + (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
+    if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);
 
     if (std::abs(e.VY) < RestSpeed && index != m.BallHolder) e.VY = 1.0;

@@ -8,6 +8,7 @@
 
 #include "match.h"
 #include "random.h"
+#include "rules.h"
 #include "sprite_look.h"
 
 namespace kestrava {
@@ -222,6 +223,7 @@ void RandomizeVelocities(Match& m) {
 }
 
 void SetupKickoff(Match& m) {
+    ForgetShot(m);
     PlaceOutfield(m, FormationBase);
     PlaceKeeper1(m);
     PlaceKeeper2(m);
@@ -251,6 +253,7 @@ void ResetMatch(Match& m) {
     m.PlayPhase = ppOpen;
     m.BallHolder = 0;
     m.AnimFrame = 1;
+    ClearPlayerFigures(m);
     SetupKickoff(m);
 }
 
@@ -281,7 +284,7 @@ void SetupGoalKick1(Match& m) {
 // Corners: only the ball and the taker move; the corner is picked by the ball's row.
 void SetupCorner1(Match& m) {
     TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[2];
+    TEntity& taker = m.Entities[Corner1Taker];
     if (ball.Y < 50) {
         ball.X = 400, ball.Y = 3, ball.VX = -3.0, ball.VY = 3.0;
         taker.X = 402, taker.Y = 1, taker.VX = -1.0, taker.VY = 1.7;
@@ -293,7 +296,7 @@ void SetupCorner1(Match& m) {
 
 void SetupCorner2(Match& m) {
     TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[21];
+    TEntity& taker = m.Entities[Corner2Taker];
     if (ball.Y < 50) {
         ball.X = 55, ball.Y = 3, ball.VX = 3.0, ball.VY = 3.0;
         taker.X = 57, taker.Y = 0, taker.VX = 1.0, taker.VY = 1.0;
@@ -305,26 +308,28 @@ void SetupCorner2(Match& m) {
 
 bool SetupForEvent(Match& m, int matchEvent) {
     switch (matchEvent) {
-    case mePenaltyTo1: SetupPenalty1(m); return true;
-    case mePenaltyTo2: SetupPenalty2(m); return true;
+    case mePenaltyTo1: SetupPenalty1(m); break;
+    case mePenaltyTo2: SetupPenalty2(m); break;
     case meFreeKickTo2:
         if (m.PlayPhase == ppFreeKick2Near)
             SetupFreeKick2Near(m);
         else
             SetupFreeKick2(m);
-        return true;
+        break;
     case meFreeKickTo1:
         if (m.PlayPhase == ppFreeKick1Near)
             SetupFreeKick1Near(m);
         else
             SetupFreeKick1(m);
-        return true;
-    case meGoalKickTo2: SetupGoalKick2(m); return true;
-    case meGoalKickTo1: SetupGoalKick1(m); return true;
-    case meCornerTo1: SetupCorner1(m); return true;
-    case meCornerTo2: SetupCorner2(m); return true;
+        break;
+    case meGoalKickTo2: SetupGoalKick2(m); break;
+    case meGoalKickTo1: SetupGoalKick1(m); break;
+    case meCornerTo1: SetupCorner1(m); break;
+    case meCornerTo2: SetupCorner2(m); break;
     default: return false;
     }
+    ForgetShot(m);  // whatever the ball was, it is a set piece now
+    return true;
 }
 
 }  // namespace kestrava

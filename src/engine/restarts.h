@@ -17,6 +17,9 @@ extern const TFormation FormationRightBox;
 extern const TFormation FormationLeftBox;
 
 constexpr int Keeper1SpotX = 40, Keeper1SpotY = 55;
+// Who takes the corners: team 1's at the right end, team 2's at the left.
+constexpr int Corner1Taker = 2;
+constexpr int Corner2Taker = 21;
 constexpr int Keeper2SpotX = 415, Keeper2SpotY = 55;
 
 void ResetMatch(Match& m);

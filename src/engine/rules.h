@@ -25,6 +25,48 @@ void CheckBallOut(Match& m);
 // (which end a pending penalty at that end) and row bounces.
 void StepBall(Match& m);
 
+// The ball is no player's shot any more (a touch, a goal, a restart).
+inline void ForgetShot(Match& m) {
+    m.Players.reachBeaten[Keeper1] = 0;
+    m.Players.reachBeaten[Keeper2] = 0;
+}
+
+// The figures of the player standing at entity 1..22.
+inline TPlayerFigures& FiguresAt(Match& m, int entity) {
+    TTeamPlayers& t = m.Players.team[IsTeam1(entity) ? 0 : 1];
+    return t.figures[t.pitch[IsTeam1(entity) ? entity - 1 : entity - 12]];
+}
+
+// The length of a step of (dx, dy) pixels in 1/DistanceUnitsPerPixel of a pixel, rounded down.
+// A step in play is a few pixels on either axis, so it comes from a table the compiler makes.
+constexpr std::int64_t SquareRootOf(std::int64_t v) {  // rounded down, by halving the range
+    std::int64_t low = 0, high = std::int64_t(1) << 32;
+    while (high - low > 1) {
+        const std::int64_t middle = (low + high) / 2;
+        (middle * middle <= v ? low : high) = middle;
+    }
+    return low;
+}
+constexpr std::int64_t StepLengthOf(std::int64_t dx, std::int64_t dy) {
+    return SquareRootOf((dx * dx + dy * dy) * DistanceUnitsPerPixel * DistanceUnitsPerPixel);
+}
+struct TStepLengths {
+    static constexpr int Span = 16;  // |dx|, |dy| < Span
+    std::int32_t at[Span][Span];
+    constexpr TStepLengths() : at{} {
+        for (int x = 0; x < Span; ++x)
+            for (int y = 0; y < Span; ++y) at[x][y] = std::int32_t(StepLengthOf(x, y));
+    }
+};
+extern const TStepLengths StepLengths;  // read-only (players.cpp)
+std::int64_t LongStepDistance(std::int64_t dx, std::int64_t dy);
+inline std::int64_t StepDistance(std::int32_t dx, std::int32_t dy) {
+    const std::uint32_t ax = dx < 0 ? 0u - std::uint32_t(dx) : std::uint32_t(dx);
+    const std::uint32_t ay = dy < 0 ? 0u - std::uint32_t(dy) : std::uint32_t(dy);
+    if (ax < TStepLengths::Span && ay < TStepLengths::Span) return StepLengths.at[ax][ay];
+    return LongStepDistance(ax, ay);
+}
+
 // Tactic-dependent reach of player `index` at its current column. Inline: every step asks.
 inline int Reach(const Match& m, int index) {
     const bool team1 = IsTeam1(index);

@@ -75,8 +75,13 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
     const std::size_t done = view_.Actions.done.size();
     view_.Actions.script = live.Actions.done;
     view_.Actions.next = std::min(done, view_.Actions.script.size());
+    // A close on the way takes the answers the provider gave the live match then: it is not
+    // asked again, so the match shows what it showed.
+    view_.Flow.providerAnswers = live.Flow.providerAnswers;
     TSilentObserver silent(provider_);
     AdvanceTo(view_, silent, t);
+    view_.Flow.providerAnswers.resize(
+        std::min(view_.Flow.providerAnswers.size(), static_cast<std::size_t>(view_.Flow.providerRequests)));
     return view_;
 }
 

@@ -24,7 +24,7 @@ void Perform(Match& m, FlowObserver& o, const UserAction& a) {
     // action's own time, as the window that raised it had.
     m.Time.MoveTo(a.at.time);
     switch (a.kind) {
-    case ActionKind::Substitution: RaiseSubstitution(m, a.pitchRow, a.benchRow); break;
+    case ActionKind::Substitution: RaiseSubstitution(m, a.pitchRow, a.benchRow, a.team); break;
     case ActionKind::Close: o.ScriptedClose(m, false); break;
     case ActionKind::Stop: o.ScriptedClose(m, true); break;
     case ActionKind::Tactic: ChangeTactic(m, a.team, a.tactic); break;
@@ -64,6 +64,13 @@ void PlayScriptInTick(Match& m, FlowObserver& o) {
         ++m.Actions.next;
         Perform(m, o, a);
     }
+}
+
+const UserAction* ScriptCloseToCome(const Match& m) {
+    const std::vector<UserAction>& script = m.Actions.script;
+    if (m.Actions.next >= script.size()) return nullptr;
+    const UserAction& last = script.back();
+    return last.kind == ActionKind::Close || last.kind == ActionKind::Stop ? &last : nullptr;
 }
 
 void PlayRestOfScript(Match& m, FlowObserver& o) {

@@ -44,18 +44,20 @@ struct Moment {
 struct UserAction {
     ActionKind kind = ActionKind::Substitution;
     Moment at;
-    // A substitution: the row 1..11 of the user's team list of the player who goes off, and
-    // the bench row 1..4 of the one who comes on. 0 for every other kind.
+    // A substitution: the row 1..11 of the team's list of the player who goes off, and the
+    // bench row 1..4 of the one who comes on (the team: `team`, 0 for the user's). 0 for every
+    // other kind.
     std::int32_t pitchRow = 0;
     std::int32_t benchRow = 0;
     // A tactic change: team 1 or 2, and the code 0..3 it plays from the next tick on
-    // (engine/tactics.h). 0 for every other kind.
+    // (engine/tactics.h); a substitution: 1 or 2 for the team the host named other than the
+    // user's, 0 for the user's team (as every substitution was before). 0 for every other kind.
     std::int32_t team = 0;
     std::int32_t tactic = 0;
     bool operator==(const UserAction&) const = default;
 
-    static UserAction Substitute(Moment at, std::int32_t pitchRow, std::int32_t benchRow) {
-        return {ActionKind::Substitution, at, pitchRow, benchRow, 0, 0};
+    static UserAction Substitute(Moment at, std::int32_t pitchRow, std::int32_t benchRow, std::int32_t team = 0) {
+        return {ActionKind::Substitution, at, pitchRow, benchRow, team, 0};
     }
     static UserAction ChangeTactic(Moment at, std::int32_t team, std::int32_t tactic) {
         return {ActionKind::Tactic, at, 0, 0, team, tactic};
@@ -85,5 +87,8 @@ void PlayScriptBefore(Match& m, FlowObserver& o, Millis nextDue, bool nextIsDriv
 void PlayScriptInTick(Match& m, FlowObserver& o);
 // Nothing else is left to run: the rest of the script, in order.
 void PlayRestOfScript(Match& m, FlowObserver& o);
+// The close (or stop) a replay's script still has to perform, which is always its last
+// action; nullptr when it has none to come.
+const UserAction* ScriptCloseToCome(const Match& m);
 
 }  // namespace kestrava

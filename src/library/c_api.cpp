@@ -3,10 +3,12 @@
 // handle, and the C callbacks are wrapped as the C++ hooks and provider.
 #include "kestrava/kestrava.h"
 #include "engine/closing_rule.h"
+#include "engine/match_codes.h"
 
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,15 +23,34 @@ struct kestrava_match {
     mutable int depth = 0;      // calls of this handle running (above 0: inside its callbacks)
 };
 
+struct kestrava_squads {
+    std::optional<kestrava::Squad> team[2];
+    std::string error;
+};
+
 namespace kestrava::capi {
 
 namespace {
 
-// A provider that returned failure: the close is undone and the call says so.
+// A callback that failed: a provider that returned failure or answered no score (the close is
+// undone), or any callback that threw. The call that ran it says so.
 class CallbackFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Calls a host's callback. One that throws (a C++ host may hand in a function that does) has
+// failed: its exception is never taken for the library's verdict on the call that ran it.
+template <class F>
+void CallBack(const char* callback, const char* after, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        throw CallbackFailed(std::string("the ") + callback + " threw: " + e.what() + after);
+    } catch (...) {
+        throw CallbackFailed(std::string("the ") + callback + " threw an exception" + after);
+    }
+}
 
 // The message of a call that failed without a handle to keep it: kept per thread, as errno is.
 std::string& ThreadError() {
@@ -46,6 +67,16 @@ kestrava_status Fail(const kestrava_match* match, kestrava_status status, const 
     return status;
 }
 
+// A call of `match` in progress for as long as it lives: from its callbacks, the match refuses
+// every call but reading, and ignores being freed.
+struct InProgress {
+    const kestrava_match* m;
+    explicit InProgress(const kestrava_match* match) : m(match) { ++m->depth; }
+    ~InProgress() { --m->depth; }
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+};
+
 // Runs `f` for `match`: refuses a call from the match's own callback, and turns whatever `f`
 // throws into a status with its message.
 template <class F>
@@ -55,11 +86,7 @@ kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
         return Fail(match, KESTRAVA_REENTERED,
                     std::string(name) + ": called from the match's own callback; a match cannot be driven from "
                                         "inside itself");
-    struct Depth {
-        const kestrava_match* m;
-        explicit Depth(const kestrava_match* match) : m(match) { ++m->depth; }
-        ~Depth() { --m->depth; }
-    } depth(match);
+    const InProgress inProgress(match);
     try {
         const kestrava_status status = f();
         if (status == KESTRAVA_OK) match->error.clear();
@@ -113,6 +140,7 @@ kestrava_status PutText(const kestrava_match* match, const char* name, const std
                         " bytes with its NUL, the buffer holds " + std::to_string(size));
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -128,6 +156,7 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
                     std::string(name) + ": " + std::to_string(list.size()) + " entries, room for " +
                         std::to_string(capacity));
     for (std::size_t k = 0; k < list.size(); ++k) out[k] = convert(list[k]);
+    if (match) match->error.clear();
     return KESTRAVA_OK;
 }
 
@@ -247,6 +276,7 @@ kestrava_status kestrava_match_new_unseeded(const kestrava_host_values* values, 
 }
 
 kestrava_status kestrava_match_copy(const kestrava_match* match, kestrava_match** copy) {
+    if (copy) *copy = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_copy: called from the match's own callback");
     return Make(copy, "kestrava_match_copy", [&] {
@@ -263,7 +293,10 @@ void kestrava_match_free(kestrava_match* match) {
 kestrava_status kestrava_set_effect_hook(kestrava_match* match, kestrava_effect_hook hook, void* user_data) {
     return Call(match, "kestrava_set_effect_hook", [&] {
         kestrava::EffectHook f;
-        if (hook) f = [hook, user_data](const std::string& name) { hook(user_data, name.c_str()); };
+        if (hook)
+            f = [hook, user_data](const std::string& name) {
+                CallBack("effect hook", "", [&] { hook(user_data, name.c_str()); });
+            };
         match->engine.SetEffectHook(std::move(f));
         return KESTRAVA_OK;
     });
@@ -277,7 +310,9 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
             f = [provider, user_data](int team1Id, int team2Id, int& goals1, int& goals2) {
                 int32_t g1 = 0;
                 int32_t g2 = 0;
-                const int failed = provider(user_data, team1Id, team2Id, &g1, &g2);
+                int failed = 0;
+                CallBack("result provider", "; the match is as it was before the close",
+                         [&] { failed = provider(user_data, team1Id, team2Id, &g1, &g2); });
                 if (failed != 0)
                     throw CallbackFailed("the result provider could not answer (it returned " + std::to_string(failed) +
                                          "); the match is as it was before the close");
@@ -298,7 +333,7 @@ kestrava_status kestrava_set_tick_hook(kestrava_match* match, kestrava_tick_hook
         kestrava::TickHook f;
         if (hook)
             f = [hook, user_data](std::int64_t tick, const std::string& line) {
-                hook(user_data, tick, line.c_str(), line.size());
+                CallBack("tick hook", "", [&] { hook(user_data, tick, line.c_str(), line.size()); });
             };
         match->engine.SetTickHook(std::move(f));
         return KESTRAVA_OK;
@@ -474,7 +509,9 @@ kestrava_status kestrava_match_file(const kestrava_match* match, char* buffer, s
 }
 
 kestrava_status kestrava_match_from_file(const char* text, size_t length, kestrava_match** match) {
-    if (match) *match = nullptr;
+    if (!match)
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_match_from_file: the place for the match is NULL");
+    *match = nullptr;
     if (!text && length > 0)
         return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_match_from_file: the text is NULL");
     const kestrava_status status = Make(match, "kestrava_match_from_file", [&] {
@@ -504,12 +541,324 @@ kestrava_status kestrava_moments(const kestrava_match* match, kestrava_moment* m
 }
 
 kestrava_status kestrava_match_at(const kestrava_match* match, int64_t ms, kestrava_match** at) {
+    if (at) *at = nullptr;
     if (match && match->depth > 0)
         return Fail(nullptr, KESTRAVA_REENTERED, "kestrava_match_at: called from the match's own callback");
     return Make(at, "kestrava_match_at", [&] {
         if (!match) throw std::invalid_argument("the match is NULL");
+        // The look back plays a copy of the match with its callbacks: a call in progress.
+        const InProgress inProgress(match);
         return match->engine.At(ms);
     });
+}
+
+}  // extern "C"
+
+// ---- Squads and every player's figures ---------------------------------------------------------
+
+namespace kestrava::capi {
+namespace {
+
+kestrava_status SquadsFail(kestrava_squads* squads, const std::string& message) {
+    try {
+        squads->error = message;
+    } catch (...) {
+    }
+    return KESTRAVA_INVALID_ARGUMENT;
+}
+
+// A reading call: answered from the match's own callbacks too; what it throws becomes a status.
+template <class F>
+kestrava_status Reading(const kestrava_match* match, const char* name, F&& f) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": the match is NULL");
+    try {
+        return f();
+    } catch (const std::invalid_argument& e) {
+        return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(match, KESTRAVA_NO_MEMORY, std::string(name) + ": out of memory");
+    } catch (const std::exception& e) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": " + e.what());
+    } catch (...) {
+        return Fail(match, KESTRAVA_INTERNAL_ERROR, std::string(name) + ": an unknown exception");
+    }
+}
+
+kestrava::Squads SquadsOf(const kestrava_squads& s) {
+    kestrava::Squads out;
+    out.team1 = s.team[0];
+    out.team2 = s.team[1];
+    return out;
+}
+
+}  // namespace
+}  // namespace kestrava::capi
+
+kestrava_squads* kestrava_squads_new(void) { return new (std::nothrow) kestrava_squads(); }
+
+void kestrava_squads_free(kestrava_squads* squads) { delete squads; }
+
+const char* kestrava_squads_error_message(const kestrava_squads* squads) { return squads ? squads->error.c_str() : ""; }
+
+kestrava_status kestrava_squads_set_name(kestrava_squads* squads, int32_t team, const char* name) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    if (team != 1 && team != 2)
+        return SquadsFail(squads, "kestrava_squads_set_name: there are teams 1 and 2, not " + std::to_string(team));
+    if (!name) return SquadsFail(squads, "kestrava_squads_set_name: the name is NULL");
+    try {
+        auto& t = squads->team[team - 1];
+        if (!t) t.emplace();
+        t->name = name;
+    } catch (...) {
+        return SquadsFail(squads, "kestrava_squads_set_name: out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_squads_add_player(kestrava_squads* squads, int32_t team, int32_t list, int64_t id,
+                                           const char* name, int32_t number, const int32_t* ratings,
+                                           size_t rating_count) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    const std::string call = "kestrava_squads_add_player: ";
+    if (team != 1 && team != 2)
+        return SquadsFail(squads, call + "there are teams 1 and 2, not " + std::to_string(team));
+    if (list != KESTRAVA_SQUAD_PITCH && list != KESTRAVA_SQUAD_BENCH)
+        return SquadsFail(squads, call + "list " + std::to_string(list) +
+                                      " is neither KESTRAVA_SQUAD_PITCH (0) nor KESTRAVA_SQUAD_BENCH (1)");
+    if (!name) return SquadsFail(squads, call + "the name is NULL");
+    if (!ratings && rating_count > 0) return SquadsFail(squads, call + "the ratings are NULL");
+    try {
+        kestrava::Player p;
+        p.id = id;
+        p.name = name;
+        p.number = number;
+        int* fields[KESTRAVA_RATING_COUNT] = {&p.ratings.pace,       &p.ratings.ballControl, &p.ratings.passing,
+                                              &p.ratings.shooting,   &p.ratings.tackling,    &p.ratings.discipline,
+                                              &p.ratings.goalkeeping};
+        for (std::size_t k = 0; k < rating_count && k < std::size_t(KESTRAVA_RATING_COUNT); ++k)
+            *fields[k] = ratings[k];
+        for (std::size_t k = KESTRAVA_RATING_COUNT; k < rating_count; ++k)
+            if (ratings[k] != 50)
+                return SquadsFail(squads, call + "rating " + std::to_string(k) + " is none this library knows (0.." +
+                                              std::to_string(KESTRAVA_RATING_COUNT - 1) + ")");
+        auto& t = squads->team[team - 1];
+        if (!t) t.emplace();
+        (list == KESTRAVA_SQUAD_PITCH ? t->pitch : t->bench).push_back(std::move(p));
+    } catch (...) {
+        return SquadsFail(squads, call + "out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_squads_check(kestrava_squads* squads, int32_t* team, int32_t* part, int32_t* row) {
+    if (!squads) return KESTRAVA_INVALID_ARGUMENT;
+    if (team) *team = 0;
+    if (part) *part = 0;
+    if (row) *row = 0;
+    try {
+        for (int k = 1; k <= 2; ++k) {
+            if (!squads->team[k - 1]) continue;
+            if (const auto issue = kestrava::SquadFault(*squads->team[k - 1], k)) {
+                if (team) *team = issue->team;
+                if (part) *part = int32_t(issue->part);
+                if (row) *row = issue->row;
+                return SquadsFail(squads, issue->message);
+            }
+        }
+    } catch (...) {
+        return SquadsFail(squads, "kestrava_squads_check: out of memory");
+    }
+    squads->error.clear();
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
+                                               const kestrava_squads* squads, kestrava_match** match) {
+    return Make(match, "kestrava_match_new_with_squads", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        if (!squads) throw std::invalid_argument("the squads are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values), seed, SquadsOf(*squads));
+    });
+}
+
+kestrava_status kestrava_player_figures_get(const kestrava_match* match, int32_t team, kestrava_player_figures* figures,
+                                            size_t capacity, size_t* count) {
+    return Reading(match, "kestrava_player_figures_get", [&] {
+        return PutList(match, "kestrava_player_figures_get", match->engine.Players(team), figures, capacity, count,
+                       [](const kestrava::PlayerStatistics& p) {
+                           kestrava_player_figures c{};
+                           c.id = p.id;
+                           c.team = p.team;
+                           c.member = p.member;
+                           c.number = p.number;
+                           c.on_pitch = p.onPitch ? 1 : 0;
+                           c.goals = p.goals;
+                           c.own_goals = p.ownGoals;
+                           c.shots = p.shots;
+                           c.fouls_committed = p.foulsCommitted;
+                           c.fouls_suffered = p.foulsSuffered;
+                           c.free_kicks = p.freeKicks;
+                           c.penalties = p.penalties;
+                           c.corners = p.corners;
+                           c.touches = p.touches;
+                           c.minutes = p.minutes;
+                           c.substituted_on = p.substitutedOn;
+                           c.substituted_off = p.substitutedOff;
+                           c.distance_pixels = p.distancePixels;
+                           c.distance_metres = p.distanceMetres;
+                           return c;
+                       });
+    });
+}
+
+kestrava_status kestrava_player_name(const kestrava_match* match, int32_t team, int32_t member, char* buffer,
+                                     size_t size, size_t* length) {
+    return Reading(match, "kestrava_player_name", [&] {
+        const std::vector<kestrava::PlayerStatistics> players = match->engine.Players(team);
+        if (member < 0 || std::size_t(member) >= players.size())
+            throw std::invalid_argument("team " + std::to_string(team) + " has members 0.." +
+                                        std::to_string(players.size() - 1) + ", not " + std::to_string(member));
+        return PutText(match, "kestrava_player_name", players[std::size_t(member)].name, buffer, size, length);
+    });
+}
+
+kestrava_status kestrava_substitute_for(kestrava_match* match, int32_t team, int32_t pitch_row, int32_t bench_row,
+                                        int32_t* outcome) {
+    return Call(match, "kestrava_substitute_for",
+                [&] { return Outcome(match->engine.Substitute(team, pitch_row, bench_row), outcome); });
+}
+
+kestrava_status kestrava_change_tactic_for(kestrava_match* match, int32_t team, int32_t tactic, int32_t* outcome) {
+    return Call(match, "kestrava_change_tactic_for", [&] {
+        if (tactic < KESTRAVA_STORM || tactic > KESTRAVA_FORTRESS)
+            throw std::invalid_argument("tactic " + std::to_string(tactic) + " is not a tactic (0..3)");
+        return Outcome(match->engine.PlayTactic(team, kestrava::Tactic(tactic)), outcome);
+    });
+}
+
+kestrava_status kestrava_team_sheet(const kestrava_match* match, int32_t team, kestrava_sheet_place* places,
+                                    size_t capacity, size_t* count) {
+    return Reading(match, "kestrava_team_sheet", [&] {
+        return PutList(match, "kestrava_team_sheet", match->engine.Lineup(team), places, capacity, count,
+                       [](const kestrava::LineupPlace& p) {
+                           kestrava_sheet_place c{};
+                           c.id = p.id;
+                           c.place = int32_t(p.where);
+                           c.row = p.row;
+                           c.member = p.member;
+                           c.number = p.number;
+                           return c;
+                       });
+    });
+}
+
+// The codes are the engine's own.
+static_assert(KESTRAVA_ME_START == kestrava::meStart && KESTRAVA_ME_PLAY == kestrava::mePlay &&
+              KESTRAVA_ME_GOAL == kestrava::meGoal && KESTRAVA_ME_FREE_KICK_TO_2 == kestrava::meFreeKickTo2 &&
+              KESTRAVA_ME_FREE_KICK_TO_1 == kestrava::meFreeKickTo1 && KESTRAVA_ME_PENALTY_TO_2 == kestrava::mePenaltyTo2 &&
+              KESTRAVA_ME_PENALTY_TO_1 == kestrava::mePenaltyTo1 && KESTRAVA_ME_SUBSTITUTION == kestrava::meSubstitution &&
+              KESTRAVA_ME_CORNER_TO_1 == kestrava::meCornerTo1 && KESTRAVA_ME_CORNER_TO_2 == kestrava::meCornerTo2 &&
+              KESTRAVA_ME_GOAL_KICK_TO_2 == kestrava::meGoalKickTo2 && KESTRAVA_ME_GOAL_KICK_TO_1 == kestrava::meGoalKickTo1 &&
+              KESTRAVA_ME_EXTRA_TIME == kestrava::meExtraTime && KESTRAVA_ME_WALK_ON == kestrava::meWalkOn &&
+              KESTRAVA_ME_WALK_OFF == kestrava::meWalkOff && KESTRAVA_ME_FINISH == kestrava::meFinish &&
+              KESTRAVA_ME_ENDED == kestrava::meEnded && KESTRAVA_ME_WAIT_WALK == kestrava::meWaitWalk);
+static_assert(KESTRAVA_PP_OPEN == kestrava::ppOpen && KESTRAVA_PP_PENALTY_1 == kestrava::ppPenalty1 &&
+              KESTRAVA_PP_PENALTY_2 == kestrava::ppPenalty2 && KESTRAVA_PP_FREE_KICK_2_NEAR == kestrava::ppFreeKick2Near &&
+              KESTRAVA_PP_FREE_KICK_2 == kestrava::ppFreeKick2 && KESTRAVA_PP_FREE_KICK_1_NEAR == kestrava::ppFreeKick1Near &&
+              KESTRAVA_PP_FREE_KICK_1 == kestrava::ppFreeKick1 && KESTRAVA_PP_SUB_WALK_OUT == kestrava::ppSubWalkOut &&
+              KESTRAVA_PP_SUB_WALK_BACK == kestrava::ppSubWalkBack && KESTRAVA_PP_WALK_ON == kestrava::ppWalkOn &&
+              KESTRAVA_PP_WALK_OFF == kestrava::ppWalkOff);
+static_assert(KESTRAVA_ENTITIES == kestrava::EntityCount && KESTRAVA_BALL == kestrava::BallIndex);
+
+kestrava_status kestrava_state_get(const kestrava_match* match, kestrava_state* state) {
+    return Reading(match, "kestrava_state_get", [&] {
+        if (!state) throw std::invalid_argument("state is NULL");
+        const kestrava::MatchState s = match->engine.CurrentState();
+        kestrava_state c{};
+        c.tick = s.tick;
+        c.match_event = s.matchEvent;
+        c.play_phase = s.playPhase;
+        c.ball_holder = s.ballHolder;
+        c.minute = s.minute;
+        for (int k = 0; k < KESTRAVA_ENTITIES; ++k) {
+            const kestrava::EntityState& e = s.entities[k];
+            c.entity[k] = {e.x, e.y, e.vx, e.vy, e.hasBall ? 1 : 0, 0};
+        }
+        *state = c;
+        match->error.clear();
+        return KESTRAVA_OK;
+    });
+}
+// ---- Chances from the match's futures ----------------------------------------------------------
+
+namespace {
+
+void PutChances(const kestrava::FutureChances& c, kestrava_chances* out) {
+    kestrava_chances r{};
+    r.futures = c.futures;
+    r.minute = c.minute;
+    r.time_ms = c.timeMs;
+    r.goals1 = c.goals1;
+    r.goals2 = c.goals2;
+    r.cup = c.cup ? 1 : 0;
+    r.team1_wins = c.team1Wins;
+    r.draw = c.draw;
+    r.team2_wins = c.team2Wins;
+    r.team1_through = c.team1Through;
+    r.team2_through = c.team2Through;
+    r.decided_on_closing = c.decidedOnClosing;
+    r.extra_time = c.extraTime;
+    r.expected_goals1 = c.expectedGoals1;
+    r.expected_goals2 = c.expectedGoals2;
+    for (const kestrava::ScoreChance& s : c.scores) {
+        if (r.score_count == KESTRAVA_CHANCES_SCORES) break;
+        kestrava_score_chance& to = r.scores[r.score_count++];
+        to.goals1 = s.goals1;
+        to.goals2 = s.goals2;
+        to.futures = s.futures;
+        to.share = s.share;
+    }
+    *out = r;
+}
+
+kestrava_status WhatIf(const kestrava_match* match, const char* name, const kestrava::Input& move, int32_t futures,
+                       int32_t threads, int32_t* outcome, kestrava_chances* without, kestrava_chances* with) {
+    return Call(match, name, [&] {
+        if (!without || !with) throw std::invalid_argument("the place for the chances is NULL");
+        const kestrava::WhatIfChances w = match->engine.WhatIf(move, futures, threads);
+        PutChances(w.without, without);
+        PutChances(w.with, with);
+        return Outcome(w.outcome, outcome);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+kestrava_status kestrava_chances_get(const kestrava_match* match, int32_t futures, int32_t threads,
+                                     kestrava_chances* chances) {
+    return Call(match, "kestrava_chances_get", [&] {
+        if (!chances) throw std::invalid_argument("the place for the chances is NULL");
+        PutChances(match->engine.Chances(futures, threads), chances);
+        return KESTRAVA_OK;
+    });
+}
+
+kestrava_status kestrava_what_if_tactic(const kestrava_match* match, int32_t tactic, int32_t futures,
+                                        int32_t threads, int32_t* outcome, kestrava_chances* without,
+                                        kestrava_chances* with) {
+    return WhatIf(match, "kestrava_what_if_tactic", kestrava::Input::Play(kestrava::Tactic(tactic)), futures,
+                  threads, outcome, without, with);
+}
+
+kestrava_status kestrava_what_if_substitution(const kestrava_match* match, int32_t pitch_row, int32_t bench_row,
+                                              int32_t futures, int32_t threads, int32_t* outcome,
+                                              kestrava_chances* without, kestrava_chances* with) {
+    return WhatIf(match, "kestrava_what_if_substitution", kestrava::Input::Substitute(pitch_row, bench_row),
+                  futures, threads, outcome, without, with);
 }
 
 }  // extern "C"

@@ -5,6 +5,8 @@
 // seed; its events are the match's own records.
 #include "kestrava/match.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -12,9 +14,11 @@
 
 #include "engine/closing_rule.h"
 #include "engine/flow.h"
+#include "engine/futures.h"
 #include "engine/host_values.h"
 #include "engine/match_events.h"
 #include "engine/match_file.h"
+#include "engine/players.h"
 #include "engine/random.h"
 #include "engine/random_result.h"
 #include "engine/restarts.h"
@@ -22,6 +26,7 @@
 #include "engine/tick_log.h"
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
+#include "view/commentary.h"
 
 namespace kestrava {
 
@@ -34,6 +39,10 @@ constexpr int CloseByRule = 1;
 
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
+static_assert(int(SquadIssue::Part::Bench) == int(SquadError::Part::Bench) &&
+              int(SquadIssue::Part::Pitch) == int(SquadError::Part::Pitch));
+static_assert(MatchEngine::MaxFutures == kestrava::MaxFutures &&
+              MatchEngine::MaxFutureThreads == kestrava::MaxFutureThreads);
 static_assert(int(EventKind::Tactic) == int(MatchEventKind::Tactic), "the event kinds keep the engine's numbers");
 
 // A hook or provider with the lock that makes its calls take turns: shared by a match and
@@ -72,12 +81,64 @@ void CheckSeed(std::uint64_t seed) {
             Named("MatchEngine", "a seed is 0..9223372036854775807 (2^63-1), not " + std::to_string(seed)));
 }
 
-// From the finish on, the match is over for a substitution.
-bool FinishRaised(const Match& m) {
-    return m.MatchEvent == meFinish || m.MatchEvent == meWalkOff || m.MatchEvent == meEnded || m.PlayPhase == ppWalkOff;
+// The engine's squad of a host's, or the fault that keeps it off the pitch (a rating beyond
+// what CheckSquad can be shown, said as it says it).
+TeamSquad EngineSquad(const Squad& squad, int team, std::string& fault, SquadError& where) {
+    TeamSquad t;
+    t.name = squad.name;
+    const auto player = [&](const Player& p, const char* list, std::size_t row) {
+        SquadPlayer q;
+        q.id = p.id;
+        q.name = p.name;
+        q.number = p.number;
+        const int values[RatingCount] = {p.ratings.pace,       p.ratings.ballControl, p.ratings.passing,
+                                         p.ratings.shooting,   p.ratings.tackling,    p.ratings.discipline,
+                                         p.ratings.goalkeeping};
+        for (int k = 0; k < RatingCount; ++k) {
+            if ((values[k] < 0 || values[k] > 255) && fault.empty()) {
+                where.team = team;
+                where.part = list[0] == 'p' ? SquadError::Part::Pitch : SquadError::Part::Bench;
+                where.row = int(row + 1);
+                where.field = "rating \"" + std::string(RatingKey(k)) + "\"";
+                fault = "team " + std::to_string(team) + ", " + list + " row " + std::to_string(row + 1) +
+                        ", rating \"" + std::string(RatingKey(k)) + "\": " + std::to_string(values[k]) +
+                        " is out of range; ratings are whole numbers 1..99";
+            }
+            q.ratings.value[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(values[k] < 0 || values[k] > 255 ? 0 : values[k]);
+        }
+        return q;
+    };
+    for (std::size_t k = 0; k < squad.pitch.size(); ++k) t.pitch.push_back(player(squad.pitch[k], "pitch", k));
+    for (std::size_t k = 0; k < squad.bench.size(); ++k) t.bench.push_back(player(squad.bench[k], "bench", k));
+    return t;
 }
 
 }  // namespace
+
+std::optional<SquadIssue> SquadFault(const Squad& squad, int team) {
+    SquadIssue issue;
+    issue.team = team;
+    if (team != 1 && team != 2) {
+        issue.team = 0;
+        issue.message = "team " + std::to_string(team) + ": there are teams 1 and 2";
+        return issue;
+    }
+    std::string fault;
+    SquadError where;
+    const TeamSquad t = EngineSquad(squad, team, fault, where);
+    if (fault.empty()) {
+        const auto e = CheckSquad(t, team);
+        if (!e) return std::nullopt;
+        where = *e;
+        fault = e->message;
+    }
+    issue.part = SquadIssue::Part(int(where.part));
+    issue.row = where.row;
+    issue.field = where.field;
+    issue.message = fault;
+    return issue;
+}
 
 const char* Version() { return KESTRAVA_VERSION_STRING; }
 int VersionNumber() { return KESTRAVA_VERSION_NUMBER; }
@@ -110,9 +171,14 @@ struct MatchEngine::State {
     std::shared_ptr<const Match> start;
     bool closing = false;  // RunToEnd's or CloseAt's closing has been put on the timeline
     int closeAt = 0;       // the minute CloseAt closes at; 0: RunToEnd's rule
+    // The seed the futures of a match seeded from the clock are derived from (a seeded
+    // match's are derived from its seed): taken from the clock once, kept with every copy.
+    std::uint64_t clockFuturesSeed = 0;
 
     // Not part of the match's value: a copy starts with neither.
-    bool busy = false;            // inside a call that runs the match (its hooks may run)
+    // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
+    // match is such a call too, since it runs a copy of the match's provider.
+    mutable bool busy = false;
     std::exception_ptr failed;    // the first exception a hook threw during that call
     std::string line;             // the tick hook's line, kept to spare an allocation a tick
 
@@ -126,7 +192,8 @@ struct MatchEngine::State {
           random(o.random),
           start(o.start),
           closing(o.closing),
-          closeAt(o.closeAt) {}
+          closeAt(o.closeAt),
+          clockFuturesSeed(o.clockFuturesSeed) {}
     State& operator=(const State&) = delete;
 
     // The provider as the flow calls it: the host's (taking turns with copies), else the
@@ -187,8 +254,11 @@ struct MatchEngine::State {
                     if (!s_.failed) s_.failed = std::current_exception();
                 }
             }
-            // Closed after this tick has been handled, as a user clicking now would.
-            if (toEnd_ && !s_.closing && CloseDue(m, s_.closeAt)) {
+            // Closed after this tick has been handled, as a user clicking now would. RunToEnd
+            // closes a replayed match where its file says, as the program does: a cup match's
+            // extra time past 120, a match nobody watches whenever its host closed it.
+            const bool fileCloses = s_.closeAt == 0 && ScriptCloseToCome(m);
+            if (toEnd_ && !s_.closing && !fileCloses && CloseDue(m, s_.closeAt)) {
                 s_.closing = true;
                 m.Time.RunAt(m.Time.Now(), CloseByRule);
             }
@@ -222,44 +292,93 @@ struct MatchEngine::State {
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}) {
+    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr,
+               const MatchFile* file = nullptr) {
         values = v;
         CreateFlow(m);
-        // Declared as the program declares its matches.
+        if (squads) GiveSquads(*squads);
+        // Declared as the program declares its matches (a match file's squads and user's team
+        // right after the host's values).
         DeclareMatch(m, v);
+        if (file) {
+            NameUserTeam(m, file->userTeam);
+            DeclareSquads(m, file->squad1, file->squad2);
+        }
         SetScript(m, std::move(script));
         Observer o(*this, false);
         ShowMatch(m, o);
         start = std::make_shared<const Match>(m);
     }
 
+    // The host's squads, before the match is shown: a fault is the constructor's
+    // invalid_argument, naming the place.
+    void GiveSquads(const Squads& squads) {
+        const std::optional<Squad>* teams[2] = {&squads.team1, &squads.team2};
+        for (int team = 1; team <= 2; ++team) {
+            if (!*teams[team - 1]) continue;
+            std::string fault;
+            SquadError where;
+            const TeamSquad t = EngineSquad(**teams[team - 1], team, fault, where);
+            if (fault.empty())
+                if (auto e = SetSquad(m, team, t)) fault = e->message;
+            if (!fault.empty()) throw std::invalid_argument(Named("MatchEngine", fault));
+        }
+    }
+
+    std::uint64_t FuturesSeed() const { return m.Rng.Seeded ? m.Rng.SeedValue : clockFuturesSeed; }
+
     void RethrowFailure() {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
+    }
+
+    // Runs one step of the flow in which a match file's close may come by the time `by`. When
+    // that close fails (its provider), everything the step did is undone with it: the match
+    // stands where it stood before the step, the close still to come, and the next call tries
+    // the same step again (a close during a tick comes in the tick run again). The copy for
+    // that is taken only while such a close is due.
+    template <class F>
+    void Undoable(Millis by, F&& step) {
+        const UserAction* close = ScriptCloseToCome(m);
+        if (!close || close->at.time > by) {
+            step();
+            return;
+        }
+        Match before = m;
+        try {
+            step();
+        } catch (...) {
+            m = std::move(before);
+            throw;
+        }
+    }
+    void Next(Observer& o) {
+        Undoable(m.Time.NextDue(), [&] { RunNext(m, o); });
     }
 
     // The flow's AdvanceTo, stopping after the entry in which a hook failed.
     void Run(Observer& o, Millis t) {
         while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
-            RunNext(m, o);
+            Next(o);
             if (failed) return;
         }
+        // A replay's actions that came after everything due by then, as a window's do, each at
+        // its own time.
+        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, t); });
         m.Time.MoveTo(t);
-        // A replay's actions that came after everything due by now, as a window's do.
-        if (FlowRunning(m)) PlayScriptBefore(m, o, m.Time.Now());
     }
 
     // The flow's RunUntilIdle, stopping after the entry in which a hook failed.
     void RunToIdle(Observer& o) {
         while (FlowRunning(m) && !failed) {
             if (m.Time.Empty()) {
-                PlayRestOfScript(m, o);
+                Undoable(MatchEngine::MaxTimeMs, [&] { PlayRestOfScript(m, o); });
                 if (!FlowRunning(m)) return;
                 if (!m.Time.Empty()) continue;
                 o.Idle(m);
                 if (!FlowRunning(m) || m.Time.Empty()) return;
                 continue;
             }
-            RunNext(m, o);
+            Next(o);
         }
     }
 };
@@ -297,7 +416,17 @@ MatchEngine::MatchEngine(const HostValues& values) {
     CheckValues(values);
     state_ = std::make_unique<State>();
     UseClockSeed(state_->m.Rng);
+    state_->clockFuturesSeed =
+        FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     state_->Start(values);
+}
+
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads) {
+    CheckValues(values);
+    CheckSeed(seed);
+    state_ = std::make_unique<State>();
+    SetRandomSeed(state_->m.Rng, seed);
+    state_->Start(values, {}, &squads);
 }
 
 MatchEngine::MatchEngine(const MatchEngine& other) {
@@ -341,7 +470,7 @@ MatchEngine MatchEngine::FromMatchFile(std::string_view text) {
     auto state = std::make_unique<State>();
     SetRandomSeed(state->m.Rng, file.seed);
     if (file.provider == MatchFile::Provider::Random) state->random.emplace(file.seed);
-    state->Start(values, std::move(file.actions));
+    state->Start(values, std::move(file.actions), nullptr, &file);
     return MatchEngine(std::move(state));
 }
 
@@ -369,8 +498,11 @@ void MatchEngine::AdvanceTo(std::int64_t ms) {
 
 void MatchEngine::Step() {
     State& s = Use("Step");
+    // As AdvanceTo(Now() + TickMs) would say.
     if (s.m.Time.Now() > MaxTimeMs - TickMs)
-        throw std::logic_error(Named("Step", "the match's time has reached its end (" + std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(Named("Step", "a tick from " + std::to_string(s.m.Time.Now()) +
+                                                      " ms goes beyond the match's last moment (" +
+                                                      std::to_string(MaxTimeMs) + " ms)"));
     AdvanceTo(s.m.Time.Now() + TickMs);
 }
 
@@ -384,7 +516,7 @@ void MatchEngine::AdvanceToMinute(int minute) {
     Match& m = s.m;
     while (FlowRunning(m) && m.WatchMatch && m.MatchEvent != meEnded && m.Flow.shownMinute < minute &&
            !m.Time.Empty() && !s.failed)
-        RunNext(m, o);
+        s.Next(o);
     s.RethrowFailure();
 }
 
@@ -425,12 +557,9 @@ InputOutcome MatchEngine::Apply(const Input& input) {
                                                            std::to_string(input.benchRow)));
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
-        {
-            // Recorded either way, as the program records it; dropped from the finish on.
-            const bool finished = FinishRaised(m);
-            RaiseSubstitution(m, input.pitchRow, input.benchRow);
-            return finished ? InputOutcome::MatchFinished : InputOutcome::Taken;
-        }
+        // Recorded either way, as the program records it; dropped from the finish on.
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
+                                                                    : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
@@ -449,6 +578,33 @@ InputOutcome MatchEngine::Apply(const Input& input) {
     }
     }
     throw std::invalid_argument(Named("Apply", "input kind " + std::to_string(int(input.kind)) + " is none"));
+}
+
+InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
+    State& s = Use("Substitute");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Substitute", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
+        throw std::invalid_argument(Named("Substitute", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                                            std::to_string(pitchRow) + " and " + std::to_string(benchRow)));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    return RaiseSubstitution(m, pitchRow, benchRow, team) ? InputOutcome::Taken : InputOutcome::MatchFinished;
+}
+
+InputOutcome MatchEngine::PlayTactic(int team, Tactic tactic) {
+    State& s = Use("PlayTactic");
+    Match& m = s.m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PlayTactic", "there are teams 1 and 2, not " + std::to_string(team)));
+    if (!IsTactic(int(tactic)))
+        throw std::invalid_argument(
+            Named("PlayTactic", "tactic " + std::to_string(int(tactic)) + " is not a tactic (0..3)"));
+    if (m.Flow.closed) return InputOutcome::MatchClosed;
+    if (!m.WatchMatch) return InputOutcome::NotWatched;
+    ChangeTactic(m, team, int(tactic));
+    return InputOutcome::Taken;
 }
 
 Phase MatchEngine::CurrentPhase() const {
@@ -505,6 +661,13 @@ std::vector<Event> MatchEngine::Events() const {
     return events;
 }
 
+std::vector<CommentaryLine> MatchEngine::Commentary(std::size_t firstLine) const {
+    std::vector<CommentaryLine> lines;
+    for (view::CommentaryLine& l : view::Commentary(Read("Commentary").m, firstLine))
+        lines.push_back({l.minute, l.event, EventKind(int(l.kind)), l.milestone, std::move(l.text)});
+    return lines;
+}
+
 MatchStatistics MatchEngine::Statistics() const {
     const Match& m = Read("Statistics").m;
     MatchStatistics s;
@@ -523,6 +686,83 @@ MatchStatistics MatchEngine::Statistics() const {
     s.possessionMinutes[0] = m.Possession1;
     s.possessionMinutes[1] = m.Possession2;
     s.minutes = m.MatchMinute;
+    return s;
+}
+
+std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
+    const Match& m = Read("Players").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Players", "there are teams 1 and 2, not " + std::to_string(team)));
+    std::vector<PlayerStatistics> players;
+    const int size = SquadSize(m, team);
+    players.reserve(static_cast<std::size_t>(size));
+    for (int member = 0; member < size; ++member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        PlayerStatistics p;
+        p.team = team;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        p.onPitch = EntityOf(m, team, member) != 0;
+        p.goals = f.goals;
+        p.ownGoals = f.ownGoals;
+        p.shots = f.shots;
+        p.foulsCommitted = f.foulsCommitted;
+        p.foulsSuffered = f.foulsSuffered;
+        p.freeKicks = f.freeKicks;
+        p.penalties = f.penalties;
+        p.corners = f.corners;
+        p.touches = f.touches;
+        p.minutes = f.minutes;
+        p.substitutedOn = f.substitutedOn;
+        p.substitutedOff = f.substitutedOff;
+        p.distancePixels = double(f.distance) / double(DistanceUnitsPerPixel);
+        p.distanceMetres = DistanceMetres(f);
+        players.push_back(std::move(p));
+    }
+    return players;
+}
+
+std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
+    const Match& m = Read("Lineup").m;
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
+    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    std::vector<LineupPlace> sheet;
+    const auto place = [&](LineupPlace::Where where, int row, int member) {
+        const TPlayerCard card = PlayerCard(m, team, member);
+        LineupPlace p;
+        p.where = where;
+        p.row = row;
+        p.member = member;
+        p.id = card.id;
+        p.name = card.name;
+        p.number = card.number;
+        sheet.push_back(std::move(p));
+    };
+    for (int row = 1; row <= PitchPlayers; ++row) place(LineupPlace::Where::Pitch, row, t.pitch[std::size_t(row - 1)]);
+    for (int row = 1; row <= t.benchCount; ++row) {
+        const int member = t.bench[std::size_t(row - 1)];
+        const bool off = t.figures[std::size_t(member)].substitutedOff > 0;
+        place(off ? LineupPlace::Where::CameOff : LineupPlace::Where::Bench, row, member);
+    }
+    return sheet;
+}
+
+MatchState MatchEngine::CurrentState() const {
+    const Match& m = Read("CurrentState").m;
+    MatchState s;
+    s.tick = m.Flow.ticks;
+    s.matchEvent = m.MatchEvent;
+    s.playPhase = m.PlayPhase;
+    s.ballHolder = m.BallHolder;
+    s.minute = m.MatchMinute;
+    for (int i = 1; i <= EntityCount; ++i) {
+        const TEntity& e = m.Entities[std::size_t(i)];
+        s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
+    }
     return s;
 }
 
@@ -572,6 +812,9 @@ std::string MatchEngine::ToMatchFile() const {
     file.seed = s.m.Rng.SeedValue;
     SetHostValues(file, s.values);
     file.provider = s.random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = s.m.UserTeamNamed;
+    for (int team = 1; team <= 2; ++team)
+        if (const TeamSquad* squad = HostSquad(s.m, team)) (team == 1 ? file.squad1 : file.squad2) = *squad;
     file.actions = s.m.Actions.done;
     return WriteMatchFile(file);
 }
@@ -591,23 +834,111 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
                                                     std::to_string(s.m.Time.Now()) + " ms)"));
     auto state = std::make_unique<State>(s);
     if (ms == s.m.Time.Now()) return MatchEngine(std::move(state));
-    // From the start, unseen, with the inputs the match has had performed where they came; a
-    // random provider from its seed again (it answers only at the closing).
+    // From the start, unseen, with the inputs the match has had performed where they came and
+    // a close it has had answered with the provider's answers of then (the provider is not
+    // asked again); a random provider from its seed again (it answers only at the closing).
     Match& m = state->m;
     m = *s.start;
     m.Actions.script = s.m.Actions.done;
     m.Actions.next = 0;
+    m.Flow.providerAnswers = s.m.Flow.providerAnswers;
     if (state->random) state->random.emplace(s.m.Rng.SeedValue);
     state->closing = false;
     state->closeAt = 0;
     {
+        // This match is a call in progress meanwhile: whatever a callback tries on it is refused.
+        struct InProgress {
+            const State& s;
+            explicit InProgress(const State& original) : s(original) { s.busy = true; }
+            ~InProgress() { s.busy = false; }
+        } inProgress(s);
         Busy busy(*state);
         State::Silent silent(*state);
         kestrava::AdvanceTo(m, silent, ms);
     }
-    // Inputs that came after that moment are not part of it: from here it plays on alone.
+    // Inputs and answers that came after that moment are not part of it: from here it plays
+    // on alone.
     m.Actions.script.resize(m.Actions.next);
+    m.Flow.providerAnswers.resize(
+        std::min(m.Flow.providerAnswers.size(), static_cast<std::size_t>(m.Flow.providerRequests)));
     return MatchEngine(std::move(state));
+}
+
+namespace {
+
+void CheckFutures(const char* call, int futures, int threads) {
+    if (futures < 1 || futures > MatchEngine::MaxFutures)
+        throw std::invalid_argument(Named(
+            call, "futures are 1.." + std::to_string(MatchEngine::MaxFutures) + ", not " + std::to_string(futures)));
+    if (threads < 0 || threads > MatchEngine::MaxFutureThreads)
+        throw std::invalid_argument(Named(call, "threads are 0 (one per core) .." +
+                                                    std::to_string(MatchEngine::MaxFutureThreads) + ", not " +
+                                                    std::to_string(threads)));
+}
+
+FutureChances ChancesOf(const FutureTally& t) {
+    FutureChances c;
+    c.futures = t.futures;
+    c.timeMs = t.time;
+    c.minute = t.minute;
+    c.goals1 = t.goalsNow1;
+    c.goals2 = t.goalsNow2;
+    c.cup = t.cup;
+    if (t.futures <= 0) return c;
+    const double n = t.futures;
+    c.team1Wins = t.wins1 / n;
+    c.draw = t.draws / n;
+    c.team2Wins = t.wins2 / n;
+    c.team1Through = t.through1 / n;
+    c.team2Through = t.through2 / n;
+    c.extraTime = t.extraTime / n;
+    c.decidedOnClosing = t.decidedOnClosing / n;
+    c.expectedGoals1 = double(t.goals1 - std::int64_t(t.goalsNow1) * t.futures) / n;
+    c.expectedGoals2 = double(t.goals2 - std::int64_t(t.goalsNow2) * t.futures) / n;
+    c.scores.reserve(t.scores.size());
+    for (const ScoreCount& sc : t.scores) c.scores.push_back({sc.goals1, sc.goals2, sc.futures, sc.futures / n});
+    return c;
+}
+
+}  // namespace
+
+FutureChances MatchEngine::Chances(int futures, int threads) const {
+    const State& s = Read("Chances");
+    CheckFutures("Chances", futures, threads);
+    // Inside a hook the match stands in the middle of a tick.
+    if (s.busy) throw std::logic_error(Named("Chances", "a match's futures cannot be played from inside its own hook"));
+    return ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+}
+
+WhatIfChances MatchEngine::WhatIf(const Input& move, int futures, int threads) const {
+    const State& s = Read("WhatIf");
+    CheckFutures("WhatIf", futures, threads);
+    if (s.busy) throw std::logic_error(Named("WhatIf", "a match's futures cannot be played from inside its own hook"));
+    switch (move.kind) {
+    case Input::Kind::Substitution:
+        if (move.pitchRow < 1 || move.pitchRow > TeamSheet::PitchRows || move.benchRow < 1 ||
+            move.benchRow > TeamSheet::BenchRows)
+            throw std::invalid_argument(
+                Named("WhatIf", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
+                                    std::to_string(move.pitchRow) + " and " + std::to_string(move.benchRow)));
+        break;
+    case Input::Kind::ChangeTactic:
+        if (!IsTactic(int(move.tactic)))
+            throw std::invalid_argument(
+                Named("WhatIf", "tactic " + std::to_string(int(move.tactic)) + " is not a tactic (0..3)"));
+        break;
+    case Input::Kind::Close:
+        throw std::invalid_argument(Named("WhatIf", "a what-if is a substitution or a tactic change, not a close"));
+    default: throw std::invalid_argument(Named("WhatIf", "input kind " + std::to_string(int(move.kind)) + " is none"));
+    }
+    // The move made on a copy, as Apply makes it; at the same moment, so the futures' numbers
+    // give both the same streams.
+    MatchEngine moved(*this);
+    WhatIfChances w;
+    w.outcome = moved.Apply(move);
+    w.without = ChancesOf(PlayFutures(s.m, s.FuturesSeed(), futures, threads));
+    w.with = ChancesOf(PlayFutures(moved.state_->m, moved.state_->FuturesSeed(), futures, threads));
+    return w;
 }
 
 }  // namespace kestrava

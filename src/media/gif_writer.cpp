@@ -32,7 +32,7 @@ int ColourDistance(unsigned a, unsigned b) {
 }
 }  // namespace
 
-unsigned char TGifWriter::PaletteIndex(QRgb colour) {
+unsigned char TGifWriter::PaletteIndex(std::uint32_t colour) {
     static std::unordered_map<unsigned, unsigned char> cache;
     const unsigned rgb = colour & 0xFFFFFF;
     const auto it = cache.find(rgb);
@@ -111,17 +111,17 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     return true;
 }
 
-std::vector<unsigned char> TGifWriter::IndexFrame(const QImage& frame, int width, int height) {
-    QImage img = frame.convertToFormat(QImage::Format_RGB32);
-    if (img.width() != width || img.height() != height) img = img.copy(0, 0, width, height);
-    std::vector<unsigned char> indices(size_t(width) * height);
+std::vector<unsigned char> TGifWriter::IndexFrame(const TRgbImage& frame, int width, int height) {
+    // Outside the frame (a smaller one): black, index 0.
+    std::vector<unsigned char> indices(size_t(width) * height, 0);
     // Frames are long runs of one colour (grass, the black strip): look a colour up only
     // when it changes.
     unsigned last = 0xFFFFFFFFu;
     unsigned char lastIndex = 0;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
+    const int rows = std::min(height, frame.height), columns = std::min(width, frame.width);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint32_t* line = frame.pixels.data() + size_t(y) * frame.width;
+        for (int x = 0; x < columns; ++x) {
             const unsigned rgb = line[x] & 0xFFFFFFu;
             if (rgb != last) {
                 last = rgb;
@@ -133,7 +133,7 @@ std::vector<unsigned char> TGifWriter::IndexFrame(const QImage& frame, int width
     return indices;
 }
 
-void TGifWriter::AddFrame(const QImage& frame, int delayCs) {
+void TGifWriter::AddFrame(const TRgbImage& frame, int delayCs) {
     if (!gif_ || failed_) return;
     AddIndexedFrame(IndexFrame(frame, width_, height_), delayCs);
 }

@@ -4,10 +4,11 @@
 // the previous one, so a 90-minute match stays a few megabytes.
 #pragma once
 
-#include <QImage>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
+#include "media/recorded_frame.h"
 #include "platform/output_file.h"
 
 struct GifFileType;
@@ -24,14 +25,14 @@ public:
 
     // Opens the file for frames of the given size; false with a message on failure.
     bool Open(const QString& path, int width, int height, QString* error);
-    // Adds a frame shown for `delayCs` hundredths of a second. The image is converted to
-    // the writer's size and palette.
-    void AddFrame(const QImage& frame, int delayCs = 5);
+    // Adds a frame shown for `delayCs` hundredths of a second, in the writer's palette (cropped
+    // or padded to the writer's size).
+    void AddFrame(const TRgbImage& frame, int delayCs = 5);
     // The same with a frame already turned into palette indices (IndexFrame), one byte a
     // pixel, row by row, of the writer's size.
     void AddIndexedFrame(std::vector<unsigned char> indices, int delayCs = 5);
     // A frame as palette indices at the given size (cropped or padded with index 0).
-    static std::vector<unsigned char> IndexFrame(const QImage& frame, int width, int height);
+    static std::vector<unsigned char> IndexFrame(const TRgbImage& frame, int width, int height);
     // Writes what is pending and closes the file; false with a message naming the file on
     // failure.
     bool Close(QString* error);
@@ -39,7 +40,7 @@ public:
     bool IsOpen() const { return gif_ != nullptr; }
 
     // The index a colour maps to in the palette in use.
-    static unsigned char PaletteIndex(QRgb colour);
+    static unsigned char PaletteIndex(std::uint32_t colour);
 
 private:
     bool WritePending();

@@ -57,7 +57,7 @@ void THighlights::Moment(TKind kind) {
     }
 }
 
-void THighlights::AddFrame(const QImage& frame, bool bannerUp) {
+void THighlights::AddFrame(const TRgbImage& frame, bool bannerUp) {
     if (!open_) return;
     std::vector<unsigned char> indices = TGifWriter::IndexFrame(frame, width_, height_);
     TFrame f{nextSerial_++, QByteArray(reinterpret_cast<const char*>(indices.data()), qsizetype(indices.size()))};

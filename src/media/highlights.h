@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <deque>
 #include <vector>
@@ -33,7 +32,7 @@ public:
     // What happened in the tick just moved (before its event is handled).
     void Moment(TKind kind);
     // One sampled frame; `bannerUp` tells whether the event banner shows in it.
-    void AddFrame(const QImage& frame, bool bannerUp);
+    void AddFrame(const TRgbImage& frame, bool bannerUp);
     // Writes the clip and closes the file; false with a message on failure.
     bool Close(QString* error);
 

@@ -7,9 +7,11 @@
 // effect and cues may overlap. Nothing in the match waits on it: playing an effect only adds
 // a voice to the mix. On a machine with no audio output it says so once (through the message
 // callback) and stays silent; the match is the same either way.
+//
+// The desktop program links this output (sound_output.cpp); the command line program, which
+// keeps no settings and links no audio library, links sound_output_silent.cpp instead.
 #pragma once
 
-#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,30 +23,11 @@ class QAudioSink;
 
 namespace kestrava::app {
 
+class TMixerDevice;
+
 // The sound-on setting, in the program's settings file; off unless stored on.
 bool StoredSoundEnabled();
 void StoreSoundEnabled(bool enabled);
-
-// Feeds the audio output from a mixer, converting to whatever format the output takes.
-class TMixerDevice : public QIODevice {
-    Q_OBJECT
-public:
-    TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples);
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    TSoundMixer& mixer_;
-    int rate_, channels_, bytesPerSample_;
-    bool float_;
-    double step_;       // source samples per output frame
-    double phase_ = 0;  // position between `previous_` and `next_`
-    std::int16_t previous_ = 0, next_ = 0;
-};
 
 class TSoundOutput : public QObject {
     Q_OBJECT

@@ -57,7 +57,9 @@ void InstallStopSignals(std::function<void()> onStop) {
     gOnStop = std::move(onStop);
 #ifdef Q_OS_UNIX
     // A pipe lets the event loop sleep until a signal comes, rather than look every so often.
-    if (gWakePipe[0] < 0 && ::pipe(gWakePipe) == 0) {
+    // Without an application there is no event loop to wake (a headless run looks for the
+    // signal itself).
+    if (QCoreApplication::instance() && gWakePipe[0] < 0 && ::pipe(gWakePipe) == 0) {
         for (int fd : gWakePipe) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -72,11 +74,13 @@ void InstallStopSignals(std::function<void()> onStop) {
     }
 #else
     // No pipes to wake the loop: look ten times a second.
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [] {
-        if (gSignal != 0) RunOnStop();
-    });
-    poll->start(100);
+    if (QCoreApplication::instance()) {
+        auto* poll = new QTimer(QCoreApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, [] {
+            if (gSignal != 0) RunOnStop();
+        });
+        poll->start(100);
+    }
 #endif
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -11,7 +11,8 @@ namespace kestrava::app {
 
 // Installs the handlers. `onStop` runs on the user-interface thread when the first signal
 // arrives while Qt's event loop runs (a watched match); a headless run polls StopRequested()
-// between ticks and matches. Call once, after the application object exists.
+// between ticks and matches. Call once, after the application object exists (a program
+// without one, which runs no event loop, gets the handlers alone).
 void InstallStopSignals(std::function<void()> onStop);
 
 // The first signal received (0: none yet).

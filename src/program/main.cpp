@@ -1,13 +1,15 @@
-// Kestrava: the program's main block. Picks the window platform from the command line (a
-// headless run, the help text and a bad option never need a display),
-// creates the application and hands the arguments to the command line run (program/run.h),
-// which plays and prints.
+// Kestrava: the program's main block. Reads the command line first: a headless run, the help
+// text and a bad option never need a display, and get only Qt Core's application (no window
+// platform, no fonts); the window gets the GUI application. Then it hands the arguments to the
+// command line run (program/run.h), which plays and prints.
 #include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QTextStream>
+#include <memory>
 
 #include "cli/options.h"
 #include "cli/session.h"
@@ -92,29 +94,30 @@ int main(int argc, char** argv) {
     // Parsed once: a match file named on the line is read here, and a pipe can be read only once.
     const TCommandLine line = ParseCommandLine(arguments);
     const bool needsDisplay = NeedsDisplay(line);
-    if (!needsDisplay) {
-        // Whatever the environment names: a headless run must never open a display, nor fail
-        // for the lack of one.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
-               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        PrintNoDisplay(argc, argv, "no display found");
-        return kExitFailure;
-    }
-    EnsurePrivateRuntimeDir();
     // Qt reads options of its own from the line it is given (-platform, -display, ...), which
-    // would override the platform chosen above; the command line module refuses them anyway.
+    // would override the platform chosen below; the command line module refuses them anyway.
     static int qtArgc = 1;
-    TStartupMessages::argc = argc;
-    TStartupMessages::argv = argv;
-    TStartupMessages::previous = qInstallMessageHandler(TStartupMessages::Hold);
-    QApplication app(qtArgc, argv);
-    TStartupMessages::Release();
-    if (needsDisplay && QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
-        PrintNoDisplay(argc, argv, "no display found");
-        return kExitFailure;
-    }
-    if (needsDisplay) {
+    std::unique_ptr<QCoreApplication> app;
+    if (!needsDisplay) {
+        // Nothing is drawn on a screen: no window platform to load, no fonts to read, and
+        // whatever the environment names, no display to open or to miss.
+        app = std::make_unique<QCoreApplication>(qtArgc, argv);
+    } else {
+        if (!PlatformRequested() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            PrintNoDisplay(argc, argv, "no display found");
+            return kExitFailure;
+        }
+        EnsurePrivateRuntimeDir();
+        TStartupMessages::argc = argc;
+        TStartupMessages::argv = argv;
+        TStartupMessages::previous = qInstallMessageHandler(TStartupMessages::Hold);
+        app = std::make_unique<QApplication>(qtArgc, argv);
+        TStartupMessages::Release();
+        if (QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
+            PrintNoDisplay(argc, argv, "no display found");
+            return kExitFailure;
+        }
         // Ties the window to the installed menu entry (Wayland matches them by this name) and
         // shows the installed icon on the window and in the task bar.
         QGuiApplication::setDesktopFileName(QStringLiteral("kestrava"));

@@ -1,42 +1,26 @@
-// The program's command line run: help and version printed, an error told with its hint, the
-// watched match played in its window (its JSON printed when the window closes), or the
-// headless matches handed to the batch.
+// The desktop program's command line run: a line that needs no window runs as the command line
+// program's does (program/headless_run.h); the watched match is played in its window, its
+// JSON printed when the window closes.
 #include "program/run.h"
 
-#include <QFileInfo>
-#include <utility>
-
-#include "batch/batch.h"
 #include "cli/outputs.h"
 #include "cli/session.h"
 #include "media/sound_output.h"
+#include "program/headless_run.h"
 #include "widgets/settings.h"
+#include "widgets/window.h"
 
 namespace kestrava::app {
+
+static_assert(kMinZoom == widgets::kMinZoom && kMaxZoom == widgets::kMaxZoom, "--zoom takes the window's zooms");
 
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return RunCommandLine(ParseCommandLine(arguments), arguments, out, err);
 }
 
 int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName();
-    // What was printed to standard output must have arrived: a full disk is a failure.
-    const auto printed = [&](const char* what) {
-        const QString failure = OutputFailure(out);
-        if (failure.isEmpty()) return kExitOk;
-        PrintError(err, program, QStringLiteral("writing %1 to standard output failed: %2").arg(what, failure));
-        return kExitFailure;
-    };
-    if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
-        out << line.message;
-        return printed(line.action == TCommandLine::TAction::Help ? "the help" : "the version");
-    }
-    if (line.action == TCommandLine::TAction::Error) {
-        err << program << ": " << line.message << '\n';
-        if (line.usageHint) err << "Try '" << program << " --help' for more information.\n";
-        err << Qt::flush;
-        return kExitUsage;
-    }
+    if (!NeedsDisplay(line)) return RunHeadlessCommandLine(line, arguments, out, err);
+    const QString program = ProgramName(arguments);
 
     // The settings' notices (a value ignored, a file that cannot be written) go where this
     // run's messages go.
@@ -45,46 +29,29 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
         ~TNoticesBack() { widgets::SetSettingsNotices({}); }
     } noticesBack;
 
-    TSessionOptions options;
-    options.headless = line.headless;
-    options.speed = line.speed;
-    options.zoom = line.zoom;
-    options.tracePath = line.tracePath;
-    options.recordPath = line.recordPath;
-    options.soundtrackPath = line.soundtrackPath;
+    TSessionOptions options = SessionOptionsOf(line);
     // The window remembers the sound setting (the M key changes it too); a headless run plays
     // sound only when asked, so a batch of matches does not burst into noise.
-    if (line.sound && !line.headless) StoreSoundEnabled(true);
-    options.sound = line.sound || (!line.headless && StoredSoundEnabled());
-    // Each notice is told once, however many matches (the missing audio output).
+    if (line.sound) StoreSoundEnabled(true);
+    options.sound = line.sound || StoredSoundEnabled();
+    // Each notice is told once (the missing audio output).
     QStringList told;
     options.onMessage = [&](const QString& message) {
         if (told.contains(message)) return;
         told << message;
         err << program << ": " << message << '\n' << Qt::flush;
     };
-    options.host = line.host;
-    options.closeAt = line.closeAt;
-    options.provider = line.provider;
-    options.highlightsPath = line.highlightsPath;
-    options.saveMatchPath = line.saveMatchPath;
-    if (line.replay) options.script = line.replay->actions;
+    // With --json the result is printed when the user has closed the window.
+    TPlayedMatch match;
+    match.seed = line.seed;
+    options.seed = line.seed;
     QString error;
-
-    if (!line.headless) {
-        // With --json the result is printed when the user has closed the window.
-        TPlayedMatch match;
-        match.seed = line.seed;
-        options.seed = line.seed;
-        if (!RunMatchSession(options, line.json ? &match.report : nullptr, &error)) {
-            PrintError(err, program, error);
-            return kExitFailure;
-        }
-        if (line.json) out << QString::fromUtf8(FormatJson({match}));
-        return printed("the results");
+    if (!RunMatchSession(options, line.json ? &match.report : nullptr, &error)) {
+        PrintError(err, program, error);
+        return kExitFailure;
     }
-
-    return RunHeadless(line, options, program, out, err);
+    if (line.json) out << QString::fromUtf8(FormatJson({match}, line.events));
+    return PrintedTo(out, err, program, "the results");
 }
 
 }  // namespace kestrava::app

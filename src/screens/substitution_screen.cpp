@@ -6,11 +6,13 @@
 #include <QPainter>
 
 #include "engine/match.h"
+#include "engine/players.h"
 #include "host/host_hooks.h"
 #include "screens/match_screen.h"
 #include "screens/view_widgets.h"
 #include "view/layouts.h"
 #include "view/offers.h"
+#include "view/texts.h"
 
 namespace kestrava {
 
@@ -63,6 +65,18 @@ void SubstitutionScreen::Created() { SetColor(ViewColour(view::SubstitutionScree
 
 // Each opening starts from the first rows; names swapped earlier stay where they are.
 void SubstitutionScreen::Shown() {
+    // With the host's squad the rows are the match's sheet as it stands: the host's names and
+    // numbers, the bench it has. The default squad's lists keep the names swapped here.
+    const Match* m = matchScreen ? matchScreen->ShownMatch() : nullptr;
+    if (m && HostSquad(*m, UserTeam(*m))) {
+        const view::SubstitutionRows rows = view::SubstitutionListRows(*m);
+        const auto fill = [](widgets::ListBox* list, const std::vector<std::string>& texts) {
+            list->Clear();
+            for (const std::string& text : texts) list->AddItem(QString::fromStdString(text));
+        };
+        fill(fieldPlayers, rows.pitch);
+        fill(bench, rows.bench);
+    }
     fieldPlayers->SetItemIndex(0);
     if (bench->Count() > 0) bench->SetItemIndex(0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/flow.h"
+#include "engine/players.h"
 
 namespace kestrava::view {
 
@@ -91,5 +92,21 @@ std::string TacticName(int tactic) {
 }
 
 std::string PlayerRowText(int number) { return "Игрок " + std::to_string(number); }
+
+SubstitutionRows SubstitutionListRows(const Match& m) {
+    const int team = UserTeam(m);
+    const bool host = HostSquad(m, team) != nullptr;
+    // A sheet number k stands for the squad's member k - 1 (the pitch list, then the bench).
+    const auto row = [&](int number) {
+        if (!host) return PlayerRowText(number);
+        const TPlayerCard card = PlayerCard(m, team, number - 1);
+        return std::to_string(card.number) + " " + card.name;
+    };
+    SubstitutionRows rows;
+    for (const std::int32_t number : m.Sheet.pitch) rows.pitch.push_back(row(number));
+    const int bench = std::min<int>(TeamSheet::BenchRows, m.Players.team[std::size_t(team - 1)].benchCount);
+    for (int k = 0; k < bench; ++k) rows.bench.push_back(row(m.Sheet.bench[std::size_t(k)]));
+    return rows;
+}
 
 }  // namespace kestrava::view

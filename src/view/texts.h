@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/match.h"
 
@@ -78,5 +79,13 @@ std::string TacticName(int tactic);
 
 // A row of the lists: the player's number on the team sheet ("Игрок 7").
 std::string PlayerRowText(int number);
+
+// The lists' rows for the user's team as its sheet stands: pitch rows 1..11 and as many bench
+// rows as its bench has (at most the sheet's four). The default squad's rows are
+// PlayerRowText's ("Игрок 7"); the host's players are "number name" ("7 Иван Петров").
+struct SubstitutionRows {
+    std::vector<std::string> pitch, bench;
+};
+SubstitutionRows SubstitutionListRows(const Match& m);
 
 }  // namespace kestrava::view

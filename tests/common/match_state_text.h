@@ -50,8 +50,9 @@ inline std::string StateText(const Match& m) {
     s += f.bannerWord + " ";
     add("bannerEvent", f.bannerEvent);
     add("bannerNext", f.bannerNextEvent);
-    add("waiting", f.waitingSubOut);
-    add("bench", f.subBenchRow * 10 + f.waitingBenchRow);
+    add("waiting", long(f.waitingSubstitutions.size()));
+    for (const WaitingSubstitution& w : f.waitingSubstitutions) add("waiting sub", w.pitchRow * 10 + w.benchRow);
+    add("bench", f.subBenchRow);
     add("links", f.statisticsLink * 10 + f.substitutionsLink);
     add("clock", f.shownMinute);
     add("walking", f.walking);

@@ -2,7 +2,7 @@
 """The host examples in C and Python against the installed library, as a game's developer
 gets it: installs the build's development and run-time components into a temporary prefix,
 builds examples/c_host with its Makefile (pkg-config, C99) and runs it, runs
-examples/python_host.py (ctypes, no build step), and checks that
+examples/python_host.py (the kestrava package from python/, no build step), and checks that
   - kestrava.h compiles on its own as C99;
   - both print the same, and write the same match files;
   - every match they print is what the program itself plays from their match file
@@ -64,6 +64,9 @@ if sanitize:
 else:
     make.append("CFLAGS=-O2 -Werror")
     python_env = env
+# The Python host uses the package from the source tree, over the installed library.
+python_env = dict(python_env, PYTHONPATH=os.path.join(source, "python"))
+python_env.pop("KESTRAVA_LIBRARY", None)
 run(make, env=env)
 
 outputs = {}

@@ -14,7 +14,9 @@ section = section[:section.index("\n## ", 1)]
 expected = re.search(r"prints `([^`]+)`", section).group(1)
 blocks = dict(re.findall(r"```(cpp|c|python)\n(.*?)```", section, re.S))
 assert set(blocks) == {"cpp", "c", "python"}, f"the README's host section lacks a program: {sorted(blocks)}"
-env = dict(os.environ, LD_LIBRARY_PATH=build)
+# The Python program imports the package from the source tree; it finds the library as the C one does.
+env = dict(os.environ, LD_LIBRARY_PATH=build, PYTHONPATH=os.path.join(source, "python"))
+env.pop("KESTRAVA_LIBRARY", None)
 include = os.path.join(source, "include")
 with tempfile.TemporaryDirectory() as work:
     def write(name, text):

@@ -1,8 +1,8 @@
-// Batches of headless matches: the same output whatever the number of threads, in every
-// format, and the same figures as the program has always printed for 200 seeds; and the
-// program itself run as a user runs it: output to a full disk or a closed pipe, a count too
-// large to keep, a stop signal in the middle, and seed-range shards spread with GNU parallel
-// and merged.
+// Batches of headless matches, from both programs that play them (the desktop program with
+// --headless and kestrava-cli): the same output whatever the number of threads, in every
+// format, and the same figures as the program has always printed for 200 seeds; and each
+// program run as a user runs it: output to a full disk or a closed pipe, a count too large to
+// keep, a stop signal in the middle, and seed-range shards spread with GNU parallel and merged.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <csignal>
 
+#include "../common/programs.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -23,62 +24,76 @@
 namespace kestrava::testing {
 namespace {
 
+class Batch : public EachProgram {};
+INSTANTIATE_TEST_SUITE_P(Programs, Batch, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
+
 // ---- Options -----------------------------------------------------------------------------------
 
-TEST(Batch, ItsOptionsAreCheckedAndListed) {
+TEST_P(Batch, ItsOptionsAreCheckedAndListed) {
     const struct {
         QStringList options;
         const char* says;
     } bad[] = {
-        {{"--jsonl"}, "--jsonl needs --headless"},
         {{"--headless", "--json", "--jsonl"}, "pick one"},
         {{"--headless", "--jobs", "0"}, "Invalid value for --jobs: '0'"},
         {{"--headless", "--jobs", "257"}, "Invalid value for --jobs: '257'"},
         {{"--headless", "--jobs", "two"}, "Invalid value for --jobs"},
-        {{"--jobs", "2"}, "--jobs needs --headless"},
         {{"--headless", "--highlights", ""}, "--highlights needs a file name"},
         {{"--headless", "--matches", "2", "--highlights", "h.gif"}, "cannot be used with --matches above 1"},
         {{"--headless", "--record", "m.gif", "--highlights", "m.gif"}, "--record and --highlights name the same file"},
         {{"--headless", "--trace", "t", "--highlights", "t"}, "--trace and --highlights name the same file"},
     };
     for (const auto& c : bad) {
-        const TRun run = RunLine(c.options);
+        const TRun run = Run(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << c.options.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
     }
+    const app::TProgram program =
+        Program().name == QLatin1String("kestrava") ? app::TProgram::Desktop : app::TProgram::CommandLine;
     const app::TCommandLine line =
-        app::ParseCommandLine({"kestrava", "--headless", "--matches", "5", "--jsonl", "--jobs", "256"});
+        app::ParseCommandLine({Program().name, "--headless", "--matches", "5", "--jsonl", "--jobs", "256"}, program);
     EXPECT_EQ(line.action, app::TCommandLine::TAction::Run);
     EXPECT_TRUE(line.jsonLines);
     EXPECT_EQ(line.jobs, 256);
-    EXPECT_EQ(app::ParseCommandLine({"kestrava", "--headless"}).jobs, 0) << "one per core unless told";
+    EXPECT_EQ(app::ParseCommandLine({Program().name, "--headless"}, program).jobs, 0) << "one per core unless told";
 
-    const TRun help = RunLine({"--help"});
+    const TRun help = Run({"--help"});
     for (const char* option : {"--jobs", "--jsonl", "--highlights"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option)));
 
     // One match as JSON lines is one line.
-    const TRun one = RunLine({"--headless", "--seed", "4", "--jsonl"});
+    const TRun one = Run({"--headless", "--seed", "4", "--jsonl"});
     EXPECT_EQ(one.out.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(one.out.startsWith(QLatin1String("{\"schema\":1,\"seed\":4,")));
 }
 
+// The options that need --headless say so in the desktop program only: the command line
+// program's every run is headless.
+TEST(Batch, OptionsForHeadlessRunsNeedHeadlessInTheDesktopProgram) {
+    for (const auto& [options, says] : {std::pair{QStringList{"--jsonl"}, "--jsonl needs --headless"},
+                                        std::pair{QStringList{"--jobs", "2"}, "--jobs needs --headless"}}) {
+        const TRun run = RunLine(options);
+        EXPECT_EQ(run.code, app::kExitUsage) << options.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(says))) << run.err.toStdString();
+    }
+}
+
 // ---- Same output with any number of jobs --------------------------------------------------------
 
-TEST(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
+TEST_P(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
     const QStringList batch{"--headless", "--seed", "300", "--matches", "30"};
     // Every thread plays the run's kind of match: a host's cup ties with our provider.
     const QStringList cup{"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--provider", "random"};
     for (const QStringList& format :
          {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup, cup + QStringList{"--jsonl"}}) {
         const std::string name = format.join(' ').toStdString();
-        const TRun one = RunLine(batch + format + QStringList{"--jobs", "1"});
+        const TRun one = Run(batch + format + QStringList{"--jobs", "1"});
         ASSERT_EQ(one.code, 0) << name << one.err.toStdString();
         EXPECT_TRUE(one.err.isEmpty()) << name;
         // Two threads on two cores; seven, more than there are matches to hold at once
         // for the slowest, so the printing waits for them in turn.
         for (const char* jobs : {"2", "7"}) {
-            const TRun many = RunLine(batch + format + QStringList{"--jobs", jobs});
+            const TRun many = Run(batch + format + QStringList{"--jobs", jobs});
             ASSERT_EQ(many.code, 0) << name << " --jobs " << jobs << many.err.toStdString();
             EXPECT_TRUE(many.err.isEmpty()) << name << " --jobs " << jobs;
             EXPECT_EQ(one.out, many.out) << name << " --jobs " << jobs;
@@ -87,8 +102,8 @@ TEST(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
 
     // --jsonl holds the --json document's matches, one object a line in seed order, and
     // nothing else.
-    const TRun lines = RunLine(batch + QStringList{"--jsonl", "--jobs", "2"});
-    const TRun document = RunLine(batch + QStringList{"--json", "--jobs", "1"});
+    const TRun lines = Run(batch + QStringList{"--jsonl", "--jobs", "2"});
+    const TRun document = Run(batch + QStringList{"--json", "--jobs", "1"});
     const QStringList objects = lines.out.split(QLatin1Char('\n'));
     ASSERT_EQ(objects.size(), 31);
     EXPECT_TRUE(objects.last().isEmpty());
@@ -103,7 +118,7 @@ TEST(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
 // JSON keys known today, in their order, over seeds 1..200 of a league run and of a host's cup
 // ties decided by the random provider (a key added later changes nothing here). Taken from
 // the program before its matches were spread over threads and its simulation made faster.
-TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
+TEST_P(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
     const char* keys[] = {"schema",        "seed",       "competition", "round",      "team1_id",
                           "team2_id",      "user_club",  "user_team",   "watched",    "final_score",
                           "decided_score", "winner",     "ended_by",    "provider",   "provider_requests",
@@ -140,9 +155,9 @@ TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
          0x20daf00d750d4e30ULL},
     };
     for (const auto& r : runs) {
-        const TRun run = RunLine(
-            QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
-            r.options);
+        const TRun run =
+            Run(QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
+                r.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         const std::uint64_t first40 = digest(run.out.section(QLatin1Char('\n'), 0, 39));
         EXPECT_EQ(first40, r.first40) << r.name << std::hex << " 0x" << first40;
@@ -155,7 +170,8 @@ TEST(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
 
 // ---- The program as a user runs it --------------------------------------------------------------
 
-const QString kProgram = QStringLiteral(KESTRAVA_PROGRAM);
+class ProgramOutput : public EachProgram {};
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOutput, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
 
 struct TShellRun {
     int code = -1;
@@ -163,10 +179,10 @@ struct TShellRun {
 };
 
 // Runs a bash script with the program as $P, in a temporary folder that is also $HOME.
-TShellRun Shell(const QString& script, const QTemporaryDir& dir) {
+TShellRun Shell(const QString& program, const QString& script, const QTemporaryDir& dir) {
     QProcess shell;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("P"), kProgram);
+    env.insert(QStringLiteral("P"), program);
     env.insert(QStringLiteral("HOME"), dir.path());
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(dir.path());
@@ -176,33 +192,33 @@ TShellRun Shell(const QString& script, const QTemporaryDir& dir) {
             shell.readAllStandardError()};
 }
 
-TEST(ProgramOutput, AFullDiskFailsWithAMessageAndAClosedPipeEndsQuietly) {
+TEST_P(ProgramOutput, AFullDiskFailsWithAMessageAndAClosedPipeEndsQuietly) {
     if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
     QTemporaryDir dir;
     for (const char* jobs : {"1", "2"}) {
         for (const char* form : {"--seed 3", "--seed 3 --matches 4 --jsonl", "--matches 4 --json"}) {
             const QString line = QStringLiteral("--headless --jobs %1 %2").arg(jobs, form);
-            const TShellRun full = Shell(QStringLiteral("\"$P\" %1 > /dev/full").arg(line), dir);
+            const TShellRun full = Shell(Program().path, QStringLiteral("\"$P\" %1 > /dev/full").arg(line), dir);
             EXPECT_EQ(full.code, 1) << line.toStdString();
             EXPECT_TRUE(full.err.contains("writing the results to standard output failed: No space left on device"))
                 << line.toStdString() << ": " << full.err.toStdString();
         }
         // The reader takes three lines of a long batch and goes: no message, no failure.
         const QString line = QStringLiteral("--headless --jobs %1 --seed 1 --matches 400").arg(jobs);
-        const TShellRun piped = Shell(QStringLiteral("\"$P\" %1 | head -3").arg(line), dir);
+        const TShellRun piped = Shell(Program().path, QStringLiteral("\"$P\" %1 | head -3").arg(line), dir);
         EXPECT_EQ(piped.code, 0) << line.toStdString();
         EXPECT_EQ(piped.out.count('\n'), 3) << line.toStdString();
         EXPECT_TRUE(piped.err.isEmpty()) << line.toStdString() << ": " << piped.err.toStdString();
     }
 }
 
-TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
+TEST_P(ProgramOutput, TheLargestCountStreamsItsMatches) {
     // Nothing of a printed match is kept, so the count does not decide the memory: the run
     // starts printing at once. It is stopped after a few matches.
     for (const QStringList& form :
          {QStringList{"--jsonl", "--jobs", "1"}, QStringList{"--jobs", "1"}, QStringList{"--jsonl", "--jobs", "2"}}) {
         QProcess run;
-        run.start(kProgram, QStringList{"--headless", "--seed", "1", "--matches", "2147483647"} + form);
+        run.start(Program().path, QStringList{"--headless", "--seed", "1", "--matches", "2147483647"} + form);
         ASSERT_TRUE(run.waitForStarted());
         QByteArray out;
         while (out.count('\n') < 3 && run.state() == QProcess::Running && run.waitForReadyRead(60000))
@@ -222,12 +238,12 @@ TEST(ProgramOutput, TheLargestCountStreamsItsMatches) {
 // on two threads: the run ends as the signal ends a program, after the matches printed so
 // far, in seed order and each whole, and with its closing (the JSON document's summary)
 // written.
-TEST(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
+TEST_P(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{"--json"}}) {
             SCOPED_TRACE(form.join(' ').toStdString() + " signal " + std::to_string(signal));
             QProcess run;
-            run.start(kProgram,
+            run.start(Program().path,
                       QStringList{"--headless", "--seed", "500", "--matches", "1000000", "--jobs", "2"} + form);
             ASSERT_TRUE(run.waitForStarted());
             QByteArray out;
@@ -258,17 +274,19 @@ TEST(ProgramOutput, AStopSignalEndsABatchAfterTheMatchesPrinted) {
 }
 #endif
 
-TEST(ProgramOutput, SeedRangeShardsSpreadWithGnuParallelMergeIntoOneRun) {
+TEST_P(ProgramOutput, SeedRangeShardsSpreadWithGnuParallelMergeIntoOneRun) {
     QTemporaryDir dir;
     // The recipe of docs/hosts.md on this machine: two shards of six matches as two local jobs
     // (":" is the local machine in an --sshlogin list), merged by seed.
     const TShellRun shards = Shell(
+        Program().path,
         QStringLiteral(
             "parallel --will-cite --sshlogin 2/: \"$P\" --headless --jobs 1 --seed {} --matches 6 --jsonl ::: 1 7 "
             "> shards.jsonl && sort -t: -k3,3n -s shards.jsonl"),
         dir);
     ASSERT_EQ(shards.code, 0) << shards.err.toStdString();
-    const TShellRun one = Shell(QStringLiteral("\"$P\" --headless --jobs 1 --seed 1 --matches 12 --jsonl"), dir);
+    const TShellRun one =
+        Shell(Program().path, QStringLiteral("\"$P\" --headless --jobs 1 --seed 1 --matches 12 --jsonl"), dir);
     ASSERT_EQ(one.code, 0) << one.err.toStdString();
     EXPECT_EQ(one.out.count('\n'), 12);
     EXPECT_EQ(shards.out, one.out);

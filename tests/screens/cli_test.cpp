@@ -1,5 +1,7 @@
-// The program's command line: the options and their checks, headless matches printed as text
-// and as JSON, batches and their summary, and the tick log.
+// The command line: the options and their checks, headless matches printed as text and as
+// JSON, batches and their summary, and the tick log; what a headless line does is checked on
+// both programs that read it (the desktop program with --headless and kestrava-cli), run as
+// a user runs them.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,13 +13,14 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "../common/programs.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
-#include "program/run.h"
 #include "cli/session.h"
 #include "cli/version.h"
 #include "engine/match.h"
+#include "program/run.h"
 
 namespace kestrava::testing {
 namespace {
@@ -27,6 +30,15 @@ using app::TCommandLine;
 TCommandLine Parse(const QStringList& options) {
     return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);
 }
+
+// The line as the given program reads it.
+TCommandLine ParseFor(const TProgramUnderTest& program, const QStringList& options) {
+    return app::ParseCommandLine(QStringList{program.name} + options, program.name == QLatin1String("kestrava")
+                                                                          ? app::TProgram::Desktop
+                                                                          : app::TProgram::CommandLine);
+}
+
+bool IsDesktop(const TProgramUnderTest& program) { return program.name == QLatin1String("kestrava"); }
 
 QString ReadAll(const QString& path) {
     QFile file(path);
@@ -96,47 +108,82 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(Parse({"--headless", "--matches", "1", "--trace", "t.csv"}).action, TCommandLine::TAction::Run);
 }
 
-TEST(CommandLine, HelpIsPrintedWithExitCodeZero) {
+// The command line program's every line is headless: without --headless, with it (taken so
+// that a line moves between the programs unchanged), and the options that need it.
+TEST(CommandLine, TheCommandLineProgramReadsEveryLineAsHeadless) {
+    const auto parse = [](const QStringList& options) {
+        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options, app::TProgram::CommandLine);
+    };
+    for (const QStringList& options :
+         {QStringList{}, QStringList{"--headless"}, QStringList{"--matches", "3", "--jsonl", "--jobs", "2"},
+          QStringList{"--close-at", "30", "--seed", "4"}}) {
+        const TCommandLine line = parse(options);
+        EXPECT_EQ(line.action, TCommandLine::TAction::Run)
+            << options.join(' ').toStdString() << line.message.toStdString();
+        EXPECT_TRUE(line.headless);
+        EXPECT_FALSE(app::NeedsDisplay(line));
+    }
+    EXPECT_EQ(parse({"--matches", "3"}).matches, 3);
+    EXPECT_EQ(parse({"--close-at", "30"}).closeAt, 30);
+    EXPECT_EQ(parse({"--cup", "--team2-id", "5"}).host.team2Id, 5);
+}
+
+class ProgramLine : public EachProgram {};
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramLine, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
+
+TEST_P(ProgramLine, HelpIsPrintedWithExitCodeZero) {
+    const bool desktop = IsDesktop(Program());
     for (const char* option : {"--help", "-h"}) {
-        const TRun run = RunLine({option});
+        const TRun run = Run({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
-        EXPECT_TRUE(run.out.startsWith(QLatin1String("Usage: kestrava [options] [FILE]\n"))) << option;
-        for (const char* text : {"Usage:",     "--seed",       "--speed",       "--zoom",
-                                 "--headless", "--matches",    "--json",        "--trace",
-                                 "--record",   "--cup",        "--round",       "--team1-id",
-                                 "--team2-id", "--user-club",  "--not-watched", "--close-at",
-                                 "--provider", "--sound",      "--soundtrack",  "--jsonl",
-                                 "--jobs",     "--highlights", "Exit codes",    "Keys while a match is shown",
-                                 "Space",      "Ctrl+Plus",    "F11",           "Esc"})
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: %1 [options] [FILE]\n").arg(Program().name))) << option;
+        for (const char* text : {"Usage:",       "--seed",
+                                 "--matches",    "--json",
+                                 "--trace",      "--record",
+                                 "--cup",        "--round",
+                                 "--team1-id",   "--team2-id",
+                                 "--user-club",  "--not-watched",
+                                 "--close-at",   "--provider",
+                                 "--soundtrack", "--jsonl",
+                                 "--jobs",       "--highlights",
+                                 "Exit codes",   "--tactic1",
+                                 "--tactic2",    "storm, attack, defence or fortress",
+                                 "--save-match", "--replay",
+                                 "--fixtures",   "--no-events"})
             EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
-        for (const char* text : {"--tactic1", "--tactic2", "storm, attack, defence or fortress"})
-            EXPECT_TRUE(run.out.contains(QLatin1String(text))) << option << " lacks " << text;
-        EXPECT_FALSE(app::NeedsDisplay(Parse({option})));
+        // The window's options and keys are the desktop program's alone; the command line
+        // program takes --headless without listing it.
+        for (const char* text : {"  --speed", "  --zoom", "  --sound ", "  --headless", "Keys while a match is shown",
+                                 "Space", "Ctrl+Plus", "F11", "Esc"})
+            EXPECT_EQ(run.out.contains(QLatin1String(text)), desktop) << option << ": " << text;
+        EXPECT_FALSE(app::NeedsDisplay(ParseFor(Program(), {option})));
     }
 }
 
 // The manual page is made from --help and --version, and the package checks compare the
 // version line with the package's version: both must print on stdout and need no display,
 // whatever else is on the line.
-TEST(CommandLine, VersionIsPrintedWithExitCodeZero) {
-    const QString first = QStringLiteral("kestrava %1\n").arg(QLatin1String(app::kVersion));
+TEST_P(ProgramLine, VersionIsPrintedWithExitCodeZero) {
+    const QString first = QStringLiteral("%1 %2\n").arg(Program().name, QLatin1String(app::kVersion));
     for (const QStringList& line :
          {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"}, QStringList{"-version"}}) {
-        const TRun run = RunLine(line);
+        const TRun run = Run(line);
         EXPECT_EQ(run.code, 0) << line.join(' ').toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << line.join(' ').toStdString();
         EXPECT_TRUE(run.out.startsWith(first)) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(QLatin1String("MIT"))) << run.out.toStdString();
-        EXPECT_FALSE(app::NeedsDisplay(Parse(line)));
+        EXPECT_FALSE(app::NeedsDisplay(ParseFor(Program(), line)));
     }
-    EXPECT_TRUE(RunLine({"--help"}).out.contains(QLatin1String("--version")));
+    EXPECT_TRUE(Run({"--help"}).out.contains(QLatin1String("--version")));
 }
 
-TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
+TEST_P(ProgramLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
+    enum TFor { Both, Desktop, CommandLine };
     const struct {
         QStringList options;
         const char* says;
+        TFor program = Both;  // a line about the window is one program's
     } cases[] = {
         {{"--seed", "-5"}, "Invalid value for --seed: '-5'"},
         {{"--seed=-5"}, "Invalid value for --seed: '-5'"},
@@ -146,21 +193,21 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--seed", "9223372036854775808"}, "Invalid value for --seed"},  // 2^63
         {{"--seed", "99999999999999999999999"}, "Invalid value for --seed"},
         {{"--seed"}, "Missing value after '--seed'"},
-        {{"--speed", "0.2"}, "Invalid value for --speed: '0.2'"},
-        {{"--speed", "16.5"}, "Invalid value for --speed"},
-        {{"--speed", "0"}, "Invalid value for --speed"},
-        {{"--speed", "nan"}, "Invalid value for --speed"},
-        {{"--speed", "fast"}, "Invalid value for --speed"},
-        {{"--zoom", "0"}, "Invalid value for --zoom: '0'"},
-        {{"--zoom", "5"}, "Invalid value for --zoom: '5'"},
-        {{"--zoom", "2.0"}, "Invalid value for --zoom"},
-        {{"--zoom", "-1"}, "Invalid value for --zoom"},
+        {{"--speed", "0.2"}, "Invalid value for --speed: '0.2'", Desktop},
+        {{"--speed", "16.5"}, "Invalid value for --speed", Desktop},
+        {{"--speed", "0"}, "Invalid value for --speed", Desktop},
+        {{"--speed", "nan"}, "Invalid value for --speed", Desktop},
+        {{"--speed", "fast"}, "Invalid value for --speed", Desktop},
+        {{"--zoom", "0"}, "Invalid value for --zoom: '0'", Desktop},
+        {{"--zoom", "5"}, "Invalid value for --zoom: '5'", Desktop},
+        {{"--zoom", "2.0"}, "Invalid value for --zoom", Desktop},
+        {{"--zoom", "-1"}, "Invalid value for --zoom", Desktop},
         {{"--headless", "--matches", "0"}, "Invalid value for --matches: '0'"},
         {{"--headless", "--matches", "-3"}, "Invalid value for --matches"},
         {{"--headless", "--matches", "ten"}, "Invalid value for --matches"},
         {{"--headless", "--matches", "99999999999"}, "Invalid value for --matches"},
-        {{"--matches", "3"}, "--matches needs --headless"},
-        {{"--matches", "1"}, "--matches needs --headless"},
+        {{"--matches", "3"}, "--matches needs --headless", Desktop},
+        {{"--matches", "1"}, "--matches needs --headless", Desktop},
         {{"--round", "300"}, "Invalid value for --round: '300' (a whole number from 0 to 255)"},
         {{"--round", "-1"}, "Invalid value for --round: '-1'"},
         {{"--round", "1.5"}, "Invalid value for --round"},
@@ -174,7 +221,7 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--jobs", "%3"}, "Invalid value for --jobs: '%3' (a whole number from 1 to 256)."},
         {{"--headless", "--close-at", "0"}, "Invalid value for --close-at: '0' (a whole number from 1 to 999)"},
         {{"--headless", "--close-at", "1000"}, "Invalid value for --close-at"},
-        {{"--close-at", "30"}, "--close-at needs --headless"},
+        {{"--close-at", "30"}, "--close-at needs --headless", Desktop},
         {{"--headless", "--not-watched", "--close-at", "30"}, "cannot be used with --not-watched"},
         {{"--provider", "host"}, "Invalid value for --provider: 'host' (zero or random)"},
         {{"--tactic1", "Storm"}, "Invalid value for --tactic1: 'Storm' (storm, attack, defence or fortress)"},
@@ -182,7 +229,7 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--tactic2", "2"}, "Invalid value for --tactic2: '2'"},
         {{"--tactic1="}, "Invalid value for --tactic1: ''"},
         {{"--tactic1"}, "Missing value after '--tactic1'"},
-        {{"--json", "--matches", "2"}, "--matches needs --headless"},
+        {{"--json", "--matches", "2"}, "--matches needs --headless", Desktop},
         {{"--headless", "--matches", "2", "--trace", "t.csv"}, "cannot be used with --matches above 1"},
         {{"--headless", "--matches", "2", "--record", "m.gif"}, "cannot be used with --matches above 1"},
         {{"--headless", "--trace", ""}, "--trace needs a file name"},
@@ -191,24 +238,33 @@ TEST(CommandLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
         {{"--headless", "--seed", "9223372036854775807", "--matches", "2"}, "the last seed would pass"},
         {{"--json", "--jsonl"}, "--json and --jsonl are two forms of the same output: pick one"},
         {{"--headless", "--json", "--jsonl"}, "pick one"},
-        {{"--jsonl"}, "--jsonl needs --headless"},
+        {{"--jsonl"}, "--jsonl needs --headless", Desktop},
         {{"--bogus"}, "Unknown option 'bogus'"},
         {{"--headless", "extra"}, "Unexpected argument 'extra'"},
+        // The command line program has no window and no sound: it says whose options they are.
+        {{"--speed", "2"},
+         "Unknown option 'speed'. This program has no window and plays no sound: --speed is the desktop program's "
+         "(kestrava).",
+         CommandLine},
+        {{"--zoom=2"}, "Unknown option 'zoom'. This program has no window", CommandLine},
+        {{"--seed", "3", "--sound"}, "--sound is the desktop program's (kestrava)", CommandLine},
     };
+    const TFor program = IsDesktop(Program()) ? Desktop : CommandLine;
     for (const auto& c : cases) {
+        if (c.program != Both && c.program != program) continue;
         const QString line = c.options.join(QLatin1Char(' '));
-        EXPECT_EQ(Parse(c.options).action, TCommandLine::TAction::Error) << line.toStdString();
-        EXPECT_FALSE(app::NeedsDisplay(Parse(c.options))) << line.toStdString();
-        const TRun run = RunLine(c.options);
+        EXPECT_EQ(ParseFor(Program(), c.options).action, TCommandLine::TAction::Error) << line.toStdString();
+        EXPECT_FALSE(app::NeedsDisplay(ParseFor(Program(), c.options))) << line.toStdString();
+        const TRun run = Run(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << line.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << line.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
             << line.toStdString() << " said: " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String("kestrava --help"))) << line.toStdString();
+        EXPECT_TRUE(run.err.contains(Program().name + QStringLiteral(" --help"))) << line.toStdString();
         EXPECT_FALSE(run.err.contains(QLatin1String("prints nothing"))) << "the window prints its result with --json";
     }
     // The last seed of a batch may be the largest seed itself.
-    EXPECT_EQ(Parse({"--headless", "--seed", "9223372036854775806", "--matches", "2"}).action,
+    EXPECT_EQ(ParseFor(Program(), {"--headless", "--seed", "9223372036854775806", "--matches", "2"}).action,
               TCommandLine::TAction::Run);
 }
 
@@ -241,12 +297,12 @@ TEST(CommandLine, ALineWithSeveralFaultsIsToldTheOneCheckedFirst) {
         }
 }
 
-TEST(CommandLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
+TEST_P(ProgramLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
     QTemporaryDir dir;
     const QString missing = dir.path() + QStringLiteral("/no/such/folder/");
     for (const QStringList& options : {QStringList{"--headless", "--trace", missing + "t.csv"},
                                        QStringList{"--headless", "--record", missing + "m.gif"}}) {
-        const TRun run = RunLine(options);
+        const TRun run = Run(options);
         EXPECT_EQ(run.code, app::kExitFailure) << options.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write ") + missing)) << run.err.toStdString();
@@ -255,79 +311,146 @@ TEST(CommandLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
 
 // Every output that fails is told, each naming its option and its file, with the system's
 // reason. /dev/full takes the file open and refuses the writes, as a full disk does.
-TEST(CommandLine, EveryOutputThatFailsIsToldByItsOptionAndFile) {
+TEST_P(ProgramLine, EveryOutputThatFailsIsToldByItsOptionAndFile) {
     ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
     QTemporaryDir dir;
     // A second name for the full device, so that two outputs may fail in one run.
     const QString full = QStringLiteral("/dev/full"), full2 = dir.filePath(QStringLiteral("full2"));
     ASSERT_TRUE(QFile::link(full, full2));
     const QString noSpace = QStringLiteral(": No space left on device");
+    const QString kestrava = Prefix().chopped(2);  // each message starts with the program's name
     const struct {
         QStringList options;
         QStringList says;
     } cases[] = {
-        {{"--record", full}, {"kestrava: --record: writing " + full + " failed" + noSpace}},
-        {{"--highlights", full}, {"kestrava: --highlights: writing " + full + " failed" + noSpace}},
-        {{"--trace", full}, {"kestrava: --trace: writing " + full + " failed" + noSpace}},
-        {{"--soundtrack", full}, {"kestrava: --soundtrack: writing " + full + " failed" + noSpace}},
+        {{"--record", full}, {kestrava + ": --record: writing " + full + " failed" + noSpace}},
+        {{"--highlights", full}, {kestrava + ": --highlights: writing " + full + " failed" + noSpace}},
+        {{"--trace", full}, {kestrava + ": --trace: writing " + full + " failed" + noSpace}},
+        {{"--soundtrack", full}, {kestrava + ": --soundtrack: writing " + full + " failed" + noSpace}},
         {{"--trace", full, "--record", full2},
-         {"kestrava: --trace: writing " + full + " failed" + noSpace,
-          "kestrava: --record: writing " + full2 + " failed" + noSpace}},
+         {kestrava + ": --trace: writing " + full + " failed" + noSpace,
+          kestrava + ": --record: writing " + full2 + " failed" + noSpace}},
         {{"--record", full, "--highlights", full2},
-         {"kestrava: --record: writing " + full + " failed" + noSpace,
-          "kestrava: --highlights: writing " + full2 + " failed" + noSpace}},
+         {kestrava + ": --record: writing " + full + " failed" + noSpace,
+          kestrava + ": --highlights: writing " + full2 + " failed" + noSpace}},
     };
     for (const auto& c : cases) {
         const QStringList options = QStringList{"--headless", "--seed", "7"} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
-        const TRun run = RunLine(options);
+        const TRun run = Run(options);
         EXPECT_EQ(run.code, app::kExitFailure);
         EXPECT_EQ(run.err.split('\n', Qt::SkipEmptyParts), c.says);
     }
 }
 
 // What goes to standard output must arrive there: a full disk fails the run with exit code 1
-// and a message, for the help, a headless result and a watched match's result alike.
-TEST(CommandLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
-    QTemporaryDir settings;  // a watched run reads the sound setting
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, settings.path());
+// and a message, for the help, a headless result and a batch alike.
+TEST_P(ProgramLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
     const struct {
         QStringList options;
         const char* says;
     } cases[] = {
-        {{"--help"}, "kestrava: writing the help to standard output failed: No space left on device"},
+        {{"--help"}, "writing the help to standard output failed: No space left on device"},
         {{"--headless", "--seed", "7", "--json"},
-         "kestrava: writing the results to standard output failed: No space left on device"},
+         "writing the results to standard output failed: No space left on device"},
         {{"--headless", "--seed", "7", "--matches", "2", "--jobs", "1"},
-         "kestrava: writing the results to standard output failed: No space left on device"},
-        // Watched: the window is closed from outside a moment after it opened.
-        {{"--seed", "7", "--json"}, "kestrava: writing the results to standard output failed: No space left on device"},
+         "writing the results to standard output failed: No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
-        QFile full(QStringLiteral("/dev/full"));
-        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
-        QTextStream out(&full);
-        QString errText;
-        QTextStream err(&errText);
-        QTimer close;
-        close.setSingleShot(true);
-        QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
-        close.start(300);
-        const int code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + c.options, out, err);
-        EXPECT_EQ(code, app::kExitFailure);
-        EXPECT_EQ(errText.trimmed(), QLatin1String(c.says));
+        const TRun run = Run(c.options, {.standardOutputFile = QStringLiteral("/dev/full")});
+        EXPECT_EQ(run.code, app::kExitFailure);
+        EXPECT_EQ(run.err.trimmed(), Prefix() + QLatin1String(c.says));
+    }
+}
+
+// The same for a watched match's result, printed when its window has been closed (from
+// outside, a moment after it opened).
+TEST(CommandLine, AWatchedResultThatCannotBeWrittenFailsWithExitCodeOne) {
+    QTemporaryDir settings;  // a watched run reads the sound setting
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    QTextStream out(&full);
+    QString errText;
+    QTextStream err(&errText);
+    QTimer close;
+    close.setSingleShot(true);
+    QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
+    close.start(300);
+    const int code = app::RunCommandLine({"kestrava", "--seed", "7", "--json"}, out, err);
+    EXPECT_EQ(code, app::kExitFailure);
+    EXPECT_EQ(errText.trimmed(),
+              QLatin1String("kestrava: writing the results to standard output failed: No space left on device"));
+}
+
+// ---- Both programs ------------------------------------------------------------------------------
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
+// The same line gives the same bytes from the desktop program and from kestrava-cli: on
+// standard output and in every file it writes (tick log, GIF, highlights, soundtrack, match
+// file), and a match file one of them wrote plays the same in the other.
+TEST(BothPrograms, TheSameLineWritesTheSameBytesEverywhere) {
+    const std::vector<TProgramUnderTest> programs = ProgramsUnderTest();
+    ASSERT_EQ(programs.size(), 2u);
+    QTemporaryDir dirs[2];
+    const QStringList files{"t.csv", "m.gif", "h.gif", "s.wav", "m.kmatch"};
+    const auto in = [&](int k, const QString& name) { return dirs[k].filePath(name); };
+    const struct {
+        QStringList options;  // FILE stands for the file of that name in each program's own folder
+        QStringList written;
+    } cases[] = {
+        {{"--headless", "--seed", "7"}, {}},
+        {{"--headless", "--seed", "7", "--json"}, {}},
+        {{"--headless", "--seed", "11", "--matches", "5", "--jsonl", "--jobs", "2"}, {}},
+        {{"--headless", "--seed", "11", "--matches", "5"}, {}},
+        {{"--headless", "--seed", "3", "--cup", "--round", "16", "--team1-id", "3", "--team2-id", "5", "--close-at",
+          "40", "--provider", "random", "--json"},
+         {}},
+        {{"--headless", "--seed", "5", "--not-watched", "--provider", "random"}, {}},
+        {{"--headless", "--seed", "7", "--trace", "t.csv", "--record", "m.gif", "--soundtrack", "s.wav", "--save-match",
+          "m.kmatch", "--json"},
+         {"t.csv", "m.gif", "s.wav", "m.kmatch"}},
+        {{"--headless", "--seed", "41", "--highlights", "h.gif"}, {"h.gif"}},
+        {{"--headless", "--replay", "m.kmatch", "--json", "--trace", "t.csv"}, {"t.csv"}},
+        {{"--headless", "--seed", "2", "--trace", "-"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        TRun runs[2];
+        for (int k = 0; k < 2; ++k) {
+            QStringList options;
+            for (const QString& word : c.options) options << (files.contains(word) ? in(k, word) : word);
+            runs[k] = RunProgram(programs[size_t(k)], options);
+            EXPECT_EQ(runs[k].code, 0) << programs[size_t(k)].name.toStdString() << ": " << runs[k].err.toStdString();
+            EXPECT_TRUE(runs[k].err.isEmpty()) << runs[k].err.toStdString();
+        }
+        EXPECT_FALSE(runs[0].out.isEmpty());
+        EXPECT_EQ(runs[0].out, runs[1].out);
+        for (const QString& name : c.written) {
+            const QByteArray bytes = ReadBytes(in(0, name));
+            EXPECT_GT(bytes.size(), 100) << name.toStdString();
+            EXPECT_TRUE(bytes == ReadBytes(in(1, name))) << name.toStdString() << " differs";
+        }
     }
 }
 
 // ---- Headless matches -------------------------------------------------------------------------
 
-TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRun) {
-    const TRun first = RunLine({"--headless", "--seed", "7"});
+class HeadlessMatch : public EachProgram {};
+INSTANTIATE_TEST_SUITE_P(Programs, HeadlessMatch, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
+
+TEST_P(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRun) {
+    const TRun first = Run({"--headless", "--seed", "7"});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     EXPECT_TRUE(first.err.isEmpty());
-    const TRun second = RunLine({"--headless", "--seed", "7"});
+    const TRun second = Run({"--headless", "--seed", "7"});
     EXPECT_EQ(second.out, first.out);
 
     QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -358,8 +481,8 @@ TEST(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRu
     EXPECT_EQ(lines[0], QStringLiteral("1-я команда %1 - %2 2-я команда").arg(goals[0], goals[1]));
 }
 
-TEST(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
-    const TRun run = RunLine({"--headless", "--matches", "3", "--seed", "41", "--json"});
+TEST_P(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
+    const TRun run = Run({"--headless", "--matches", "3", "--seed", "41", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -401,13 +524,13 @@ TEST(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
     EXPECT_EQ(goals1[QStringLiteral("max")].toDouble(), goalsMax);
 
     // A match of a batch is the match its seed plays alone: nothing carries over between them.
-    const TRun alone = RunLine({"--headless", "--seed", "42", "--json"});
+    const TRun alone = Run({"--headless", "--seed", "42", "--json"});
     const QJsonObject single = QJsonDocument::fromJson(alone.out.toUtf8())[QStringLiteral("matches")][0].toObject();
     EXPECT_EQ(single, matches[1].toObject());
 }
 
-TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
-    const TRun run = RunLine({"--headless", "--matches", "3", "--seed", "41"});
+TEST_P(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
+    const TRun run = Run({"--headless", "--matches", "3", "--seed", "41"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 14);
@@ -437,7 +560,7 @@ TEST(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
 // A batch whose results can differ from the goals shown (a cup match decided on closing, a
 // league match closed early with the provider's figures) shows on each line the result that
 // goes to the host, the same as the JSON's.
-TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
+TEST_P(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
     const struct {
         QStringList options;
         const char* key;
@@ -449,8 +572,8 @@ TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
         const QStringList options =
             QStringList{"--headless", "--seed", "11", "--matches", "6", "--jobs", "1"} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
-        const TRun text = RunLine(options);
-        const TRun json = RunLine(options + QStringList{"--jsonl"});
+        const TRun text = Run(options);
+        const TRun json = Run(options + QStringList{"--jsonl"});
         ASSERT_EQ(text.code, 0) << text.err.toStdString();
         ASSERT_EQ(json.code, 0) << json.err.toStdString();
         const QStringList lines = text.out.split(QLatin1Char('\n'));
@@ -473,12 +596,12 @@ TEST(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
         EXPECT_GT(differ, 0) << "the seeds should show a result other than the goals";
     }
     // A league run played to the end hands back the goals: no column for them.
-    const TRun league = RunLine({"--headless", "--seed", "11", "--matches", "2", "--jobs", "1"});
+    const TRun league = Run({"--headless", "--seed", "11", "--matches", "2", "--jobs", "1"});
     EXPECT_FALSE(league.out.section('\n', 0, 0).contains(QLatin1String("result")));
 }
 
-TEST(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
-    const TRun run = RunLine({"--headless", "--matches", "2", "--json"});
+TEST_P(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
+    const TRun run = Run({"--headless", "--matches", "2", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonArray matches = QJsonDocument::fromJson(run.out.toUtf8())[QStringLiteral("matches")].toArray();
     ASSERT_EQ(matches.size(), 2);
@@ -508,11 +631,14 @@ TEST(Summary, MeanMinimumAndMaximumPerTeam) {
 
 // ---- Tick log ---------------------------------------------------------------------------------
 
-TEST(TickLog, HasAHeaderAndOneFullLinePerTickAndIsTheSameOnEveryRun) {
+class TickLog : public EachProgram {};
+INSTANTIATE_TEST_SUITE_P(Programs, TickLog, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
+
+TEST_P(TickLog, HasAHeaderAndOneFullLinePerTickAndIsTheSameOnEveryRun) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.csv")), b = dir.filePath(QStringLiteral("b.csv"));
-    ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", a}).code, 0);
-    ASSERT_EQ(RunLine({"--headless", "--seed", "3", "--trace", b}).code, 0);
+    ASSERT_EQ(Run({"--headless", "--seed", "3", "--trace", a}).code, 0);
+    ASSERT_EQ(Run({"--headless", "--seed", "3", "--trace", b}).code, 0);
     const QString log = ReadAll(a);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log, ReadAll(b));

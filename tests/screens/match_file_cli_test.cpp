@@ -200,7 +200,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
     } cases[] = {
         {{"--headless", bad + "truncated.kmatch"}, "truncated.kmatch: the file is cut short", false},
         {{"--headless", "--replay", bad + "other_version.kmatch"},
-         "format version 2; this program plays version 1",
+         "format version 3; this program plays versions 1 to 2",
          false},
         {{"--headless", bad + "not_on_the_pitch.kmatch"}, "line 12: the pitch row must be 1 to 11", false},
         {{"--headless", bad + "huge_time.kmatch"}, "the time must be a whole number of ms", false},

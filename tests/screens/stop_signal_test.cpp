@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "../common/run_line.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -165,6 +166,73 @@ TEST(StopSignalTest, TheProgramStoppedBySignalFinishesItsOutputs) {
         EXPECT_LT(TraceMinute(lines.last()), 90);
         EXPECT_GE(TraceMinute(lines.last()), kStopMinute);
     }
+}
+
+// A match that is not watched waits in the window until it is closed; stopped from outside
+// after its first ticks, it is saved where it stopped, and that file plays again headless to
+// the same tick log. So does a file of such a match as an earlier build saved it, with its
+// stop after a tick at that moment.
+TEST(StopSignalTest, AMatchNotWatchedStoppedInTheWindowPlaysAgainFromItsFile) {
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("window.csv"));
+    const QString saved = dir.filePath(QStringLiteral("nw.kmatch"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(trace).constData(), 0600), 0);
+    const int fd = ::open(QFile::encodeName(trace).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTRAVA_PROGRAM),
+                  {"--not-watched", "--seed", "7", "--provider", "random", "--save-match", saved, "--trace", trace});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray log;
+    const auto readSome = [&](int waitMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0) return;
+        char buffer[65536];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) log.append(buffer, qsizetype(n));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // Two and a half seconds of the window, started and showing its match meanwhile (its two
+    // lines of the tick log stay in the writer's buffer until it closes).
+    while (waited.elapsed() < 2'500 && program.state() == QProcess::Running) readSome(50);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    while (!program.waitForFinished(10) && waited.elapsed() < 90'000) readSome(10);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    for (int rounds = 0; rounds < 100; ++rounds) readSome(0);
+    ::close(fd);
+    // The header and the first two ticks (the players go into the tunnel, the ball alone shows).
+    EXPECT_EQ(log.count('\n'), 3);
+
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\nwatched no\n") && text.contains("\nstop ")) << text.toStdString();
+    const QString again = dir.filePath(QStringLiteral("again.csv"));
+    const TRun replay = RunLine({"--headless", saved, "--trace", again, "--json"});
+    ASSERT_EQ(replay.code, app::kExitOk) << replay.err.toStdString();
+    QFile replayed(again);
+    ASSERT_TRUE(replayed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replayed.readAll() == log);
+    EXPECT_TRUE(replay.out.contains(QStringLiteral("\"ended_by\":\"closed_early\""))) << replay.out.toStdString();
+
+    // As an earlier build wrote it.
+    QByteArray earlier = text;
+    const qsizetype stop = earlier.indexOf("\nstop ");
+    earlier.replace(stop, earlier.indexOf('\n', stop + 1) - stop, "\nstop 2950 2");
+    const QString earlierPath = dir.filePath(QStringLiteral("earlier.kmatch"));
+    QFile earlierFile(earlierPath);
+    ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));
+    earlierFile.write(earlier);
+    earlierFile.close();
+    const TRun old = RunLine({"--headless", earlierPath, "--json"});
+    ASSERT_EQ(old.code, app::kExitOk) << old.err.toStdString();
+    EXPECT_TRUE(old.out.contains(QStringLiteral("\"provider_requests\":1"))) << old.out.toStdString();
 }
 #endif
 

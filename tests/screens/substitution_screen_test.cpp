@@ -7,6 +7,7 @@
 #include <functional>
 #include <tuple>
 
+#include "engine/players.h"
 #include "screens/match_screen.h"
 #include "screens/substitution_screen.h"
 
@@ -257,6 +258,32 @@ TEST_F(ChangeScreenTest, ScreenshotOfTheSubstitutionScreen) {
     EXPECT_GE(substitutionScreen->fieldPlayers->contentsRect().height(), 11 * S(13));
 
     SaveArtifact(shot, QStringLiteral("change_screen.png"));
+}
+
+// The host's squad: the lists show its numbers and names, and only the bench it has.
+TEST_F(ChangeScreenTest, TheHostsSquadShowsItsNamesAndItsOwnBench) {
+    TeamSquad squad;
+    const char* names[] = {"Игорь Воронов",  "Сергей Лебедев", "Андрей Соколов", "Павел Кузнецов", "Денис Морозов",
+                           "Алексей Волков", "Олег Зайцев",    "Максим Беляев",  "Артём Орлов",    "Никита Громов",
+                           "Роман Фёдоров",  "Илья Крылов",    "Кирилл Семёнов"};
+    for (int k = 0; k < 13; ++k) {
+        SquadPlayer p;
+        p.id = 100 + k;
+        p.name = names[k];
+        p.number = k < 11 ? k + 1 : 20 + k;
+        (k < 11 ? squad.pitch : squad.bench).push_back(p);
+    }
+    ASSERT_EQ(SetSquad(match, UserTeam(match), squad), std::nullopt);
+    OpenAndDo([] {
+        EXPECT_EQ(substitutionScreen->fieldPlayers->ItemText(0), QStringLiteral("1 Игорь Воронов"));
+        EXPECT_EQ(Rows(substitutionScreen->bench), (QStringList{"31 Илья Крылов", "32 Кирилл Семёнов"}));
+        SaveArtifact(substitutionScreen->grab().toImage(), QStringLiteral("change_screen_squad.png"));
+        substitutionScreen->bench->SetItemIndex(1);
+        substitutionScreen->fieldPlayers->SetItemIndex(8);
+        substitutionScreen->substituteButton->Click();
+    });
+    EXPECT_EQ(match.SubOutIndex, 9);
+    EXPECT_EQ(match.Flow.subBenchRow, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and is dropped once the finish is raised).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,6 +230,52 @@ TEST(MatchFlowRules, ConfirmedSubstitutionNeverReplacesAPendingCode) {
             EXPECT_EQ(m.MatchMinute, 90);
             EXPECT_FALSE(SubstitutionWaiting(m));
         }
+    }
+}
+
+// Several substitutions confirmed while one is pending or walking are each made in turn: a
+// walk ends before the next "Замена", the link is back once none is left, and the walker is
+// each one's own player.
+TEST(MatchFlowRules, SubstitutionsConfirmedAtOnceAreMadeOneAfterAnother) {
+    const struct {
+        const char* name;
+        bool walkOn;
+        std::vector<int> rows;
+    } cases[] = {
+        {"four behind the walk-on", true, {2, 3, 4, 5}},
+        {"three in open play", false, {6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m = Prepared(c.walkOn);
+        for (std::size_t k = 0; k < c.rows.size(); ++k) RaiseSubstitution(m, c.rows[k], int(k % 4) + 1);
+        struct TSequence : TWords {
+            std::vector<std::string> seen;
+            std::vector<int> walkers;
+            void BannerShown(const std::string& word) override {
+                if (word == "Замена") seen.push_back(word);
+            }
+            void SubstitutionWalkEnded() override { seen.push_back("back"); }
+        } o;
+        o.onTickMoved = [&](Match& mm) {
+            if (mm.PlayPhase == ppSubWalkOut && (o.walkers.empty() || o.walkers.back() != mm.BallHolder))
+                o.walkers.push_back(mm.BallHolder);
+        };
+        m.Time.SetEnabled(TickTimer, true);
+        RunUntil(m, o, [&] { return std::count(o.seen.begin(), o.seen.end(), "back") == long(c.rows.size()); });
+        std::vector<std::string> expected;
+        std::vector<int> walkers;
+        for (int row : c.rows) {
+            expected.insert(expected.end(), {"Замена", "back"});
+            walkers.push_back(SubstitutedEntity(m, row));
+        }
+        EXPECT_EQ(o.seen, expected);
+        EXPECT_EQ(o.walkers, walkers);
+        EXPECT_FALSE(SubstitutionWaiting(m));
+        EXPECT_TRUE(m.Flow.substitutionsLink);
+        int made = 0;
+        for (const MatchEventRecord& e : m.Events) made += e.kind == MatchEventKind::Substitution;
+        EXPECT_EQ(made, int(c.rows.size()));
     }
 }
 

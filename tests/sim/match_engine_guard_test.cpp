@@ -383,6 +383,53 @@ TEST(MatchEngineGuards, LookingBackGivesTheMatchAsItStoodAndLeavesItAlone) {
     EXPECT_EQ(Print(then), Print(live));
 }
 
+// A look back runs the match's provider's copy unseen: the match looked at is a call in
+// progress, which its provider may read but not drive or look back at; and the look back shows
+// the answer the provider gave at the close, whatever it would answer now.
+TEST(MatchEngineGuards, ALookBackPastACloseAsksNothingAndLetsNothingDriveTheMatch) {
+    MatchEngine match(HostValues{}, 7);
+    int asked = 0;
+    int refused = 0;
+    int answer2 = 3;
+    bool intrude = false;
+    match.SetResultProvider([&](int, int, int& g1, int& g2) {
+        ++asked;
+        g1 = 0;
+        g2 = answer2;
+        if (!intrude) return;
+        EXPECT_EQ(match.Now(), 40'000) << "reading is allowed";
+        for (const auto& drive : std::vector<std::function<void()>>{
+                 [&] { match.Step(); }, [&] { (void)match.At(1'000); }, [&] { match.Apply(Input::Substitute(2)); }}) {
+            try {
+                drive();
+            } catch (const std::logic_error&) {
+                ++refused;
+            }
+        }
+    });
+    match.AdvanceTo(30'000);
+    match.Apply(Input::Close());
+    match.AdvanceTo(40'000);
+    const std::string closed = Print(match);
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(match.Result().finalGoals2, 3);
+
+    intrude = true;
+    answer2 = 7;
+    MatchEngine back = match.At(35'000);
+    EXPECT_EQ(refused, 3 * (asked - 1)) << "whenever it was asked, nothing it tried went through";
+    EXPECT_EQ(asked, 1) << "the look back asks nothing";
+    EXPECT_EQ(match.Now(), 40'000);
+    EXPECT_EQ(Print(match), closed);
+    EXPECT_TRUE(back.Closed());
+    EXPECT_EQ(back.Result().finalGoals2, 3);
+    // A provider that throws now is not asked either, by a copy or a look back of a look back.
+    match.SetResultProvider([](int, int, int&, int&) { throw std::runtime_error("the table of results is gone"); });
+    const MatchEngine copy = match;
+    EXPECT_EQ(copy.At(31'000).At(30'500).Result().finalGoals2, 3);
+    EXPECT_EQ(match.At(30'000).Result().finalGoals2, 3);
+}
+
 TEST(MatchEngineGuards, TheTickLogAndTheVersion) {
     const std::string header = TickLogHeader();
     EXPECT_EQ(header.rfind("tick,MatchEvent,PlayPhase,BallHolder,MatchMinute,X1,Y1,VX1,VY1,HasBall1,", 0), 0u);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../common/squads.h"
 #include "engine/match_file.h"
 
 namespace kestrava::testing {
@@ -45,17 +46,19 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
         UserAction::Substitute({0, 0}, 1, 4),        UserAction::Substitute({61'250, 3}, 11, 1),
         UserAction::Substitute({61'250, 4}, 7, 2),   UserAction::ChangeTactic({70'000, 6}, 2, 0),
         UserAction::ChangeTactic({70'000, 6}, 1, 3), UserAction::Stop({MatchFileMaxTime, MatchFileMaxOrder})};
-    MatchFile notWatched;  // closed at its first tick, as such a match is
+    MatchFile notWatched;  // closed at its first tick, as a headless run closes it
     notWatched.watched = false;
-    notWatched.actions = {UserAction::Close({MatchFileFirstTick, 2})};
-    for (const MatchFile& f : {file, MatchFile{}, notWatched}) {
+    notWatched.actions = {UserAction::Close({50, 2})};
+    MatchFile stoppedLater = notWatched;  // stopped in the window long after
+    stoppedLater.actions = {UserAction::Stop({2'950, 0})};
+    for (const MatchFile& f : {file, MatchFile{}, notWatched, stoppedLater}) {
         MatchFile back;
         std::string error;
         ASSERT_TRUE(ReadMatchFile(WriteMatchFile(f), back, error)) << error << "\n" << WriteMatchFile(f);
         EXPECT_EQ(back, f);
     }
     // The good corpus: another system's line endings, a byte-order mark, the header in any
-    // order, comments, a file from before tactics.
+    // order, comments, a file from before tactics, a match not watched closed late.
     std::map<std::string, MatchFile> good;
     for (const auto& entry : fs::directory_iterator(Corpus / "good")) {
         MatchFile read;
@@ -77,6 +80,85 @@ TEST(MatchFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(old.tactic1, 2);  // defence, as every match was then
     EXPECT_EQ(old.tactic2, 2);
     EXPECT_EQ(old.actions.size(), 2u);
+    const MatchFile& late = good["not_watched_closed_late.kmatch"];
+    EXPECT_FALSE(late.watched);
+    ASSERT_EQ(late.actions.size(), 1u);
+    EXPECT_EQ(late.actions[0], UserAction::Close({99'999'999'999, 2}));
+}
+
+TEST(MatchFile, SquadsAndTheUserTeamComeInVersionTwoAndReadBackTheSame) {
+    MatchFile plain;
+    EXPECT_TRUE(WriteMatchFile(plain).starts_with("kestrava-match 1\n")) << "a file without them stays as it was";
+    MatchFile file;
+    file.userTeam = 2;
+    file.squad1 = NamedSquad("Северная звезда", 12, TRatings::Uniform(99), MaxPlayerId - 30);
+    file.squad1->pitch[3].name = "Жан  Пьер  ";  // spaces inside and at the end are the name's
+    file.squad1->pitch[0].ratings.Set(Rating::Goalkeeping, 1);
+    file.squad2 = NamedSquad("", 0, TRatings::Uniform(1), 0);
+    file.actions = {UserAction::ChangeTactic({70'000, 6}, 1, 3)};
+    MatchFile onlyTeam = plain;  // the user's team named, no squads
+    onlyTeam.userTeam = 1;
+    for (const MatchFile& f : {file, onlyTeam}) {
+        const std::string text = WriteMatchFile(f);
+        EXPECT_TRUE(text.starts_with("kestrava-match 2\n")) << text;
+        MatchFile back;
+        std::string error;
+        ASSERT_TRUE(ReadMatchFile(text, back, error)) << error << "\n" << text;
+        EXPECT_EQ(back, f) << text;
+    }
+}
+
+TEST(MatchFile, BadSquadLinesAreRefusedWithOneLineSayingWhy) {
+    const std::string v2 =
+        "kestrava-match 2\nseed 7\ncompetition league\nround 0\nteam1-id 0\nteam2-id 0\nuser-club 0\nwatched yes\n"
+        "provider zero\n";  // lines 1..9
+    // Team 1's eleven, line 10 on, with `row` (1-based) of them replaced.
+    const auto eleven = [](int row = 0, const std::string& line = {}) {
+        std::string text;
+        for (int k = 1; k <= 11; ++k)
+            text += k == row ? line + "\n"
+                             : "player 1 pitch " + std::to_string(k) + " " + std::to_string(100 + k) + " " +
+                                   std::to_string(k) + " 50 50 50 50 50 50 50 Игрок " + std::to_string(k) + "\n";
+        return text;
+    };
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {std::string(Header) + "user-team 2\nend\n", "line 12: 'user-team' came with format version 2"},
+        {v2 + "user-team 3\nend\n", "line 10: 'user-team' must be 1 or 2, not '3'"},
+        {v2 + eleven(3, "player 1 pitch 4 1 4 50 50 50 50 50 50 50 X") + "end\n",
+         "line 12: team 1's pitch row must be 3"},
+        {v2 + eleven(2, "player 1 pitch 2 102 2 50 50 50 50 100 50 50 X") + "end\n",
+         "line 11: the rating 'tackling' must be a whole number 1 to 99, not '100'"},
+        {v2 + eleven(2, "player 1 pitch 2 102 2 50 50 50 50 50 50 50") + "end\n", "line 11: 'player' takes: team"},
+        {v2 + eleven(2, "player 1 pitch 2 102 1 50 50 50 50 50 50 50 X") + "end\n",
+         "the squads: team 1, pitch row 2, number: 1 is worn by another player"},
+        {v2 + eleven() + "player 1 pitch 12 200 12 50 50 50 50 50 50 50 X\nend\n",
+         "line 21: team 1's pitch row must be no more (the list is full)"},
+        {v2 + "player 1 bench 1 200 12 50 50 50 50 50 50 50 X\nend\n",
+         "line 10: team 1's bench comes before its eleven"},
+        {v2 + "team2-name Заречье\nend\n", "the squads: team 2, pitch: no players, so no keeper"},
+        {v2 + "user-team 1\n" + eleven() +
+             "player 1 bench 1 200 12 50 50 50 50 50 50 50 X\nplayer 1 bench 2 201 13 50 50 50 50 50 50 50 Y\n"
+             "substitution 1000 0 3 3\nend\n",
+         "line 24: the bench row must be 1 to 2, not '3'"},
+        {v2 + "user-team 1\n" + eleven() + "substitution 1000 0 3 1\nend\n",
+         "line 22: the user's team has nobody on its bench: it makes no substitution"},
+        {v2 + "user-team 2\n" + eleven() + "substitution 1000 0 3 4\nend\n", ""},  // team 2 has the default bench
+    };
+    for (const auto& c : cases) {
+        MatchFile file;
+        std::string error;
+        const bool read = ReadMatchFile(c.text, file, error);
+        if (*c.says == 0) {
+            EXPECT_TRUE(read) << error << "\n" << c.text;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error << "\n" << c.text;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
@@ -87,7 +169,7 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"tactic_team_nine.kmatch", "line 12: the team must be 1 or 2, not '9'"},
         {"only_comments.kmatch", "the file is empty"},
         {"not_a_match.kmatch", "line 1: not a Kestrava match file"},
-        {"other_version.kmatch", "format version 2; this program plays version 1"},
+        {"other_version.kmatch", "format version 3; this program plays versions 1 to 2"},
         {"nul_in_format_line.kmatch", "line 1: the format line is damaged: '1?'"},
         {"nul_after_seed.kmatch", "line 2: 'seed' must be a whole number from 0 to 9223372036854775807, not '7?'"},
         {"random_bytes.kmatch", "line 1: not a Kestrava match file (it must begin with 'kestrava-match 1')"},
@@ -122,10 +204,8 @@ TEST(MatchFile, EveryBadFileIsRefusedWithOneLineSayingWhy) {
         {"unknown_tactic.kmatch", "'tactic2' must be storm, attack, defence or fortress, not 'catenaccio'"},
         {"line_too_long.kmatch", "line 12: the line is too long"},
         {"not_watched_with_substitution.kmatch",
-         "line 12: a match that is not watched closes at once: a substitution can never come in it"},
-        {"not_watched_with_tactic.kmatch", "line 12: a match that is not watched closes at once: a tactic"},
-        {"not_watched_closed_late.kmatch",
-         "line 12: a match that is not watched closes at its first tick (50 ms): it cannot be closed at 99999999999"},
+         "line 12: a match that is not watched takes no substitution: nobody in it moves"},
+        {"not_watched_with_tactic.kmatch", "line 12: a match that is not watched takes no tactic"},
     };
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(Corpus / "bad")) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "../common/squads.h"
+#include "engine/players.h"
 #include "view/figures.h"
 #include "view/layouts.h"
 #include "view/texts.h"
@@ -135,6 +137,29 @@ TEST(ViewLayouts, EveryControlHasANameOfItsOwnInsideItsScreen) {
     const view::ScreenLayout change = view::SubstitutionScreenLayout();
     EXPECT_EQ(view::FindControl(change, "fieldPlayers")->rows.size(), 11u);
     EXPECT_EQ(view::FindControl(change, "bench")->rows.front(), "Игрок 12");
+}
+
+TEST(Texts, TheSubstitutionListsShowTheUserTeamsSquadAsItsSheetStands) {
+    Match m;  // club ids 0 and 0: the user's team is team 2
+    view::SubstitutionRows rows = view::SubstitutionListRows(m);
+    ASSERT_EQ(rows.pitch.size(), 11u);
+    EXPECT_EQ(rows.pitch[0], "Игрок 1");
+    EXPECT_EQ(rows.bench, (std::vector<std::string>{"Игрок 12", "Игрок 13", "Игрок 14", "Игрок 15"}));
+    // The host's squad: numbers and names, only the bench it has, the sheet's swaps followed.
+    TeamSquad squad = NamedSquad("Гости", 2);
+    squad.pitch[3].number = 44;
+    squad.bench[1].name = "Жан Пьер";
+    ASSERT_EQ(SetSquad(m, 2, squad), std::nullopt);
+    std::swap(m.Sheet.pitch[3], m.Sheet.bench[1]);
+    rows = view::SubstitutionListRows(m);
+    EXPECT_EQ(rows.pitch[0], "1 Гости 1");
+    EXPECT_EQ(rows.pitch[3], "13 Жан Пьер");
+    EXPECT_EQ(rows.bench, (std::vector<std::string>{"12 Гости 12", "44 Гости 4"}));
+    // Team 1's squad is not the user's; a bench of none offers nobody.
+    ASSERT_EQ(SetSquad(m, 1, NamedSquad("Дом", 0)), std::nullopt);
+    EXPECT_EQ(view::SubstitutionListRows(m).bench.size(), 2u);
+    ASSERT_EQ(SetSquad(m, 2, NamedSquad("Гости", 0)), std::nullopt);
+    EXPECT_TRUE(view::SubstitutionListRows(m).bench.empty());
 }
 
 }  // namespace

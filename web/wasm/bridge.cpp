@@ -296,8 +296,7 @@ KW_EXPORT int kw_substitute(int handle, int pitchRow, int benchRow) {
     WebMatch* w = Find(handle);
     if (!w || w->m.Flow.closed || !w->m.WatchMatch) return 0;
     if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows) return 0;
-    RaiseSubstitution(w->m, pitchRow, benchRow);
-    return 1;
+    return RaiseSubstitution(w->m, pitchRow, benchRow) ? 1 : 0;  // false: dropped from the finish on
 }
 
 // The close picture: the result is handed back at once.

@@ -1,0 +1,193 @@
+"""What a match reports: its phase, events, moments, statistics and result, and the outcome of
+an input, as plain frozen records made from the C interface's structs."""
+from __future__ import annotations
+
+import dataclasses
+import enum
+
+from . import _native
+from .values import Tactic
+
+# Names for the type hints alone: typing is not imported at run time, which would make
+# "import kestrava" a quarter slower.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Optional, Tuple, Type, TypeVar
+
+    C = TypeVar("C", "EventKind", "EndedBy", Tactic)
+
+
+class Phase(enum.IntEnum):
+    """Where a match stands (KESTRAVA_PHASE_*)."""
+    WALK_ON = 0  #: the players walk on; the clock has not started
+    PLAY = 1  #: the 90 minutes, up to the end of the walk-off (a match not watched until it is closed)
+    EXTRA_TIME = 2  #: a level cup match plays on: it has no end of its own, close it
+    WALKED_OFF = 3  #: the players have walked off: the match waits to be closed
+    CLOSED = 4  #: the result has been handed back
+
+
+class EventKind(enum.IntEnum):
+    """The kinds of event (KESTRAVA_EVENT_*); ``key`` is the JSON's name."""
+    KICKOFF = 0
+    GOAL = 1
+    PENALTY = 2
+    FREE_KICK = 3
+    CORNER = 4
+    GOAL_KICK = 5
+    SHOT = 6
+    SUBSTITUTION = 7
+    EXTRA_TIME = 8
+    FINISH = 9
+    WALK_OFF_ENDED = 10
+    CLOSED = 11
+    TACTIC = 12
+
+    @property
+    def key(self) -> str:
+        """"goal", "free_kick", ... as the program's JSON names the kind."""
+        return self.name.lower()
+
+
+class InputOutcome(enum.IntEnum):
+    """Whether an input was taken, and if not, why (KESTRAVA_INPUT_*). TAKEN is 0, so test
+    ``outcome.taken`` rather than the outcome's truth."""
+    TAKEN = 0  #: taken (a substitution may wait for open play)
+    MATCH_CLOSED = 1  #: the result has been handed back: nothing changes it
+    MATCH_FINISHED = 2  #: a substitution from the final whistle on: dropped
+    NOT_WATCHED = 3  #: a substitution or tactic in a match nobody watches
+
+    @property
+    def taken(self) -> bool:
+        return self is InputOutcome.TAKEN
+
+    @property
+    def text(self) -> str:
+        """The library's few words for the outcome ("taken", "the match is closed: ...")."""
+        text: bytes = _native.lib().kestrava_input_outcome_text(int(self))
+        return text.decode()
+
+
+class EndedBy(enum.IntEnum):
+    """How a closed match ended (KESTRAVA_END_*); ``key`` is the JSON's name."""
+    FINISHED = 0  #: played to the final whistle: the score is the result
+    CLOSED_EARLY = 1  #: a league match closed before minute 90 (or not watched): the provider asked once
+    DECIDED_ON_CLOSING = 2  #: a cup match not decided when closed: decided with the provider
+
+    @property
+    def key(self) -> str:
+        return self.name.lower()
+
+
+def _enum(cls: Type[C], value: int) -> C:
+    # A newer library may report codes this package does not know yet: kept as the number.
+    try:
+        return cls(value)
+    except ValueError:
+        return value  # type: ignore[return-value]
+
+
+@dataclasses.dataclass(frozen=True)
+class Event:
+    """One thing that happened (kestrava_event)."""
+    kind: EventKind
+    minute: int  #: the clock's minute then
+    tick: int  #: the tick it came in (1, 2, ...), as the tick log counts
+    time_ms: int  #: the match's time then: a moment to look back to (Match.at)
+    team: int  #: 1 or 2; 0 where no team is meant
+    #: the player's number (1..15 as the user's team sheet lists the user's players, 1..11 for
+    #: the other team), 0 for nobody
+    player: int
+    player_team: int  #: the player's team, which for a goal may be the other one (an own goal)
+    penalty: bool  #: a goal scored from a penalty
+    off: int  #: a substitution: the number of the player who went off ...
+    on: int  #: ... and of the one who came on
+    tactic: Optional[Tactic]  #: a tactic change: the tactic played from the next tick on
+    goals1: int  #: the score shown just after it
+    goals2: int
+
+    @property
+    def key(self) -> str:
+        """The kind as the JSON names it ("goal", ...)."""
+        return self.kind.key if isinstance(self.kind, EventKind) else \
+            _native.lib().kestrava_event_kind_key(int(self.kind)).decode()
+
+    @property
+    def score(self) -> Tuple[int, int]:
+        return (self.goals1, self.goals2)
+
+    @property
+    def own_goal(self) -> bool:
+        """A goal whose last touch was by a player of the other team."""
+        return self.kind == EventKind.GOAL and self.player != 0 and self.player_team != self.team
+
+    @classmethod
+    def _of(cls, e: _native.EventStruct) -> "Event":
+        kind = _enum(EventKind, e.kind)
+        return cls(kind, e.minute, e.tick, e.time_ms, e.team, e.player, e.player_team, bool(e.penalty), e.off, e.on,
+                   _enum(Tactic, e.tactic) if kind == EventKind.TACTIC else None, e.goals1, e.goals2)
+
+
+@dataclasses.dataclass(frozen=True)
+class Moment:
+    """A moment worth seeing again: a goal, a penalty given or a shot at goal (kestrava_moment)."""
+    kind: EventKind
+    minute: int
+    tick: int
+    time_ms: int  #: the match's time of the tick it came in
+    team: int
+
+    @classmethod
+    def _of(cls, k: _native.MomentStruct) -> "Moment":
+        return cls(_enum(EventKind, k.kind), k.minute, k.tick, k.time_ms, k.team)
+
+
+@dataclasses.dataclass(frozen=True)
+class Statistics:
+    """The figures of the statistics screen, each a pair (team 1, team 2)."""
+    goals: Tuple[int, int]
+    penalties: Tuple[int, int]  #: awarded
+    penalty_goals: Tuple[int, int]  #: scored from them
+    shots: Tuple[int, int]  #: at goal
+    free_kicks: Tuple[int, int]
+    corners: Tuple[int, int]
+    possession_minutes: Tuple[int, int]  #: clock minutes in which a player of the team had the ball
+    minutes: int  #: clock minutes played
+
+    @classmethod
+    def _of(cls, s: _native.StatisticsStruct) -> "Statistics":
+        def pair(a: Any) -> Tuple[int, int]:
+            return (a[0], a[1])
+
+        return cls(pair(s.goals), pair(s.penalties), pair(s.penalty_goals), pair(s.shots), pair(s.free_kicks),
+                   pair(s.corners), pair(s.possession_minutes), s.minutes)
+
+
+@dataclasses.dataclass(frozen=True)
+class Result:
+    """What closing hands back (kestrava_result). Until ``closed`` nothing else means anything."""
+    closed: bool
+    #: the final score handed back: the goals scored, and for a league match closed early each
+    #: team raised to at least the provider's figure
+    final_goals1: int
+    final_goals2: int
+    #: a cup match's decided result, never a draw; for a league match the goals scored
+    decided_goals1: int
+    decided_goals2: int
+    winner: int  #: 1 or 2; 0 for a league draw
+    ended_by: EndedBy
+    provider_requests: int  #: answers the closing asked the provider for
+    minute: int  #: the clock when the match was closed
+    walked_off: bool  #: the players had walked off before it was closed
+
+    @property
+    def final_score(self) -> Tuple[int, int]:
+        return (self.final_goals1, self.final_goals2)
+
+    @property
+    def decided_score(self) -> Tuple[int, int]:
+        return (self.decided_goals1, self.decided_goals2)
+
+    @classmethod
+    def _of(cls, r: _native.ResultStruct) -> "Result":
+        return cls(bool(r.closed), r.final_goals1, r.final_goals2, r.decided_goals1, r.decided_goals2, r.winner,
+                   _enum(EndedBy, r.ended_by), r.provider_requests, r.minute, bool(r.walked_off))

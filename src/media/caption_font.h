@@ -1,0 +1,50 @@
+// The font of a recorded frame's caption strip (the score, the clock, the banner word): its
+// glyphs as one-bit bitmaps with their advances, made by the build (tools/make_caption_font.cpp
+// renders them once from the screens' bold font at 15 pixels, without antialiasing) and compiled
+// in, so a GIF is drawn without any font library and is the same on every machine. Text is laid
+// out as that font engine lays it out: pen positions in 1/64 pixel, each glyph at the whole pixel
+// at or left of its pen, the line's box centred in its rectangle. Standard library only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "render/draw_entity.h"
+
+namespace kestrava::app {
+
+struct TCaptionGlyph {
+    char32_t code = 0;
+    int advance64 = 0;      // pen advance in 1/64 pixel
+    int left = 0, top = 0;  // the bitmap's top-left from the pen at the baseline, in pixels
+    int width = 0, height = 0;
+    const std::uint32_t* rows = nullptr;  // one word a row, bit 31 the leftmost pixel
+};
+
+struct TCaptionFont {
+    int ascent64 = 0;
+    int descent64 = 0;
+    const TCaptionGlyph* glyphs = nullptr;  // sorted by code
+    int count = 0;
+    // The glyph of a character; nullptr for one the font does not hold (it is left out).
+    const TCaptionGlyph* Find(char32_t code) const;
+};
+
+// The built-in caption font (the generated source).
+extern const TCaptionFont kCaptionFont;
+
+struct TCaptionRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+enum class TCaptionAlign { Centre, Right };  // both centred vertically
+
+// Width of UTF-8 text in 1/64 pixel.
+int CaptionWidth64(const TCaptionFont& font, std::string_view text);
+
+// Draws UTF-8 text in `colour` into `target`, in `rect` as aligned (not clipped to it: only
+// the buffer's edges clip, as a painter's text is).
+void DrawCaption(const TPixelBuffer& target, const TCaptionFont& font, std::string_view text, const TCaptionRect& rect,
+                 TCaptionAlign align, std::uint32_t colour);
+
+}  // namespace kestrava::app
