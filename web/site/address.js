@@ -11,8 +11,8 @@ import { matchFileText, MatchFileError } from './engine.mjs';
 const LINE_WORDS = [
   [/^not a Kestrava match file \(it must begin with '(.*)'\)$/, (m) => `это не файл матча Kestrava (его первая строка — «${m[1]}»)`],
   [/^the format line is damaged: '(.*)'$/, (m) => `строка формата повреждена: «${m[1]}»`],
-  [/^the file is of format version (\S+); this program plays version (\S+)$/,
-    (m) => `файл формата версии ${m[1]}, а здесь играют версию ${m[2]}`],
+  [/^the file is of format version (\S+); this program plays versions (\S+) to (\S+)$/,
+    (m) => `файл формата версии ${m[1]}, а здесь играют версии с ${m[2]} по ${m[3]}`],
   [/^the header's line '(.*)' is missing$/, (m) => `в заголовке нет строки «${m[1]}»`],
   [/^'(.*)' takes one value$/, (m) => `у «${m[1]}» одно значение`],
   [/^'(.*)' takes (\d+) numbers: .*$/, (m) => `у «${m[1]}» ${m[2]} числа`],

@@ -146,7 +146,7 @@ test('a dropped match file plays to the program\'s result; a damaged one shows t
 
 test('a damaged #match link shows the message and nothing breaks', async () => {
   const page = await openPage('#match=a2VzdHJhdmEtbWF0Y2ggOQo');  // "kestrava-match 9"
-  assert.match(await text(page, 'message'), /^#match: строка 1: файл формата версии 9, а здесь играют версию 1$/);
+  assert.match(await text(page, 'message'), /^#match: строка 1: файл формата версии 9, а здесь играют версии с 1 по 2$/);
   await finish(page, 'damaged-link');
 });
 
