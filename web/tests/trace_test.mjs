@@ -440,3 +440,18 @@ test('the substitution lists of a host\'s squad are its players, as in the windo
   assert.equal(match.chooseSubstitution(2, 0), 'substituted');
   match.free();
 });
+
+// A match nobody watches, closed by its host later than its first tick, plays again from its
+// own file on the page as in the program: the file's close stands where it says.
+test('a match not watched closes where its file says, on the page as in the program', () => {
+  const file = matchFileText({ seed: 7, watched: false }).replace(/^end$/m, 'close 11600 2\nend');
+  const path = join(work, 'not_watched.kmatch');
+  writeFileSync(path, file);
+  for (const headless of [true, false]) {
+    const match = engine.open(file, { headless, trace: true });
+    match.runToEnd();
+    assertSameLog(match.takeTrace(), programTrace([path]));
+    assert.match(match.matchFile(), /^close 11600 \d+$/m, 'its own file keeps the close');
+    match.free();
+  }
+});
