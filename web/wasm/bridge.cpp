@@ -228,7 +228,11 @@ KW_EXPORT int kw_open(const std::uint8_t* bytes, int length, int headless, doubl
     Match& m = w->m;
     SetRandomSeed(m.Rng, file.seed);
     CreateFlow(m);
+    // As the program declares a match file's match: its user's team and squads right after
+    // the host's values.
     DeclareMatch(m, HostValuesOf(file));
+    NameUserTeam(m, file.userTeam);
+    DeclareSquads(m, file.squad1, file.squad2);
     SetScript(m, file.actions);
     w->watching.Watch(m, w->provider);
     // As the match screen does when it is shown: a mode other than league or cup keeps the
