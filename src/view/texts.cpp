@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 #include "engine/flow.h"
 #include "engine/players.h"

@@ -11,16 +11,29 @@ import { matchFileText, MatchFileError } from './engine.mjs';
 const LINE_WORDS = [
   [/^not a Kestrava match file \(it must begin with '(.*)'\)$/, (m) => `это не файл матча Kestrava (его первая строка — «${m[1]}»)`],
   [/^the format line is damaged: '(.*)'$/, (m) => `строка формата повреждена: «${m[1]}»`],
-  [/^the file is of format version (\S+); this program plays version (\S+)$/,
-    (m) => `файл формата версии ${m[1]}, а здесь играют версию ${m[2]}`],
+  [/^the file is of format version (\S+); this program plays versions? (\S+)(?: to (\S+))?$/,
+    (m) => `файл формата версии ${m[1]}, а здесь играют ${m[3] ? `версии с ${m[2]} по ${m[3]}` : `версию ${m[2]}`}`],
+  [/^'(.*)' came with format version (\S+); this file is version (\S+)$/,
+    (m) => `«${m[1]}» есть только с версии формата ${m[2]}, а у этого файла версия ${m[3]}`],
+  [/^'player' takes: .*$/, () => '«player» — это команда, «pitch» или «bench», строка, номер в базе, номер на футболке, семь оценок и имя'],
+  [/^the list must be pitch or bench, not '(.*)'$/, (m) => `список — «pitch» или «bench», а не «${m[1]}»`],
+  [/^team (\S+)'s (\S+) row must be no more \(the list is full\)$/, (m) => `в списке «${m[2]}» команды ${m[1]} больше нет мест`],
+  [/^team (\S+)'s (\S+) row must be (\d+), not '(.*)'$/, (m) => `строка списка «${m[2]}» команды ${m[1]} — ${m[3]}, а не «${m[4]}»`],
+  [/^the id must be a whole number from (\S+) to (\S+), not '(.*)'$/, (m) => `номер игрока — целое число от ${m[1]} до ${m[2]}, а не «${m[3]}»`],
+  [/^the shirt number must be 1 to 99, not '(.*)'$/, (m) => `номер на футболке — от 1 до 99, а не «${m[1]}»`],
+  [/^the rating '(.*)' must be a whole number 1 to 99, not '(.*)'$/, (m) => `оценка «${m[1]}» — целое число от 1 до 99, а не «${m[2]}»`],
+  [/^a match that is not watched takes no (.*): nobody in it moves$/, (m) => `в матче без зрителя не бывает действия «${m[1]}»: в нём никто не двигается`],
   [/^the header's line '(.*)' is missing$/, (m) => `в заголовке нет строки «${m[1]}»`],
   [/^'(.*)' takes one value$/, (m) => `у «${m[1]}» одно значение`],
-  [/^'(.*)' takes (\d+) numbers: .*$/, (m) => `у «${m[1]}» ${m[2]} числа`],
+  [/^'(.*)' takes (\d+) (numbers|values): (.*)$/, (m) => `у «${m[1]}» ${m[2]} ${m[3] === 'values' ? 'значения' : 'числа'}: ${
+    m[4].replace('time', 'время').replace('order', 'порядок').replace('pitch row', 'строка поля')
+      .replace('bench row', 'строка скамейки').replace('(and a team)', '(и команда)').replace('team', 'команда')
+      .replace('tactic', 'тактика')}`],
   [/^'(.*)' belongs to the header, before the actions$/, (m) => `«${m[1]}» — строка заголовка, она стоит до действий`],
   [/^'(.*)' is given twice$/, (m) => `«${m[1]}» указано дважды`],
   [/^'(.*)' must be a whole number from (\S+) to (\S+), not '(.*)'$/,
     (m) => `«${m[1]}» — целое число от ${m[2]} до ${m[3]}, а не «${m[4]}»`],
-  [/^'(.*)' must be (.*), not '(.*)'$/, (m) => `«${m[1]}» — ${m[2].replace(/ or /g, ' или ')}, а не «${m[3]}»`],
+  [/^'(.*)' must be (.*), not '(.*)'$/, (m) => `«${m[1]}» — ${choice(m[2])}, а не «${m[3]}»`],
   [/^unknown line '(.*)'$/, (m) => `неизвестная строка «${m[1]}»`],
   [/^the line is too long$/, () => 'строка слишком длинная'],
   [/^nothing may follow a close but 'end'$/, () => 'после закрытия матча может стоять только «end»'],
@@ -36,9 +49,9 @@ const LINE_WORDS = [
     (m) => `матч без зрителя закрывается на первом такте (${m[1]} мс): закрыть его в ${m[2]} нельзя`],
   [/^the actions are out of order: .*$/, () => 'действия не по порядку: это стоит раньше предыдущего'],
   [/^the pitch row must be 1 to 11 .*, not '(.*)'$/, (m) => `строка игрока на поле — от 1 до 11, а не «${m[1]}»`],
-  [/^the bench row must be 1 to 4, not '(.*)'$/, (m) => `строка запасного — от 1 до 4, а не «${m[1]}»`],
+  [/^the bench row must be 1 to (\d+), not '(.*)'$/, (m) => `строка запасного — от 1 до ${m[1]}, а не «${m[2]}»`],
   [/^the team must be 1 or 2, not '(.*)'$/, (m) => `команда — 1 или 2, а не «${m[1]}»`],
-  [/^the tactic must be (.*), not '(.*)'$/, (m) => `тактика — ${m[1].replace(/ or /g, ' или ')}, а не «${m[2]}»`],
+  [/^the tactic must be (.*), not '(.*)'$/, (m) => `тактика — ${choice(m[1])}, а не «${m[2]}»`],
 ];
 const FILE_WORDS = [
   [/^the file is too large for a match file \(over (\d+) KB\)$/, (m) => `файл слишком велик для файла матча (больше ${m[1]} КБ)`],
@@ -48,6 +61,9 @@ const FILE_WORDS = [
   [/^the file is cut short .*$/, () => 'файл обрезан: нет его последней строки «end»'],
   [/^line (\d+): (.*)$/, (m) => `строка ${m[1]}: ${wordsFor(LINE_WORDS, m[2])}`],
 ];
+
+// "storm, attack or fortress" as the page writes a choice of the format's words.
+const choice = (words) => words.split(/, | or /).map((w) => `«${w}»`).join(', ').replace(/, («[^»]*»)$/, ' или $1');
 
 function wordsFor(rules, text) {
   for (const [pattern, words] of rules) {
@@ -110,7 +126,7 @@ export function requestedMatch(engine, params) {
     throw linkFault(`номер матча «${seed}» — не целое число от 0 до 9223372036854775807`);
   const t1 = tacticOf(engine, params.get('tactic1'));
   const t2 = tacticOf(engine, params.get('tactic2'));
-  if (!t1 || !t2) throw linkFault(`тактика — одна из ${engine.tactics.map((t) => t.key).join(', ')} (или 0..3)`);
+  if (!t1 || !t2) throw linkFault(`тактика — одна из ${engine.tactics.map((t) => `«${t.key}»`).join(', ')} или номер 0..3`);
   const round = params.has('round') ? params.get('round') : '0';
   if (!/^\d{1,3}$/.test(round) || Number(round) > 255) throw linkFault(`тур или стадия «${round}» — не число от 0 до 255`);
   const cup = params.has('cup') && params.get('cup') !== '0';

@@ -146,7 +146,7 @@ test('a dropped match file plays to the program\'s result; a damaged one shows t
 
 test('a damaged #match link shows the message and nothing breaks', async () => {
   const page = await openPage('#match=a2VzdHJhdmEtbWF0Y2ggOQo');  // "kestrava-match 9"
-  assert.match(await text(page, 'message'), /^#match: строка 1: файл формата версии 9, а здесь играют версию 1$/);
+  assert.match(await text(page, 'message'), /^#match: строка 1: файл формата версии 9, а здесь играют версии с 1 по 2$/);
   await finish(page, 'damaged-link');
 });
 
@@ -217,7 +217,7 @@ test('every link the page cannot read gets one line, and the next link and a pic
     ['#match=a2VzdHJhdmEtbWF0Y2ggMQpzZWVkIDcK', /^#match: файл обрезан/], // "kestrava-match 1\nseed 7\n"
     ['#seed=x7', /^#seed: номер матча «x7» — не целое число от 0 до 9223372036854775807$/],
     ['#seed=7&t=1:5', /^#seed: момент «1:5» — не время вида ММ:СС$/],
-    ['#seed=7&tactic1=sideways', /^#seed: тактика — одна из storm, attack, defence, fortress \(или 0\.\.3\)$/],
+    ['#seed=7&tactic1=sideways', /^#seed: тактика — одна из «storm», «attack», «defence», «fortress» или номер 0\.\.3$/],
   ];
   const file = join(work, 'picked.kmatch');
   programResult(['--seed', '9', '--save-match', file]);
@@ -253,8 +253,11 @@ test('a picked match file gets the program\'s verdict on its bytes: every file o
     await page.waitForFunction(() => document.getElementById('message').textContent !== 'waiting for the file');
     const message = await text(page, 'message');
     const seed = await text(page, 'seedText');
-    // The page says it in its own words, with the program's line beside them.
-    if (message && !new RegExp(`^${name.replace(/\./g, '\\.')}: [^a-z]*[а-яё]`).test(message))
+    // The page says it in its own words, with the program's line beside them: no English is
+    // left outside the quoted words of the file (and the format's own words).
+    const words = message.slice(name.length + 2).replace(/«[^»]*»/g, '')
+      .replace(/\b(base64url|UTF-8|UTF-16|CR|LF|Mac|Kestrava)\b/g, '');
+    if (message && (!message.startsWith(`${name}: `) || /[A-Za-z]{2,}/.test(words)))
       differing.push(`${name}\n  page's words: ${message}`);
     const detail = await page.locator('#message').getAttribute('data-detail');
     const pageSays = message ? `${name}: ${detail}` : seed ? 'plays' : 'nothing';

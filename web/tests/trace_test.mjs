@@ -417,3 +417,41 @@ test('a side screen does not open while a banner is up', () => {
   assert.equal(match.sideScreen, 'statistics');
   match.free();
 });
+
+// With the host's squad the substitution screen lists the user's team as its sheet stands,
+// as the window lists it: "number name", and only the bench the squad has.
+test('the substitution lists of a host\'s squad are its players, as in the window', () => {
+  const path = join(work, 'squads.kmatch');
+  execFileSync(program, ['--headless', '--squads', join(root, 'examples/squads/strong_against_weak.json'), '--seed', '7',
+    '--close-at', '1', '--save-match', path], { stdio: 'ignore', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', HOME: work, XDG_CONFIG_HOME: work } });
+  const file = readFileSync(path, 'utf8').split('\n').filter((line) => !/^(close|stop) /.test(line)).join('\n');
+  const listed = (list) => file.split('\n').filter((line) => line.startsWith(`player 2 ${list} `))
+    .map((line) => { const w = line.split(' '); return `${w[5]} ${w.slice(13).join(' ')}`; });
+  // The squads' match is the program's, tick for tick.
+  const headless = engine.open(file, { headless: true, trace: true });
+  headless.runToEnd();
+  writeFileSync(join(work, 'squads-open.kmatch'), file);
+  assertSameLog(headless.takeTrace(), programTrace(['--replay', join(work, 'squads-open.kmatch')]));
+  headless.free();
+  const match = engine.open(file);
+  while (!match.openSideScreen('substitution')) match.paceSteps(1);
+  assert.deepEqual(match.substitutionLists(), { fieldPlayers: listed('pitch'), bench: listed('bench') });
+  assert.ok(listed('bench').length > 0 && listed('bench').length < 4, 'the squad has a bench of its own size');
+  assert.equal(match.chooseSubstitution(2, 0), 'substituted');
+  match.free();
+});
+
+// A match nobody watches, closed by its host later than its first tick, plays again from its
+// own file on the page as in the program: the file's close stands where it says.
+test('a match not watched closes where its file says, on the page as in the program', () => {
+  const file = matchFileText({ seed: 7, watched: false }).replace(/^end$/m, 'close 11600 2\nend');
+  const path = join(work, 'not_watched.kmatch');
+  writeFileSync(path, file);
+  for (const headless of [true, false]) {
+    const match = engine.open(file, { headless, trace: true });
+    match.runToEnd();
+    assertSameLog(match.takeTrace(), programTrace([path]));
+    assert.match(match.matchFile(), /^close 11600 \d+$/m, 'its own file keeps the close');
+    match.free();
+  }
+});

@@ -26,6 +26,7 @@
 #include "engine/random.h"
 #include "engine/random_result.h"
 #include "engine/tick_log.h"
+#include "engine/user_actions.h"
 #include "engine/time_machine.h"
 #include "kestrava/match.h"
 #include "render/draw_entity.h"
@@ -93,8 +94,11 @@ void PageObserver::TickMoved(Match& m) {
         w_.trace += '\n';
     }
     // A match that nobody watches closes as the program's headless run closes it; a page
-    // showing a watched match waits for the user, as the program's window does.
-    const bool due = w_.headless ? CloseDue(m, w_.closeAt) : !m.WatchMatch && CloseDue(m, 0);
+    // showing a watched match waits for the user, as the program's window does. A match file
+    // that closes the match itself closes it where it says, as in the program.
+    const bool fileCloses = w_.closeAt == 0 && ScriptCloseToCome(m) != nullptr;
+    const bool due =
+        !fileCloses && (w_.headless ? CloseDue(m, w_.closeAt) : !m.WatchMatch && CloseDue(m, 0));
     if (!w_.closing && due) {
         w_.closing = true;
         m.Time.RunAt(m.Time.Now(), CloseByRule);
@@ -224,7 +228,11 @@ KW_EXPORT int kw_open(const std::uint8_t* bytes, int length, int headless, doubl
     Match& m = w->m;
     SetRandomSeed(m.Rng, file.seed);
     CreateFlow(m);
+    // As the program declares a match file's match: its user's team and squads right after
+    // the host's values.
     DeclareMatch(m, HostValuesOf(file));
+    NameUserTeam(m, file.userTeam);
+    DeclareSquads(m, file.squad1, file.squad2);
     SetScript(m, file.actions);
     w->watching.Watch(m, w->provider);
     // As the match screen does when it is shown: a mode other than league or cup keeps the

@@ -318,7 +318,7 @@ KW_EXPORT const char* kw_screen(int handle, int screen) {
     const Match& live = w->m;
     PutRaw(json, "visible", "{");
     PutRaw(json, "statisticsLink", JsonBool(view::StatisticsOffered(live)));
-    PutRaw(json, "substitutionsLink", JsonBool(view::SubstitutionsOffered(live)));
+    PutRaw(json, "substitutionsLink", JsonBool(view::SubstitutionsOffered(live) && !w->benchEmpty));
     PutRaw(json, "replayCaption", JsonBool(past));
     json += '}';
     if (!past && live.Flow.bannerUp)

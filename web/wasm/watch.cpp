@@ -9,6 +9,7 @@
 
 #include "engine/flow.h"
 #include "engine/match.h"
+#include "engine/players.h"
 #include "view/offers.h"
 #include "view/texts.h"
 #include "view/watch_keys.h"
@@ -241,13 +242,17 @@ KW_EXPORT int kw_open_side_screen(int handle, int which) {
         w->side = view::SideScreen::Statistics;
         return 1;
     }
-    if (which != 2 || !view::SubstitutionsOffered(m)) return 0;
+    if (which != 2 || !view::SubstitutionsOffered(m) || w->benchEmpty) return 0;
     w->observer.Effect("Click");
     w->watching.ReturnToLive();  // a substitution is made in the live match
     if (!view::SubstitutionScreenOpens(m)) return 0;
-    if (w->fieldPlayers.empty() && w->bench.empty()) {
-        w->fieldPlayers.assign(m.Sheet.pitch.begin(), m.Sheet.pitch.end());
-        w->bench.assign(m.Sheet.bench.begin(), m.Sheet.bench.end());
+    // As the window's lists: a host's squad as its sheet stands at each opening, the default
+    // squad's made once and then swapped by the screen itself.
+    if (!w->listsMade || HostSquad(m, UserTeam(m))) {
+        view::SubstitutionRows rows = view::SubstitutionListRows(m);
+        w->fieldPlayers = std::move(rows.pitch);
+        w->bench = std::move(rows.bench);
+        w->listsMade = true;
     }
     w->side = view::SideScreen::Substitution;
     return 1;
@@ -263,9 +268,9 @@ KW_EXPORT void kw_close_side_screen(int handle) {
 KW_EXPORT const char* kw_substitution_lists(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return Hand(w, "{}");
-    const auto rows = [](const std::vector<int>& numbers) {
+    const auto rows = [](const std::vector<std::string>& texts) {
         std::string json = "[";
-        for (int n : numbers) json += (json.size() > 1 ? "," : "") + JsonText(view::PlayerRowText(n));
+        for (const std::string& text : texts) json += (json.size() > 1 ? "," : "") + JsonText(text);
         return json + ']';
     };
     return Hand(w, "{\"fieldPlayers\":" + rows(w->fieldPlayers) + ",\"bench\":" + rows(w->bench) + '}');
@@ -287,7 +292,10 @@ KW_EXPORT int kw_choose_substitution(int handle, int pitchRow, int benchRow) {
     w->observer.Effect("Click");
     switch (view::ChooseSubstitution(benchRows, pitchRow, benchRow)) {
     case view::SubstitutionChoice::NothingChosen: return 0;
-    case view::SubstitutionChoice::NobodyToBringOn: w->side = view::SideScreen::None; return 2;
+    case view::SubstitutionChoice::NobodyToBringOn:
+        w->side = view::SideScreen::None;
+        w->benchEmpty = true;
+        return 2;
     case view::SubstitutionChoice::Substitute: break;
     }
     std::swap(w->fieldPlayers[std::size_t(pitchRow)], w->bench[std::size_t(benchRow)]);

@@ -112,9 +112,12 @@ struct WebMatch {
     bool hasSound = false;
     bool soundOn = false;
     std::string requests;  // "name<TAB>argument" lines not yet taken
-    // The substitution screen's lists as the user has swapped them (made at the first opening).
-    std::vector<int> fieldPlayers;
-    std::vector<int> bench;
+    // The substitution screen's lists as they stand: with the default squad as the user has
+    // swapped them (made at the first opening), with a host's squad as its sheet stands.
+    std::vector<std::string> fieldPlayers;
+    std::vector<std::string> bench;
+    bool listsMade = false;
+    bool benchEmpty = false;  // "Заменить" found nobody to bring on: the link is gone, as in the window
 
     std::string text;  // the last string handed out
 
