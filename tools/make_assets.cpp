@@ -62,7 +62,7 @@ int RightGoalLineX(int y) { return static_cast<int>(std::lround(411.0 + (y - 5.0
 QImage DrawPitch() {
     QImage img(kPitchWidth, kPitchHeight, QImage::Format_RGB32);
     kestrava::DrawPitch(kestrava::PixelBuffer{reinterpret_cast<std::uint32_t*>(img.bits()), img.width(), img.height(),
-                                               int(img.bytesPerLine() / 4)});
+                                              int(img.bytesPerLine() / 4)});
     return img;
 }
 
@@ -204,7 +204,7 @@ struct IconPlan {
     bool circle;
 };
 constexpr IconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false}, {32, 2, 1, false},
-                                    {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
+                                   {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
 
 QImage DrawIcon(const IconPlan& plan) {
     const int s = plan.size;

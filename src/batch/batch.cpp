@@ -120,7 +120,8 @@ private:
 };
 
 // The exit of a run whose output could not take a match (or its end).
-int WriteFailure(const BatchOutput& output, BatchOutput::WriteOutcome result, const QString& program, QTextStream& err) {
+int WriteFailure(const BatchOutput& output, BatchOutput::WriteOutcome result, const QString& program,
+                 QTextStream& err) {
     if (result == BatchOutput::WriteOutcome::ReaderGone) return kExitOk;
     PrintError(err, program, QStringLiteral("writing the results to standard output failed: ") + output.Failure());
     return kExitFailure;
@@ -247,8 +248,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::optional<PoolResult>> slots_;  // by index modulo their number
-    long long taken_ = 0;                        // matches handed to a thread
-    long long printed_ = 0;                      // matches taken off their slots by the printing
+    long long taken_ = 0;                           // matches handed to a thread
+    long long printed_ = 0;                         // matches taken off their slots by the printing
     bool ending_ = false;
     std::vector<std::thread> threads_;  // last: started once everything above exists
 };

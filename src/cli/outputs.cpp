@@ -43,8 +43,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString PairText(const view::FigureRow& figure) { return Q(figure.team1) + QStringLiteral(" - ") + Q(figure.team2); }
 
 QString ScoreLine(const MatchReport& report) {
-    return Q(report.header.team1) + QLatin1Char(' ') + QString::number(report.result.finalGoals1) + QStringLiteral(" - ") +
-           QString::number(report.result.finalGoals2) + QLatin1Char(' ') + Q(report.header.team2);
+    return Q(report.header.team1) + QLatin1Char(' ') + QString::number(report.result.finalGoals1) +
+           QStringLiteral(" - ") + QString::number(report.result.finalGoals2) + QLatin1Char(' ') +
+           Q(report.header.team2);
 }
 
 // The per-match line's column widths: each main figure's title, and room for two-digit

@@ -133,8 +133,7 @@ void SessionDriver::TickMoved(Match& m) {
         // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
         if (m.Shots1 + m.Shots2 > shotsSoFar_) highlights_.Moment(Highlights::Kind::Shot);
         shotsSoFar_ = m.Shots1 + m.Shots2;
-        if (m.MatchEvent == mePenaltyTo1 || m.MatchEvent == mePenaltyTo2)
-            highlights_.Moment(Highlights::Kind::Penalty);
+        if (m.MatchEvent == mePenaltyTo1 || m.MatchEvent == mePenaltyTo2) highlights_.Moment(Highlights::Kind::Penalty);
         if (m.MatchEvent == meGoal) highlights_.Moment(Highlights::Kind::Goal);
     }
     RelayObserver::TickMoved(m);

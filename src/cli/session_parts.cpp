@@ -37,7 +37,6 @@ bool TraceWriter::Close(QString* error) {
     return ok;
 }
 
-
 }  // namespace kestrava::app
 
 namespace kestrava::app {

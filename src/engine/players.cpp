@@ -146,8 +146,7 @@ void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow) {
 
 PlayerTally PlayerFigures(const Match& m, int team, int member) {
     if (!IsTeamNumber(team) || member < 0 || member >= MaxSquadPlayers) return {};
-    PlayerTally f =
-        m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
+    PlayerTally f = m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
     if (const int entity = member < SquadSize(m, team) ? EntityOf(m, team, member) : 0) {
         f.minutes += m.MatchMinute - f.onSince;
         f.onSince = m.MatchMinute;

@@ -80,8 +80,8 @@ struct MatchPlayers {
     // The host's squads; empty: that team plays DefaultSquad().
     std::array<std::shared_ptr<const TeamSquad>, 2> squads;
     std::array<TeamPlayers, 2> team;
-    std::array<RatingValues, EntityCount + 1> ratings{};      // who stands there; [0] and the ball unused
-    std::array<PlayerTraits, EntityCount + 1> traits{};  // from those ratings
+    std::array<RatingValues, EntityCount + 1> ratings{};  // who stands there; [0] and the ball unused
+    std::array<PlayerTraits, EntityCount + 1> traits{};   // from those ratings
     // What each entity's step keeps besides the entity itself: what is left over of its extra
     // move (PlayerTraits::moveExtra) on each axis, in 1/65536 pixel (0..65535), and the
     // distance the player standing there has covered since his spell began (folded into his

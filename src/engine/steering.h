@@ -61,8 +61,9 @@ struct GoalLineSlantTable {
 };
 extern const GoalLineSlantTable GoalLineSlants;  // read-only (steering.cpp)
 inline std::int32_t GoalLineSlant(std::int32_t y) {
-    return y >= GoalLineSlantTable::First && y <= GoalLineSlantTable::Last ? GoalLineSlants.at[y - GoalLineSlantTable::First]
-                                                                     : GoalLineSlantOf(y);
+    return y >= GoalLineSlantTable::First && y <= GoalLineSlantTable::Last
+               ? GoalLineSlants.at[y - GoalLineSlantTable::First]
+               : GoalLineSlantOf(y);
 }
 inline std::int32_t LeftGoalLineX(std::int32_t y) { return 54 - GoalLineSlant(y); }
 inline std::int32_t RightGoalLineX(std::int32_t y) { return 411 + GoalLineSlant(y); }

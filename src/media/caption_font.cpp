@@ -52,7 +52,7 @@ void DrawCaption(const PixelBuffer& target, const CaptionFont& font, std::string
                  CaptionAlign align, std::uint32_t colour) {
     const int width64 = CaptionWidth64(font, text);
     int pen64 = align == CaptionAlign::Centre ? rect.left * 64 + (rect.width * 64 - width64) / 2
-                                               : (rect.left + rect.width) * 64 - width64;
+                                              : (rect.left + rect.width) * 64 - width64;
     const int lineTop64 = rect.top * 64 + (rect.height * 64 - (font.ascent64 + font.descent64)) / 2;
     const int baseline = FloorPixel(lineTop64 + font.ascent64 + 32);
     for (std::size_t at = 0; at < text.size();) {

@@ -69,8 +69,8 @@ bool SoundOutput::Open() {
         format = device.preferredFormat();
         if (format.sampleFormat() == QAudioFormat::Unknown) format.setSampleFormat(QAudioFormat::Int16);
     }
-    device_ = std::make_unique<MixerDevice>(mixer_, format.sampleRate(), format.channelCount(),
-                                             format.bytesPerSample(), format.sampleFormat() == QAudioFormat::Float);
+    device_ = std::make_unique<MixerDevice>(mixer_, format.sampleRate(), format.channelCount(), format.bytesPerSample(),
+                                            format.sampleFormat() == QAudioFormat::Float);
     // Unbuffered: a buffered device would read ahead 16 KB, a third of a second of delay.
     device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     sink_ = new QAudioSink(device, format, this);

@@ -108,7 +108,8 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
 // that a line moves between the programs unchanged), and the options that need it.
 TEST(CommandLine, TheCommandLineProgramReadsEveryLineAsHeadless) {
     const auto parse = [](const QStringList& options) {
-        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options, app::ProgramKind::CommandLine);
+        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options,
+                                     app::ProgramKind::CommandLine);
     };
     for (const QStringList& options :
          {QStringList{}, QStringList{"--headless"}, QStringList{"--matches", "3", "--jsonl", "--jobs", "2"},

@@ -93,8 +93,8 @@ TEST_P(Fixtures, EveryMatchIsPlayedWithItsOwnValuesInTheFilesOrder) {
 // The line's host values stand for what a list leaves out.
 TEST_P(Fixtures, TheLinesValuesStandForWhatTheListLeavesOut) {
     const QString list = Write(QStringLiteral("cup.csv"), "seed,team1_id\n5,3\n6,4\n");
-    const LineRun run = Run({"--headless", "--fixtures", list, "--cup", "--round", "21", "--team2-id", "9", "--provider",
-                          "random", "--jsonl"});
+    const LineRun run = Run({"--headless", "--fixtures", list, "--cup", "--round", "21", "--team2-id", "9",
+                             "--provider", "random", "--jsonl"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2);

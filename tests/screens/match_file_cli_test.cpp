@@ -143,7 +143,8 @@ TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHe
     const QString file = QString::fromUtf8(ReadAll(options.saveMatchPath));
     EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
 
-    const LineRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
+    const LineRun again =
+        RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
     EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
@@ -162,7 +163,7 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
         if (name == "Goal") app::RequestStop(SIGINT);
     });
     const LineRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
-                                  "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
+                                     "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
     SetEffectHook({});
     app::ClearStopRequest();
     ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
@@ -323,7 +324,7 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
     // Another output that fails ends the run before the match: the match file is not left
     // half written, nor a temporary file beside it.
     const LineRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
-                              dir.filePath(QStringLiteral("m.kmatch"))});
+                                 dir.filePath(QStringLiteral("m.kmatch"))});
     EXPECT_EQ(run.code, app::kExitFailure);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

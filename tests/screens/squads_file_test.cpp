@@ -109,7 +109,7 @@ TEST(SquadsFile, TheExampleSquadsPlaySavedAndPlayedAgainToTheSameFigures) {
     const QString saved = dir.filePath(QStringLiteral("m.kmatch"));
     const LineRun plain = RunLine({"--headless", "--seed", "7", "--json"});
     const LineRun first = RunLine({"--headless", "--seed", "7", "--json", "--squads",
-                                Examples + "strong_against_weak.json", "--save-match", saved});
+                                   Examples + "strong_against_weak.json", "--save-match", saved});
     ASSERT_EQ(first.code, app::kExitOk) << first.err.toStdString();
     EXPECT_NE(first.out, plain.out) << "the squads change the match";
     EXPECT_TRUE(Bytes(saved).startsWith("kestrava-match 2\n"));

@@ -10,9 +10,9 @@
 #include "../common/squads.h"
 #include "../common/started_match.h"
 #include "engine/flow.h"
-#include "engine/restarts.h"
 #include "engine/match.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "engine/rules.h"
 #include "engine/steering.h"
 

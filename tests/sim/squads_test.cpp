@@ -9,8 +9,8 @@
 #include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/match.h"
-#include "engine/restarts.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "engine/squads.h"
 
 namespace kestrava::testing {

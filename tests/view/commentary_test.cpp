@@ -15,8 +15,8 @@
 #include "../common/squads.h"
 #include "../common/started_match.h"
 #include "engine/flow.h"
-#include "engine/restarts.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "view/commentary.h"
 
 namespace kestrava::testing {
