@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     long notEnded = 0, badClock = 0, badScore = 0;
     const auto start = std::chrono::steady_clock::now();
     for (unsigned long seed = first; seed < first + count; ++seed) {
-        kestrava::app::TSessionOptions options;
+        kestrava::app::SessionOptions options;
         options.seed = seed;
         options.headless = true;
-        kestrava::app::TMatchReport report;
+        kestrava::app::MatchReport report;
         QString error;
         if (!kestrava::app::RunMatchSession(options, &report, &error)) {
             std::fprintf(stderr, "seed %lu: %s\n", seed, qPrintable(error));
@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "seed %lu: %zu figures, expected %d\n", seed, report.numbers.size(), kFigures);
             return EXIT_FAILURE;
         }
-        notEnded += !report.ended;
+        notEnded += !report.result.walkedOff;
         badClock += report.time != QStringLiteral("90:00");
-        badScore += report.finalGoals1 != int(report.numbers[0].second.first) ||
-                    report.finalGoals2 != int(report.numbers[0].second.second);
+        badScore += report.result.finalGoals1 != int(report.numbers[0].second.first) ||
+                    report.result.finalGoals2 != int(report.numbers[0].second.second);
         for (int f = 0; f < kFigures; ++f) {
             team[0][f].Add(report.numbers[f].second.first);
             team[1][f].Add(report.numbers[f].second.second);

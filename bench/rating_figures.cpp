@@ -45,7 +45,7 @@ namespace {
 using namespace kestrava;
 
 // A squad of eleven and a bench of four, every player with these ratings.
-TeamSquad SquadOf(const TRatings& ratings) {
+TeamSquad SquadOf(const RatingValues& ratings) {
     TeamSquad s = DefaultSquad();
     for (SquadPlayer& p : s.pitch) p.ratings = ratings;
     for (SquadPlayer& p : s.bench) p.ratings = ratings;
@@ -95,7 +95,7 @@ struct TTally {
 };
 
 // The varied team (`ratings`) against 50s, as team `side`, over seeds first..first+count-1.
-TTally PlaySide(const TRatings& ratings, int side, std::uint64_t first, long count) {
+TTally PlaySide(const RatingValues& ratings, int side, std::uint64_t first, long count) {
     const TeamSquad varied = SquadOf(ratings);
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<TTally> part(threads);
@@ -107,7 +107,7 @@ TTally PlaySide(const TRatings& ratings, int side, std::uint64_t first, long cou
                 const TResult r =
                     Play(first + std::uint64_t(k), side == 1 ? &varied : nullptr, side == 2 ? &varied : nullptr);
                 // A team of 50s plays exactly the match of a team without a squad.
-                if (ratings == TRatings{}) {
+                if (ratings == RatingValues{}) {
                     const TResult plain = Play(first + std::uint64_t(k), nullptr, nullptr);
                     part[w].unlikePlain += plain.goals1 != r.goals1 || plain.goals2 != r.goals2;
                 }
@@ -258,9 +258,9 @@ int main(int argc, char** argv) {
 
     long notEnded = 0, unlikePlain = 0;
     for (TRow& row : rows) {
-        TRatings ratings;
+        RatingValues ratings;
         if (row.what == "uniform")
-            ratings = TRatings::Uniform(row.value);
+            ratings = RatingValues::Uniform(row.value);
         else
             ratings.Set(*RatingFromKey(row.what), row.value);
         for (int side = 1; side <= 2; ++side) {

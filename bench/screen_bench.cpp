@@ -59,7 +59,7 @@ enum class TFrames { Unseen, Drawn, Recorded };
 
 void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames, bool windows = false) {
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = kSeed;
     options.headless = true;
     options.drawUnseenFrames = frames == TFrames::Drawn;
@@ -67,7 +67,7 @@ void BM_WholeMatchHeadless(benchmark::State& state, TFrames frames, bool windows
     if (windows) options.onWindowsCreated = [] {};  // a probe on the windows makes the session build them
     long ticks = 0;
     for (auto _ : state) {
-        app::TMatchReport report;
+        app::MatchReport report;
         QString error;
         if (!app::RunMatchSession(options, &report, &error)) {
             state.SkipWithError(qPrintable(error));

@@ -39,7 +39,7 @@ void StartOpenPlay(Match& m, int ticks) {
 // from the same open-play position (an unhandled foul or a goal would otherwise change the
 // phase for good).
 struct TSnapshot {
-    std::array<TEntity, EntityCount + 1> entities;
+    std::array<Entity, EntityCount + 1> entities;
     std::int32_t event, phase, holder, frame;
     void Take(const Match& m) {
         entities = m.Entities;
@@ -105,7 +105,7 @@ void BM_DrawEntities(benchmark::State& state) {
     StartOpenPlay(m, 200);  // builds the sprite sheets and spreads the players over the pitch
     constexpr int kWidth = 465, kHeight = 145;
     std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight, 0xFF1E8C1Eu);
-    const TPixelBuffer target{pixels.data(), kWidth, kHeight, kWidth};
+    const PixelBuffer target{pixels.data(), kWidth, kHeight, kWidth};
     for (auto _ : state) {
         m.AnimFrame = m.AnimFrame % 6 + 1;  // every sprite frame in turn, as the flow does
         DrawEntities(m, target);

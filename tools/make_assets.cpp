@@ -61,8 +61,8 @@ int RightGoalLineX(int y) { return static_cast<int>(std::lround(411.0 + (y - 5.0
 // The pitch comes from the renderer (render/pitch.h), which the library draws it with too.
 QImage DrawPitch() {
     QImage img(kPitchWidth, kPitchHeight, QImage::Format_RGB32);
-    kestrava::DrawPitch(kestrava::TPixelBuffer{reinterpret_cast<std::uint32_t*>(img.bits()), img.width(), img.height(),
-                                               int(img.bytesPerLine() / 4)});
+    kestrava::DrawPitch(kestrava::PixelBuffer{reinterpret_cast<std::uint32_t*>(img.bits()), img.width(), img.height(),
+                                              int(img.bytesPerLine() / 4)});
     return img;
 }
 
@@ -197,16 +197,16 @@ QRgb FigureCell(int row, int column) {
 // so the figure keeps hard pixel edges); `line` the width of the pitch's white lines. The
 // centre circle appears from 48 pixels up, where it has room to read as a circle; below that
 // the tile is the grass, the touchline and the figure, each pixel placed by hand.
-struct TIconPlan {
+struct IconPlan {
     int size;
     int cell;
     int line;
     bool circle;
 };
-constexpr TIconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false}, {32, 2, 1, false},
-                                    {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
+constexpr IconPlan kIconPlans[] = {{16, 1, 1, false}, {22, 1, 1, false}, {24, 1, 1, false}, {32, 2, 1, false},
+                                   {48, 3, 2, true},  {64, 4, 2, true},  {128, 7, 4, true}, {256, 14, 8, true}};
 
-QImage DrawIcon(const TIconPlan& plan) {
+QImage DrawIcon(const IconPlan& plan) {
     const int s = plan.size;
     QImage img(s, s, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -262,7 +262,7 @@ QImage DrawIcon(const TIconPlan& plan) {
 }
 
 bool WriteIcons(const QString& dir) {
-    for (const TIconPlan& plan : kIconPlans) {
+    for (const IconPlan& plan : kIconPlans) {
         const QString folder = QStringLiteral("%1/%2x%2").arg(dir).arg(plan.size);
         const QString path = folder + QStringLiteral("/kestrava.png");
         if (!QDir().mkpath(folder) || !DrawIcon(plan).save(path, "PNG")) {

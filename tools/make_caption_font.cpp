@@ -41,14 +41,14 @@ QString Characters() {
     return text;
 }
 
-struct TGlyph {
+struct Glyph {
     char32_t code = 0;
     int advance64 = 0, left = 0, top = 0, width = 0, height = 0;
     std::vector<unsigned> rows;
 };
 
 // The character drawn alone with its pen at a whole pixel, and every pixel it set.
-bool Render(const QFont& font, QChar c, TGlyph* glyph) {
+bool Render(const QFont& font, QChar c, Glyph* glyph) {
     constexpr int kSize = 96, kPenX = 32, kBaseline = 48;
     QImage image(kSize, kSize, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     }
     const QFont font = CaptionFont();
     const QFontMetricsF metrics(font);
-    std::vector<TGlyph> glyphs;
+    std::vector<Glyph> glyphs;
     for (const QChar c : Characters()) {
-        TGlyph glyph;
+        Glyph glyph;
         if (!Render(font, c, &glyph)) {
             std::fprintf(stderr, "make_caption_font: the glyph of U+%04X does not fit its cell\n",
                          unsigned(c.unicode()));
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                        "// Made by tools/make_caption_font.cpp from the font \"%1\" at the build; do not edit.\n"
                        "#include \"media/caption_font.h\"\n\nnamespace kestrava::app {\n\nnamespace {\n\n")
                        .arg(QFontInfo(font).family());
-    for (const TGlyph& g : glyphs) {
+    for (const Glyph& g : glyphs) {
         if (g.rows.empty()) continue;
         text += QStringLiteral("const std::uint32_t kRows%1[] = {").arg(unsigned(g.code));
         for (std::size_t i = 0; i < g.rows.size(); ++i)
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
                     QStringLiteral("0x%1u").arg(g.rows[i], 8, 16, QLatin1Char('0'));
         text += QStringLiteral("};\n");
     }
-    text += QStringLiteral("\nconst TCaptionGlyph kGlyphs[] = {\n");
-    for (const TGlyph& g : glyphs)
+    text += QStringLiteral("\nconst CaptionGlyph kGlyphs[] = {\n");
+    for (const Glyph& g : glyphs)
         text += QStringLiteral("    {U'\\x%1', %2, %3, %4, %5, %6, %7},\n")
                     .arg(unsigned(g.code), 0, 16)
                     .arg(g.advance64)
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                     .arg(g.height)
                     .arg(g.rows.empty() ? QStringLiteral("nullptr") : QStringLiteral("kRows%1").arg(unsigned(g.code)));
     text += QStringLiteral(
-                "};\n\n}  // namespace\n\nconst TCaptionFont kCaptionFont{%1, %2, kGlyphs, %3};\n\n"
+                "};\n\n}  // namespace\n\nconst CaptionFont kCaptionFont{%1, %2, kGlyphs, %3};\n\n"
                 "}  // namespace kestrava::app\n")
                 .arg(qRound(metrics.ascent() * 64))
                 .arg(qRound(metrics.descent() * 64))

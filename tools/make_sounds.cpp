@@ -36,18 +36,18 @@ constexpr double kPeakCeiling = 0.89;  // about -1 dBFS: nothing clips, even aft
 constexpr double kSilence = 0.01;      // below this a digit's edge counts as silence
 constexpr double kPi = std::numbers::pi;
 
-using TSignal = std::vector<double>;
+using Signal = std::vector<double>;
 
-struct TCue {
+struct Cue {
     std::string name;
-    TSignal samples;
+    Signal samples;
 };
 
 // ---- Reading espeak-ng's WAV output -------------------------------------------------------
 std::uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t Le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
-bool ReadWav(const std::string& path, TSignal* out, int* rate, std::string* error) {
+bool ReadWav(const std::string& path, Signal* out, int* rate, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
@@ -84,10 +84,10 @@ bool ReadWav(const std::string& path, TSignal* out, int* rate, std::string* erro
 }
 
 // Linear interpolation: enough for speech that is already band-limited well below both rates.
-TSignal Resample(const TSignal& in, int from, int to) {
+Signal Resample(const Signal& in, int from, int to) {
     if (from == to || in.empty()) return in;
     const size_t n = size_t(double(in.size()) * to / from);
-    TSignal out(n);
+    Signal out(n);
     for (size_t i = 0; i < n; ++i) {
         const double x = double(i) * from / to;
         const size_t k = std::min(size_t(x), in.size() - 1);
@@ -99,7 +99,7 @@ TSignal Resample(const TSignal& in, int from, int to) {
 
 // Cuts the silence before the first and after the last sound, keeping a few milliseconds of
 // lead-in and tail with short fades so the cut makes no click.
-TSignal TrimSilence(const TSignal& in) {
+Signal TrimSilence(const Signal& in) {
     const auto loud = [](double v) { return std::fabs(v) > kSilence; };
     const auto first = std::find_if(in.begin(), in.end(), loud);
     if (first == in.end()) return {};
@@ -107,7 +107,7 @@ TSignal TrimSilence(const TSignal& in) {
     const long lead = kRate * 3 / 1000, tail = kRate * 20 / 1000;
     const long begin = std::max(0L, long(first - in.begin()) - lead);
     const long end = std::min(long(in.size()), long(last - in.begin()) + tail);
-    TSignal out(in.begin() + begin, in.begin() + end);
+    Signal out(in.begin() + begin, in.begin() + end);
     const long fadeIn = std::min<long>(lead, long(out.size())), fadeOut = std::min<long>(tail, long(out.size()));
     for (long i = 0; i < fadeIn; ++i) out[size_t(i)] *= double(i) / double(fadeIn);
     for (long i = 0; i < fadeOut; ++i) out[out.size() - 1 - size_t(i)] *= double(i) / double(fadeOut);
@@ -116,9 +116,9 @@ TSignal TrimSilence(const TSignal& in) {
 
 // ---- Synthesis ----------------------------------------------------------------------------
 // xorshift64*: a fixed seed gives the same noise on every build and every platform.
-class TNoise {
+class Noise {
 public:
-    explicit TNoise(std::uint64_t seed) : state_(seed) {}
+    explicit Noise(std::uint64_t seed) : state_(seed) {}
     double Next() {  // uniform in [-1, 1)
         state_ ^= state_ >> 12;
         state_ ^= state_ << 25;
@@ -131,9 +131,9 @@ private:
 };
 
 // A second-order band-pass (constant peak gain), the usual audio-cookbook form.
-class TBandPass {
+class BandPass {
 public:
-    TBandPass(double centreHz, double q) {
+    BandPass(double centreHz, double q) {
         const double w = 2 * kPi * centreHz / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
         b0_ = alpha / a0;
         b2_ = -alpha / a0;
@@ -154,11 +154,11 @@ private:
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-TSignal MakeClick() {
+Signal MakeClick() {
     const int n = kRate * 40 / 1000;
-    TNoise noise(0xC11C);
-    TBandPass band(2200, 1.2);
-    TSignal out(static_cast<size_t>(n));
+    Noise noise(0xC11C);
+    BandPass band(2200, 1.2);
+    Signal out(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / 0.006);
@@ -170,23 +170,23 @@ TSignal MakeClick() {
 
 // The roar: a few bands of crowd noise, each swelling and ebbing on its own slow wave, so it
 // sounds like many voices rather than a steady hiss.
-TSignal MakeRoar(int n) {
-    struct TBand {
+Signal MakeRoar(int n) {
+    struct Band {
         double hz, q, gain, swellHz, phase;
     };
-    const TBand bands[] = {
+    const Band bands[] = {
         {220, 0.9, 1.0, 1.3, 0.0},   {450, 1.1, 0.9, 1.9, 1.7},  {800, 1.3, 0.7, 2.6, 3.1},
         {1300, 1.6, 0.45, 3.3, 0.6}, {2400, 2.0, 0.2, 4.1, 2.2},
     };
-    TNoise noise(0x60A1);
-    std::vector<TBandPass> filters;
-    for (const TBand& b : bands) filters.emplace_back(b.hz, b.q);
-    TSignal out(static_cast<size_t>(n));
+    Noise noise(0x60A1);
+    std::vector<BandPass> filters;
+    for (const Band& b : bands) filters.emplace_back(b.hz, b.q);
+    Signal out(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         double sum = 0;
         for (size_t k = 0; k < filters.size(); ++k) {
-            const TBand& b = bands[k];
+            const Band& b = bands[k];
             const double swell = 0.75 + 0.25 * std::sin(2 * kPi * b.swellHz * t + b.phase);
             sum += b.gain * swell * filters[k].Step(noise.Next());
         }
@@ -197,7 +197,7 @@ TSignal MakeRoar(int n) {
 
 // A pea whistle: a tone near 2.9 kHz whose pitch and loudness flutter together as the pea
 // spins, with a weak second harmonic; `from` and `to` in seconds, with soft edges.
-void AddWhistle(TSignal& out, double from, double to, double gain) {
+void AddWhistle(Signal& out, double from, double to, double gain) {
     constexpr double kTone = 2900, kTrillHz = 32, kDeviation = 90;
     double phase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -211,12 +211,12 @@ void AddWhistle(TSignal& out, double from, double to, double gain) {
     }
 }
 
-TSignal MakeGoal() {
+Signal MakeGoal() {
     const int n = kRate * 2;  // the goal banner's two seconds
-    TSignal roar = MakeRoar(n);
+    Signal roar = MakeRoar(n);
     double roarPeak = 0;
     for (double v : roar) roarPeak = std::max(roarPeak, std::fabs(v));
-    TSignal out(static_cast<size_t>(n));
+    Signal out(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         // The crowd rises in a quarter of a second, holds, and dies away over the last second.
@@ -233,7 +233,7 @@ TSignal MakeGoal() {
 // ---- Levels and output --------------------------------------------------------------------
 // The RMS of the loudest 50 ms; a shorter cue counts as padded with silence, since the ear
 // hears a very short sound as quieter than a longer one of the same level.
-double LoudestWindowRms(const TSignal& s) {
+double LoudestWindowRms(const Signal& s) {
     const size_t window = kRate / 20;
     double best = 0, sum = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -244,7 +244,7 @@ double LoudestWindowRms(const TSignal& s) {
     return best;
 }
 
-std::vector<std::int16_t> Finish(const TSignal& s) {
+std::vector<std::int16_t> Finish(const Signal& s) {
     double peak = 0;
     for (double v : s) peak = std::max(peak, std::fabs(v));
     const double rms = LoudestWindowRms(s);
@@ -279,7 +279,7 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples)
     return bool(out);
 }
 
-bool WriteSource(const std::string& path, const std::vector<TCue>& cues) {
+bool WriteSource(const std::string& path, const std::vector<Cue>& cues) {
     std::string text =
         "// Kestrava's sound set, generated at build time by tools/make_sounds.cpp. Do not edit.\n"
         "#include <iterator>\n\n#include \"media/sound_set.h\"\n\nnamespace kestrava::app {\nnamespace {\n";
@@ -293,7 +293,7 @@ bool WriteSource(const std::string& path, const std::vector<TCue>& cues) {
         }
         text += "\n};\n";
     }
-    text += "}  // namespace\n\nconst TSoundCue kSoundCues[] = {\n";
+    text += "}  // namespace\n\nconst SoundCue kSoundCues[] = {\n";
     for (size_t k = 0; k < cues.size(); ++k)
         text += "    {\"" + cues[k].name + "\", kCue" + std::to_string(k) + ", int(std::size(kCue" + std::to_string(k) +
                 "))},\n";
@@ -316,16 +316,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_sounds OUT.cpp DIGIT0.wav ... DIGIT8.wav [--wav-dir DIR]\n");
         return 2;
     }
-    std::vector<TCue> cues;
+    std::vector<Cue> cues;
     for (int d = 0; d <= 8; ++d) {
-        TSignal speech;
+        Signal speech;
         int rate = 0;
         std::string error;
         if (!ReadWav(args[size_t(d) + 1], &speech, &rate, &error)) {
             std::fprintf(stderr, "make_sounds: %s\n", error.c_str());
             return 1;
         }
-        TSignal trimmed = TrimSilence(Resample(speech, rate, kRate));
+        Signal trimmed = TrimSilence(Resample(speech, rate, kRate));
         if (trimmed.empty()) {
             std::fprintf(stderr, "make_sounds: %s holds only silence\n", args[size_t(d) + 1].c_str());
             return 1;
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
     cues.push_back({"Goal", MakeGoal()});
 
     if (!wavDir.empty())
-        for (const TCue& cue : cues)
+        for (const Cue& cue : cues)
             if (!WriteWav(wavDir + "/" + cue.name + ".wav", Finish(cue.samples))) {
                 std::fprintf(stderr, "make_sounds: cannot write %s/%s.wav\n", wavDir.c_str(), cue.name.c_str());
                 return 1;

@@ -11,9 +11,11 @@ namespace kestrava {
 
 // Asked for a simulated result of two clubs (the host's ids) when the result is not played
 // out: a league match closed before minute 90, a match not watched, a cup match still level
-// when it is closed. It writes the two goal counts; left empty, every answer is 0:0. A level
-// cup match asks until, with each team raised to at least the goals it scored, the two
-// differ; after 100 answers a tie still left goes to team 1 by one goal.
+// when it is closed. It writes the two goal counts, 0..99 each; left empty, every answer is
+// 0:0. An answer out of that range is its failure, as a throw is: the close is undone and
+// std::invalid_argument says what it answered. A level cup match asks until, with each team
+// raised to at least the goals it scored, the two differ; after 100 answers a tie still left
+// goes to team 1 by one goal.
 using ResultProvider = std::function<void(int team1Id, int team2Id, int& goals1, int& goals2)>;
 
 enum class MatchEnd {

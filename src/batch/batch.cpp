@@ -41,28 +41,28 @@ QString SeedText(const std::optional<std::uint64_t>& seed) {
 // ---- Outputs ---------------------------------------------------------------------------------
 // Takes the matches in their order and prints each as it comes; the summary is built on the
 // way, so nothing of a printed match is kept.
-class TOutput {
+class BatchOutput {
 public:
-    enum class TWrite { Ok, ReaderGone, Failed };
+    enum class WriteOutcome { Ok, ReaderGone, Failed };
 
-    TOutput(const TCommandLine& line, QTextStream& out) : line_(line), out_(out) {
+    BatchOutput(const CommandLine& line, QTextStream& out) : line_(line), out_(out) {
         // Wide enough for the title "seed" and the largest seed of the run.
         std::uint64_t largest = line.seed ? *line.seed + std::uint64_t(line.matches - 1) : 0;
-        for (const TFixture& f : line.fixtures) largest = std::max(largest, f.seed);
+        for (const Fixture& f : line.fixtures) largest = std::max(largest, f.seed);
         seedWidth_ = std::max(4, line.seed || !line.fixtures.empty() ? int(QString::number(largest).size()) : 0) + 2;
         withResult_ = ResultMayDifferFromGoals(line);
         // A fixture list's matches are a line each, with their clubs, however many there are.
         many_ = line.matches > 1 || !line.fixtures.empty();
         if (!line.fixtures.empty()) {
             int widest = 5;  // "clubs"
-            for (const TFixture& f : line.fixtures)
+            for (const Fixture& f : line.fixtures)
                 widest =
                     std::max(widest, int(QStringLiteral("%1 - %2").arg(f.host.team1Id).arg(f.host.team2Id).size()));
             clubsWidth_ = widest + 2;
         }
     }
 
-    TWrite Add(const TPlayedMatch& match) {
+    WriteOutcome Add(const PlayedMatch& match) {
         const long long index = summary_.Count();
         if (line_.jsonLines) {
             out_ << QString::fromUtf8(FormatMatchJsonLine(match, line_.events)) << '\n';
@@ -80,7 +80,7 @@ public:
         return Flush();
     }
 
-    TWrite Finish() {
+    WriteOutcome Finish() {
         if (line_.json)
             out_ << QString::fromUtf8(summary_.Count() == 0 ? FormatJsonOpening() + FormatJsonClosing(summary_)
                                                             : FormatJsonClosing(summary_));
@@ -100,51 +100,52 @@ public:
     }
 
 private:
-    TWrite Flush() {
+    WriteOutcome Flush() {
         out_.flush();
-        if (out_.status() == QTextStream::Ok) return TWrite::Ok;
+        if (out_.status() == QTextStream::Ok) return WriteOutcome::Ok;
         // A pipe whose reader has closed it (| head): the reader has all it wanted.
         const auto* file = qobject_cast<const QFileDevice*>(out_.device());
-        if (file && file->errorString() == qt_error_string(EPIPE)) return TWrite::ReaderGone;
-        return TWrite::Failed;
+        if (file && file->errorString() == qt_error_string(EPIPE)) return WriteOutcome::ReaderGone;
+        return WriteOutcome::Failed;
     }
 
-    const TCommandLine& line_;
+    const CommandLine& line_;
     QTextStream& out_;
     int seedWidth_ = 0;
     bool withResult_ = false;
     bool many_ = false;
     int clubsWidth_ = 0;  // 0: no clubs column
-    TSummaryBuilder summary_;
-    TPlayedMatch single_;
+    SummaryBuilder summary_;
+    PlayedMatch single_;
 };
 
 // The exit of a run whose output could not take a match (or its end).
-int WriteFailure(const TOutput& output, TOutput::TWrite result, const QString& program, QTextStream& err) {
-    if (result == TOutput::TWrite::ReaderGone) return kExitOk;
+int WriteFailure(const BatchOutput& output, BatchOutput::WriteOutcome result, const QString& program,
+                 QTextStream& err) {
+    if (result == BatchOutput::WriteOutcome::ReaderGone) return kExitOk;
     PrintError(err, program, QStringLiteral("writing the results to standard output failed: ") + output.Failure());
     return kExitFailure;
 }
 
-std::optional<std::uint64_t> SeedOf(const TCommandLine& line, long long index) {
+std::optional<std::uint64_t> SeedOf(const CommandLine& line, long long index) {
     if (!line.seed) return std::nullopt;
     return *line.seed + std::uint64_t(index);
 }
 
 // A played match and how its session went.
-struct TResult {
-    TPlayedMatch match;
+struct PoolResult {
+    PlayedMatch match;
     bool ok = false;
     QString error;
 };
 
-TResult Play(const TCommandLine& line, TSessionOptions options, long long index) {
-    TResult r;
+PoolResult Play(const CommandLine& line, SessionOptions options, long long index) {
+    PoolResult r;
     if (line.fixtures.empty()) {
         r.match.seed = SeedOf(line, index);
     } else {
         // A fixture list's match: its own seed and host values.
-        const TFixture& fixture = line.fixtures[std::size_t(index)];
+        const Fixture& fixture = line.fixtures[std::size_t(index)];
         r.match.seed = fixture.seed;
         options.host = fixture.host;
         options.provider = fixture.provider;
@@ -159,7 +160,7 @@ TResult Play(const TCommandLine& line, TSessionOptions options, long long index)
 
 // Prints a played match the way every path does, so that the messages are the same. Returns
 // the exit code when the run must end here.
-std::optional<int> Print(const TResult& r, TOutput& output, const QString& program, QTextStream& err) {
+std::optional<int> Print(const PoolResult& r, BatchOutput& output, const QString& program, QTextStream& err) {
     if (!r.ok) {
         PrintError(err, program, r.error);
         return kExitFailure;
@@ -169,8 +170,8 @@ std::optional<int> Print(const TResult& r, TOutput& output, const QString& progr
             << Qt::flush;
         return kExitFailure;
     }
-    const TOutput::TWrite written = output.Add(r.match);
-    if (written != TOutput::TWrite::Ok) return WriteFailure(output, written, program, err);
+    const BatchOutput::WriteOutcome written = output.Add(r.match);
+    if (written != BatchOutput::WriteOutcome::Ok) return WriteFailure(output, written, program, err);
     return std::nullopt;
 }
 
@@ -179,16 +180,16 @@ std::optional<int> Print(const TResult& r, TOutput& output, const QString& progr
 // the result in the slot of its index; the calling thread prints the slots in seed order. A
 // thread may run only so far ahead of the printing (a slow match holds the printing back
 // while the others go on), so the results waiting are bounded and so is the memory.
-class TMatchPool {
+class MatchPool {
 public:
-    TMatchPool(const TCommandLine& line, const TSessionOptions& options, int jobs)
+    MatchPool(const CommandLine& line, const SessionOptions& options, int jobs)
         : line_(line), options_(options), total_(line.matches), slots_(std::size_t(jobs) * 4) {
         options_.sound = false;  // many matches at once: live sound belongs to a single one
         threads_.reserve(std::size_t(jobs));
         for (int j = 0; j < jobs; ++j) threads_.emplace_back([this] { Work(); });
     }
 
-    ~TMatchPool() {
+    ~MatchPool() {
         {
             const std::lock_guard lock(mutex_);
             ending_ = true;
@@ -200,9 +201,9 @@ public:
     // Prints every match in order until all are printed, the output fails or a stop signal
     // comes (the matches printed by then are the run). Returns the exit code when the run
     // must end without its closing.
-    std::optional<int> PrintAll(TOutput& output, const QString& program, QTextStream& err) {
+    std::optional<int> PrintAll(BatchOutput& output, const QString& program, QTextStream& err) {
         for (long long next = 0; next < total_; ++next) {
-            std::optional<TResult> result;
+            std::optional<PoolResult> result;
             {
                 std::unique_lock lock(mutex_);
                 auto& slot = slots_[std::size_t(next % static_cast<long long>(slots_.size()))];
@@ -232,7 +233,7 @@ private:
                 if (ending_ || taken_ >= total_) return;
                 index = taken_++;
             }
-            TResult result = Play(line_, options_, index);
+            PoolResult result = Play(line_, options_, index);
             {
                 const std::lock_guard lock(mutex_);
                 slots_[std::size_t(index % static_cast<long long>(slots_.size()))] = std::move(result);
@@ -241,31 +242,31 @@ private:
         }
     }
 
-    const TCommandLine& line_;
-    TSessionOptions options_;
+    const CommandLine& line_;
+    SessionOptions options_;
     const long long total_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<TResult>> slots_;  // by index modulo their number
-    long long taken_ = 0;                        // matches handed to a thread
-    long long printed_ = 0;                      // matches taken off their slots by the printing
+    std::vector<std::optional<PoolResult>> slots_;  // by index modulo their number
+    long long taken_ = 0;                           // matches handed to a thread
+    long long printed_ = 0;                         // matches taken off their slots by the printing
     bool ending_ = false;
     std::vector<std::thread> threads_;  // last: started once everything above exists
 };
 
 }  // namespace
 
-int RunHeadless(const TCommandLine& line, const TSessionOptions& options, const QString& program, QTextStream& out,
+int RunHeadless(const CommandLine& line, const SessionOptions& options, const QString& program, QTextStream& out,
                 QTextStream& err) {
     IgnoreBrokenPipe();
-    TOutput output(line, out);
+    BatchOutput output(line, out);
     const int jobs = std::min(line.jobs > 0 ? line.jobs : std::max(1, QThread::idealThreadCount()), line.matches);
     if (jobs > 1) {
-        TMatchPool pool(line, options, jobs);
+        MatchPool pool(line, options, jobs);
         if (const auto code = pool.PrintAll(output, program, err)) return *code;
     } else {
         for (long long k = 0; k < line.matches; ++k) {
-            const TResult result = Play(line, options, k);
+            const PoolResult result = Play(line, options, k);
             // Stopped from outside, the match was closed as by the user: one match still shows
             // its result; of several, only the finished ones count.
             if (result.ok && StopRequested()) {
@@ -275,8 +276,8 @@ int RunHeadless(const TCommandLine& line, const TSessionOptions& options, const 
             if (const auto code = Print(result, output, program, err)) return *code;
         }
     }
-    const TOutput::TWrite written = output.Finish();
-    return written == TOutput::TWrite::Ok ? kExitOk : WriteFailure(output, written, program, err);
+    const BatchOutput::WriteOutcome written = output.Finish();
+    return written == BatchOutput::WriteOutcome::Ok ? kExitOk : WriteFailure(output, written, program, err);
 }
 
 }  // namespace kestrava::app

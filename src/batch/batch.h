@@ -18,7 +18,7 @@ namespace kestrava::app {
 // With more than one job the matches are played on that many threads and silently (live
 // sound belongs to a single match). A stop signal ends the run after the matches printed
 // so far (one match alone is closed as by the user and still printed). Returns the exit code.
-int RunHeadless(const TCommandLine& line, const TSessionOptions& options, const QString& program, QTextStream& out,
+int RunHeadless(const CommandLine& line, const SessionOptions& options, const QString& program, QTextStream& out,
                 QTextStream& err);
 
 }  // namespace kestrava::app

@@ -14,7 +14,7 @@ namespace {
 const QColor kTeam1(40, 90, 200), kDraw(170, 170, 170), kTeam2(200, 50, 40);
 }
 
-QImage ChancesChart(const std::vector<TChancesPoint>& points, const QString& title) {
+QImage ChancesChart(const std::vector<ChancesPoint>& points, const QString& title) {
     constexpr int width = 900, left = 56, right = 24, top = 48, plot = 300, gap = 40, strip = 120, bottom = 56;
     const int height = top + plot + gap + strip + bottom;
     QImage image(width, height, QImage::Format_RGB32);
@@ -29,7 +29,7 @@ QImage ChancesChart(const std::vector<TChancesPoint>& points, const QString& tit
 
     int lastMinute = 90;
     double goalsTop = 1.0;
-    for (const TChancesPoint& c : points) {
+    for (const ChancesPoint& c : points) {
         lastMinute = std::max(lastMinute, c.minute);
         goalsTop = std::max({goalsTop, c.expectedGoals1, c.expectedGoals2});
     }
@@ -41,7 +41,7 @@ QImage ChancesChart(const std::vector<TChancesPoint>& points, const QString& tit
 
     // The stacked shares: each point holds until the next minute's.
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const TChancesPoint& c = points[i];
+        const ChancesPoint& c = points[i];
         const double x0 = X(c.minute);
         const double x1 = i + 1 < points.size() ? X(points[i + 1].minute) : X(lastMinute);
         if (x1 <= x0) continue;
@@ -93,7 +93,7 @@ QImage ChancesChart(const std::vector<TChancesPoint>& points, const QString& tit
     return image;
 }
 
-QByteArray ChancesChartPng(const std::vector<TChancesPoint>& points, const QString& title) {
+QByteArray ChancesChartPng(const std::vector<ChancesPoint>& points, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -13,6 +13,6 @@ namespace kestrava::app {
 // The chart as PNG bytes (empty if it could not be made). Drawn with Qt's painter, so only the
 // desktop program draws it (chances_chart.cpp); the command line program has no picture
 // library and refuses --chances-chart (chances_chart_none.cpp).
-QByteArray ChancesChartPng(const std::vector<TChancesPoint>& points, const QString& title);
+QByteArray ChancesChartPng(const std::vector<ChancesPoint>& points, const QString& title);
 
 }  // namespace kestrava::app

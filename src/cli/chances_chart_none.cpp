@@ -4,6 +4,6 @@
 
 namespace kestrava::app {
 
-QByteArray ChancesChartPng(const std::vector<TChancesPoint>&, const QString&) { return {}; }
+QByteArray ChancesChartPng(const std::vector<ChancesPoint>&, const QString&) { return {}; }
 
 }  // namespace kestrava::app

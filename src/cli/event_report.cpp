@@ -36,15 +36,15 @@ QJsonValue OrNull(int value) { return value != 0 ? QJsonValue(value) : QJsonValu
 }  // namespace
 
 QJsonArray EventsJson(const std::vector<MatchEventRecord>& events,
-                      const std::array<std::vector<TMatchReport::TPlayerLine>, 2>* players) {
+                      const std::array<std::vector<MatchReport::PlayerLine>, 2>* players) {
     QJsonArray array;
     // The member a team sheet number stands for (the sheet lists members 1.. in squad order).
-    const auto card = [&](int team, int sheetNumber) -> const TPlayerCard* {
+    const auto card = [&](int team, int sheetNumber) -> const MemberCard* {
         if (!players || team < 1 || team > 2 || sheetNumber < 1) return nullptr;
         const auto& list = (*players)[std::size_t(team - 1)];
         return std::size_t(sheetNumber) <= list.size() ? &list[std::size_t(sheetNumber - 1)].card : nullptr;
     };
-    const auto named = [](QJsonObject& o, const QString& prefix, const TPlayerCard* c) {
+    const auto named = [](QJsonObject& o, const QString& prefix, const MemberCard* c) {
         if (!c) return;
         o.insert(prefix + QStringLiteral("id"), qint64(c->id));
         o.insert(prefix + QStringLiteral("name"), QString::fromStdString(c->name));

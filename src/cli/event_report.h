@@ -15,7 +15,7 @@ namespace kestrava::app {
 // With `players` (a match with the host's squads: each team's members in squad order), each
 // player named is named with the host's id, name and shirt number too.
 QJsonArray EventsJson(const std::vector<MatchEventRecord>& events,
-                      const std::array<std::vector<TMatchReport::TPlayerLine>, 2>* players = nullptr);
+                      const std::array<std::vector<MatchReport::PlayerLine>, 2>* players = nullptr);
 
 // The report's lines, each ending in a newline, under a title; team names as the statistics
 // header shows them. Empty when nothing of the kind happened.

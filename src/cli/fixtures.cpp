@@ -19,13 +19,13 @@ namespace kestrava::app {
 namespace {
 
 // What one key takes from its value's text; returns what is wrong with it (empty: nothing).
-using TRead = QString (*)(const QString& text, TFixture& fixture);
-enum class TJsonType { Number, String, Bool };
+using OptionReader = QString (*)(const QString& text, Fixture& fixture);
+enum class JsonType { Number, String, Bool };
 
-struct TKey {
+struct DueKey {
     const char* name;
-    TJsonType json;
-    TRead read;
+    JsonType json;
+    OptionReader read;
 };
 
 QString Invalid(const char* key, const QString& value, const QString& valid) {
@@ -69,10 +69,10 @@ QString Tactic(const char* key, const QString& text, kestrava::Tactic& target) {
 }
 
 // In the order the help and docs/hosts.md list them.
-const TKey kKeys[] = {
-    {"seed", TJsonType::Number, [](const QString& t, TFixture& f) { return Number<0, kMaxSeed>("seed", t, f.seed); }},
-    {"competition", TJsonType::String,
-     [](const QString& t, TFixture& f) {
+const DueKey kKeys[] = {
+    {"seed", JsonType::Number, [](const QString& t, Fixture& f) { return Number<0, kMaxSeed>("seed", t, f.seed); }},
+    {"competition", JsonType::String,
+     [](const QString& t, Fixture& f) {
          if (t == QLatin1String("league"))
              f.host.competition = Competition::League;
          else if (t == QLatin1String("cup"))
@@ -81,56 +81,56 @@ const TKey kKeys[] = {
              return Invalid("competition", t, QStringLiteral("league or cup"));
          return QString();
      }},
-    {"round", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<0, kMaxRound>("round", t, f.host.round); }},
-    {"team1_id", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<0, kMaxClubId>("team1_id", t, f.host.team1Id); }},
-    {"team2_id", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<0, kMaxClubId>("team2_id", t, f.host.team2Id); }},
-    {"user_club", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<0, 255>("user_club", t, f.host.userClub); }},
-    {"watched", TJsonType::Bool,
-     [](const QString& t, TFixture& f) {
+    {"round", JsonType::Number,
+     [](const QString& t, Fixture& f) { return Number<0, kMaxRound>("round", t, f.host.round); }},
+    {"team1_id", JsonType::Number,
+     [](const QString& t, Fixture& f) { return Number<0, kMaxClubId>("team1_id", t, f.host.team1Id); }},
+    {"team2_id", JsonType::Number,
+     [](const QString& t, Fixture& f) { return Number<0, kMaxClubId>("team2_id", t, f.host.team2Id); }},
+    {"user_club", JsonType::Number,
+     [](const QString& t, Fixture& f) { return Number<0, 255>("user_club", t, f.host.userClub); }},
+    {"watched", JsonType::Bool,
+     [](const QString& t, Fixture& f) {
          if (t != QLatin1String("true") && t != QLatin1String("false"))
              return Invalid("watched", t, QStringLiteral("true or false"));
          f.host.watched = t == QLatin1String("true");
          return QString();
      }},
-    {"tactic1", TJsonType::String, [](const QString& t, TFixture& f) { return Tactic("tactic1", t, f.host.tactic1); }},
-    {"tactic2", TJsonType::String, [](const QString& t, TFixture& f) { return Tactic("tactic2", t, f.host.tactic2); }},
-    {"provider", TJsonType::String,
-     [](const QString& t, TFixture& f) {
+    {"tactic1", JsonType::String, [](const QString& t, Fixture& f) { return Tactic("tactic1", t, f.host.tactic1); }},
+    {"tactic2", JsonType::String, [](const QString& t, Fixture& f) { return Tactic("tactic2", t, f.host.tactic2); }},
+    {"provider", JsonType::String,
+     [](const QString& t, Fixture& f) {
          if (t == QLatin1String("zero"))
-             f.provider = TProviderKind::Zero;
+             f.provider = ProviderKind::Zero;
          else if (t == QLatin1String("random"))
-             f.provider = TProviderKind::Random;
+             f.provider = ProviderKind::Random;
          else
              return Invalid("provider", t, QStringLiteral("zero or random"));
          return QString();
      }},
-    {"close_at", TJsonType::Number,
-     [](const QString& t, TFixture& f) { return Number<1, kMaxCloseAt>("close_at", t, f.closeAt); }},
-    {"squads", TJsonType::String,
-     [](const QString& t, TFixture& f) {
+    {"close_at", JsonType::Number,
+     [](const QString& t, Fixture& f) { return Number<1, kMaxCloseAt>("close_at", t, f.closeAt); }},
+    {"squads", JsonType::String,
+     [](const QString& t, Fixture& f) {
          f.squadFile = t;
          return QStringLiteral("squads: squad files cannot be read yet; leave the squads empty");
      }},
 };
 
-const TKey* FindKey(const QString& name) {
-    for (const TKey& key : kKeys)
+const DueKey* FindKey(const QString& name) {
+    for (const DueKey& key : kKeys)
         if (name == QLatin1String(key.name)) return &key;
     return nullptr;
 }
 
 QString KeyNames() {
     QStringList names;
-    for (const TKey& key : kKeys) names << QLatin1String(key.name);
+    for (const DueKey& key : kKeys) names << QLatin1String(key.name);
     return names.join(QStringLiteral(", "));
 }
 
 // What a whole line must be once every value is in.
-QString LineProblem(bool seedGiven, const TFixture& f) {
+QString LineProblem(bool seedGiven, const Fixture& f) {
     if (!seedGiven) return QStringLiteral("no seed: every match needs its seed");
     if (f.closeAt > 0 && !f.host.watched)
         return QStringLiteral("close_at cannot be used with watched false: a match that is not watched closes at once");
@@ -167,7 +167,7 @@ bool SplitFields(const QString& line, QStringList* fields) {
     return !quoted;
 }
 
-class TCsvReader {
+class CsvReader {
 public:
     // The header: the columns in their order.
     QString Header(const QString& line) {
@@ -175,7 +175,7 @@ public:
         if (!SplitFields(line, &names)) return QStringLiteral("a quoted column name is not closed");
         for (const QString& name : names) {
             if (name.isEmpty()) return QStringLiteral("a column has no name");
-            const TKey* key = FindKey(name);
+            const DueKey* key = FindKey(name);
             if (!key) return QStringLiteral("unknown column '%1' (the columns are %2)").arg(name, KeyNames());
             if (columns_.contains(key)) return QStringLiteral("the column '%1' is named twice").arg(name);
             columns_ << key;
@@ -185,7 +185,7 @@ public:
         return {};
     }
 
-    QString Line(const QString& line, TFixture& fixture) const {
+    QString Line(const QString& line, Fixture& fixture) const {
         QStringList fields;
         if (!SplitFields(line, &fields)) return QStringLiteral("a quoted field is not closed");
         if (fields.size() != columns_.size())
@@ -200,12 +200,12 @@ public:
     }
 
 private:
-    QList<const TKey*> columns_;
+    QList<const DueKey*> columns_;
 };
 
 // ---- JSON lines -------------------------------------------------------------------------------
 
-QString JsonLine(const QString& line, TFixture& fixture) {
+QString JsonLine(const QString& line, Fixture& fixture) {
     QJsonParseError parsed{};
     const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &parsed);
     if (parsed.error != QJsonParseError::NoError)
@@ -219,7 +219,7 @@ QString JsonLine(const QString& line, TFixture& fixture) {
     // line, so a line with two faults is always told the same one.
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!FindKey(it.key())) return QStringLiteral("unknown key '%1' (the keys are %2)").arg(it.key(), KeyNames());
-    for (const TKey& key : kKeys) {
+    for (const DueKey& key : kKeys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
         if (value.isUndefined() || value.isNull()) continue;
         QString text;
@@ -228,13 +228,13 @@ QString JsonLine(const QString& line, TFixture& fixture) {
         const QString shown =
             QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
         switch (key.json) {
-        case TJsonType::Number: {
+        case JsonType::Number: {
             const qint64 number = value.toInteger(-1);
             text = value.isDouble() && number >= 0 ? QString::number(number) : shown;
             break;
         }
-        case TJsonType::String: text = value.isString() ? value.toString() : shown; break;
-        case TJsonType::Bool: text = shown; break;
+        case JsonType::String: text = value.isString() ? value.toString() : shown; break;
+        case JsonType::Bool: text = shown; break;
         }
         if (const QString problem = key.read(text, fixture); !problem.isEmpty()) return problem;
         seedGiven = seedGiven || QLatin1String(key.name) == QLatin1String("seed");
@@ -244,7 +244,7 @@ QString JsonLine(const QString& line, TFixture& fixture) {
 
 }  // namespace
 
-bool LoadFixtures(const QString& path, const TFixture& defaults, std::vector<TFixture>* fixtures, QString* error) {
+bool LoadFixtures(const QString& path, const Fixture& defaults, std::vector<Fixture>* fixtures, QString* error) {
     const bool standardInput = path == QLatin1String("-");
     const QString name = standardInput ? QStringLiteral("standard input") : path;
     const auto fail = [&](const QString& message) {
@@ -256,8 +256,8 @@ bool LoadFixtures(const QString& path, const TFixture& defaults, std::vector<TFi
     if (!(standardInput ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly)))
         return fail(QStringLiteral("cannot read it: ") + in.errorString());
     fixtures->clear();
-    enum class TForm { Unknown, Csv, JsonLines } form = TForm::Unknown;
-    TCsvReader csv;
+    enum class Form { Unknown, Csv, JsonLines } form = Form::Unknown;
+    CsvReader csv;
     for (long number = 1;; ++number) {
         QByteArray bytes = in.readLine();
         if (bytes.isEmpty()) {
@@ -270,15 +270,15 @@ bool LoadFixtures(const QString& path, const TFixture& defaults, std::vector<TFi
         const auto atLine = [&](const QString& problem) {
             return fail(QStringLiteral("line %1: %2").arg(number).arg(problem));
         };
-        if (form == TForm::Unknown) {
-            form = text.startsWith(QLatin1Char('{')) ? TForm::JsonLines : TForm::Csv;
-            if (form == TForm::Csv) {
+        if (form == Form::Unknown) {
+            form = text.startsWith(QLatin1Char('{')) ? Form::JsonLines : Form::Csv;
+            if (form == Form::Csv) {
                 if (const QString problem = csv.Header(text); !problem.isEmpty()) return atLine(problem);
                 continue;
             }
         }
-        TFixture fixture = defaults;
-        const QString problem = form == TForm::Csv ? csv.Line(text, fixture) : JsonLine(text, fixture);
+        Fixture fixture = defaults;
+        const QString problem = form == Form::Csv ? csv.Line(text, fixture) : JsonLine(text, fixture);
         if (!problem.isEmpty()) return atLine(problem);
         fixtures->push_back(std::move(fixture));
     }

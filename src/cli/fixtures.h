@@ -33,10 +33,10 @@
 
 namespace kestrava::app {
 
-struct TFixture {
+struct Fixture {
     std::uint64_t seed = 0;
     HostValues host;
-    TProviderKind provider = TProviderKind::Zero;
+    ProviderKind provider = ProviderKind::Zero;
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     // The squad file the match's teams would be read from (the "squads" column): kept here for
     // the squads to come; a line that names one is refused today.
@@ -46,6 +46,6 @@ struct TFixture {
 // Reads the fixture list at `path` ("-": standard input) over `defaults` (the line's values).
 // False with `error` ("season.csv: line 7: ...") when the file cannot be read, holds no match
 // or has a line that is not right.
-bool LoadFixtures(const QString& path, const TFixture& defaults, std::vector<TFixture>* fixtures, QString* error);
+bool LoadFixtures(const QString& path, const Fixture& defaults, std::vector<Fixture>* fixtures, QString* error);
 
 }  // namespace kestrava::app

@@ -7,11 +7,11 @@
 
 namespace kestrava::app {
 
-MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
+MatchFile MatchFileOf(const Match& m, const SessionOptions& options) {
     MatchFile file;
     file.seed = m.Rng.SeedValue;
     SetHostValues(file, options.host.value_or(HostValues{}));
-    file.provider = options.provider == TProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.provider = options.provider == ProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
     file.userTeam = options.userTeam;
     file.squad1 = options.squads[0];
     file.squad2 = options.squads[1];
@@ -19,16 +19,16 @@ MatchFile MatchFileOf(const Match& m, const TSessionOptions& options) {
     return file;
 }
 
-bool TMatchFileSaver::Open(const QString& path, QString* error) {
+bool MatchFileSaver::Open(const QString& path, QString* error) {
     QString reason;
-    if (!out_.Open(path, TOutputFile::TKeep::Whole, &reason)) {
+    if (!out_.Open(path, OutputFile::Keep::Whole, &reason)) {
         if (error) *error = QStringLiteral("writing %1 failed: %2").arg(OutputName(path), reason);
         return false;
     }
     return true;
 }
 
-bool TMatchFileSaver::Save(const Match& m, const TSessionOptions& options, QString* error) {
+bool MatchFileSaver::Save(const Match& m, const SessionOptions& options, QString* error) {
     if (!out_.IsOpen()) return false;
     const QString name = out_.Name();
     // A match from the clock's seeds cannot be played again: its draws were never written down.
@@ -76,10 +76,10 @@ bool LoadMatchFile(const QString& path, MatchFile* file, QString* error) {
     return false;
 }
 
-void ApplyMatchFile(const MatchFile& file, TSessionOptions* options) {
+void ApplyMatchFile(const MatchFile& file, SessionOptions* options) {
     options->seed = file.seed;
     options->host = HostValuesOf(file);
-    options->provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    options->provider = file.provider == MatchFile::Provider::Random ? ProviderKind::Random : ProviderKind::Zero;
     options->squads = {file.squad1, file.squad2};
     options->userTeam = file.userTeam;
     options->script = file.actions;

@@ -11,33 +11,21 @@
 #include <vector>
 
 #include "engine/match_events.h"
-#include "view/commentary.h"
 #include "engine/players.h"
+#include "kestrava/result.h"
+#include "view/commentary.h"
+#include "view/figures.h"
 
 namespace kestrava::app {
 
 // Which result provider answers when the result is not played out.
-enum class TProviderKind {
+enum class ProviderKind {
     Zero,    // the built-in one: always 0:0
     Random,  // ours: plausible scores from a stream of the match's seed (engine/random_result.h)
 };
 
-// How the result handed back came about.
-enum class TMatchEnd {
-    Finished,          // played to the final whistle: the score shown is the result
-    ClosedEarly,       // a league match closed before minute 90: the provider was asked once
-    DecidedOnClosing,  // a cup match still open at closing: decided with the provider's help
-};
-
-// A figure of the statistics screen: its title and the two teams' values as shown.
-struct TFigure {
-    QString title;
-    QString team1;
-    QString team2;
-};
-
 // What the match's futures said at one minute of it (--chances).
-struct TChancesPoint {
+struct ChancesPoint {
     int minute = 0;              // the clock shown then
     int goals1 = 0, goals2 = 0;  // the score shown then
     int futures = 0;
@@ -47,16 +35,17 @@ struct TChancesPoint {
     double expectedGoals1 = 0, expectedGoals2 = 0;            // goals still to come, mean over the futures
 };
 
-struct TMatchReport {
-    bool ended = false;   // the walk-off finished (code 101) before the screen closed
-    int finalGoals1 = 0;  // the result handed back on closing
-    int finalGoals2 = 0;
+struct MatchReport {
+    // The result handed back on closing, as a host of the library reads it (view::ResultOf):
+    // final and decided goals, winner, how it came about, the provider's answers, the minute,
+    // and whether the walk-off had ended.
+    MatchResult result;
     QString time;  // match time as the statistics screen shows it
     // The statistics screen's header row: "Команды" over the titles, then the two teams.
-    TFigure header;
+    view::FigureRow header;
     // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
     // then the match time (in team1; team2 empty).
-    std::vector<TFigure> figures;
+    std::vector<view::FigureRow> figures;
     // The same figures as numbers per team, for summaries: goals, penalties, penalty goals,
     // shots, free kicks, corners, possession per cent.
     std::vector<std::pair<QString, std::pair<double, double>>> numbers;
@@ -72,14 +61,9 @@ struct TMatchReport {
     int userClubId = 0;
     int userTeam = 2;  // 1 or 2: the side the substitution screen stands for
     bool watched = true;
-    TProviderKind provider = TProviderKind::Zero;
-    int decidedGoals1 = 0;  // Goals1, Goals2 after closing: for a cup match the decided score
-    int decidedGoals2 = 0;
+    ProviderKind provider = ProviderKind::Zero;
     int competitionMode = 0;  // after closing: 0 league, 2 cup decided
-    TMatchEnd endedBy = TMatchEnd::Finished;
-    int providerRequests = 0;  // provider answers the closing asked for
-    int minute = 0;            // the clock's minute when the screen closed
-    int tactic1 = 2;           // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
+    int tactic1 = 2;          // tactic codes (0 storm, 1 attack, 2 defence, 3 fortress)
     int tactic2 = 2;
     // The screen closed where the run meant it to: after the walk-off, at the closing minute,
     // or at once when not watched (a watched window: whenever the user closed it).
@@ -89,22 +73,22 @@ struct TMatchReport {
     // The running commentary of those events (view/commentary.h).
     std::vector<view::CommentaryLine> commentary;
     // With --chances: what the match's futures said once a minute (empty without it).
-    std::vector<TChancesPoint> chances;
+    std::vector<ChancesPoint> chances;
     // Every member of each team's squad (pitch list, then bench) with his figures and whether
     // he is on the pitch at the end; filled only for a match with the host's squads, whose
     // JSON gains a "players" block and names the players of its events.
-    struct TPlayerLine {
-        TPlayerCard card;
-        TPlayerFigures figures;
+    struct PlayerLine {
+        MemberCard card;
+        PlayerTally figures;
         bool onPitch = false;
     };
-    std::array<std::vector<TPlayerLine>, 2> players;
+    std::array<std::vector<PlayerLine>, 2> players;
 };
 
 // One played headless match: the seed it ran with (none: clock-seeded) and its report.
-struct TPlayedMatch {
+struct PlayedMatch {
     std::optional<std::uint64_t> seed;
-    TMatchReport report;
+    MatchReport report;
 };
 
 }  // namespace kestrava::app

@@ -27,8 +27,8 @@ namespace kestrava::app {
 namespace {
 
 // The help's description: what the program is, then what both programs' lines share.
-QString Description(TProgram program) {
-    const bool desktop = program == TProgram::Desktop;
+QString Description(ProgramKind program) {
+    const bool desktop = program == ProgramKind::Desktop;
     const QString run = desktop ? QStringLiteral("--headless ") : QString();
     QString text = desktop ? QStringLiteral(
                                  "Kestrava: one simulated football match.\n"
@@ -108,22 +108,14 @@ QString Description(TProgram program) {
     return text;
 }
 
-TCommandLine Fail(TCommandLine line, const QString& message) {
-    line.action = TCommandLine::TAction::Error;
+CommandLine Fail(CommandLine line, const QString& message) {
+    line.action = CommandLine::Action::Error;
     line.message = message;
     return line;
 }
 
 // "storm, attack, defence or fortress"
-QString TacticNames() {
-    QString text;
-    for (int code = 0; code < TacticCount; ++code) {
-        if (code > 0) text += code + 1 == TacticCount ? QStringLiteral(" or ") : QStringLiteral(", ");
-        const std::string_view key = TacticKey(code);
-        text += QLatin1String(key.data(), qsizetype(key.size()));
-    }
-    return text;
-}
+QString TacticNames() { return QString::fromStdString(TacticKeyList()); }
 
 // True when two paths lead to the same file: the same place once every link is followed
 // (a dangling link leads to the file that writing it would create), or two names of one
@@ -148,20 +140,20 @@ bool SameFile(const QString& a, const QString& b) {
 
 // What the options are read into: the line, and the match file to play (--replay FILE, or
 // FILE alone), which is opened only once the options have passed their checks.
-struct TReading : TCommandLine {
-    TProgram program = TProgram::Desktop;
+struct LineReading : CommandLine {
+    ProgramKind program = ProgramKind::Desktop;
     QString replayPath;
 };
 
 // Takes the value given to the option called `name` into the reading; returns what is wrong
 // with the value, or an empty text.
-using TRead = std::function<QString(const QString& name, const QString& value, TReading& reading)>;
+using OptionReader = std::function<QString(const QString& name, const QString& value, LineReading& reading)>;
 
-struct TOption {
+struct Option {
     QStringList names;  // the messages use the last one, the long name
     QString valueName;  // none: a flag
     QString help;
-    TRead read = {};  // none: --help and --version, which answer the line before anything is read
+    OptionReader read = {};  // none: --help and --version, which answer the line before anything is read
     // The option's place in the order the line is checked, which is older than the order of the
     // help: a line with several faults is told the first one found, the same as it always was.
     // A new option takes the next number.
@@ -174,7 +166,7 @@ struct TOption {
     QString commandLineHelp = {};
 };
 
-bool Offered(const TOption& option, TProgram program) { return program == TProgram::Desktop || !option.windowOnly; }
+bool Offered(const Option& option, ProgramKind program) { return program == ProgramKind::Desktop || !option.windowOnly; }
 
 // "Invalid value for --NAME: 'VALUE' (VALID)."
 QString Invalid(const QString& name, const QString& value, const QString& valid) {
@@ -192,7 +184,7 @@ QString AtLeast(const QString& name, const QString& value, std::uint64_t min, st
 }
 
 // How a whole number out of its bounds is told.
-using TNumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
+using NumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
 
 }  // namespace
 
@@ -206,9 +198,9 @@ bool IsDigits(const QString& text) {
 namespace {
 
 // A whole number from min to max, written with digits only (no sign, no point).
-TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, std::uint64_t),
-                  TNumberFault fault = Bounds) {
-    return [=](const QString& name, const QString& value, TReading& reading) {
+OptionReader WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(LineReading&, std::uint64_t),
+                  NumberFault fault = Bounds) {
+    return [=](const QString& name, const QString& value, LineReading& reading) {
         bool ok = false;
         const std::uint64_t number = value.toULongLong(&ok);
         if (!IsDigits(value) || !ok || number < min || number > max) return fault(name, value, min, max);
@@ -217,7 +209,7 @@ TRead WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(TReading&, s
     };
 }
 
-QString ReadSpeed(const QString& name, const QString& value, TReading& reading) {
+QString ReadSpeed(const QString& name, const QString& value, LineReading& reading) {
     bool ok = false;
     const double speed = value.toDouble(&ok);
     // Written so that NaN fails too.
@@ -227,8 +219,8 @@ QString ReadSpeed(const QString& name, const QString& value, TReading& reading) 
     return {};
 }
 
-TRead TacticOf(Tactic HostValues::*tactic) {
-    return [tactic](const QString& name, const QString& value, TReading& reading) {
+OptionReader TacticOf(Tactic HostValues::*tactic) {
+    return [tactic](const QString& name, const QString& value, LineReading& reading) {
         const std::optional<int> code = TacticFromKey(value.toStdString());
         if (!code) return Invalid(name, value, TacticNames());
         reading.host.*tactic = Tactic(*code);
@@ -236,40 +228,40 @@ TRead TacticOf(Tactic HostValues::*tactic) {
     };
 }
 
-QString ReadProvider(const QString& name, const QString& value, TReading& reading) {
+QString ReadProvider(const QString& name, const QString& value, LineReading& reading) {
     if (value == QLatin1String("zero"))
-        reading.provider = TProviderKind::Zero;
+        reading.provider = ProviderKind::Zero;
     else if (value == QLatin1String("random"))
-        reading.provider = TProviderKind::Random;
+        reading.provider = ProviderKind::Random;
     else
         return Invalid(name, value, QStringLiteral("zero or random"));
     return {};
 }
 
-TRead FilePath(QString TReading::*path) {
-    return [path](const QString& name, const QString& value, TReading& reading) {
+OptionReader FilePath(QString LineReading::*path) {
+    return [path](const QString& name, const QString& value, LineReading& reading) {
         reading.*path = value;
         return value.isEmpty() ? QStringLiteral("--%1 needs a file name.").arg(name) : QString();
     };
 }
 
-TRead Flag(void (*set)(TReading&)) {
-    return [set](const QString&, const QString&, TReading& reading) {
+OptionReader Flag(void (*set)(LineReading&)) {
+    return [set](const QString&, const QString&, LineReading& reading) {
         set(reading);
         return QString();
     };
 }
 
 // Every option once, in the order --help lists them (the manual page is made from it).
-const std::vector<TOption>& Options() {
-    static const std::vector<TOption> options = {
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
         {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("Show this help.")},
         {{QStringLiteral("seed")},
          QStringLiteral("N"),
          QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
                         "seeds N, N+1, ...; without a seed every match is seeded from the clock.")
              .arg(kMaxSeed),
-         WholeNumber(0, kMaxSeed, [](TReading& r, std::uint64_t v) { r.seed = v; }),
+         WholeNumber(0, kMaxSeed, [](LineReading& r, std::uint64_t v) { r.seed = v; }),
          1},
         {{QStringLiteral("speed")},
          QStringLiteral("X"),
@@ -286,13 +278,13 @@ const std::vector<TOption>& Options() {
                         "the zoom last chosen with Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which "
                         "the window takes at most half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A "
                         "headless run ignores it."),
-         WholeNumber(kMinZoom, kMaxZoom, [](TReading& r, std::uint64_t v) { r.zoom = int(v); }),
+         WholeNumber(kMinZoom, kMaxZoom, [](LineReading& r, std::uint64_t v) { r.zoom = int(v); }),
          3,
          true},
         {{QStringLiteral("headless")},
          {},
          QStringLiteral("Play without a display and print the final score and the statistics."),
-         Flag([](TReading& r) { r.headless = true; }),
+         Flag([](LineReading& r) { r.headless = true; }),
          4,
          false,
          QStringLiteral("Taken, and changes nothing: every run is headless.")},
@@ -301,7 +293,7 @@ const std::vector<TOption>& Options() {
          QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
                         "summary (mean, minimum, maximum of every figure)."),
          WholeNumber(
-             1, std::numeric_limits<int>::max(), [](TReading& r, std::uint64_t v) { r.matches = int(v); }, AtLeast),
+             1, std::numeric_limits<int>::max(), [](LineReading& r, std::uint64_t v) { r.matches = int(v); }, AtLeast),
          5,
          false,
          QStringLiteral("Play K matches (default 1) and print one line per match and a summary (mean, minimum, "
@@ -310,7 +302,7 @@ const std::vector<TOption>& Options() {
          {},
          QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
                         "them). In the window: once the window has been closed."),
-         Flag([](TReading& r) { r.json = true; }),
+         Flag([](LineReading& r) { r.json = true; }),
          6,
          false,
          QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists them).")},
@@ -318,7 +310,7 @@ const std::vector<TOption>& Options() {
          {},
          QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
                         "else (no summary): the form for host programs and for shards merged by seed."),
-         Flag([](TReading& r) { r.jsonLines = true; }),
+         Flag([](LineReading& r) { r.jsonLines = true; }),
          17,
          false,
          QStringLiteral("Print one JSON object per line as each match ends, and nothing else (no summary): the "
@@ -328,19 +320,19 @@ const std::vector<TOption>& Options() {
          QStringLiteral("With --matches or --fixtures: play the matches on N threads (1 to %1, default: the number of "
                         "cores). The output is the same for every N.")
              .arg(kMaxJobs),
-         WholeNumber(1, kMaxJobs, [](TReading& r, std::uint64_t v) { r.jobs = int(v); }),
+         WholeNumber(1, kMaxJobs, [](LineReading& r, std::uint64_t v) { r.jobs = int(v); }),
          18},
         {{QStringLiteral("trace")},
          QStringLiteral("FILE"),
          QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
                         "match codes and every entity's position, velocity and ball flag."),
-         FilePath(&TReading::tracePath),
+         FilePath(&LineReading::tracePath),
          20},
         {{QStringLiteral("record")},
          QStringLiteral("FILE.gif"),
          QStringLiteral("Record the match as an animated GIF at 20 frames a second: the pitch, with the "
                         "score, the clock and the banners above it."),
-         FilePath(&TReading::recordPath),
+         FilePath(&LineReading::recordPath),
          21},
         {{QStringLiteral("highlights")},
          QStringLiteral("FILE.gif"),
@@ -348,7 +340,7 @@ const std::vector<TOption>& Options() {
                         "above the pitch: every goal from about six seconds before it to the end of its "
                         "banner; a match without goals shows its penalties and shots instead (at most "
                         "five moments)."),
-         FilePath(&TReading::highlightsPath),
+         FilePath(&LineReading::highlightsPath),
          22},
         {{QStringLiteral("sound")},
          {},
@@ -356,20 +348,20 @@ const std::vector<TOption>& Options() {
                         "and the score called out in Russian. In the window the M key turns sound on and off; "
                         "the choice is remembered and --sound turns it on. A headless run plays sound only "
                         "with --sound."),
-         Flag([](TReading& r) { r.sound = true; }),
+         Flag([](LineReading& r) { r.sound = true; }),
          19,
          true},
         {{QStringLiteral("soundtrack")},
          QStringLiteral("FILE.wav"),
          QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
                         "it lines up with --record's GIF of the same run."),
-         FilePath(&TReading::soundtrackPath),
+         FilePath(&LineReading::soundtrackPath),
          23},
         {{QStringLiteral("cup")},
          {},
          QStringLiteral("A cup match (default: a league match). Level after 90 minutes, it goes to extra time "
                         "and is decided when the match screen closes."),
-         Flag([](TReading& r) { r.host.competition = Competition::Cup; }),
+         Flag([](LineReading& r) { r.host.competition = Competition::Cup; }),
          7},
         {{QStringLiteral("round")},
          QStringLiteral("N"),
@@ -377,29 +369,29 @@ const std::vector<TOption>& Options() {
                         "Cup stages: 6 last 32, 11 last 16, 16 quarter-final, 21 semi-final, 26 final; any "
                         "other code shows no stage.")
              .arg(kMaxRound),
-         WholeNumber(0, kMaxRound, [](TReading& r, std::uint64_t v) { r.host.round = std::uint8_t(v); }),
+         WholeNumber(0, kMaxRound, [](LineReading& r, std::uint64_t v) { r.host.round = std::uint8_t(v); }),
          9},
         {{QStringLiteral("team1-id")},
          QStringLiteral("N"),
          QStringLiteral("Club id of team 1 (0 to %1, default 0).").arg(kMaxClubId),
-         WholeNumber(0, kMaxClubId, [](TReading& r, std::uint64_t v) { r.host.team1Id = std::int32_t(v); }),
+         WholeNumber(0, kMaxClubId, [](LineReading& r, std::uint64_t v) { r.host.team1Id = std::int32_t(v); }),
          10},
         {{QStringLiteral("team2-id")},
          QStringLiteral("N"),
          QStringLiteral("Club id of team 2 (0 to %1, default 0).").arg(kMaxClubId),
-         WholeNumber(0, kMaxClubId, [](TReading& r, std::uint64_t v) { r.host.team2Id = std::int32_t(v); }),
+         WholeNumber(0, kMaxClubId, [](LineReading& r, std::uint64_t v) { r.host.team2Id = std::int32_t(v); }),
          11},
         {{QStringLiteral("user-club")},
          QStringLiteral("N"),
          QStringLiteral("Club id of the club the user manages (0 to 255, default 0). It is team 2 when it "
                         "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
-         WholeNumber(0, 255, [](TReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
+         WholeNumber(0, 255, [](LineReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
          12},
         {{QStringLiteral("user-team")},
          QStringLiteral("1|2"),
          QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
                         "can never equal --user-club): the substitution screen stands for that team."),
-         WholeNumber(1, 2, [](TReading& r, std::uint64_t v) { r.userTeam = int(v); }),
+         WholeNumber(1, 2, [](LineReading& r, std::uint64_t v) { r.userTeam = int(v); }),
          26},
         {{QStringLiteral("squads")},
          QStringLiteral("FILE"),
@@ -408,13 +400,13 @@ const std::vector<TOption>& Options() {
                         "player with an id, a name, a shirt number and ratings 1 to 99 (default 50). A team left "
                         "out plays \"Игрок 1\" to \"Игрок 15\". docs/squads.schema.json describes the file; "
                         "examples/squads/ has two. A bad file is told in one line naming the place."),
-         FilePath(&TReading::squadsPath),
+         FilePath(&LineReading::squadsPath),
          27},
         {{QStringLiteral("not-watched")},
          {},
          QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
                         "from the provider when the screen closes (with --headless: at once)."),
-         Flag([](TReading& r) { r.host.watched = false; }),
+         Flag([](LineReading& r) { r.host.watched = false; }),
          8,
          false,
          QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
@@ -439,7 +431,7 @@ const std::vector<TOption>& Options() {
                         "in extra time at minute %2.")
              .arg(kMaxCloseAt)
              .arg(CupCloseMinute),
-         WholeNumber(1, kMaxCloseAt, [](TReading& r, std::uint64_t v) { r.closeAt = int(v); }),
+         WholeNumber(1, kMaxCloseAt, [](LineReading& r, std::uint64_t v) { r.closeAt = int(v); }),
          13,
          false,
          QStringLiteral("Close the match screen when the clock reaches MINUTE (1 to %1), as a user would. Without "
@@ -459,14 +451,14 @@ const std::vector<TOption>& Options() {
          QStringLiteral("Write the match file when the match has closed (also when stopped by a signal): a few "
                         "lines that play the same match again, the user's substitutions and tactics included. "
                         "Without --seed the match gets a seed from the clock, so that it can be played again."),
-         FilePath(&TReading::saveMatchPath),
+         FilePath(&LineReading::saveMatchPath),
          25},
         {{QStringLiteral("replay")},
          QStringLiteral("FILE"),
          QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
                         "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
                         "those options cannot be given with it."),
-         FilePath(&TReading::replayPath),
+         FilePath(&LineReading::replayPath),
          24,
          false,
          QStringLiteral("Play the match of a match file again, exactly (the same as giving FILE alone). The file "
@@ -479,12 +471,12 @@ const std::vector<TOption>& Options() {
                         "key with each minute's shares of team 1 winning, a draw and team 2 winning, and each "
                         "team's expected goals still to come. The match itself is the same with or without it.")
              .arg(MaxFutures),
-         WholeNumber(1, MaxFutures, [](TReading& r, std::uint64_t v) { r.chances = int(v); }),
+         WholeNumber(1, MaxFutures, [](LineReading& r, std::uint64_t v) { r.chances = int(v); }),
          28},
         {{QStringLiteral("chances-chart")},
          QStringLiteral("FILE"),
          QStringLiteral("With --chances: draw the match's chances minute by minute as a PNG picture."),
-         FilePath(&TReading::chancesChartPath),
+         FilePath(&LineReading::chancesChartPath),
          29,
          true},
         {{QStringLiteral("fixtures")},
@@ -495,7 +487,7 @@ const std::vector<TOption>& Options() {
                         "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
                         "values are the line's options where left out; - reads standard input. A bad line is told "
                         "with its number before anything is played (exit code 2)."),
-         FilePath(&TReading::fixturesPath),
+         FilePath(&LineReading::fixturesPath),
          30,
          false,
          QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
@@ -509,7 +501,7 @@ const std::vector<TOption>& Options() {
          QStringLiteral("Leave the events out: the JSON results have no \"events\" and no \"commentary\" (a "
                         "line of --jsonl is then about a fifth as long), and the text of one match has no match "
                         "report."),
-         Flag([](TReading& r) { r.events = false; }),
+         Flag([](LineReading& r) { r.events = false; }),
          31},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
@@ -519,24 +511,24 @@ const std::vector<TOption>& Options() {
 // ---- The rules between options ----------------------------------------------------------------
 
 // A rule checked right after the option `after` has been read (given or not).
-struct TRule {
+struct Rule {
     QString after;
-    bool (*broken)(bool given, const TReading& reading);  // given: `after` is on the line
+    bool (*broken)(bool given, const LineReading& reading);  // given: `after` is on the line
     QString message;
 };
 
-bool WithoutHeadless(bool given, const TReading& reading) { return given && !reading.headless; }
+bool WithoutHeadless(bool given, const LineReading& reading) { return given && !reading.headless; }
 
-const std::vector<TRule>& Rules() {
-    static const std::vector<TRule> rules = {
+const std::vector<Rule>& Rules() {
+    static const std::vector<Rule> rules = {
         {QStringLiteral("matches"), WithoutHeadless,
          QStringLiteral("--matches needs --headless: the window shows one match.")},
         {QStringLiteral("close-at"), WithoutHeadless,
          QStringLiteral("--close-at needs --headless: the window closes when the user closes it.")},
-        {QStringLiteral("close-at"), [](bool given, const TReading& r) { return given && !r.host.watched; },
+        {QStringLiteral("close-at"), [](bool given, const LineReading& r) { return given && !r.host.watched; },
          QStringLiteral("--close-at cannot be used with --not-watched: a match that is not watched has no clock "
                         "and closes at once.")},
-        {QStringLiteral("jsonl"), [](bool given, const TReading& r) { return given && r.json; },
+        {QStringLiteral("jsonl"), [](bool given, const LineReading& r) { return given && r.json; },
          QStringLiteral("--json and --jsonl are two forms of the same output: pick one.")},
         {QStringLiteral("jsonl"), WithoutHeadless,
          QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the window prints its "
@@ -545,14 +537,14 @@ const std::vector<TRule>& Rules() {
          QStringLiteral("--jobs needs --headless: the window shows one match.")},
         {QStringLiteral("chances"), WithoutHeadless,
          QStringLiteral("--chances needs --headless: the window shows the chances with its own key.")},
-        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.chances == 0; },
+        {QStringLiteral("chances-chart"), [](bool given, const LineReading& r) { return given && r.chances == 0; },
          QStringLiteral("--chances-chart needs --chances N: the chart draws the futures it plays.")},
-        {QStringLiteral("chances-chart"), [](bool given, const TReading& r) { return given && r.matches > 1; },
+        {QStringLiteral("chances-chart"), [](bool given, const LineReading& r) { return given && r.matches > 1; },
          QStringLiteral("--chances-chart holds one match: it cannot be used with --matches above 1 (pick the match "
                         "with --seed).")},
         // Once the last of the outputs that hold one match has been read.
         {QStringLiteral("soundtrack"),
-         [](bool, const TReading& r) {
+         [](bool, const LineReading& r) {
              return r.matches > 1 && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
                                        r.highlightsPath.isEmpty());
          },
@@ -560,12 +552,12 @@ const std::vector<TRule>& Rules() {
                         "--matches above 1 (pick the match with --seed).")},
         {QStringLiteral("fixtures"), WithoutHeadless,
          QStringLiteral("--fixtures needs --headless: the window shows one match.")},
-        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.seed.has_value(); },
+        {QStringLiteral("fixtures"), [](bool given, const LineReading& r) { return given && r.seed.has_value(); },
          QStringLiteral("--seed cannot be used with --fixtures: each match of the list has its own seed.")},
-        {QStringLiteral("fixtures"), [](bool given, const TReading& r) { return given && r.matches != 1; },
+        {QStringLiteral("fixtures"), [](bool given, const LineReading& r) { return given && r.matches != 1; },
          QStringLiteral("--matches cannot be used with --fixtures: the list says which matches are played.")},
         {QStringLiteral("fixtures"),
-         [](bool given, const TReading& r) {
+         [](bool given, const LineReading& r) {
              return given && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
                                r.highlightsPath.isEmpty() && r.saveMatchPath.isEmpty());
          },
@@ -577,12 +569,12 @@ const std::vector<TRule>& Rules() {
 
 // The checks of a line after --help and --version, each returning what is wrong (or an empty
 // text), in the order a line's faults are looked for.
-using TCheck = QString (*)(const QCommandLineParser& parser, TReading& reading);
+using Check = QString (*)(const QCommandLineParser& parser, LineReading& reading);
 
 // FILE, the match file to play: one, and not with --replay. A word that names no file is more
 // likely a mistyped option than a lost match file, unless it looks like a file's name: that
 // one is read, to say why it cannot be.
-QString MatchFileArgument(const QCommandLineParser& parser, TReading& reading) {
+QString MatchFileArgument(const QCommandLineParser& parser, LineReading& reading) {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return {};
     if (positional.size() > 1 || parser.isSet(QStringLiteral("replay")))
@@ -597,20 +589,20 @@ QString MatchFileArgument(const QCommandLineParser& parser, TReading& reading) {
 }
 
 // Every option given, in the order the line is checked, and the rules that follow each.
-QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
-    std::vector<const TOption*> order;
-    for (const TOption& option : Options())
+QString ReadOptions(const QCommandLineParser& parser, LineReading& reading) {
+    std::vector<const Option*> order;
+    for (const Option& option : Options())
         if (option.read && Offered(option, reading.program)) order.push_back(&option);
     std::stable_sort(order.begin(), order.end(),
-                     [](const TOption* a, const TOption* b) { return a->checked < b->checked; });
-    for (const TOption* option : order) {
+                     [](const Option* a, const Option* b) { return a->checked < b->checked; });
+    for (const Option* option : order) {
         const QString& name = option->names.last();
         const bool given = parser.isSet(name);
         if (given) {
             const QString fault = option->read(name, parser.value(name), reading);
             if (!fault.isEmpty()) return fault;
         }
-        for (const TRule& rule : Rules())
+        for (const Rule& rule : Rules())
             if (rule.after == name && rule.broken(given, reading)) return rule.message;
     }
     return {};
@@ -618,7 +610,7 @@ QString ReadOptions(const QCommandLineParser& parser, TReading& reading) {
 
 // No output may overwrite another, nor the match file being played: the same file however it
 // is spelt (another path to it, a link), refused before anything is written.
-QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
+QString OverwrittenFile(const QCommandLineParser&, LineReading& reading) {
     const std::pair<QString, const QString*> outputs[] = {
         {QStringLiteral("--trace"), &reading.tracePath},
         {QStringLiteral("--record"), &reading.recordPath},
@@ -639,7 +631,7 @@ QString OverwrittenFile(const QCommandLineParser&, TReading& reading) {
     return {};
 }
 
-QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
+QString ManyMatchesInOneFile(const QCommandLineParser&, LineReading& reading) {
     if (!reading.fixturesPath.isEmpty() && !reading.replayPath.isEmpty())
         return QStringLiteral("a match file holds one match: it cannot be played with --fixtures.");
     if (reading.matches <= 1 || (reading.replayPath.isEmpty() && reading.saveMatchPath.isEmpty())) return {};
@@ -648,7 +640,7 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, TReading& reading) {
 }
 
 // What a match file holds: the line may not say otherwise.
-QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) {
+QString HeldByTheMatchFile(const QCommandLineParser& parser, LineReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
     for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
                              "tactic2", "provider", "close-at", "user-team", "squads"})
@@ -662,12 +654,12 @@ QString HeldByTheMatchFile(const QCommandLineParser& parser, TReading& reading) 
 
 // The match file's seed, host values and provider take the place of the line's; false when
 // the file cannot be played (`error` says why).
-bool TakeMatchFile(TReading& reading, QString* error) {
+bool TakeMatchFile(LineReading& reading, QString* error) {
     MatchFile file;
     if (!LoadMatchFile(reading.replayPath, &file, error)) return false;
     reading.seed = file.seed;
     reading.host = HostValuesOf(file);
-    reading.provider = file.provider == MatchFile::Provider::Random ? TProviderKind::Random : TProviderKind::Zero;
+    reading.provider = file.provider == MatchFile::Provider::Random ? ProviderKind::Random : ProviderKind::Zero;
     reading.squads = {file.squad1, file.squad2};
     reading.userTeam = file.userTeam;
     reading.replay = std::move(file);
@@ -676,8 +668,8 @@ bool TakeMatchFile(TReading& reading, QString* error) {
 
 // The fixture list's matches over the line's values; false when the list cannot be played
 // (`error` says why, naming the file and the line).
-bool TakeFixtures(TReading& reading, QString* error) {
-    TFixture defaults;
+bool TakeFixtures(LineReading& reading, QString* error) {
+    Fixture defaults;
     defaults.host = reading.host;
     defaults.provider = reading.provider;
     defaults.closeAt = reading.closeAt;
@@ -693,7 +685,7 @@ bool TakeFixtures(TReading& reading, QString* error) {
 }
 
 // The seeds of a batch count up from the first one, which must leave room for them all.
-QString LastSeedPastTheLargest(const TReading& reading) {
+QString LastSeedPastTheLargest(const LineReading& reading) {
     if (!reading.seed || std::uint64_t(reading.matches - 1) <= kMaxSeed - *reading.seed) return {};
     return QStringLiteral("--seed %1 with --matches %2: the last seed would pass %3.")
         .arg(*reading.seed)
@@ -702,9 +694,9 @@ QString LastSeedPastTheLargest(const TReading& reading) {
 }
 
 // The command line program does not know the window's options: it says whose they are.
-QString WithWindowHint(const QString& error, TProgram program) {
-    if (program == TProgram::Desktop) return error;
-    for (const TOption& option : Options()) {
+QString WithWindowHint(const QString& error, ProgramKind program) {
+    if (program == ProgramKind::Desktop) return error;
+    for (const Option& option : Options()) {
         if (!option.windowOnly) continue;
         const QString& name = option.names.last();
         if (error.startsWith(QStringLiteral("Unknown option '%1'").arg(name)))
@@ -716,8 +708,8 @@ QString WithWindowHint(const QString& error, TProgram program) {
     return error;
 }
 
-TCommandLine Answer(TCommandLine::TAction action, const QString& text) {
-    TCommandLine line;
+CommandLine Answer(CommandLine::Action action, const QString& text) {
+    CommandLine line;
     line.action = action;
     line.message = text;
     return line;
@@ -725,14 +717,14 @@ TCommandLine Answer(TCommandLine::TAction action, const QString& text) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
-    const bool desktop = program == TProgram::Desktop;
+CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program) {
+    const bool desktop = program == ProgramKind::Desktop;
     QCommandLineParser parser;
     // "-headless" means --headless rather than -h -e -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Description(program));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
-    for (const TOption& option : Options()) {
+    for (const Option& option : Options()) {
         if (!Offered(option, program)) continue;
         QCommandLineOption offered(option.names,
                                    !desktop && !option.commandLineHelp.isEmpty() ? option.commandLineHelp : option.help,
@@ -746,7 +738,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),
                                  QStringLiteral("[FILE]"));
 
-    TReading reading;
+    LineReading reading;
     reading.program = program;
     reading.headless = !desktop;
     if (!parser.parse(arguments)) return Fail(reading, WithWindowHint(parser.errorText(), program));
@@ -761,28 +753,28 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
                           QFileInfo(arguments.value(0, QStringLiteral("kestrava"))).fileName());
         if (desktop)
             usage += QStringLiteral("\nKeys while a match is shown:\n") + QString::fromStdString(view::WatchKeysHelp());
-        return Answer(TCommandLine::TAction::Help, usage);
+        return Answer(CommandLine::Action::Help, usage);
     }
     if (parser.isSet(QStringLiteral("version")))
         return Answer(
-            TCommandLine::TAction::Version,
+            CommandLine::Action::Version,
             QStringLiteral("%1 %2\nCopyright (c) 2026 The Kestrava developers.\n"
                            "MIT licence: free to use, change and share, with no warranty.\n")
                 .arg(desktop ? QStringLiteral("kestrava") : QStringLiteral("kestrava-cli"), QLatin1String(kVersion)));
-    for (const TCheck check :
+    for (const Check check :
          {MatchFileArgument, ReadOptions, OverwrittenFile, ManyMatchesInOneFile, HeldByTheMatchFile})
         if (const QString fault = check(parser, reading); !fault.isEmpty()) return Fail(reading, fault);
     if (!reading.replayPath.isEmpty()) {
         QString error;
         if (!TakeMatchFile(reading, &error)) {
-            TCommandLine line = Fail(reading, error);
+            CommandLine line = Fail(reading, error);
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
     } else if (!reading.squadsPath.isEmpty()) {
         QString error;
         if (!LoadSquadsFile(reading.squadsPath, &reading.squads, &error)) {
-            TCommandLine line = Fail(reading, error);
+            CommandLine line = Fail(reading, error);
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
@@ -795,7 +787,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
     if (!reading.fixturesPath.isEmpty()) {
         QString error;
         if (!TakeFixtures(reading, &error)) {
-            TCommandLine line = Fail(reading, error);
+            CommandLine line = Fail(reading, error);
             line.usageHint = false;  // the line is right; the file is not
             return line;
         }
@@ -804,15 +796,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program) {
     return reading;
 }
 
-bool NeedsDisplay(const TCommandLine& line) { return line.action == TCommandLine::TAction::Run && !line.headless; }
+bool NeedsDisplay(const CommandLine& line) { return line.action == CommandLine::Action::Run && !line.headless; }
 
-bool ResultMayDifferFromGoals(const TCommandLine& line) {
+bool ResultMayDifferFromGoals(const CommandLine& line) {
     const auto differs = [](const HostValues& host, int closeAt) {
         return host.competition == Competition::Cup || closeAt > 0 || !host.watched;
     };
     if (line.fixtures.empty()) return differs(line.host, line.closeAt);
     return std::any_of(line.fixtures.begin(), line.fixtures.end(),
-                       [&](const TFixture& f) { return differs(f.host, f.closeAt); });
+                       [&](const Fixture& f) { return differs(f.host, f.closeAt); });
 }
 
 }  // namespace kestrava::app

@@ -1,5 +1,5 @@
 // The program's command line: the options read from one table, their checks and the rules
-// between them, into a TCommandLine. What a line asks for is done by program/run.h. Needs no
+// between them, into a CommandLine. What a line asks for is done by program/run.h. Needs no
 // application object, so main() can look at the line before choosing a window platform.
 #pragma once
 
@@ -30,9 +30,9 @@ constexpr int kMaxJobs = 256;
 constexpr int kMinZoom = 1;  // the window's zooms (widgets/window.h)
 constexpr int kMaxZoom = 4;
 
-struct TCommandLine {
-    enum class TAction { Run, Help, Version, Error };
-    TAction action = TAction::Run;
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
     QString message;        // the help or version text, or what is wrong (Help, Version / Error)
     bool usageHint = true;  // Error: the fault is in the line (not in a file it names): point to --help
 
@@ -53,7 +53,7 @@ struct TCommandLine {
     // and which provider answers for a result that is not played out.
     HostValues host;
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
-    TProviderKind provider = TProviderKind::Zero;
+    ProviderKind provider = ProviderKind::Zero;
     QString highlightsPath;
     QString saveMatchPath;  // write the match file when the match has closed
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
@@ -65,12 +65,12 @@ struct TCommandLine {
     QString chancesChartPath;
     // The host's squads (--squads FILE, or the match file's); none: the default squad.
     QString squadsPath;
-    TSquads squads;
+    TeamSquads squads;
     int userTeam = 0;  // --user-team 1 or 2 (or the match file's); 0: by the club ids
     // The matches of a fixture list (--fixtures FILE), each with its seed and host values
     // over the line's; `matches` is their number. Empty: the line's matches.
     QString fixturesPath;
-    std::vector<TFixture> fixtures;
+    std::vector<Fixture> fixtures;
     bool events = true;  // the events in the JSON and the text's match report (--no-events: none)
 };
 
@@ -82,18 +82,18 @@ constexpr int kMaxCloseAt = 999;
 // The two programs that read this line: the desktop program (the window, or --headless) and
 // the command line program kestrava-cli, whose every run is headless and which has no window,
 // no live sound and no settings (no --speed, --zoom or --sound).
-enum class TProgram { Desktop, CommandLine };
+enum class ProgramKind { Desktop, CommandLine };
 
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
-TCommandLine ParseCommandLine(const QStringList& arguments, TProgram program = TProgram::Desktop);
+CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program = ProgramKind::Desktop);
 
 // True when the line asks for the match window (a run that is not headless).
-bool NeedsDisplay(const TCommandLine& line);
+bool NeedsDisplay(const CommandLine& line);
 
 // True when `text` is digits only, and at least one.
 bool IsDigits(const QString& text);
 
 // True when a run of this line can hand back a result other than the goals shown.
-bool ResultMayDifferFromGoals(const TCommandLine& line);
+bool ResultMayDifferFromGoals(const CommandLine& line);
 
 }  // namespace kestrava::app

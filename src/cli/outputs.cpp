@@ -37,11 +37,15 @@ QString TrimEnd(QString text) {
     return text;
 }
 
-QString PairText(const TFigure& figure) { return figure.team1 + QStringLiteral(" - ") + figure.team2; }
+// The view's texts (UTF-8) as the output's text: widths are counted in the output's characters.
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString ScoreLine(const TMatchReport& report) {
-    return report.header.team1 + QLatin1Char(' ') + QString::number(report.finalGoals1) + QStringLiteral(" - ") +
-           QString::number(report.finalGoals2) + QLatin1Char(' ') + report.header.team2;
+QString PairText(const view::FigureRow& figure) { return Q(figure.team1) + QStringLiteral(" - ") + Q(figure.team2); }
+
+QString ScoreLine(const MatchReport& report) {
+    return Q(report.header.team1) + QLatin1Char(' ') + QString::number(report.result.finalGoals1) +
+           QStringLiteral(" - ") + QString::number(report.result.finalGoals2) + QLatin1Char(' ') +
+           Q(report.header.team2);
 }
 
 // The per-match line's column widths: each main figure's title, and room for two-digit
@@ -52,24 +56,25 @@ int LineColumnWidth(const QString& title, int index) {
 }
 
 // The match screen's header, how the match ended, and a cup match's decided result.
-QString OutcomeText(const TMatchReport& r) {
-    const QString answers = r.providerRequests == 1 ? QStringLiteral("1 provider answer")
-                                                    : QStringLiteral("%1 provider answers").arg(r.providerRequests);
+QString OutcomeText(const MatchReport& r) {
+    const QString answers = r.result.providerRequests == 1
+                                ? QStringLiteral("1 provider answer")
+                                : QStringLiteral("%1 provider answers").arg(r.result.providerRequests);
     QString text = r.competitionHeader + QLatin1Char('\n');
-    switch (r.endedBy) {
-    case TMatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.minute); break;
-    case TMatchEnd::ClosedEarly:
-        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.minute).arg(answers);
+    switch (r.result.endedBy) {
+    case MatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.result.minute); break;
+    case MatchEnd::ClosedEarly:
+        text += QStringLiteral("ended: closed early at minute %1, %2").arg(r.result.minute).arg(answers);
         break;
-    case TMatchEnd::DecidedOnClosing:
-        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.minute).arg(answers);
+    case MatchEnd::DecidedOnClosing:
+        text += QStringLiteral("ended: decided on closing at minute %1, %2").arg(r.result.minute).arg(answers);
         break;
     }
     text += QLatin1Char('\n');
     if (r.competition == 1)
-        text += QStringLiteral("cup result: ") + r.header.team1 + QLatin1Char(' ') + QString::number(r.decidedGoals1) +
-                QStringLiteral(" - ") + QString::number(r.decidedGoals2) + QLatin1Char(' ') + r.header.team2 +
-                QLatin1Char('\n');
+        text += QStringLiteral("cup result: ") + Q(r.header.team1) + QLatin1Char(' ') +
+                QString::number(r.result.decidedGoals1) + QStringLiteral(" - ") +
+                QString::number(r.result.decidedGoals2) + QLatin1Char(' ') + Q(r.header.team2) + QLatin1Char('\n');
     return text;
 }
 
@@ -81,13 +86,13 @@ QJsonValue NumberJson(double value) {
 
 }  // namespace
 
-void TSummaryBuilder::Add(const TPlayedMatch& match) {
+void SummaryBuilder::Add(const PlayedMatch& match) {
     const auto& numbers = match.report.numbers;
     if (count_ == 0) {
         header_ = match.report.header;
         firstSeed_ = match.seed;
         for (const auto& [title, values] : numbers) {
-            TFigureSummary s;
+            FigureSummary s;
             s.title = title;
             s.min[0] = s.max[0] = values.first;
             s.min[1] = s.max[1] = values.second;
@@ -107,25 +112,25 @@ void TSummaryBuilder::Add(const TPlayedMatch& match) {
     }
 }
 
-std::vector<TFigureSummary> TSummaryBuilder::Figures() const {
-    std::vector<TFigureSummary> summary = sums_;
-    for (TFigureSummary& s : summary)
+std::vector<FigureSummary> SummaryBuilder::Figures() const {
+    std::vector<FigureSummary> summary = sums_;
+    for (FigureSummary& s : summary)
         for (double& mean : s.mean) mean /= double(count_);
     return summary;
 }
 
-std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
+std::vector<FigureSummary> Summarise(const std::vector<PlayedMatch>& matches) {
+    SummaryBuilder builder;
+    for (const PlayedMatch& match : matches) builder.Add(match);
     return builder.Figures();
 }
 
-QString FormatMatchText(const TPlayedMatch& match, bool withEvents) {
-    const TMatchReport& r = match.report;
-    int titleWidth = int(r.header.title.size()), width1 = int(r.header.team1.size());
-    for (const TFigure& f : r.figures) {
-        titleWidth = std::max(titleWidth, int(f.title.size()));
-        width1 = std::max(width1, int(f.team1.size()));
+QString FormatMatchText(const PlayedMatch& match, bool withEvents) {
+    const MatchReport& r = match.report;
+    int titleWidth = int(Q(r.header.title).size()), width1 = int(Q(r.header.team1).size());
+    for (const view::FigureRow& f : r.figures) {
+        titleWidth = std::max(titleWidth, int(Q(f.title).size()));
+        width1 = std::max(width1, int(Q(f.team1).size()));
     }
     titleWidth += 2;
     width1 += 2;
@@ -136,56 +141,56 @@ QString FormatMatchText(const TPlayedMatch& match, bool withEvents) {
         // No padding after the last cell: a row with one value ends at the value.
         text += Pad(title, titleWidth) + (team2.isEmpty() ? team1 : Pad(team1, width1) + team2) + QLatin1Char('\n');
     };
-    row(r.header.title, r.header.team1, r.header.team2);
-    for (const TFigure& f : r.figures) row(f.title, f.team1, f.team2);
-    const QString events = withEvents ? EventReportText(r.events, r.header.team1, r.header.team2) : QString();
+    row(Q(r.header.title), Q(r.header.team1), Q(r.header.team2));
+    for (const view::FigureRow& f : r.figures) row(Q(f.title), Q(f.team1), Q(f.team2));
+    const QString events = withEvents ? EventReportText(r.events, Q(r.header.team1), Q(r.header.team2)) : QString();
     if (!events.isEmpty()) text += QLatin1Char('\n') + events;
     return text;
 }
 
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult, int clubsWidth) {
+QString FormatMatchLineHeader(const PlayedMatch& first, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QStringLiteral("#"), kNumberWidth) + Pad(QStringLiteral("seed"), seedWidth);
     if (clubsWidth > 0) text += Pad(QStringLiteral("clubs"), clubsWidth);
     if (withResult) text += Pad(QStringLiteral("result"), kResultWidth);
     const auto& figures = first.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(figures[i].title, LineColumnWidth(figures[i].title, i));
+        text += Pad(Q(figures[i].title), LineColumnWidth(Q(figures[i].title), i));
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult, int clubsWidth) {
+QString FormatMatchLine(int number, const PlayedMatch& match, int seedWidth, bool withResult, int clubsWidth) {
     QString text = Pad(QString::number(number), kNumberWidth) + Pad(SeedText(match.seed), seedWidth);
     if (clubsWidth > 0)
         text += Pad(QStringLiteral("%1 - %2").arg(match.report.team1Id).arg(match.report.team2Id), clubsWidth);
     if (withResult) {
-        const TMatchReport& r = match.report;
+        const MatchReport& r = match.report;
         const bool cup = r.competition == 1;
         text += Pad(QStringLiteral("%1 - %2")
-                        .arg(cup ? r.decidedGoals1 : r.finalGoals1)
-                        .arg(cup ? r.decidedGoals2 : r.finalGoals2),
+                        .arg(cup ? r.result.decidedGoals1 : r.result.finalGoals1)
+                        .arg(cup ? r.result.decidedGoals2 : r.result.finalGoals2),
                     kResultWidth);
     }
     const auto& figures = match.report.figures;
     for (int i = 0; i < kLineFigures && i < int(figures.size()); ++i)
-        text += Pad(PairText(figures[i]), LineColumnWidth(figures[i].title, i));
+        text += Pad(PairText(figures[i]), LineColumnWidth(Q(figures[i].title), i));
     return TrimEnd(text) + QLatin1Char('\n');
 }
 
-QString FormatSummaryText(const std::vector<TPlayedMatch>& matches) {
-    TSummaryBuilder builder;
-    for (const TPlayedMatch& match : matches) builder.Add(match);
+QString FormatSummaryText(const std::vector<PlayedMatch>& matches) {
+    SummaryBuilder builder;
+    for (const PlayedMatch& match : matches) builder.Add(match);
     return FormatSummaryText(builder);
 }
 
-QString FormatSummaryText(const TSummaryBuilder& builder) {
+QString FormatSummaryText(const SummaryBuilder& builder) {
     if (builder.Count() == 0) return {};
-    const std::vector<TFigureSummary> summary = builder.Figures();
-    const TFigure& header = builder.Header();
+    const std::vector<FigureSummary> summary = builder.Figures();
+    const QString team1 = Q(builder.Header().team1), team2 = Q(builder.Header().team2);
     int titleWidth = 0;
-    for (const TFigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
+    for (const FigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
     titleWidth += 2;
     constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
-    const int teamWidth = std::max(3 * kCell, int(std::max(header.team1.size(), header.team2.size()))) + 3;
+    const int teamWidth = std::max(3 * kCell, int(std::max(team1.size(), team2.size()))) + 3;
 
     QString text = QStringLiteral("summary of %1 matches").arg(builder.Count());
     if (builder.FirstSeed() && builder.LastSeed() && builder.SeedsInARow())
@@ -196,7 +201,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
         const int cells = 3 * kCell;
         return Pad(QString((cells - int(name.size())) / 2 + 2, QLatin1Char(' ')) + name, teamWidth);
     };
-    text += Pad(QString(), titleWidth) + over(header.team1) + TrimEnd(over(header.team2)) + QLatin1Char('\n');
+    text += Pad(QString(), titleWidth) + over(team1) + TrimEnd(over(team2)) + QLatin1Char('\n');
     QString names;
     for (int team = 0; team < 2; ++team) {
         QString cells;
@@ -204,7 +209,7 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
         names += team == 0 ? Pad(cells, teamWidth) : cells;
     }
     text += Pad(QString(), titleWidth) + TrimEnd(names) + QLatin1Char('\n');
-    for (const TFigureSummary& s : summary) {
+    for (const FigureSummary& s : summary) {
         QString line = Pad(s.title, titleWidth);
         for (int team = 0; team < 2; ++team) {
             const QString cells = QString::number(s.mean[team], 'f', 2).rightJustified(kCell) +
@@ -219,15 +224,15 @@ QString FormatSummaryText(const TSummaryBuilder& builder) {
 
 QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
 
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match, bool withEvents) {
+QByteArray FormatJsonMatch(long long index, const PlayedMatch& match, bool withEvents) {
     return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match, withEvents);
 }
 
-QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
+QByteArray FormatJsonClosing(const SummaryBuilder& builder) {
     QJsonObject summaryFigures;
-    const std::vector<TFigureSummary> summary = builder.Figures();
+    const std::vector<FigureSummary> summary = builder.Figures();
     for (size_t k = 0; k < summary.size(); ++k) {
-        const TFigureSummary& s = summary[k];
+        const FigureSummary& s = summary[k];
         QJsonObject figure;
         for (int team = 0; team < 2; ++team)
             figure.insert(team == 0 ? QStringLiteral("team1") : QStringLiteral("team2"),
@@ -246,10 +251,10 @@ QByteArray FormatJsonClosing(const TSummaryBuilder& builder) {
 // One match per line, then the summary on its own line: still one JSON object, but a
 // reader of `| head` or a line-based tool sees whole matches (Qt sorts an object's keys,
 // so an indented document would put every figure before the seed and the score).
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches, bool withEvents) {
-    TSummaryBuilder builder;
+QByteArray FormatJson(const std::vector<PlayedMatch>& matches, bool withEvents) {
+    SummaryBuilder builder;
     QByteArray text = FormatJsonOpening();
-    for (const TPlayedMatch& match : matches) {
+    for (const PlayedMatch& match : matches) {
         text += FormatJsonMatch(builder.Count(), match, withEvents);
         builder.Add(match);
     }

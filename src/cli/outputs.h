@@ -14,23 +14,23 @@
 namespace kestrava::app {
 
 // Mean, minimum and maximum of one numeric figure over several matches, per team (0, 1).
-struct TFigureSummary {
+struct FigureSummary {
     QString title;
     double mean[2] = {0, 0};
     double min[2] = {0, 0};
     double max[2] = {0, 0};
 };
-std::vector<TFigureSummary> Summarise(const std::vector<TPlayedMatch>& matches);
+std::vector<FigureSummary> Summarise(const std::vector<PlayedMatch>& matches);
 
 // The same summary built as the matches stream by, in constant memory: a batch keeps no
 // match once it has been printed.
-class TSummaryBuilder {
+class SummaryBuilder {
 public:
-    void Add(const TPlayedMatch& match);
+    void Add(const PlayedMatch& match);
     long long Count() const { return count_; }
-    std::vector<TFigureSummary> Figures() const;
+    std::vector<FigureSummary> Figures() const;
     // The first match's statistics header, and the first and last seeds (none: clock-seeded).
-    const TFigure& Header() const { return header_; }
+    const view::FigureRow& Header() const { return header_; }
     const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
     const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
     // Every seed was the one before it plus one (a batch's, not a fixture list's).
@@ -38,8 +38,8 @@ public:
 
 private:
     long long count_ = 0;
-    std::vector<TFigureSummary> sums_;  // mean holds the running sum until Figures()
-    TFigure header_;
+    std::vector<FigureSummary> sums_;  // mean holds the running sum until Figures()
+    view::FigureRow header_;
     std::optional<std::uint64_t> firstSeed_, lastSeed_;
     bool seedsInARow_ = true;
 };
@@ -47,23 +47,23 @@ private:
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
 // columns under their own titles, and the match report of its events (none without them).
 // Several: a header, one line per match, and the summary.
-QString FormatMatchText(const TPlayedMatch& match, bool withEvents = true);
+QString FormatMatchText(const PlayedMatch& match, bool withEvents = true);
 // `withResult` adds the result handed back to the host after the seed ("result"): a cup
 // match's decided result, or a league match's final score, which differ from the goals
 // shown when the match was decided or closed early. `clubsWidth` above 0 adds the two club
 // ids ("clubs", "3 - 5") in a column that wide (a fixture list's matches are of many clubs).
-QString FormatMatchLineHeader(const TPlayedMatch& first, int seedWidth, bool withResult = false, int clubsWidth = 0);
-QString FormatMatchLine(int number, const TPlayedMatch& match, int seedWidth, bool withResult = false,
+QString FormatMatchLineHeader(const PlayedMatch& first, int seedWidth, bool withResult = false, int clubsWidth = 0);
+QString FormatMatchLine(int number, const PlayedMatch& match, int seedWidth, bool withResult = false,
                         int clubsWidth = 0);
-QString FormatSummaryText(const std::vector<TPlayedMatch>& matches);
-QString FormatSummaryText(const TSummaryBuilder& summary);
+QString FormatSummaryText(const std::vector<PlayedMatch>& matches);
+QString FormatSummaryText(const SummaryBuilder& summary);
 // The same content as one JSON object: {"matches": [...], "summary": {...}}, one match per
 // line. A batch writes it in pieces as the matches end: the opening, each match (with the
 // separator before it), then the closing with the summary.
-QByteArray FormatJson(const std::vector<TPlayedMatch>& matches, bool withEvents = true);
+QByteArray FormatJson(const std::vector<PlayedMatch>& matches, bool withEvents = true);
 QByteArray FormatJsonOpening();
-QByteArray FormatJsonMatch(long long index, const TPlayedMatch& match, bool withEvents = true);
-QByteArray FormatJsonClosing(const TSummaryBuilder& summary);
+QByteArray FormatJsonMatch(long long index, const PlayedMatch& match, bool withEvents = true);
+QByteArray FormatJsonClosing(const SummaryBuilder& summary);
 
 // Writes a message to `err`, each of its lines after "program: ".
 void PrintError(QTextStream& err, const QString& program, const QString& message);

@@ -25,11 +25,11 @@ QString TacticText(int code) {
     return key.empty() ? QStringLiteral("unknown") : QString::fromLatin1(key.data(), qsizetype(key.size()));
 }
 
-const char* EndKey(TMatchEnd end) {
+const char* EndKey(MatchEnd end) {
     switch (end) {
-    case TMatchEnd::Finished: return "finished";
-    case TMatchEnd::ClosedEarly: return "closed_early";
-    case TMatchEnd::DecidedOnClosing: return "decided_on_closing";
+    case MatchEnd::Finished: return "finished";
+    case MatchEnd::ClosedEarly: return "closed_early";
+    case MatchEnd::DecidedOnClosing: return "decided_on_closing";
     }
     return "finished";
 }
@@ -71,7 +71,7 @@ QJsonArray Pair(const QJsonValue& team1, const QJsonValue& team2) { return QJson
 
 // Qt sorts an object's keys; a host reading the line by eye wants the seed and the result
 // first, so the object is written key by key in this order.
-class TObjectWriter {
+class ObjectWriter {
 public:
     void Add(const char* key, const QJsonValue& value) {
         // A lone value is written as the only element of an array, without the brackets.
@@ -92,9 +92,9 @@ private:
 // only be noise in the line.
 QJsonValue Rounded(double value) { return std::round(value * 10000.0) / 10000.0; }
 
-QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
+QJsonArray ChancesJson(const std::vector<ChancesPoint>& points) {
     QJsonArray array;
-    for (const TChancesPoint& c : points) {
+    for (const ChancesPoint& c : points) {
         QJsonObject o{{QStringLiteral("minute"), c.minute},
                       {QStringLiteral("score"), Pair(c.goals1, c.goals2)},
                       {QStringLiteral("futures"), c.futures},
@@ -113,10 +113,10 @@ QJsonArray ChancesJson(const std::vector<TChancesPoint>& points) {
 
 // A team's members in squad order (the eleven who started, then the bench), each with every
 // figure. Distances in pitch pixels and in metres (105 m between the goal lines).
-QJsonArray PlayersJson(const std::vector<TMatchReport::TPlayerLine>& lines) {
+QJsonArray PlayersJson(const std::vector<MatchReport::PlayerLine>& lines) {
     QJsonArray array;
-    for (const TMatchReport::TPlayerLine& p : lines) {
-        const TPlayerFigures& f = p.figures;
+    for (const MatchReport::PlayerLine& p : lines) {
+        const PlayerTally& f = p.figures;
         const double pixels = double(f.distance) / double(DistanceUnitsPerPixel);
         array.append(QJsonObject{
             {QStringLiteral("id"), qint64(p.card.id)},
@@ -148,10 +148,10 @@ QString FigureKey(int index) {
     return index >= 0 && index < int(std::size(kFigureKeys)) ? QString::fromLatin1(kFigureKeys[index]) : QString();
 }
 
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
-    const TMatchReport& r = match.report;
+QByteArray FormatMatchJsonLine(const PlayedMatch& match, bool withEvents) {
+    const MatchReport& r = match.report;
     const bool cup = r.competition == 1;
-    TObjectWriter o;
+    ObjectWriter o;
     o.Add("schema", ResultSchema);
     // Seeds are at most 2^63 - 1, so they fit a JSON integer as Qt writes it.
     o.Add("seed", match.seed ? QJsonValue(qint64(*match.seed)) : QJsonValue(QJsonValue::Null));
@@ -162,17 +162,15 @@ QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents) {
     o.Add("user_club", r.userClubId);
     o.Add("user_team", r.userTeam);
     o.Add("watched", r.watched);
-    o.Add("final_score", Pair(r.finalGoals1, r.finalGoals2));
-    o.Add("decided_score", cup ? QJsonValue(Pair(r.decidedGoals1, r.decidedGoals2)) : QJsonValue(QJsonValue::Null));
+    o.Add("final_score", Pair(r.result.finalGoals1, r.result.finalGoals2));
+    o.Add("decided_score", cup ? QJsonValue(Pair(r.result.decidedGoals1, r.result.decidedGoals2)) : QJsonValue(QJsonValue::Null));
     // The side that goes through (cup) or won (league); 0 for a league draw.
-    const int a = cup ? r.decidedGoals1 : r.finalGoals1;
-    const int b = cup ? r.decidedGoals2 : r.finalGoals2;
-    o.Add("winner", a > b ? 1 : a < b ? 2 : 0);
-    o.Add("ended_by", QString::fromLatin1(EndKey(r.endedBy)));
-    o.Add("provider", r.provider == TProviderKind::Random ? QStringLiteral("random") : QStringLiteral("zero"));
-    o.Add("provider_requests", r.providerRequests);
-    o.Add("minute", r.minute);
-    o.Add("walked_off", r.ended);
+    o.Add("winner", r.result.winner);
+    o.Add("ended_by", QString::fromLatin1(EndKey(r.result.endedBy)));
+    o.Add("provider", r.provider == ProviderKind::Random ? QStringLiteral("random") : QStringLiteral("zero"));
+    o.Add("provider_requests", r.result.providerRequests);
+    o.Add("minute", r.result.minute);
+    o.Add("walked_off", r.result.walkedOff);
     for (int k = 0; k < int(r.numbers.size()) && k < int(std::size(kFigureKeys)); ++k)
         o.Add(kFigureKeys[k], Pair(Count(r.numbers[k].second.first), Count(r.numbers[k].second.second)));
     o.Add("tactics", Pair(TacticText(r.tactic1), TacticText(r.tactic2)));

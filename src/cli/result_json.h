@@ -8,14 +8,14 @@
 
 namespace kestrava::app {
 
-struct TPlayedMatch;
+struct PlayedMatch;
 
 // Raised when a key is renamed or removed or its meaning changes; new keys keep the number.
 constexpr int ResultSchema = 1;
 
 // One match: one compact JSON object, no trailing newline. Without events it has no "events"
 // key at all (--no-events: the lean line).
-QByteArray FormatMatchJsonLine(const TPlayedMatch& match, bool withEvents = true);
+QByteArray FormatMatchJsonLine(const PlayedMatch& match, bool withEvents = true);
 
 // The key of the report's k-th number (goals, penalties, penalty goals, shots, free kicks,
 // corners, possession): "goals", "penalties", ... An empty string past the last.

@@ -14,10 +14,7 @@
 #include "cli/session_windows.h"
 #include "engine/flow.h"
 #include "engine/host_values.h"
-#include "engine/random.h"
 #include "engine/random_result.h"
-#include "engine/user_actions.h"
-#include "host/host_checks.h"
 #include "host/result_hooks.h"
 #include "view/texts.h"
 
@@ -27,8 +24,8 @@ namespace {
 
 // The result provider: ours from the match's seed (a clock-seeded match gets a clock-seeded
 // one), or the host's as installed.
-ResultProvider SessionProvider(const TSessionOptions& options) {
-    if (options.provider == TProviderKind::Random) {
+ResultProvider SessionProvider(const SessionOptions& options) {
+    if (options.provider == ProviderKind::Random) {
         const std::uint64_t seed =
             options.seed ? *options.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
         return MakeRandomResultProvider(seed);
@@ -38,48 +35,21 @@ ResultProvider SessionProvider(const TSessionOptions& options) {
 
 }  // namespace
 
-namespace {
-
-// RunUntilIdle, with the match's futures played between two of its steps whenever the clock
-// has come to a new minute: the moment MatchEngine::AdvanceToMinute stops at, so the figures
-// are the ones a host asking there is given.
-void RunCountingChances(Match& m, TSessionDriver& driver) {
-    driver.CountChances(m);
-    while (FlowRunning(m)) {
-        if (m.Time.Empty()) {
-            PlayRestOfScript(m, driver);
-            if (!FlowRunning(m)) return;
-            if (!m.Time.Empty()) continue;
-            driver.Idle(m);
-            if (!FlowRunning(m) || m.Time.Empty()) return;
-            continue;
-        }
-        RunNext(m, driver);
-        driver.CountChances(m);
-    }
-}
-
-}  // namespace
-
-bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error) {
+bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString* error) {
     // Values that mean nothing (a tactic code 7) are refused before anything starts.
     if (options.host) {
-        const QString problem = HostValuesProblem(*options.host);
-        if (!problem.isEmpty()) {
-            if (error) *error = problem;
+        const std::vector<std::string> problems = HostValuesProblems(*options.host);
+        if (!problems.empty()) {
+            if (error) *error = QString::fromStdString(JoinProblems(problems, "\n"));
             return false;
         }
     }
     auto match = std::make_unique<Match>();
     Match& m = *match;
-    if (options.seed)
-        SetRandomSeed(m.Rng, *options.seed);
-    else
-        UseClockSeed(m.Rng);
 
     // The match file is checked with the other outputs, before the match: a file that cannot
     // be written is told now, not after the whole match has been played.
-    TMatchFileSaver saver;
+    MatchFileSaver saver;
     if (!options.saveMatchPath.isEmpty()) {
         QString message = QStringLiteral("cannot save a match seeded from the clock: give it a seed");
         if (!options.seed || !saver.Open(options.saveMatchPath, &message)) {
@@ -87,33 +57,30 @@ bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QStri
             return false;
         }
     }
-    TSessionDriver driver(options, SessionProvider(options));
+    SessionDriver driver(options, SessionProvider(options));
     if (!driver.Open(error)) return false;
 
-    CreateFlow(m);
-    driver.Schedule(m);
-    DeclareMatch(m, options.host);
-    NameUserTeam(m, options.userTeam);
-    DeclareSquads(m, options.squads[0], options.squads[1]);
-    SetScript(m, options.script);  // a match file's actions, performed where they came
+    // Seeded, its flow created, the recorder and substitutions on its timeline, declared with
+    // the host's values, its user's team and squads, and a match file's actions to perform
+    // where they came.
+    driver.Prepare(m, {options.seed, options.host, options.script, options.squads, options.userTeam});
     const QString header = QString::fromStdString(view::CompetitionHeader(m, view::DesignCompetitionHeader()));
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);
-        if (options.chances > 0)
-            RunCountingChances(m, driver);
-        else
-            RunUntilIdle(m, driver);
+        // The futures are played between two steps of the match where its clock has come to a
+        // new minute (--chances): before the first and after each step.
+        if (options.chances > 0) driver.CountChancesBetweenSteps(m);
+        driver.RunUntilIdle(m);
     } else {
         PlayInWindows(m, driver, options);
     }
 
     if (report) {
-        report->ended = m.MatchEvent == meEnded;  // closing leaves the code alone
+        FillReport(m, header, report);
         report->ticks = driver.ticks;
         report->provider = options.provider;
-        report->complete = !options.headless || report->ended || driver.closedByRule;
-        FillReport(m, header, m.Flow.providerRequests, report);
+        report->complete = !options.headless || report->result.walkedOff || driver.ClosedByDriver();
         report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;

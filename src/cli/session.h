@@ -19,7 +19,7 @@ void CloseMatchFromOutside();
 // Plays one match. Needs a QApplication only when windows show it. Returns false when an output file cannot be
 // written, with one line per output that failed, each starting with its option ("--record:
 // writing m.gif failed: ..."), and, playing nothing, when the host's values are refused
-// (host/host_checks.h); the match itself has no failure path.
-bool RunMatchSession(const TSessionOptions& options, TMatchReport* report, QString* error);
+// (engine/host_values.h); the match itself has no failure path.
+bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString* error);
 
 }  // namespace kestrava::app

@@ -15,23 +15,18 @@
 
 namespace kestrava::app {
 
-namespace {
-constexpr int RecorderTimer = FirstDriverTimer;
-enum Action : int { StartRecorder = 1, CloseByRule = 2, FirstSubstitution = 100 };
+using view::FirstScheduledSubstitution;
+using view::RecorderTimer;
+using view::StartRecorder;
 
-// The file being replayed says where the match closed (a file from before closing was
-// recorded, or written by hand, may not).
-bool ScriptCloses(const std::vector<UserAction>& script) {
-    return !script.empty() && (script.back().kind == ActionKind::Close || script.back().kind == ActionKind::Stop);
+SessionDriver::SessionDriver(const SessionOptions& options, ResultProvider provider)
+    : MatchDriver(std::move(provider), options.watcher), options_(options) {
+    if (options.headless) UseClosingRule(options.closeAt);
 }
-}  // namespace
 
-TSessionDriver::TSessionDriver(const TSessionOptions& options, ResultProvider provider)
-    : RelayObserver(options.watcher), options_(options), provider_(std::move(provider)) {}
+SessionDriver::~SessionDriver() = default;
 
-TSessionDriver::~TSessionDriver() = default;
-
-bool TSessionDriver::Open(QString* error) {
+bool SessionDriver::Open(QString* error) {
     error_ = error;
     if (error_) error_->clear();
     QString message;
@@ -46,32 +41,32 @@ bool TSessionDriver::Open(QString* error) {
         return Failed("--highlights", message);
     // Sound: in the window always ready for the M key; headless only when asked for.
     if (!options_.headless || options_.sound) {
-        sound_ = std::make_unique<TSoundOutput>(options_.onMessage);
+        sound_ = std::make_unique<SoundOutput>(options_.onMessage);
         sound_->SetEnabled(options_.sound);
     }
     // Opened now, so that a chart that cannot be written is told before the match is played.
     if (!options_.chancesChartPath.isEmpty() &&
-        !chancesChart_.Open(options_.chancesChartPath, TOutputFile::TKeep::Whole, &message))
+        !chancesChart_.Open(options_.chancesChartPath, OutputFile::Keep::Whole, &message))
         return Failed("--chances-chart", message);
     drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
     if (drawsPixels_) {
-        pitchPicture_ = TRgbImage(PitchPictureWidth, PitchPictureHeight, PitchBlack);
+        pitchPicture_ = RgbImage(PitchPictureWidth, PitchPictureHeight, PitchBlack);
         DrawPitch(pitchPicture_.Buffer());
         pitch_ = pitchPicture_;
     }
     return true;
 }
 
-void TSessionDriver::Schedule(Match& m) {
+void SessionDriver::Schedule(Match& m) {
     if (gif_.IsOpen() || highlights_.IsOpen() || soundtrack_.IsOpen()) {
         m.Time.AddTimer(RecorderTimer, kFrameMs);
         m.Time.RunAt(0, StartRecorder);
     }
     for (std::size_t i = 0; i < options_.substitutions.size(); ++i)
-        m.Time.RunAt(options_.substitutions[i].first, FirstSubstitution + static_cast<int>(i));
+        m.Time.RunAt(options_.substitutions[i].first, FirstScheduledSubstitution + static_cast<int>(i));
 }
 
-bool TSessionDriver::Finish() {
+bool SessionDriver::Finish() {
     sound_.reset();
     bool ok = true;
     QString message;
@@ -98,18 +93,18 @@ bool TSessionDriver::Finish() {
     return ok;
 }
 
-bool TSessionDriver::ToggleSound() {
+bool SessionDriver::ToggleSound() {
     if (!sound_) return false;
     sound_->SetEnabled(!sound_->Enabled());
     StoreSoundEnabled(sound_->Enabled());
     return sound_->Enabled();
 }
 
-void TSessionDriver::PlaySoundOnly(const QString& name) {
+void SessionDriver::PlaySoundOnly(const QString& name) {
     if (sound_) sound_->Play(name);
 }
 
-void TSessionDriver::Effect(const std::string& name) {
+void SessionDriver::Effect(const std::string& name) {
     const QString cue = QString::fromStdString(name);
     // At the start of the first frame that shows the effect's moment: a frame taken at the
     // same virtual time as an event was taken just before it.
@@ -119,44 +114,34 @@ void TSessionDriver::Effect(const std::string& name) {
     RelayObserver::Effect(name);
 }
 
-void TSessionDriver::FrameDue(Match& m) {
+void SessionDriver::FrameDue(Match& m) {
     RelayObserver::FrameDue(m);
     if (!drawsPixels_) return;
     pitch_.pixels = pitchPicture_.pixels;
     DrawEntities(m, pitch_.Buffer());
 }
 
-void TSessionDriver::TickMoved(Match& m) {
+void SessionDriver::TickMoved(Match& m) {
     ++ticks;
     if (trace_.IsOpen()) trace_.Write(m, ticks);
     // A headless run never waits in Qt's event loop, so a stop signal is looked for once a
     // tick, after the tick is logged: the match closes as from outside, a banner with it.
-    if (StopRequested() && !m.Flow.closed) {
-        CloseMatch(m, *front_, provider_);
-        CloseBanner(m, *front_);
-    }
-    // Closed after this tick has been handled, as a user clicking now would. A replayed match
-    // closes where its file says, which may be long after a cup match's closing minute, or,
-    // for a match nobody watches, long after its first tick (a window waits to be closed).
-    const bool fileCloses = ScriptCloses(options_.script);
-    if (options_.headless && !closing_ && !fileCloses && CloseDue(m, options_.closeAt)) {
-        closing_ = true;
-        m.Time.RunAt(m.Time.Now(), CloseByRule);
-    }
+    if (StopRequested() && !m.Flow.closed) Stop(m);
+    // A headless run's closing rule (the view's driver).
+    ApplyClosingRule(m);
     if (highlights_.IsOpen()) {
         // A shot is counted where it is taken; a goal or penalty is the tick's pending event.
-        if (m.Shots1 + m.Shots2 > shotsSoFar_) highlights_.Moment(THighlights::TKind::Shot);
+        if (m.Shots1 + m.Shots2 > shotsSoFar_) highlights_.Moment(Highlights::Kind::Shot);
         shotsSoFar_ = m.Shots1 + m.Shots2;
-        if (m.MatchEvent == mePenaltyTo1 || m.MatchEvent == mePenaltyTo2)
-            highlights_.Moment(THighlights::TKind::Penalty);
-        if (m.MatchEvent == meGoal) highlights_.Moment(THighlights::TKind::Goal);
+        if (m.MatchEvent == mePenaltyTo1 || m.MatchEvent == mePenaltyTo2) highlights_.Moment(Highlights::Kind::Penalty);
+        if (m.MatchEvent == meGoal) highlights_.Moment(Highlights::Kind::Goal);
     }
     RelayObserver::TickMoved(m);
 }
 
 // The recorder samples on its own 50 ms timer, so banners (during which the tick stands
 // still) are recorded at their full length too; its frames also measure the soundtrack.
-void TSessionDriver::DriverTimer(Match& m, int id) {
+void SessionDriver::DriverTimer(Match& m, int id) {
     if (id != RecorderTimer) return;
     Sample(m);
     // The match has ended and its tick has stopped: nothing will change any more, and a
@@ -164,44 +149,27 @@ void TSessionDriver::DriverTimer(Match& m, int id) {
     if (m.MatchEvent == meEnded && !m.Time.Enabled(TickTimer)) m.Time.SetEnabled(RecorderTimer, false);
 }
 
-void TSessionDriver::DriverAction(Match& m, int id) {
-    if (id >= FirstSubstitution) {
-        const std::size_t index = static_cast<std::size_t>(id - FirstSubstitution);
+void SessionDriver::DriverAction(Match& m, int id) {
+    if (id >= FirstScheduledSubstitution) {
+        const std::size_t index = static_cast<std::size_t>(id - FirstScheduledSubstitution);
         if (index < options_.substitutions.size()) RaiseSubstitution(m, options_.substitutions[index].second);
     } else if (id == StartRecorder) {
         Sample(m);
         m.Time.SetEnabled(RecorderTimer, true);
-    } else if (id == CloseByRule) {
-        if (m.Flow.closed) return;
-        // The close picture cannot be reached while a banner is up: wait.
-        if (m.Flow.bannerUp) {
-            m.Time.RunAt(m.Time.Now() + 50, CloseByRule);
-            return;
-        }
-        closedByRule = true;
-        ClickClose(m, *front_, provider_);
+    } else {
+        MatchDriver::DriverAction(m, id);  // the closing rule's close
     }
 }
 
-// Nothing is left to happen (the walk-off has ended and every timer has stopped): do what
-// the user would do and close the match with its close picture. Only a match nobody watches
-// in real time ever runs dry; a watched window waits for the user.
-void TSessionDriver::Idle(Match& m) {
+// Nothing is left to happen: the recorder stops too, and the match is closed as the user
+// would close it. Only a match nobody watches in real time ever runs dry; a watched window
+// waits for the user.
+void SessionDriver::Idle(Match& m) {
     m.Time.SetEnabled(RecorderTimer, false);
-    ClickClose(m, *front_, provider_);
+    MatchDriver::Idle(m);
 }
 
-// A replayed match closes where its file says, with this session's provider and through the
-// window in front when there is one.
-void TSessionDriver::ScriptedClose(Match& m, bool stop) {
-    closedByRule = true;
-    if (stop)
-        StopMatch(m, *front_, provider_);
-    else
-        ClickClose(m, *front_, provider_);
-}
-
-bool TSessionDriver::Failed(const char* option, const QString& message) {
+bool SessionDriver::Failed(const char* option, const QString& message) {
     if (error_) {
         if (!error_->isEmpty()) *error_ += QLatin1Char('\n');
         *error_ += QLatin1String(option) + QStringLiteral(": ") + message;
@@ -211,13 +179,23 @@ bool TSessionDriver::Failed(const char* option, const QString& message) {
 
 // Once a minute of the clock, until the match has closed (after the walk-off the clock stands
 // still); the match is only read.
-void TSessionDriver::CountChances(const Match& m) {
+void SessionDriver::CountChancesBetweenSteps(const Match& m) {
+    countingChances_ = true;
+    CountChances(m);
+}
+
+void SessionDriver::EntryRun(Match& m) {
+    if (countingChances_) CountChances(m);
+    MatchDriver::EntryRun(m);
+}
+
+void SessionDriver::CountChances(const Match& m) {
     if (m.Flow.closed || m.Flow.shownMinute == chancesMinute_) return;
     chancesMinute_ = m.Flow.shownMinute;
     chartSeed_ = m.Rng.SeedValue;
     const FutureTally t = PlayFutures(m, m.Rng.SeedValue, options_.chances, 0);
     const double n = t.futures > 0 ? t.futures : 1;
-    TChancesPoint c;
+    ChancesPoint c;
     c.minute = t.minute;
     c.goals1 = t.goalsNow1;
     c.goals2 = t.goalsNow2;
@@ -234,7 +212,7 @@ void TSessionDriver::CountChances(const Match& m) {
     chances.push_back(c);
 }
 
-void TSessionDriver::Sample(const Match& m) {
+void SessionDriver::Sample(const Match& m) {
     ++frames_;
     if (!gif_.IsOpen() && !highlights_.IsOpen()) return;
     ComposeFrame(pitch_, std::to_string(DisplayedGoals(m, 1)), std::to_string(DisplayedGoals(m, 2)),

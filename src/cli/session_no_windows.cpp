@@ -7,7 +7,7 @@
 
 namespace kestrava::app {
 
-void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions&) {
+void PlayInWindows(Match& m, SessionDriver& driver, const SessionOptions&) {
     ShowMatch(m, driver);
     RunUntilIdle(m, driver);
 }

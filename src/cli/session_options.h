@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "cli/match_report.h"
+#include "engine/closing_rule.h"  // CupCloseMinute: when a headless cup match's extra time is closed
 #include "engine/flow.h"
 #include "engine/host_values.h"
 #include "engine/squads.h"
 
 namespace kestrava::app {
 
-// A headless cup match still level in extra time is closed when the clock reaches this.
-constexpr int CupCloseMinute = 120;
-
-struct TSessionOptions {
+struct SessionOptions {
     std::optional<std::uint64_t> seed;  // none: the clock seeds the match
     bool headless = false;              // drained timeline, the screen closed at the end
     double speed = 1.0;                 // paced windows only: virtual time runs this much faster
@@ -43,7 +41,7 @@ struct TSessionOptions {
     // Headless: close the screen once the clock has reached this minute (0: only after the
     // walk-off, or at CupCloseMinute in a cup match's extra time), unless the script closes it.
     int closeAt = 0;
-    TProviderKind provider = TProviderKind::Zero;
+    ProviderKind provider = ProviderKind::Zero;
     // Headless: substitutions the user confirms, as (virtual ms, list position 1..11), raised
     // at those moments as the substitution screen would raise them.
     std::vector<std::pair<int, int>> substitutions;

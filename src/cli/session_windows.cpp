@@ -19,7 +19,7 @@ namespace kestrava::app {
 namespace {
 
 // A notice for the user (default: standard error).
-void Notice(const TSessionOptions& options, const QString& text) {
+void Notice(const SessionOptions& options, const QString& text) {
     if (options.onMessage)
         options.onMessage(text);
     else
@@ -29,7 +29,7 @@ void Notice(const TSessionOptions& options, const QString& text) {
 // The window's zoom at the start: --zoom when the window fits the screen at it, else the
 // largest zoom that fits, said in one line; without --zoom the one remembered (which
 // WindowStartZoom fits quietly, as the screen may have changed since).
-int WindowZoom(const TSessionOptions& options) {
+int WindowZoom(const SessionOptions& options) {
     const int zoom = WindowStartZoom(options.zoom);
     if (options.zoom > zoom) {
         const QSize asked = matchScreen->BaseSize() * options.zoom, free = widgets::WindowArea().size();
@@ -48,7 +48,7 @@ int WindowZoom(const TSessionOptions& options) {
 }  // namespace
 
 // The match screen paces the match; the driver hears everything after it.
-void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& options) {
+void PlayInWindows(Match& m, SessionDriver& driver, const SessionOptions& options) {
     widgets::SetClockMode(options.headless ? widgets::TimelineMode::Drained : widgets::TimelineMode::Paced,
                           options.speed);
     widgets::ResetTimeline();

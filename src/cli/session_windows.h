@@ -14,6 +14,6 @@ namespace kestrava::app {
 // match screen on top of it and the screens it opens, paced against the wall clock (drained
 // when the options are headless, for a test that looks into the windows). The driver hears
 // everything after the match screen.
-void PlayInWindows(Match& m, TSessionDriver& driver, const TSessionOptions& options);
+void PlayInWindows(Match& m, SessionDriver& driver, const SessionOptions& options);
 
 }  // namespace kestrava::app

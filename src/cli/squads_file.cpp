@@ -15,7 +15,7 @@ namespace kestrava::app {
 namespace {
 
 // Where a value stands, in the words CheckSquad's messages use ("team 2, bench row 3").
-struct TPlace {
+struct Place {
     int team = 0;
     const char* list = nullptr;  // "pitch" or "bench"; nullptr for the team itself
     int row = 0;
@@ -67,12 +67,12 @@ std::optional<double> Whole(const QJsonValue& v, double low, double high, QStrin
     return d;
 }
 
-class TSquadReader {
+class SquadReader {
 public:
     QString error;
 
     std::optional<TeamSquad> Team(const QJsonValue& value, int team) {
-        const TPlace place{team};
+        const Place place{team};
         if (!value.isObject()) return Fail(place.Text({}) + QStringLiteral(": ") + KindOf(value) + ", not an object");
         const QJsonObject o = value.toObject();
         if (const QString key = UnknownKey(o, {"name", "pitch", "bench"}); !key.isEmpty())
@@ -96,7 +96,7 @@ public:
             const QJsonArray players = v.toArray();
             std::vector<SquadPlayer>& into = list[0] == 'p' ? squad.pitch : squad.bench;
             for (qsizetype row = 0; row < players.size(); ++row) {
-                const std::optional<SquadPlayer> p = Player(players[row], TPlace{team, list, int(row) + 1});
+                const std::optional<SquadPlayer> p = Player(players[row], Place{team, list, int(row) + 1});
                 if (!p) return std::nullopt;
                 into.push_back(*p);
             }
@@ -112,7 +112,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<SquadPlayer> Player(const QJsonValue& value, const TPlace& place) {
+    std::optional<SquadPlayer> Player(const QJsonValue& value, const Place& place) {
         if (!value.isObject()) return Fail(place.Text({}) + QStringLiteral(": ") + KindOf(value) + ", not a player");
         const QJsonObject o = value.toObject();
         if (const QString key = UnknownKey(o, {"id", "name", "number", "ratings"}); !key.isEmpty())
@@ -164,7 +164,7 @@ private:
 
 }  // namespace
 
-bool ParseSquads(const QByteArray& json, TSquads* squads, QString* error) {
+bool ParseSquads(const QByteArray& json, TeamSquads* squads, QString* error) {
     const auto fail = [&](const QString& message) {
         if (error) *error = message;
         return false;
@@ -182,8 +182,8 @@ bool ParseSquads(const QByteArray& json, TSquads* squads, QString* error) {
     if (const QString key = UnknownKey(root, {"$schema", "team1", "team2"}); !key.isEmpty())
         return fail(QStringLiteral("unknown field ") + Quoted(key) +
                     QStringLiteral("; the document has \"team1\" and \"team2\" (either may be left out)"));
-    TSquads read;
-    TSquadReader reader;
+    TeamSquads read;
+    SquadReader reader;
     for (int team = 1; team <= 2; ++team) {
         const QJsonValue v = root.value(QStringLiteral("team%1").arg(team));
         if (v.isUndefined()) continue;  // the default squad
@@ -194,7 +194,7 @@ bool ParseSquads(const QByteArray& json, TSquads* squads, QString* error) {
     return true;
 }
 
-bool LoadSquadsFile(const QString& path, TSquads* squads, QString* error) {
+bool LoadSquadsFile(const QString& path, TeamSquads* squads, QString* error) {
     const bool standardInput = path == QLatin1String("-");
     const QString name = standardInput ? QStringLiteral("standard input") : path;
     QFile in(path);

@@ -13,14 +13,14 @@
 
 namespace kestrava::app {
 
-using TSquads = std::array<std::optional<TeamSquad>, 2>;
+using TeamSquads = std::array<std::optional<TeamSquad>, 2>;
 
 // A squads file is a few KB; anything over this is refused unread.
 constexpr qint64 kSquadsFileMaxBytes = 1 << 20;
 
 // The squads a document holds; false with `error` naming the place of the first fault.
-bool ParseSquads(const QByteArray& json, TSquads* squads, QString* error);
+bool ParseSquads(const QByteArray& json, TeamSquads* squads, QString* error);
 // The same for a file ("-": standard input); the message begins with the file's name.
-bool LoadSquadsFile(const QString& path, TSquads* squads, QString* error);
+bool LoadSquadsFile(const QString& path, TeamSquads* squads, QString* error);
 
 }  // namespace kestrava::app

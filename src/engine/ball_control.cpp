@@ -17,7 +17,7 @@ namespace {
 // Shots are counted once per this many of the kicker's steps.
 constexpr int ShotCooldownTicks = 10;
 // How close a dribbler is pressed and how far the pass search looks are the player's
-// (TPlayerTraits::pressDistance, passRange: 20 and 49 at every rating 50).
+// (PlayerTraits::pressDistance, passRange: 20 and 49 at every rating 50).
 
 // Base vertical kick speed for a ball this many rows from the middle row.
 int VerticalKickSpeed(int rowsFromMiddle) {
@@ -38,7 +38,7 @@ void ClaimLastTouch(Match& m, int index) {
 }
 
 void CountShot(Match& m, int index) {
-    TEntity& k = m.Entities[index];
+    Entity& k = m.Entities[index];
     if (k.ShotCooldown != 0) return;  // shot taken, but not counted again so soon
     if (IsTeam1(index))
         ++m.Shots1;
@@ -50,13 +50,13 @@ void CountShot(Match& m, int index) {
 }
 
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.
-void PenaltyFixUp(Match& m, TEntity& kicker) {
+void PenaltyFixUp(Match& m, Entity& kicker) {
     // The draws are whole numbers: below 0.7 in size means 0.
     if (std::abs(kicker.VY) < 0.7) kicker.VY = NonZeroDifference(m.Rng, 3, 3, 1);
     if (std::abs(kicker.VY) < 1.0) kicker.VY *= 2.5;
 }
 
-struct TShotZone {
+struct ShotZone {
     bool inZone = false;
     int targetX = 0;
     int targetY = 0;
@@ -64,10 +64,10 @@ struct TShotZone {
 };
 
 // The kicker's shooting zone after its move; the target row is drawn only inside a zone.
-TShotZone FindShotZone(Match& m, int index) {
-    const TEntity& k = m.Entities[index];
+ShotZone FindShotZone(Match& m, int index) {
+    const Entity& k = m.Entities[index];
     const bool rowBand = 30 < k.Y && k.Y < 115;
-    TShotZone z;
+    ShotZone z;
     if (IsTeam1(index)) {
         if (k.X > 390) {
             z = {true, 430, 45 + Random(m.Rng, 30), false};
@@ -92,8 +92,8 @@ bool FreeKickPending(const Match& m) {
 }  // namespace
 
 void TakeBall(Match& m, int index) {
-    TEntity& k = m.Entities[index];
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& k = m.Entities[index];
+    Entity& ball = m.Entities[BallIndex];
     ClaimLastTouch(m, index);
     ++FiguresAt(m, index).touches;
     ForgetShot(m);
@@ -115,7 +115,7 @@ void TakeBall(Match& m, int index) {
         return;
     }
 
-    const TShotZone zone = FindShotZone(m, index);
+    const ShotZone zone = FindShotZone(m, index);
     if (zone.inZone) {
         SteerTowards(m, zone.targetX, zone.targetY, BallIndex, ball.VX, ball.VY);
         ball.VX *= 1.2;
@@ -143,7 +143,7 @@ void TakeBall(Match& m, int index) {
 }
 
 bool TryKick(Match& m, int index) {
-    TEntity& k = m.Entities[index];
+    Entity& k = m.Entities[index];
     const std::int32_t rv = Round(k.VX);
 
     // A team-1 player running right watches the opponents ahead; everyone else watches team 1.
@@ -157,7 +157,7 @@ bool TryKick(Match& m, int index) {
         if (std::abs(m.Entities[j].X - k.X) <= press && std::abs(m.Entities[j].Y - k.Y) <= press) return false;
     }
 
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
     if (IsTeam1(index)) {
         if (rv < 0) k.VX = -k.VX;
         ball.X = k.X + 12;  // the sprite's right-hand column
@@ -173,7 +173,7 @@ bool TryKick(Match& m, int index) {
 
 void SearchPass(Match& m, int index) {
     if (IsKeeper(index)) return;  // keepers do not pass
-    const TEntity& k = m.Entities[index];
+    const Entity& k = m.Entities[index];
     const bool team1 = IsTeam1(index);
     const int first = team1 ? 1 : 12;
     const int last = team1 ? 11 : 22;
@@ -187,7 +187,7 @@ void SearchPass(Match& m, int index) {
     const int range = m.Players.traits[index].passRange;
     int bestR = range + 1, bestW = 0;
     for (int j = first; j <= last; ++j) {
-        const TEntity& mate = m.Entities[j];
+        const Entity& mate = m.Entities[j];
         const std::int64_t r = team1 ? std::int64_t(mate.X) - k.X : std::int64_t(k.X) - mate.X;
         const std::int64_t dw = std::int64_t(mate.Y) - k.Y;
         if (r < 1 || r > range || dw < -r || dw > r) continue;
@@ -198,7 +198,7 @@ void SearchPass(Match& m, int index) {
     }
     if (bestR > range) return;
     const int c = team1 ? k.X + bestR : k.X - bestR;
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
     SteerTowards(m, c, bestW, BallIndex, ball.VX, ball.VY);
     // A better passer passes harder (1.0 at passing 50: the steering speed as it is).
     const double power = m.Players.traits[index].passPower;

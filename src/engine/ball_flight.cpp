@@ -42,7 +42,7 @@ void ScoreGoal(Match& m, int team) {
         ++(TeamOf(scorer) == team ? FiguresAt(m, scorer).goals : FiguresAt(m, scorer).ownGoals);
 
     // Play goes on from the halfway line, the ball turned back and slowed; nobody is moved.
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
     ball.X = CentreColumn(m);
     ball.VX = -0.2 * ball.VX;
     ForgetShot(m);
@@ -60,7 +60,7 @@ void ScoreGoal(Match& m, int team) {
 }  // namespace
 
 void CheckBallOut(Match& m) {
-    const TEntity& ball = m.Entities[BallIndex];  // each test sees the ball as it then stands
+    const Entity& ball = m.Entities[BallIndex];  // each test sees the ball as it then stands
 
     // The right side counts from the line itself, the left only from 3 columns beyond it.
     if (InGoalMouth(ball.Y) && ball.X >= RightGoalLineX(ball.Y)) ScoreGoal(m, 1);
@@ -89,7 +89,7 @@ void CheckBallOut(Match& m) {
 }
 
 void StepBall(Match& m) {
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
 
     // Friction: only the horizontal speed decides; a hard kick is cut to a fifth at once.
     const double friction = std::abs(ball.VX) < 10.0 ? 0.99 : 0.2;

@@ -13,4 +13,10 @@ bool ProviderGoalsTaken(int goals1, int goals2) {
     return goals1 >= 0 && goals1 <= MaxProviderGoals && goals2 >= 0 && goals2 <= MaxProviderGoals;
 }
 
+std::string ProviderAnswerProblem(int goals1, int goals2) {
+    if (ProviderGoalsTaken(goals1, goals2)) return {};
+    return "the result provider answered " + std::to_string(goals1) + ":" + std::to_string(goals2) + ", goals are 0.." +
+           std::to_string(MaxProviderGoals);
+}
+
 }  // namespace kestrava

@@ -3,6 +3,9 @@
 // alike; and which of a result provider's answers the closing takes. Standard library only.
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 #include "match.h"
 
 namespace kestrava {
@@ -17,8 +20,18 @@ bool CloseDue(const Match& m, int closeAt);
 
 // A result provider's answer is taken only when both teams' goals lie in 0..MaxProviderGoals:
 // far above any result a match has, and low enough that the cup decision's raising of a side
-// by one goal can never overflow. Any other answer counts as no answer, 0:0.
+// by one goal can never overflow. Any other answer is the provider's failure, the one rule for
+// every provider wherever a match runs: the close it came in throws ProviderAnswerRefused
+// (ProviderAnswerProblem's words), the view's driver of a match undoes that close, and the
+// caller is told (a library host: std::invalid_argument; its C interface:
+// KESTRAVA_CALLBACK_FAILED), so no result is ever handed back that the provider did not give.
 constexpr int MaxProviderGoals = 99;
 bool ProviderGoalsTaken(int goals1, int goals2);
+// "the result provider answered 100:0, goals are 0..99", or empty for an answer that is taken.
+std::string ProviderAnswerProblem(int goals1, int goals2);
+class ProviderAnswerRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 }  // namespace kestrava

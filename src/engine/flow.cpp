@@ -3,6 +3,7 @@
 #include "flow.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "closing_rule.h"
@@ -164,7 +165,7 @@ void RecordDispatched(Match& m, int event) {
         } else {
             // The other team's list numbers are its members' places in its squad, 1.. (pitch
             // list first): the rows themselves until it makes a substitution.
-            const TTeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
+            const TeamPlayers& lineup = m.Players.team[static_cast<std::size_t>(team - 1)];
             off = lineup.pitch[row] + 1;
             on = bench < lineup.benchCount ? lineup.bench[bench] + 1 : 0;
         }
@@ -205,7 +206,7 @@ void BannerRest(Match& m, FlowObserver& o, int event, int nextEvent) {
     } else if (event == meSubstitution) {
         m.PlayPhase = ppSubWalkOut;
         m.BallHolder = SubstitutionTeam(m) == 2 ? m.SubOutIndex + 11 : m.SubOutIndex;
-        TEntity& walker = m.Entities[m.BallHolder];
+        Entity& walker = m.Entities[m.BallHolder];
         walker.SavedX = walker.X;  // the point he walks back to
         walker.SavedY = walker.Y;
         m.Time.SetEnabled(TickTimer, true);  // the clock waits until he is back
@@ -383,11 +384,13 @@ void BannerTick(Match& m, FlowObserver& o) {
 // asked at most CupDecisionRequests times; a tie left after that goes to team 1 by one goal.
 // Team 1 is the side the host names first (the home side of the fixture); a fixed rule
 // keeps the decision reproducible and both teams at or above their displayed goals.
-// An answer out of the provider's range (ProviderGoalsTaken) counts as 0:0. A request this
-// match has had answered before (it is being played again) takes that answer.
+// An answer out of the provider's range (ProviderGoalsTaken) is refused: ProviderAnswerRefused,
+// before the request is counted. A request this match has had answered before (it is being
+// played again) takes that answer.
 void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
-    const auto request = static_cast<std::size_t>(m.Flow.providerRequests++);
+    const auto request = static_cast<std::size_t>(m.Flow.providerRequests);
     if (request < m.Flow.providerAnswers.size()) {
+        ++m.Flow.providerRequests;
         r1 = m.Flow.providerAnswers[request].goals1;
         r2 = m.Flow.providerAnswers[request].goals2;
         return;
@@ -395,10 +398,8 @@ void Ask(Match& m, const ResultProvider& provider, int& r1, int& r2) {
     r1 = 0;
     r2 = 0;
     if (provider) provider(m.Team1Id, m.Team2Id, r1, r2);
-    if (!ProviderGoalsTaken(r1, r2)) {
-        r1 = 0;
-        r2 = 0;
-    }
+    if (!ProviderGoalsTaken(r1, r2)) throw ProviderAnswerRefused(ProviderAnswerProblem(r1, r2));
+    ++m.Flow.providerRequests;
     m.Flow.providerAnswers.push_back({r1, r2});
 }
 
@@ -464,7 +465,27 @@ void ShowMatch(Match& m, FlowObserver& o) {
 
 bool FlowRunning(const Match& m) { return m.Flow.bannerUp || (m.Flow.shown && !m.Flow.closed); }
 
-void RunNext(Match& m, FlowObserver& o) {
+namespace {
+
+// Runs `step`, undoing it when a replay's close in it throws (see RunNext). The copy that
+// undoes it is taken only while the script's close is due by `by`.
+template <class F>
+void AllOrNothing(Match& m, Millis by, F&& step) {
+    const UserAction* close = ScriptCloseToCome(m);
+    if (!close || close->at.time > by) {
+        step();
+        return;
+    }
+    Match before = m;
+    try {
+        step();
+    } catch (...) {
+        m = std::move(before);
+        throw;
+    }
+}
+
+void RunEntry(Match& m, FlowObserver& o) {
     // A replay's actions due before this entry come first; one may close the match or stop
     // the entry's timer.
     const Timeline::Entry next = m.Time.Next();
@@ -499,18 +520,28 @@ void RunNext(Match& m, FlowObserver& o) {
     m.Flow.inStep = false;
 }
 
+}  // namespace
+
+void RunNext(Match& m, FlowObserver& o) {
+    AllOrNothing(m, m.Time.NextDue(), [&] { RunEntry(m, o); });
+}
+
 void AdvanceTo(Match& m, FlowObserver& o, Millis t) {
-    while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) RunNext(m, o);
+    while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
+        RunNext(m, o);
+        o.EntryRun(m);
+        if (o.Interrupted()) return;
+    }
     // A replay's actions that came after everything due by then, as a window's do, each at
     // its own time (a close at the end of a walk-off is recorded there, not at t).
-    if (FlowRunning(m)) PlayScriptBefore(m, o, t);
+    if (FlowRunning(m)) AllOrNothing(m, t, [&] { PlayScriptBefore(m, o, t); });
     m.Time.MoveTo(t);
 }
 
 void RunUntilIdle(Match& m, FlowObserver& o) {
-    while (FlowRunning(m)) {
+    while (FlowRunning(m) && !o.Interrupted()) {
         if (m.Time.Empty()) {
-            PlayRestOfScript(m, o);
+            AllOrNothing(m, std::numeric_limits<Millis>::max(), [&] { PlayRestOfScript(m, o); });
             if (!FlowRunning(m)) return;
             if (!m.Time.Empty()) continue;
             o.Idle(m);
@@ -518,6 +549,7 @@ void RunUntilIdle(Match& m, FlowObserver& o) {
             continue;
         }
         RunNext(m, o);
+        o.EntryRun(m);
     }
 }
 

@@ -69,6 +69,12 @@ public:
     // does here what the user would do (close it). Scheduling nothing and leaving the match
     // open ends the run.
     virtual void Idle(Match& /*m*/) {}
+    // The run loops (AdvanceTo, RunUntilIdle) ran one entry of the timeline: a driver looks at
+    // the match here, between two of its steps (the futures of a run that counts chances).
+    virtual void EntryRun(Match& /*m*/) {}
+    // Asked by the run loops after each entry: true stops them there, the rest left for the
+    // next run (a host's hook failed in that entry).
+    virtual bool Interrupted() { return false; }
     // A replayed match's close came due: the user clicked the close picture (stop false) or
     // it was closed from outside (stop true). A driver with a result provider of its own
     // overrides this to close with it; by default the built-in provider (0:0) answers.
@@ -128,6 +134,10 @@ public:
     void Idle(Match& m) override {
         if (next_) next_->Idle(m);
     }
+    void EntryRun(Match& m) override {
+        if (next_) next_->EntryRun(m);
+    }
+    bool Interrupted() override { return next_ && next_->Interrupted(); }
     void ScriptedClose(Match& m, bool stop) override {
         if (next_)
             next_->ScriptedClose(m, stop);
@@ -157,10 +167,18 @@ void CallOutTick(Match& m, FlowObserver& o);
 // banner raised as the match was closed still runs its two seconds and its rest).
 bool FlowRunning(const Match& m);
 // Takes the earliest entry of the timeline and runs it. Requires !m.Time.Empty().
+//
+// A step in which a replay's close comes is all or nothing: when that close throws (a host's
+// result provider failed), the match is put back as it stood before the step, the close still
+// to come, and the exception goes on; the next run takes the same step again (a close during
+// a tick comes in the tick run again). The same holds for the script's actions the run loops
+// perform between entries.
 void RunNext(Match& m, FlowObserver& o);
-// Runs everything due up to `t` (while the flow runs), then moves the time to `t`.
+// Runs everything due up to `t` (while the flow runs), then moves the time to `t`. Stops
+// early, the time where it stands, once o.Interrupted() says so after an entry.
 void AdvanceTo(Match& m, FlowObserver& o, Millis t);
-// Runs as fast as it goes until the flow stops; asks o.Idle when nothing is scheduled.
+// Runs as fast as it goes until the flow stops (or o.Interrupted() says so after an entry);
+// asks o.Idle when nothing is scheduled.
 void RunUntilIdle(Match& m, FlowObserver& o);
 
 // The user confirmed a substitution of list position 1..11 for bench row 1..4: raised for the

@@ -24,7 +24,7 @@ int SubstitutedEntity(const Match& m, int listPosition) { return UserTeam(m) == 
 void BuildSpriteSheet(Match& m, int index, int Kind, bool Mirrored, int StartPose) {
     if (index < 1 || index > EntityCount) return;
     if (Kind != skKeeper && Kind != skOutfield && Kind != skBall) return;
-    TSpriteLook& look = m.Sprites[static_cast<std::size_t>(index)];
+    SpriteLook& look = m.Sprites[static_cast<std::size_t>(index)];
     look.kind = static_cast<std::uint8_t>(Kind);
     look.mirrored = Kind != skBall && Mirrored;  // the ball is round
     look.poseAFirst = Kind == skOutfield && StartPose == 1;

@@ -26,7 +26,7 @@ namespace kestrava {
 
 // Positions are pitch pixels (top-left pixel of the SpriteSize cell); velocities are pixels per
 // 50 ms tick.
-struct TEntity {
+struct Entity {
     std::int32_t X = 0;
     std::int32_t Y = 0;
     std::int32_t SavedX = 0;  // position before the latest move, or a walk target
@@ -43,8 +43,8 @@ constexpr int PitchPictureWidth = 465;
 constexpr int PitchPictureHeight = 145;
 
 struct Match {
-    std::array<TEntity, EntityCount + 1> Entities{};  // [0] unused
-    std::array<TSpriteLook, EntityCount + 1> Sprites{};  // [0] unused; the pictures are the renderer's
+    std::array<Entity, EntityCount + 1> Entities{};  // [0] unused
+    std::array<SpriteLook, EntityCount + 1> Sprites{};  // [0] unused; the pictures are the renderer's
 
     // ---- Match values ----------------------------------------------------------------------
     std::int32_t MatchEvent = 0;
@@ -74,7 +74,7 @@ struct Match {
     bool WatchMatch = false;
     std::int32_t FinalGoals1 = 0, FinalGoals2 = 0;
 
-    TRandom Rng;
+    RandomGenerator Rng;
 
     // The score as shown to the viewer, set with each goal the rules count. The screen shows
     // these two; the clock's draw decision and the hand-back go by the score shown.
@@ -98,7 +98,7 @@ struct Match {
 
     // The host's squads (shared, never changed), who stands at each entity with his ratings,
     // and every player's figures (engine/players.h).
-    TMatchPlayers Players;
+    MatchPlayers Players;
 
     int FieldWidth = PitchPictureWidth;
     int FieldHeight = PitchPictureHeight;

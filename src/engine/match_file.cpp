@@ -8,6 +8,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "tactics.h"
+
 namespace kestrava {
 
 namespace {
@@ -16,16 +18,6 @@ constexpr std::size_t MaxLineBytes = 200;
 // A player's line and a team's name line hold a name of up to 40 characters (160 bytes).
 constexpr std::size_t MaxNameLineBytes = 400;
 constexpr const char* FormatName = "kestrava-match";
-
-// Tactic codes 0..3 by the names the command line gives them.
-const char* TacticName(std::int32_t code) {
-    switch (code) {
-    case 0: return "storm";
-    case 1: return "attack";
-    case 2: return "defence";
-    default: return "fortress";
-    }
-}
 
 const char* ActionName(ActionKind kind) {
     switch (kind) {
@@ -80,9 +72,9 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-class TReader {
+class FileReader {
 public:
-    explicit TReader(std::string_view text) : text_(text) {}
+    explicit FileReader(std::string_view text) : text_(text) {}
 
     bool ReadInto(MatchFile& out, std::string& error) {
         if (text_.size() > MatchFileMaxBytes)
@@ -235,12 +227,10 @@ private:
             return true;
         };
         const auto tactic = [&](std::int32_t& target) {
-            for (std::int32_t code = 0; code < 4; ++code)
-                if (v == TacticName(code)) {
-                    target = code;
-                    return true;
-                }
-            return Wrong(Cat({"'", w[0], "' must be storm, attack, defence or fortress, not ", Quote(v)}));
+            const std::optional<int> code = TacticFromKey(v);
+            if (!code) return Wrong(Cat({"'", w[0], "' must be ", TacticKeyList(), ", not ", Quote(v)}));
+            target = *code;
+            return true;
         };
         switch (key) {
         case Seed: return number(MatchFileMaxSeed, file_.seed);
@@ -428,10 +418,8 @@ private:
         } else if (kind == ActionKind::Tactic) {
             const std::optional<std::uint64_t> team = Number(w[3], 2);
             if (!team || *team < 1) return Cat({"the team must be 1 or 2, not ", Quote(w[3])});
-            std::optional<std::int32_t> tactic;
-            for (std::int32_t code = 0; code < 4; ++code)
-                if (w[4] == TacticName(code)) tactic = code;
-            if (!tactic) return Cat({"the tactic must be storm, attack, defence or fortress, not ", Quote(w[4])});
+            const std::optional<int> tactic = TacticFromKey(w[4]);
+            if (!tactic) return Cat({"the tactic must be ", TacticKeyList(), ", not ", Quote(w[4])});
             a.team = static_cast<std::int32_t>(*team);
             a.tactic = *tactic;
         } else {
@@ -467,8 +455,8 @@ std::string WriteMatchFile(const MatchFile& file) {
     text += Cat({"team2-id ", std::to_string(file.team2Id), "\n"});
     text += Cat({"user-club ", std::to_string(file.userClubId), "\n"});
     text += Cat({"watched ", file.watched ? "yes" : "no", "\n"});
-    text += Cat({"tactic1 ", TacticName(file.tactic1), "\n"});
-    text += Cat({"tactic2 ", TacticName(file.tactic2), "\n"});
+    text += Cat({"tactic1 ", TacticKey(file.tactic1), "\n"});
+    text += Cat({"tactic2 ", TacticKey(file.tactic2), "\n"});
     text += Cat({"provider ", file.provider == MatchFile::Provider::Zero ? "zero" : "random", "\n"});
     if (file.userTeam != 0) text += Cat({"user-team ", std::to_string(file.userTeam), "\n"});
     for (int team = 1; team <= 2; ++team) {
@@ -498,7 +486,7 @@ std::string WriteMatchFile(const MatchFile& file) {
         if (a.kind == ActionKind::Substitution)
             text += Cat({" ", std::to_string(a.pitchRow), " ", std::to_string(a.benchRow)}) +
                     (a.team != 0 ? " " + std::to_string(a.team) : std::string());
-        if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.team), " ", TacticName(a.tactic)});
+        if (a.kind == ActionKind::Tactic) text += Cat({" ", std::to_string(a.team), " ", TacticKey(a.tactic)});
         text += "\n";
     }
     text += "end\n";
@@ -506,7 +494,7 @@ std::string WriteMatchFile(const MatchFile& file) {
 }
 
 bool ReadMatchFile(std::string_view text, MatchFile& file, std::string& error) {
-    return TReader(text).ReadInto(file, error);
+    return FileReader(text).ReadInto(file, error);
 }
 
 }  // namespace kestrava

@@ -42,7 +42,7 @@ void LimitSpeed(double& v) {
     v *= std::abs(v) < LowSpeed ? LowSpeedFactor : 1.0;
 }
 
-// The whole pixels of a player's extra move (TPlayerTraits::moveExtra) that his running sum
+// The whole pixels of a player's extra move (PlayerTraits::moveExtra) that his running sum
 // has gathered, rounded down, the rest kept. With an extra of 0 the sum stays 0 and this gives 0.
 // (A move in play is a few pixels, far from the 32768 at which move * extra would not fit.)
 int ExtraMove(std::int32_t& carry, std::int32_t move, std::int32_t extra) {
@@ -62,14 +62,14 @@ int HighestFound(std::uint32_t mask, int first) { return mask == 0 ? 0 : first +
 
 // Highest-indexed opponent standing on exactly the player's pixel, 0 when none. A position
 // is compared as one 64-bit word (X, then Y beside it).
-std::uint64_t PixelKey(const TEntity& e) {
+std::uint64_t PixelKey(const Entity& e) {
     return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
 }
 
 int OpponentOnSamePixel(const Match& m, int index) {
     const std::uint64_t key = PixelKey(m.Entities[index]);
     const int first = IsTeam1(index) ? 12 : 1;
-    const TEntity* opponent = &m.Entities[first];
+    const Entity* opponent = &m.Entities[first];
     std::uint32_t found = 0;
 #pragma GCC unroll 11
     for (int k = 0; k < 11; ++k, ++opponent) found |= std::uint32_t(PixelKey(*opponent) == key) << k;
@@ -78,19 +78,19 @@ int OpponentOnSamePixel(const Match& m, int index) {
 
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
-// that bound (TPlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
+// that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
 void FoulCheck(Match& m, int index, std::uint32_t draw) {
     // The search draws nothing, so it is only made for the draws that would let a foul stand.
     if (draw >= m.Players.traits[index].foulBelow) return;
     const int victim = OpponentOnSamePixel(m, index);
     if (victim == 0) return;
 
-    TEntity& fouled = m.Entities[victim];
+    Entity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
     fouled.VY = -fouled.VY;
     m.BallHolder = victim;  // the fouled player takes the kick
 
-    const TEntity& p = m.Entities[index];
+    const Entity& p = m.Entities[index];
     const bool inAreaRows = PenaltyAreaTopRow < p.Y && p.Y < PenaltyAreaBottomRow;
     bool penalty = false;
     if (IsTeam1(index)) {
@@ -117,7 +117,7 @@ void FoulCheck(Match& m, int index, std::uint32_t draw) {
         }
     }
     ++FiguresAt(m, index).foulsCommitted;
-    TPlayerFigures& suffered = FiguresAt(m, victim);
+    PlayerTally& suffered = FiguresAt(m, victim);
     ++suffered.foulsSuffered;
     ++(penalty ? suffered.penalties : suffered.freeKicks);
 }
@@ -132,7 +132,7 @@ void PushTeamMate(Match& m, int index) {
     const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
     const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
-    const TEntity* mate = &m.Entities[first];
+    const Entity* mate = &m.Entities[first];
     std::uint32_t found = 0;
 #pragma GCC unroll 10
     for (int k = 0; k < 10; ++k, ++mate) {
@@ -146,7 +146,7 @@ void PushTeamMate(Match& m, int index) {
 
 // The substituted player walks to the exit point at the bottom of the picture.
 void SubWalkOutStep(Match& m, int index) {
-    TEntity& p = m.Entities[index];
+    Entity& p = m.Entities[index];
     const int w = m.FieldWidth;
     const int h = m.FieldHeight;
     SteerTowards(m, w / 2, h - 10, index, p.VX, p.VY);
@@ -157,7 +157,7 @@ void SubWalkOutStep(Match& m, int index) {
 
 // ... and back to the point saved when the substitution started. BallHolder keeps its index.
 void SubWalkBackStep(Match& m, int index) {
-    TEntity& p = m.Entities[index];
+    Entity& p = m.Entities[index];
     SteerTowards(m, p.SavedX, p.SavedY, index, p.VX, p.VY);
     MoveBy(p);
     if (p.X == p.SavedX && p.Y == p.SavedY) {
@@ -195,15 +195,15 @@ void StepEntity(Match& m, int index) {
     }
     if (!PassesPhaseGate(m, index)) return;
 
-    TEntity& e = m.Entities[index];
-    const TPlayerTraits& traits = m.Players.traits[index];
+    Entity& e = m.Entities[index];
+    const PlayerTraits& traits = m.Players.traits[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
     const std::int32_t moveX = Round(e.VX);
     const std::int32_t moveY = Round(e.VY);
-    TMatchPlayers::TStepTrack& track = m.Players.track[index];
+    MatchPlayers::StepTrack& track = m.Players.track[index];
     e.X += moveX + ExtraMove(track.carryX, moveX, traits.moveExtra);
     e.Y += moveY + ExtraMove(track.carryY, moveY, traits.moveExtra);
 
@@ -223,7 +223,7 @@ void StepEntity(Match& m, int index) {
     LimitSpeed(e.VY);
     if (e.ShotCooldown > 0) --e.ShotCooldown;
 
-    const TEntity& b = m.Entities[BallIndex];
+    const Entity& b = m.Entities[BallIndex];
     const int dx = std::abs(e.X - b.X);
     const int dy = std::abs(e.Y - b.Y);
     const int reach = Reach(m, index);

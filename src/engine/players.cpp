@@ -9,7 +9,7 @@
 
 namespace kestrava {
 
-constexpr TStepLengths StepLengths{};
+constexpr StepLengthTable StepLengths{};
 
 std::int64_t LongStepDistance(std::int64_t dx, std::int64_t dy) {
     // Far beyond any step of play (a bounce adds 2 to a move of a few pixels); exact all the
@@ -37,14 +37,14 @@ int PitchRowOf(int entity) { return IsTeam1(entity) ? entity : entity - 11; }
 int EntityAtRow(int team, int row) { return team == 1 ? row : row + 11; }
 
 // The ratings and traits of entity `entity` from member `member` of its team.
-void TakePlace(Match& m, int entity, const TRatings& ratings) {
+void TakePlace(Match& m, int entity, const RatingValues& ratings) {
     m.Players.ratings[static_cast<std::size_t>(entity)] = ratings;
     m.Players.traits[static_cast<std::size_t>(entity)] = TraitsOf(ratings, IsKeeper(entity));
 }
 
-TRatings MemberRatings(const Match& m, int team, int member) {
+RatingValues MemberRatings(const Match& m, int team, int member) {
     const TeamSquad* squad = HostSquad(m, team);
-    return squad ? squad->Member(member).ratings : TRatings{};
+    return squad ? squad->Member(member).ratings : RatingValues{};
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ std::optional<SquadError> SetSquad(Match& m, int team, const TeamSquad& squad) {
     }
     const std::size_t t = static_cast<std::size_t>(TeamIndex(team));
     m.Players.squads[t] = std::make_shared<const TeamSquad>(squad);
-    TTeamPlayers lineup;
+    TeamPlayers lineup;
     lineup.benchCount = static_cast<std::uint8_t>(squad.bench.size());
     for (int k = 0; k < MaxBenchPlayers; ++k)
         lineup.bench[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(PitchPlayers + k);
@@ -89,13 +89,13 @@ void SetDefaultSquad(Match& m, int team) {
     if (!IsTeamNumber(team) || m.Flow.shown) return;
     const std::size_t t = static_cast<std::size_t>(TeamIndex(team));
     m.Players.squads[t].reset();
-    m.Players.team[t] = TTeamPlayers{};
-    for (int row = 1; row <= PitchPlayers; ++row) TakePlace(m, EntityAtRow(team, row), TRatings{});
+    m.Players.team[t] = TeamPlayers{};
+    for (int row = 1; row <= PitchPlayers; ++row) TakePlace(m, EntityAtRow(team, row), RatingValues{});
     ClearPlayerFigures(m);
 }
 
-TPlayerCard PlayerCard(const Match& m, int team, int member) {
-    TPlayerCard card;
+MemberCard PlayerCard(const Match& m, int team, int member) {
+    MemberCard card;
     if (member < 0 || member >= SquadSize(m, team)) return card;
     if (const TeamSquad* squad = HostSquad(m, team)) {
         const SquadPlayer& p = squad->Member(member);
@@ -112,13 +112,13 @@ TPlayerCard PlayerCard(const Match& m, int team, int member) {
 
 int MemberAt(const Match& m, int entity) {
     if (!IsTeam1(entity) && !IsTeam2(entity)) return -1;
-    const TTeamPlayers& t = m.Players.team[static_cast<std::size_t>(IsTeam1(entity) ? 0 : 1)];
+    const TeamPlayers& t = m.Players.team[static_cast<std::size_t>(IsTeam1(entity) ? 0 : 1)];
     return t.pitch[static_cast<std::size_t>(PitchRowOf(entity) - 1)];
 }
 
 int EntityOf(const Match& m, int team, int member) {
     if (!IsTeamNumber(team)) return 0;
-    const TTeamPlayers& t = m.Players.team[static_cast<std::size_t>(TeamIndex(team))];
+    const TeamPlayers& t = m.Players.team[static_cast<std::size_t>(TeamIndex(team))];
     for (int row = 1; row <= PitchPlayers; ++row)
         if (t.pitch[static_cast<std::size_t>(row - 1)] == member) return EntityAtRow(team, row);
     return 0;
@@ -126,17 +126,17 @@ int EntityOf(const Match& m, int team, int member) {
 
 void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow) {
     if (!IsTeamNumber(team) || pitchRow < 1 || pitchRow > PitchPlayers) return;
-    TTeamPlayers& t = m.Players.team[static_cast<std::size_t>(TeamIndex(team))];
+    TeamPlayers& t = m.Players.team[static_cast<std::size_t>(TeamIndex(team))];
     if (benchRow < 1 || benchRow > t.benchCount) return;
     std::uint8_t& onPitch = t.pitch[static_cast<std::size_t>(pitchRow - 1)];
     std::uint8_t& onBench = t.bench[static_cast<std::size_t>(benchRow - 1)];
     const int entity = EntityAtRow(team, pitchRow);
 
-    TPlayerFigures& off = t.figures[onPitch];
+    PlayerTally& off = t.figures[onPitch];
     off.minutes += m.MatchMinute - off.onSince;
     off.distance += std::exchange(m.Players.track[static_cast<std::size_t>(entity)].distance, 0);
     ++off.substitutedOff;
-    TPlayerFigures& on = t.figures[onBench];
+    PlayerTally& on = t.figures[onBench];
     on.onSince = m.MatchMinute;
     ++on.substitutedOn;
 
@@ -144,10 +144,9 @@ void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow) {
     TakePlace(m, entity, MemberRatings(m, team, onPitch));
 }
 
-TPlayerFigures PlayerFigures(const Match& m, int team, int member) {
+PlayerTally PlayerFigures(const Match& m, int team, int member) {
     if (!IsTeamNumber(team) || member < 0 || member >= MaxSquadPlayers) return {};
-    TPlayerFigures f =
-        m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
+    PlayerTally f = m.Players.team[static_cast<std::size_t>(TeamIndex(team))].figures[static_cast<std::size_t>(member)];
     if (const int entity = member < SquadSize(m, team) ? EntityOf(m, team, member) : 0) {
         f.minutes += m.MatchMinute - f.onSince;
         f.onSince = m.MatchMinute;
@@ -157,11 +156,11 @@ TPlayerFigures PlayerFigures(const Match& m, int team, int member) {
 }
 
 void ClearPlayerFigures(Match& m) {
-    for (TTeamPlayers& t : m.Players.team) {
-        t.figures.fill(TPlayerFigures{});
+    for (TeamPlayers& t : m.Players.team) {
+        t.figures.fill(PlayerTally{});
         t.goalsUntouched = 0;
     }
-    for (TMatchPlayers::TStepTrack& t : m.Players.track) t.distance = 0;
+    for (MatchPlayers::StepTrack& t : m.Players.track) t.distance = 0;
 }
 
 }  // namespace kestrava

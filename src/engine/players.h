@@ -22,7 +22,7 @@ namespace kestrava {
 // What a player's ratings make of the rules, per entity. At every rating 50 each value is the
 // rule's own constant, so the rules do exactly what they do without ratings (engine/ratings.cpp
 // says how each value follows from a rating).
-struct TPlayerTraits {
+struct PlayerTraits {
     // His move in a step is Round(VX) plus the whole pixels (rounded down) of a running sum of
     // Round(VX) * moveExtra / 65536, which keeps what is left over (the same for VY): with
     // moveExtra 13107 a player covers a fifth more ground, spread evenly over his steps; with 0
@@ -40,11 +40,11 @@ struct TPlayerTraits {
     std::int32_t passRange = 49;         // how many columns ahead his pass search looks
     double passPower = 1.0;              // a pass's velocity, times the steering speed
     std::uint32_t foulBelow = 1u << 30;  // he fouls when the step's 32-bit draw is below this
-    bool operator==(const TPlayerTraits&) const = default;
+    bool operator==(const PlayerTraits&) const = default;
 };
 
 // What one member of a squad did in the match. Distances are in 1/1024 of a pitch pixel.
-struct TPlayerFigures {
+struct PlayerTally {
     std::int32_t goals = 0;     // goals for his team with his touch the last
     std::int32_t ownGoals = 0;  // goals for the other team with his touch the last
     std::int32_t shots = 0;     // as the team's statistics count shots
@@ -61,47 +61,47 @@ struct TPlayerFigures {
     // running), and the minute his running spell began.
     std::int32_t minutes = 0;
     std::int32_t onSince = 0;
-    bool operator==(const TPlayerFigures&) const = default;
+    bool operator==(const PlayerTally&) const = default;
 };
 
 constexpr std::int64_t DistanceUnitsPerPixel = 1024;
 
-struct TTeamPlayers {
+struct TeamPlayers {
     // Members (0-based, as TeamSquad::Member numbers them) on pitch rows 1..11 and the bench.
     std::array<std::uint8_t, PitchPlayers> pitch{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     std::array<std::uint8_t, MaxBenchPlayers> bench{11, 12, 13, 14};
     std::uint8_t benchCount = DefaultBenchPlayers;
-    std::array<TPlayerFigures, MaxSquadPlayers> figures{};
+    std::array<PlayerTally, MaxSquadPlayers> figures{};
     std::int32_t goalsUntouched = 0;  // goals for this team that nobody had touched the ball for
-    bool operator==(const TTeamPlayers&) const = default;
+    bool operator==(const TeamPlayers&) const = default;
 };
 
-struct TMatchPlayers {
+struct MatchPlayers {
     // The host's squads; empty: that team plays DefaultSquad().
     std::array<std::shared_ptr<const TeamSquad>, 2> squads;
-    std::array<TTeamPlayers, 2> team;
-    std::array<TRatings, EntityCount + 1> ratings{};      // who stands there; [0] and the ball unused
-    std::array<TPlayerTraits, EntityCount + 1> traits{};  // from those ratings
+    std::array<TeamPlayers, 2> team;
+    std::array<RatingValues, EntityCount + 1> ratings{};  // who stands there; [0] and the ball unused
+    std::array<PlayerTraits, EntityCount + 1> traits{};   // from those ratings
     // What each entity's step keeps besides the entity itself: what is left over of its extra
-    // move (TPlayerTraits::moveExtra) on each axis, in 1/65536 pixel (0..65535), and the
+    // move (PlayerTraits::moveExtra) on each axis, in 1/65536 pixel (0..65535), and the
     // distance the player standing there has covered since his spell began (folded into his
     // figures when he goes off), so the step adds to it without looking up who he is.
-    struct TStepTrack {
+    struct StepTrack {
         std::int32_t carryX = 0, carryY = 0;
         std::int64_t distance = 0;
-        bool operator==(const TStepTrack&) const = default;
+        bool operator==(const StepTrack&) const = default;
     };
-    std::array<TStepTrack, EntityCount + 1> track{};
+    std::array<StepTrack, EntityCount + 1> track{};
     // While the ball is a player's shot (from his kick to the next touch or restart), his
-    // TPlayerTraits::shotBeat stands here at the keeper he shoots at; 0 everywhere else.
+    // PlayerTraits::shotBeat stands here at the keeper he shoots at; 0 everywhere else.
     std::array<std::int32_t, EntityCount + 1> reachBeaten{};
 };
 
 struct Match;
 
 // What a team's ratings make of the rules at one entity (a keeper's goalkeeping counts only
-// at entities 1 and 12). Every rating 50 gives TPlayerTraits{} exactly.
-TPlayerTraits TraitsOf(const TRatings& ratings, bool keeper);
+// at entities 1 and 12). Every rating 50 gives PlayerTraits{} exactly.
+PlayerTraits TraitsOf(const RatingValues& ratings, bool keeper);
 
 // Gives team 1 or 2 the host's squad; a squad CheckSquad refuses is refused here too (its
 // error returned, the match left as it was), and so is any squad once the match has been
@@ -113,12 +113,12 @@ void SetDefaultSquad(Match& m, int team);
 const TeamSquad* HostSquad(const Match& m, int team);
 
 // A member's id, name and number (the default squad's made up on the spot).
-struct TPlayerCard {
+struct MemberCard {
     std::int64_t id = 0;
     std::string name;
     int number = 0;
 };
-TPlayerCard PlayerCard(const Match& m, int team, int member);
+MemberCard PlayerCard(const Match& m, int team, int member);
 int SquadSize(const Match& m, int team);  // members: pitch list and bench together
 
 // The member at entity 1..22 now; -1 for anything else.
@@ -133,14 +133,14 @@ int EntityOf(const Match& m, int team, int member);
 void SubstitutePlayers(Match& m, int team, int pitchRow, int benchRow);
 
 // The figures as they stand now, the running spell included (minutes up to MatchMinute).
-TPlayerFigures PlayerFigures(const Match& m, int team, int member);
+PlayerTally PlayerFigures(const Match& m, int team, int member);
 // Every figure back to 0 with the lineup as it stands (the kick-off's reset).
 void ClearPlayerFigures(Match& m);
 
 // A pitch pixel in metres: 105 m between the goal lines across the middle row (columns 30 and
 // 435), so 105 / 405 m a pixel.
 constexpr double MetresPerPixel = 105.0 / 405.0;
-inline double DistanceMetres(const TPlayerFigures& f) {
+inline double DistanceMetres(const PlayerTally& f) {
     return double(f.distance) / double(DistanceUnitsPerPixel) * MetresPerPixel;
 }
 

@@ -5,16 +5,16 @@
 
 namespace kestrava {
 
-void SetRandomSeed(TRandom& r, std::uint64_t seed) {
+void SetRandomSeed(RandomGenerator& r, std::uint64_t seed) {
     r.Seeded = true;
     r.SeedValue = seed;
     r.ReseedCount = 0;
     r.State = seed;
 }
 
-void UseClockSeed(TRandom& r) { r.Seeded = false; }
+void UseClockSeed(RandomGenerator& r) { r.Seeded = false; }
 
-void Reseed(TRandom& r) {
+void Reseed(RandomGenerator& r) {
     if (r.Seeded) {
         ++r.ReseedCount;
         r.State = r.SeedValue + r.ReseedCount * 0xD1B54A32D192ED03ULL;
@@ -23,7 +23,7 @@ void Reseed(TRandom& r) {
     }
 }
 
-std::int32_t NonZeroDifference(TRandom& r, std::int32_t a, std::int32_t b, std::int32_t fallback) {
+std::int32_t NonZeroDifference(RandomGenerator& r, std::int32_t a, std::int32_t b, std::int32_t fallback) {
     for (int n = 0; n < NonZeroDraws; ++n)
         if (const std::int32_t d = RandomDifference(r, a, b); d != 0) return d;
     return fallback;

@@ -24,20 +24,20 @@
 namespace kestrava {
 
 // The generator's whole state; a copy draws exactly what the original would.
-struct TRandom {
+struct RandomGenerator {
     std::uint64_t State = 0;  // s
     bool Seeded = false;      // false: clock mode
     std::uint64_t SeedValue = 0;
     std::uint64_t ReseedCount = 0;  // k
 };
 
-void SetRandomSeed(TRandom& r, std::uint64_t seed);  // reproducible draws from now on
-void UseClockSeed(TRandom& r);                       // back to clock reseeding (the default)
+void SetRandomSeed(RandomGenerator& r, std::uint64_t seed);  // reproducible draws from now on
+void UseClockSeed(RandomGenerator& r);                       // back to clock reseeding (the default)
 
-void Reseed(TRandom& r);  // called by the kick-off, penalty and free-kick set-ups
+void Reseed(RandomGenerator& r);  // called by the kick-off, penalty and free-kick set-ups
 
 // next() above. Inline because the rules draw many times a tick.
-inline std::uint32_t NextRandom(TRandom& r) {
+inline std::uint32_t NextRandom(RandomGenerator& r) {
     r.State += 0x9E3779B97F4A7C15ULL;
     std::uint64_t z = r.State;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -47,13 +47,13 @@ inline std::uint32_t NextRandom(TRandom& r) {
 }
 
 // Uniform 0..n-1.
-inline std::int32_t Random(TRandom& r, std::int32_t n) {
+inline std::int32_t Random(RandomGenerator& r, std::int32_t n) {
     if (n <= 0) return 0;
     const std::uint64_t x = NextRandom(r);
     return static_cast<std::int32_t>((x * static_cast<std::uint64_t>(n)) >> 32);
 }
 // Random(a) - Random(b) with Random(a) drawn first (C++ leaves the order of operands open).
-inline std::int32_t RandomDifference(TRandom& r, std::int32_t a, std::int32_t b) {
+inline std::int32_t RandomDifference(RandomGenerator& r, std::int32_t a, std::int32_t b) {
     const std::int32_t plus = Random(r, a);
     const std::int32_t minus = Random(r, b);
     return plus - minus;
@@ -62,6 +62,6 @@ inline std::int32_t RandomDifference(TRandom& r, std::int32_t a, std::int32_t b)
 // times in a row (NonZeroDraws) with a chance far below one in 10^20 for the ranges the rules
 // use; only a broken one reaches that bound, and the result is then `fallback`.
 constexpr int NonZeroDraws = 64;
-std::int32_t NonZeroDifference(TRandom& r, std::int32_t a, std::int32_t b, std::int32_t fallback);
+std::int32_t NonZeroDifference(RandomGenerator& r, std::int32_t a, std::int32_t b, std::int32_t fallback);
 
 }  // namespace kestrava

@@ -9,12 +9,12 @@ namespace kestrava {
 
 namespace {
 
-int Offset(const TRatings& r, Rating kind) { return r[kind] - DefaultRating; }
+int Offset(const RatingValues& r, Rating kind) { return r[kind] - DefaultRating; }
 
 }  // namespace
 
-TPlayerTraits TraitsOf(const TRatings& r, bool keeper) {
-    TPlayerTraits t;
+PlayerTraits TraitsOf(const RatingValues& r, bool keeper) {
+    PlayerTraits t;
     if (keeper) {
         // A keeper moves along his line up to twice as fast (or hardly at all) and reaches up
         // to 2.45 pixels further (or less) for the ball.

@@ -16,8 +16,8 @@ namespace kestrava {
 namespace {
 
 // Builds a formation from the twenty outfield spots in entity order 2..11, 13..22.
-constexpr TFormation MakeFormation(const std::pair<int, int> (&spots)[20]) {
-    TFormation f{};
+constexpr Formation MakeFormation(const std::pair<int, int> (&spots)[20]) {
+    Formation f{};
     int k = 0;
     for (int e = 2; e <= 22; ++e) {
         if (e == Keeper2) continue;
@@ -29,19 +29,19 @@ constexpr TFormation MakeFormation(const std::pair<int, int> (&spots)[20]) {
 }  // namespace
 
 // Team 1 (2..11) attacks to the right, team 2 (13..22) to the left.
-constexpr TFormation FormationBase = MakeFormation({
+constexpr Formation FormationBase = MakeFormation({
     {90, 15},  {70, 54},  {65, 75},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
     {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
 
 // Base with team 1's forward (11) and two team-2 defenders (14, 15) around team 2's box.
-constexpr TFormation FormationRightBox = MakeFormation({
+constexpr Formation FormationRightBox = MakeFormation({
     {90, 15},  {70, 54},  {65, 75},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {310, 85},
     {400, 15}, {380, 37}, {396, 85}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
 
 // Base with two team-1 defenders (3, 4) around team 1's box.
-constexpr TFormation FormationLeftBox = MakeFormation({
+constexpr Formation FormationLeftBox = MakeFormation({
     {90, 15},  {75, 33},  {65, 79},  {120, 35}, {115, 55},  {140, 95}, {170, 75}, {200, 115}, {250, 25}, {360, 35},
     {400, 15}, {380, 55}, {396, 75}, {350, 75}, {358, 105}, {201, 55}, {285, 35}, {135, 88},  {200, 85}, {165, 33},
 });
@@ -50,7 +50,7 @@ namespace {
 
 constexpr bool IsOutfield(int e) { return e >= 2 && e <= 22 && e != Keeper2; }
 
-void PlaceOutfield(Match& m, const TFormation& formation) {
+void PlaceOutfield(Match& m, const Formation& formation) {
     for (int e = 2; e <= 22; ++e) {
         if (!IsOutfield(e)) continue;
         m.Entities[e].X = formation[e].first;
@@ -217,7 +217,7 @@ void RandomizeVelocities(Match& m) {
         m.Entities[e].VX = -(Random(m.Rng, 3) + 1);
         if (m.Entities[e].VY == 0.0) m.Entities[e].VY = NonZeroDifference(m.Rng, 3, 3, 1);
     }
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
     if (ball.VX == 0.0) ball.VX = NonZeroDifference(m.Rng, 4, 4, 1);
     ball.VY = RandomDifference(m.Rng, 4, 4);
 }
@@ -283,8 +283,8 @@ void SetupGoalKick1(Match& m) {
 
 // Corners: only the ball and the taker move; the corner is picked by the ball's row.
 void SetupCorner1(Match& m) {
-    TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[Corner1Taker];
+    Entity& ball = m.Entities[BallIndex];
+    Entity& taker = m.Entities[Corner1Taker];
     if (ball.Y < 50) {
         ball.X = 400, ball.Y = 3, ball.VX = -3.0, ball.VY = 3.0;
         taker.X = 402, taker.Y = 1, taker.VX = -1.0, taker.VY = 1.7;
@@ -295,8 +295,8 @@ void SetupCorner1(Match& m) {
 }
 
 void SetupCorner2(Match& m) {
-    TEntity& ball = m.Entities[BallIndex];
-    TEntity& taker = m.Entities[Corner2Taker];
+    Entity& ball = m.Entities[BallIndex];
+    Entity& taker = m.Entities[Corner2Taker];
     if (ball.Y < 50) {
         ball.X = 55, ball.Y = 3, ball.VX = 3.0, ball.VY = 3.0;
         taker.X = 57, taker.Y = 0, taker.VX = 1.0, taker.VY = 1.0;

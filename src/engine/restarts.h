@@ -11,10 +11,10 @@
 namespace kestrava {
 
 // Outfield formations, indexed by entity 2..22 (keepers' rows and [0], [1], [12] unused).
-using TFormation = std::array<std::pair<int, int>, 23>;
-extern const TFormation FormationBase;
-extern const TFormation FormationRightBox;
-extern const TFormation FormationLeftBox;
+using Formation = std::array<std::pair<int, int>, 23>;
+extern const Formation FormationBase;
+extern const Formation FormationRightBox;
+extern const Formation FormationLeftBox;
 
 constexpr int Keeper1SpotX = 40, Keeper1SpotY = 55;
 // Who takes the corners: team 1's at the right end, team 2's at the left.

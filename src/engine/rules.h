@@ -32,8 +32,8 @@ inline void ForgetShot(Match& m) {
 }
 
 // The figures of the player standing at entity 1..22.
-inline TPlayerFigures& FiguresAt(Match& m, int entity) {
-    TTeamPlayers& t = m.Players.team[IsTeam1(entity) ? 0 : 1];
+inline PlayerTally& FiguresAt(Match& m, int entity) {
+    TeamPlayers& t = m.Players.team[IsTeam1(entity) ? 0 : 1];
     return t.figures[t.pitch[IsTeam1(entity) ? entity - 1 : entity - 12]];
 }
 
@@ -50,20 +50,20 @@ constexpr std::int64_t SquareRootOf(std::int64_t v) {  // rounded down, by halvi
 constexpr std::int64_t StepLengthOf(std::int64_t dx, std::int64_t dy) {
     return SquareRootOf((dx * dx + dy * dy) * DistanceUnitsPerPixel * DistanceUnitsPerPixel);
 }
-struct TStepLengths {
+struct StepLengthTable {
     static constexpr int Span = 16;  // |dx|, |dy| < Span
     std::int32_t at[Span][Span];
-    constexpr TStepLengths() : at{} {
+    constexpr StepLengthTable() : at{} {
         for (int x = 0; x < Span; ++x)
             for (int y = 0; y < Span; ++y) at[x][y] = std::int32_t(StepLengthOf(x, y));
     }
 };
-extern const TStepLengths StepLengths;  // read-only (players.cpp)
+extern const StepLengthTable StepLengths;  // read-only (players.cpp)
 std::int64_t LongStepDistance(std::int64_t dx, std::int64_t dy);
 inline std::int64_t StepDistance(std::int32_t dx, std::int32_t dy) {
     const std::uint32_t ax = dx < 0 ? 0u - std::uint32_t(dx) : std::uint32_t(dx);
     const std::uint32_t ay = dy < 0 ? 0u - std::uint32_t(dy) : std::uint32_t(dy);
-    if (ax < TStepLengths::Span && ay < TStepLengths::Span) return StepLengths.at[ax][ay];
+    if (ax < StepLengthTable::Span && ay < StepLengthTable::Span) return StepLengths.at[ax][ay];
     return LongStepDistance(ax, ay);
 }
 

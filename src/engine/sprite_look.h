@@ -23,11 +23,11 @@ constexpr int skBall = 5;
 
 // One entity's look. Kind 0 (a match before its first kick-off) shows nothing. Frames 1..3
 // show the first pose, 4..6 the second; a keeper and the ball have one pose.
-struct TSpriteLook {
+struct SpriteLook {
     std::uint8_t kind = 0;
     bool mirrored = false;        // drawn facing the other way (team 1)
     bool poseAFirst = false;      // an outfield player starts on running pose A
-    bool operator==(const TSpriteLook&) const = default;
+    bool operator==(const SpriteLook&) const = default;
 };
 
 struct Match;

@@ -20,7 +20,7 @@ namespace kestrava {
 
 // ---- Ratings --------------------------------------------------------------------------------
 // Whole numbers 1..99; 50 is the default, at which every rule is exactly the rule without
-// ratings. The numbers of the kinds are their places in TRatings and never change.
+// ratings. The numbers of the kinds are their places in RatingValues and never change.
 enum class Rating : int {
     Pace = 0,         // how far a player moves in a step
     BallControl = 1,  // how close an opponent must come to stop a dribble
@@ -37,14 +37,14 @@ constexpr int DefaultRating = 50;
 constexpr bool IsRating(int value) { return value >= MinRating && value <= MaxRating; }
 
 // One player's ratings, by Rating.
-struct TRatings {
+struct RatingValues {
     std::array<std::uint8_t, RatingCount> value{50, 50, 50, 50, 50, 50, 50};
     int operator[](Rating r) const { return value[static_cast<std::size_t>(r)]; }
     void Set(Rating r, int v) { value[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(v); }
-    bool operator==(const TRatings&) const = default;
+    bool operator==(const RatingValues&) const = default;
     // Every rating at `v` (a team of uniform strength).
-    static TRatings Uniform(int v) {
-        TRatings t;
+    static RatingValues Uniform(int v) {
+        RatingValues t;
         t.value.fill(static_cast<std::uint8_t>(v));
         return t;
     }
@@ -72,7 +72,7 @@ struct SquadPlayer {
     std::int64_t id = NoPlayerId;
     std::string name;  // UTF-8; empty: not given
     int number = 0;    // shirt number 1..99; 0: not given
-    TRatings ratings;
+    RatingValues ratings;
     bool operator==(const SquadPlayer&) const = default;
 };
 

@@ -8,7 +8,7 @@
 
 namespace kestrava {
 
-constexpr TGoalLineSlants GoalLineSlants{};
+constexpr GoalLineSlantTable GoalLineSlants{};
 
 int SteerSpeed(int distance) {
     if (distance < 10) return 1;
@@ -25,7 +25,7 @@ double AxisSpeed(std::int32_t from, std::int32_t to) {
 }
 
 void WalkStep(Match& m, int index) {
-    TEntity& e = m.Entities[index];
+    Entity& e = m.Entities[index];
     SteerTowards(m, e.SavedX, e.SavedY, index, e.VX, e.VY);
     MoveBy(e);
     if (e.SavedX - 2 < e.X && e.X < e.SavedX + 2 && e.SavedY - 2 < e.Y && e.Y < e.SavedY + 2)
@@ -34,7 +34,7 @@ void WalkStep(Match& m, int index) {
 }  // namespace
 
 void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, int index, double& vx, double& vy) {
-    const TEntity& e = m.Entities[index];
+    const Entity& e = m.Entities[index];
     // Read the position first: the outputs may be this entity's own velocity fields.
     const std::int32_t x = e.X;
     const std::int32_t y = e.Y;
@@ -43,7 +43,7 @@ void SteerTowards(const Match& m, std::int32_t targetX, std::int32_t targetY, in
 }
 
 void TrackBallY(Match& m, int index) {
-    TEntity& k = m.Entities[index];
+    Entity& k = m.Entities[index];
     const std::int32_t ballY = m.Entities[BallIndex].Y;
     if (k.Y > ballY)
         k.VY = -1.25;

@@ -52,30 +52,31 @@ constexpr std::int32_t GoalLineSlantOf(std::int32_t y) {
     const std::int64_t twice = 2 * (std::int64_t(y) - 5) * 49 + 135;
     return std::int32_t(twice >= 0 ? twice / 270 : -((269 - twice) / 270));
 }
-struct TGoalLineSlants {
+struct GoalLineSlantTable {
     static constexpr std::int32_t First = -64, Last = 191;  // rows held: the pitch and well around it
     std::int32_t at[Last - First + 1];
-    constexpr TGoalLineSlants() : at{} {
+    constexpr GoalLineSlantTable() : at{} {
         for (std::int32_t y = First; y <= Last; ++y) at[y - First] = GoalLineSlantOf(y);
     }
 };
-extern const TGoalLineSlants GoalLineSlants;  // read-only (steering.cpp)
+extern const GoalLineSlantTable GoalLineSlants;  // read-only (steering.cpp)
 inline std::int32_t GoalLineSlant(std::int32_t y) {
-    return y >= TGoalLineSlants::First && y <= TGoalLineSlants::Last ? GoalLineSlants.at[y - TGoalLineSlants::First]
-                                                                     : GoalLineSlantOf(y);
+    return y >= GoalLineSlantTable::First && y <= GoalLineSlantTable::Last
+               ? GoalLineSlants.at[y - GoalLineSlantTable::First]
+               : GoalLineSlantOf(y);
 }
 inline std::int32_t LeftGoalLineX(std::int32_t y) { return 54 - GoalLineSlant(y); }
 inline std::int32_t RightGoalLineX(std::int32_t y) { return 411 + GoalLineSlant(y); }
 
 // Moves an entity by its velocity, each axis rounded halves to even.
-inline void MoveBy(TEntity& e) {
+inline void MoveBy(Entity& e) {
     e.X += Round(e.VX);
     e.Y += Round(e.VY);
 }
 
 // The row limits of play, for players and ball alike: above row 0 or below row 125 an
 // entity is put back on that row and its vertical speed reversed.
-inline void BounceOffRowLimits(TEntity& e) {
+inline void BounceOffRowLimits(Entity& e) {
     if (e.Y < TopPlayRow) {
         e.VY = -e.VY;
         e.Y = TopPlayRow;

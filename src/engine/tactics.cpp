@@ -21,6 +21,15 @@ std::optional<int> TacticFromKey(std::string_view key) {
     return std::nullopt;
 }
 
+std::string TacticKeyList() {
+    std::string text;
+    for (int code = 0; code < TacticCount; ++code) {
+        if (code > 0) text += code + 1 == TacticCount ? " or " : ", ";
+        text += TacticKey(code);
+    }
+    return text;
+}
+
 bool SetTactic(Match& m, int team, int tactic) {
     if ((team != 1 && team != 2) || !IsTactic(tactic)) return false;
     (team == 1 ? m.Tactic1 : m.Tactic2) = tactic;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "match.h"
@@ -18,6 +19,8 @@ constexpr bool IsTactic(int code) { return code >= tcStorm && code <= tcFortress
 std::string_view TacticKey(int code);
 // The code of a key as TacticKey spells it (exact, lower case), nullopt for anything else.
 std::optional<int> TacticFromKey(std::string_view key);
+// The keys as a message lists them: "storm, attack, defence or fortress".
+std::string TacticKeyList();
 
 // Gives team 1 or 2 the tactic `tactic`. The rules read it in every player step, so it
 // counts from the next tick on; nothing else of the match changes. A team other than 1 or 2

@@ -33,7 +33,7 @@ void AppendTickLogLine(std::string& line, const Match& m, std::int64_t tick) {
     for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)})
         Append(line += ',', v);
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[i];
+        const Entity& e = m.Entities[i];
         Append(line += ',', long(e.X));
         Append(line += ',', long(e.Y));
         Append(line += ',', e.VX);

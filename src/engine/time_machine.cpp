@@ -11,9 +11,9 @@ namespace kestrava {
 // (their actions that changed the match are in the recorded user actions). Named and all
 // inline, so its table of virtual functions is emitted as shared read-only data: the check
 // for writable globals would take a table local to this file for one.
-class TSilentObserver : public FlowObserver {
+class SilentObserver : public FlowObserver {
 public:
-    explicit TSilentObserver(const ResultProvider& provider) : provider_(provider) {}
+    explicit SilentObserver(const ResultProvider& provider) : provider_(provider) {}
     void ScriptedClose(Match& m, bool stop) override {
         if (stop)
             StopMatch(m, *this, provider_);
@@ -57,8 +57,8 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
     // The last copy at or before t; the view already on its way there (a slow replay asks
     // for one time after another) goes on from where it is.
     const auto after = std::upper_bound(snapshots_.begin(), snapshots_.end(), t,
-                                        [](Millis time, const TSnapshot& s) { return time < s.time; });
-    const TSnapshot& nearest = *(after - 1);
+                                        [](Millis time, const Snapshot& s) { return time < s.time; });
+    const Snapshot& nearest = *(after - 1);
     const bool goOn = viewValid_ && view_.Time.Now() <= t && view_.Time.Now() >= nearest.time;
     if (!goOn) {
         view_ = *nearest.match;
@@ -78,7 +78,7 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
     // A close on the way takes the answers the provider gave the live match then: it is not
     // asked again, so the match shows what it showed.
     view_.Flow.providerAnswers = live.Flow.providerAnswers;
-    TSilentObserver silent(provider_);
+    SilentObserver silent(provider_);
     AdvanceTo(view_, silent, t);
     view_.Flow.providerAnswers.resize(
         std::min(view_.Flow.providerAnswers.size(), static_cast<std::size_t>(view_.Flow.providerRequests)));
@@ -93,13 +93,13 @@ void TimeMachine::Forget() {
 std::vector<Millis> TimeMachine::SnapshotTimes() const {
     std::vector<Millis> times;
     times.reserve(snapshots_.size());
-    for (const TSnapshot& s : snapshots_) times.push_back(s.time);
+    for (const Snapshot& s : snapshots_) times.push_back(s.time);
     return times;
 }
 
 std::size_t TimeMachine::SnapshotBytes() const {
-    std::size_t bytes = snapshots_.capacity() * sizeof(TSnapshot);
-    for (const TSnapshot& s : snapshots_) {
+    std::size_t bytes = snapshots_.capacity() * sizeof(Snapshot);
+    for (const Snapshot& s : snapshots_) {
         const Match& m = *s.match;
         bytes += sizeof(Match) + m.Events.capacity() * sizeof(MatchEventRecord) +
                  (m.Actions.done.capacity() + m.Actions.script.capacity()) * sizeof(UserAction) +

@@ -76,7 +76,7 @@ public:
     static const MatchMoment* MomentAfter(const std::vector<MatchMoment>& moments, Millis t);
 
 private:
-    struct TSnapshot {
+    struct Snapshot {
         Millis time = 0;
         // Shared and never changed: a copy of the TimeMachine keeps the same copies.
         std::shared_ptr<const Match> match;  // without Events, Actions.done and Actions.script
@@ -86,7 +86,7 @@ private:
     void Thin();
 
     ResultProvider provider_;
-    std::vector<TSnapshot> snapshots_;  // in order of their time
+    std::vector<Snapshot> snapshots_;  // in order of their time
     Match view_;
     bool viewValid_ = false;
 };

@@ -25,10 +25,8 @@ std::atomic<bool> refusalTold = false;
 // time it is asked, and a cup decision asks up to a hundred times.
 void TellRefused(int team1Id, int team2Id, int goals1, int goals2) {
     if (refusalTold.exchange(true)) return;
-    qWarning(
-        "result provider: the answer %d:%d for clubs %d and %d is not goals from 0 to %d for each team: "
-        "it counts as 0:0, and so does any later such answer.",
-        goals1, goals2, team1Id, team2Id, MaxProviderGoals);
+    qWarning("clubs %d and %d: %s; the program counts it as 0:0, and so does any later such answer.", team1Id, team2Id,
+             ProviderAnswerProblem(goals1, goals2).c_str());
 }
 }  // namespace
 

@@ -19,9 +19,10 @@ void SetResultProvider(ResultProvider provider);
 EffectHook CurrentEffectHook();
 
 // The host's result provider, as a match calls a ResultProvider; the built-in one ignores the
-// ids and answers 0:0. An answer outside 0..MaxProviderGoals for either team
-// (engine/closing_rule.h) comes back as 0:0, and the first such answer since the last
-// ResetResultRequests is told as a Qt warning.
+// ids and answers 0:0. A match refuses an answer outside 0..MaxProviderGoals for either team
+// (engine/closing_rule.h) and its close fails; the program's window cannot refuse its user's
+// close, so for the plug-in a host installs here the program answers 0:0 in its place, and
+// tells the first such answer since the last ResetResultRequests as a Qt warning.
 void SimulateResult(int team1Id, int team2Id, int& goals1, int& goals2);
 // How many times SimulateResult was asked since the last reset: tells a host how the result
 // handed back came about (none: played out; one or more: the provider stood in).

@@ -3,6 +3,7 @@
 // handle, and the C callbacks are wrapped as the C++ hooks and provider.
 #include "kestrava/kestrava.h"
 #include "engine/closing_rule.h"
+#include "engine/host_values.h"
 #include "engine/match_codes.h"
 
 #include <cstring>
@@ -93,6 +94,10 @@ kestrava_status Call(const kestrava_match* match, const char* name, F&& f) {
         return status;
     } catch (const CallbackFailed& e) {
         return Fail(match, KESTRAVA_CALLBACK_FAILED, std::string(name) + ": " + e.what());
+    } catch (const kestrava::ProviderAnswerRefused& e) {
+        // An answer out of range is the provider's failure (engine/closing_rule.h).
+        return Fail(match, KESTRAVA_CALLBACK_FAILED,
+                    std::string(name) + ": " + e.what() + "; the match is as it was before the close");
     } catch (const std::invalid_argument& e) {
         return Fail(match, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
     } catch (const std::logic_error& e) {
@@ -115,6 +120,8 @@ kestrava_status Make(kestrava_match** out, const char* name, F&& f) {
         *out = new kestrava_match(f());
         return KESTRAVA_OK;
     } catch (const CallbackFailed& e) {
+        return Fail(nullptr, KESTRAVA_CALLBACK_FAILED, std::string(name) + ": " + e.what());
+    } catch (const kestrava::ProviderAnswerRefused& e) {
         return Fail(nullptr, KESTRAVA_CALLBACK_FAILED, std::string(name) + ": " + e.what());
     } catch (const std::invalid_argument& e) {
         return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string(name) + ": " + e.what());
@@ -160,30 +167,14 @@ kestrava_status PutList(const kestrava_match* match, const char* name, const std
     return KESTRAVA_OK;
 }
 
+// The host's ints checked as every face checks host values (engine/host_values.h), before
+// they are narrowed into HostValues; the message names the first problem.
 kestrava::HostValues ValuesOf(const kestrava_host_values& v) {
-    const auto range = [](const char* field, std::int32_t value, std::int32_t min, std::int32_t max) {
-        if (value < min || value > max)
-            throw std::invalid_argument(std::string("host value ") + field + " is " + std::to_string(value) +
-                                        ", not " + std::to_string(min) + ".." + std::to_string(max));
-    };
-    range("round", v.round, 0, 255);
-    range("user_club", v.user_club, 0, 255);
-    range("competition", v.competition, KESTRAVA_LEAGUE, KESTRAVA_CUP);
-    range("watched", v.watched, 0, 1);
-    range("tactic1", v.tactic1, KESTRAVA_STORM, KESTRAVA_FORTRESS);
-    range("tactic2", v.tactic2, KESTRAVA_STORM, KESTRAVA_FORTRESS);
-    range("team1_id", v.team1_id, 0, 2147483647);
-    range("team2_id", v.team2_id, 0, 2147483647);
-    kestrava::HostValues values;
-    values.team1Id = v.team1_id;
-    values.team2Id = v.team2_id;
-    values.round = std::uint8_t(v.round);
-    values.userClub = std::uint8_t(v.user_club);
-    values.competition = kestrava::Competition(v.competition);
-    values.watched = v.watched != 0;
-    values.tactic1 = kestrava::Tactic(v.tactic1);
-    values.tactic2 = kestrava::Tactic(v.tactic2);
-    return values;
+    const kestrava::HostNumbers numbers{v.team1_id,    v.team2_id, v.round,   v.user_club,
+                                        v.competition, v.watched,  v.tactic1, v.tactic2};
+    const std::vector<std::string> problems = kestrava::HostValuesProblems(numbers);
+    if (!problems.empty()) throw std::invalid_argument(problems.front());
+    return kestrava::ValuesOf(numbers);
 }
 
 void Fill(kestrava_result* out, const kestrava::MatchResult& r) {
@@ -316,10 +307,6 @@ kestrava_status kestrava_set_result_provider(kestrava_match* match, kestrava_res
                 if (failed != 0)
                     throw CallbackFailed("the result provider could not answer (it returned " + std::to_string(failed) +
                                          "); the match is as it was before the close");
-                if (!kestrava::ProviderGoalsTaken(g1, g2))
-                    throw CallbackFailed("the result provider answered " + std::to_string(g1) + ":" +
-                                         std::to_string(g2) + ", goals are 0.." +
-                                         std::to_string(kestrava::MaxProviderGoals) + "; the match is as it was before the close");
                 goals1 = g1;
                 goals2 = g2;
             };
@@ -493,7 +480,7 @@ kestrava_status kestrava_draw_entities(const kestrava_match* match, uint32_t* pi
 kestrava_status kestrava_draw_pitch(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
     try {
         const kestrava::PixelBuffer b = Buffer(pixels, width, height, stride);
-        kestrava::DrawPitch(kestrava::TPixelBuffer{b.pixels, b.width, b.height, b.stride});
+        kestrava::DrawPitch(kestrava::PixelBuffer{b.pixels, b.width, b.height, b.stride});
     } catch (const std::invalid_argument& e) {
         return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, std::string("kestrava_draw_pitch: ") + e.what());
     } catch (...) {

@@ -1,8 +1,8 @@
 // The engine library's match object (include/kestrava/match.h): a Match with its flow, the
 // host's hooks and provider, and the guards around everything a host hands in. A match is
-// started and closed exactly as a headless run of the program starts and closes it, so a host
-// gets the same match and the same result as `kestrava --headless` for the same values and
-// seed; its events are the match's own records.
+// started, run and closed by the view's driver of a match (view/match_driver.h), as a headless
+// run of the program is, so a host gets the same match and the same result as
+// `kestrava --headless` for the same values and seed; its events are the match's own records.
 #include "kestrava/match.h"
 
 #include <algorithm>
@@ -27,15 +27,11 @@
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
 #include "view/commentary.h"
+#include "view/match_driver.h"
 
 namespace kestrava {
 
 namespace {
-
-// RunToEnd's and CloseAt's closing, on the match's timeline so that it comes in order with
-// the match's own timers.
-constexpr int CloseByRule = 1;
-
 
 static_assert(MatchEngine::MaxTimeMs == MatchFileMaxTime, "a match file holds every moment a match can reach");
 static_assert(MatchEngine::TickMs == kestrava::TickMs);
@@ -64,15 +60,10 @@ std::string Named(const char* call, const std::string& what) {
     return std::string("kestrava::MatchEngine::") + call + ": " + what;
 }
 
+// The one check of host values (engine/host_values.h): the first problem it finds.
 void CheckValues(const HostValues& v) {
-    const auto fail = [](const std::string& what) { throw std::invalid_argument(Named("MatchEngine", what)); };
-    if (v.team1Id < 0 || v.team2Id < 0)
-        fail("club ids are 0..2147483647 (team1Id " + std::to_string(v.team1Id) + ", team2Id " +
-             std::to_string(v.team2Id) + ")");
-    if (v.competition != Competition::League && v.competition != Competition::Cup)
-        fail("competition " + std::to_string(int(v.competition)) + " is neither League (0) nor Cup (1)");
-    if (!IsTactic(int(v.tactic1))) fail("tactic1 " + std::to_string(int(v.tactic1)) + " is not a tactic (0..3)");
-    if (!IsTactic(int(v.tactic2))) fail("tactic2 " + std::to_string(int(v.tactic2)) + " is not a tactic (0..3)");
+    const std::vector<std::string> problems = HostValuesProblems(v);
+    if (!problems.empty()) throw std::invalid_argument(Named("MatchEngine", problems.front()));
 }
 
 void CheckSeed(std::uint64_t seed) {
@@ -169,8 +160,8 @@ struct MatchEngine::State {
     std::optional<RandomResult> random;
     // The match as it was shown, for looking back: shared with copies (their past is its past).
     std::shared_ptr<const Match> start;
-    bool closing = false;  // RunToEnd's or CloseAt's closing has been put on the timeline
-    int closeAt = 0;       // the minute CloseAt closes at; 0: RunToEnd's rule
+    // RunToEnd's or CloseAt's closing rule: its minute, and whether its close is on the timeline.
+    view::DriveState drive;
     // The seed the futures of a match seeded from the clock are derived from (a seeded
     // match's are derived from its seed): taken from the clock once, kept with every copy.
     std::uint64_t clockFuturesSeed = 0;
@@ -179,8 +170,8 @@ struct MatchEngine::State {
     // Inside a call that runs the match (its hooks may run). Mutable: a look back at a const
     // match is such a call too, since it runs a copy of the match's provider.
     mutable bool busy = false;
-    std::exception_ptr failed;    // the first exception a hook threw during that call
-    std::string line;             // the tick hook's line, kept to spare an allocation a tick
+    std::exception_ptr failed;  // the first exception a hook threw during that call
+    std::string line;           // the tick hook's line, kept to spare an allocation a tick
 
     State() = default;
     State(const State& o)
@@ -191,13 +182,13 @@ struct MatchEngine::State {
           tick(o.tick),
           random(o.random),
           start(o.start),
-          closing(o.closing),
-          closeAt(o.closeAt),
+          drive(o.drive),
           clockFuturesSeed(o.clockFuturesSeed) {}
     State& operator=(const State&) = delete;
 
     // The provider as the flow calls it: the host's (taking turns with copies), else the
-    // built-in random one, else 0:0. An answer out of range is the provider's failure.
+    // built-in random one, else 0:0. An answer out of range is the provider's failure, refused
+    // by the flow (engine/closing_rule.h): the close is undone and the host told.
     ResultProvider FlowProvider() {
         return [this](int team1Id, int team2Id, int& goals1, int& goals2) {
             if (provider) {
@@ -206,33 +197,16 @@ struct MatchEngine::State {
             } else if (random) {
                 random->Answer(goals1, goals2);
             }
-            if (goals1 < 0 || goals2 < 0 || goals1 > MaxProviderGoals || goals2 > MaxProviderGoals)
-                throw std::invalid_argument("kestrava: the result provider answered " + std::to_string(goals1) + ":" +
-                                            std::to_string(goals2) + "; each team's goals must be 0.." + std::to_string(MaxProviderGoals));
         };
     }
 
-    // Closes as the user would (or from outside), undoing the close when the provider fails:
-    // the match is then as it was before, and `again` puts a rule's close back on the timeline.
-    void Close(Match& match, FlowObserver& o, bool stop, bool again) {
-        Match before = match;
-        try {
-            if (stop)
-                StopMatch(match, o, FlowProvider());
-            else
-                ClickClose(match, o, FlowProvider());
-        } catch (...) {
-            match = std::move(before);
-            if (again) match.Time.RunAt(match.Time.Now(), CloseByRule);
-            throw;
-        }
-    }
-
-    // What the flow tells, passed on. Made for each call, so that a copied State holds no
-    // pointer into the one it was copied from.
-    class Observer : public FlowObserver {
+    // The driver of the match for one call, with the host's hooks: made for each call, so
+    // that a copied State holds no pointer into the one it was copied from. Its closes take
+    // the provider as the flow calls it and are undone when that fails; its run stops after
+    // the entry in which a hook failed.
+    class Observer : public view::MatchDriver {
     public:
-        Observer(State& s, bool toEnd) : s_(s), toEnd_(toEnd) {}
+        explicit Observer(State& s) : MatchDriver(s.drive, s.FlowProvider()), s_(s) {}
 
         void Effect(const std::string& name) override {
             if (!s_.effect) return;
@@ -254,65 +228,26 @@ struct MatchEngine::State {
                     if (!s_.failed) s_.failed = std::current_exception();
                 }
             }
-            // Closed after this tick has been handled, as a user clicking now would. RunToEnd
-            // closes a replayed match where its file says, as the program does: a cup match's
-            // extra time past 120, a match nobody watches whenever its host closed it.
-            const bool fileCloses = s_.closeAt == 0 && ScriptCloseToCome(m);
-            if (toEnd_ && !s_.closing && !fileCloses && CloseDue(m, s_.closeAt)) {
-                s_.closing = true;
-                m.Time.RunAt(m.Time.Now(), CloseByRule);
-            }
+            MatchDriver::TickMoved(m);  // the closing rule, when the call runs to the end
         }
-        void DriverAction(Match& m, int id) override {
-            if (id != CloseByRule || m.Flow.closed) return;
-            // The close button cannot be reached while a banner is up: wait.
-            if (m.Flow.bannerUp) {
-                m.Time.RunAt(m.Time.Now() + TickMs, CloseByRule);
-                return;
-            }
-            s_.Close(m, *this, false, true);
-        }
-        // Everything has stopped after the walk-off: close, as the user would.
-        void Idle(Match& m) override { s_.Close(m, *this, false, false); }
-        // A match file's close, with the host's provider.
-        void ScriptedClose(Match& m, bool stop) override { s_.Close(m, *this, stop, false); }
-
-    private:
-        State& s_;
-        const bool toEnd_;
-    };
-
-    // Plays nothing to the host: looking back runs a copy forward unseen.
-    class Silent : public FlowObserver {
-    public:
-        explicit Silent(State& s) : s_(s) {}
-        void ScriptedClose(Match& m, bool stop) override { s_.Close(m, *this, stop, false); }
+        bool Interrupted() override { return s_.failed != nullptr; }
 
     private:
         State& s_;
     };
 
-    void Start(const HostValues& v, std::vector<UserAction> script = {}, const Squads* squads = nullptr,
-               const MatchFile* file = nullptr) {
-        values = v;
-        CreateFlow(m);
-        if (squads) GiveSquads(*squads);
-        // Declared as the program declares its matches (a match file's squads and user's team
-        // right after the host's values).
-        DeclareMatch(m, v);
-        if (file) {
-            NameUserTeam(m, file->userTeam);
-            DeclareSquads(m, file->squad1, file->squad2);
-        }
-        SetScript(m, std::move(script));
-        Observer o(*this, false);
-        ShowMatch(m, o);
+    // Started as the program starts its matches (view/match_driver.h): declared with the host's
+    // values, then a match file's or the host's squads and user's team.
+    void Start(view::MatchSetup setup) {
+        values = *setup.host;
+        Observer o(*this);
+        o.Start(m, setup);
         start = std::make_shared<const Match>(m);
     }
 
-    // The host's squads, before the match is shown: a fault is the constructor's
+    // The host's squads as the match takes them: a fault is the constructor's
     // invalid_argument, naming the place.
-    void GiveSquads(const Squads& squads) {
+    static void GiveSquads(const Squads& squads, view::MatchSetup& setup) {
         const std::optional<Squad>* teams[2] = {&squads.team1, &squads.team2};
         for (int team = 1; team <= 2; ++team) {
             if (!*teams[team - 1]) continue;
@@ -320,8 +255,9 @@ struct MatchEngine::State {
             SquadError where;
             const TeamSquad t = EngineSquad(**teams[team - 1], team, fault, where);
             if (fault.empty())
-                if (auto e = SetSquad(m, team, t)) fault = e->message;
+                if (auto e = CheckSquad(t, team)) fault = e->message;
             if (!fault.empty()) throw std::invalid_argument(Named("MatchEngine", fault));
+            setup.squads[team - 1] = t;
         }
     }
 
@@ -330,62 +266,7 @@ struct MatchEngine::State {
     void RethrowFailure() {
         if (failed) std::rethrow_exception(std::exchange(failed, nullptr));
     }
-
-    // Runs one step of the flow in which a match file's close may come by the time `by`. When
-    // that close fails (its provider), everything the step did is undone with it: the match
-    // stands where it stood before the step, the close still to come, and the next call tries
-    // the same step again (a close during a tick comes in the tick run again). The copy for
-    // that is taken only while such a close is due.
-    template <class F>
-    void Undoable(Millis by, F&& step) {
-        const UserAction* close = ScriptCloseToCome(m);
-        if (!close || close->at.time > by) {
-            step();
-            return;
-        }
-        Match before = m;
-        try {
-            step();
-        } catch (...) {
-            m = std::move(before);
-            throw;
-        }
-    }
-    void Next(Observer& o) {
-        Undoable(m.Time.NextDue(), [&] { RunNext(m, o); });
-    }
-
-    // The flow's AdvanceTo, stopping after the entry in which a hook failed.
-    void Run(Observer& o, Millis t) {
-        while (FlowRunning(m) && !m.Time.Empty() && m.Time.NextDue() <= t) {
-            Next(o);
-            if (failed) return;
-        }
-        // A replay's actions that came after everything due by then, as a window's do, each at
-        // its own time.
-        if (FlowRunning(m)) Undoable(t, [&] { PlayScriptBefore(m, o, t); });
-        m.Time.MoveTo(t);
-    }
-
-    // The flow's RunUntilIdle, stopping after the entry in which a hook failed.
-    void RunToIdle(Observer& o) {
-        while (FlowRunning(m) && !failed) {
-            if (m.Time.Empty()) {
-                Undoable(MatchEngine::MaxTimeMs, [&] { PlayRestOfScript(m, o); });
-                if (!FlowRunning(m)) return;
-                if (!m.Time.Empty()) continue;
-                o.Idle(m);
-                if (!FlowRunning(m) || m.Time.Empty()) return;
-                continue;
-            }
-            Next(o);
-        }
-    }
 };
-
-namespace {
-
-}  // namespace
 
 // Marks a match as running its hooks for the length of one call.
 class MatchEngine::Busy {
@@ -408,25 +289,24 @@ MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed) {
     CheckValues(values);
     CheckSeed(seed);
     state_ = std::make_unique<State>();
-    SetRandomSeed(state_->m.Rng, seed);
-    state_->Start(values);
+    state_->Start({seed, values});
 }
 
 MatchEngine::MatchEngine(const HostValues& values) {
     CheckValues(values);
     state_ = std::make_unique<State>();
-    UseClockSeed(state_->m.Rng);
     state_->clockFuturesSeed =
         FutureMix(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    state_->Start(values);
+    state_->Start({std::nullopt, values});  // seeded from the clock
 }
 
 MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads) {
     CheckValues(values);
     CheckSeed(seed);
+    view::MatchSetup setup{seed, values};
+    State::GiveSquads(squads, setup);
     state_ = std::make_unique<State>();
-    SetRandomSeed(state_->m.Rng, seed);
-    state_->Start(values, {}, &squads);
+    state_->Start(std::move(setup));
 }
 
 MatchEngine::MatchEngine(const MatchEngine& other) {
@@ -451,8 +331,9 @@ MatchEngine::~MatchEngine() = default;
 MatchEngine::State& MatchEngine::Use(const char* call) {
     if (!state_) throw std::logic_error(Named(call, "this MatchEngine has been moved from"));
     if (state_->busy)
-        throw std::logic_error(Named(call, "called from the match's own hook or provider; a match cannot be driven "
-                                           "from inside itself"));
+        throw std::logic_error(Named(call,
+                                     "called from the match's own hook or provider; a match cannot be driven "
+                                     "from inside itself"));
     return *state_;
 }
 
@@ -465,12 +346,12 @@ MatchEngine MatchEngine::FromMatchFile(std::string_view text) {
     MatchFile file;
     std::string error;
     if (!ReadMatchFile(text, file, error)) throw std::invalid_argument(Named("FromMatchFile", error));
-    const HostValues values = HostValuesOf(file);
-    CheckValues(values);
+    const view::MatchSetup setup = view::SetupOf(file);
+    CheckValues(*setup.host);
     auto state = std::make_unique<State>();
-    SetRandomSeed(state->m.Rng, file.seed);
+    // A random provider of the match's own value, so that a copy asks its own stream.
     if (file.provider == MatchFile::Provider::Random) state->random.emplace(file.seed);
-    state->Start(values, std::move(file.actions), nullptr, &file);
+    state->Start(setup);
     return MatchEngine(std::move(state));
 }
 
@@ -487,12 +368,12 @@ std::int64_t MatchEngine::Now() const { return Read("Now").m.Time.Now(); }
 void MatchEngine::AdvanceTo(std::int64_t ms) {
     State& s = Use("AdvanceTo");
     if (ms < s.m.Time.Now() || ms > MaxTimeMs)
-        throw std::invalid_argument(Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
-                                                           std::to_string(s.m.Time.Now()) + " .. " +
-                                                           std::to_string(MaxTimeMs) + " ms)"));
+        throw std::invalid_argument(
+            Named("AdvanceTo", std::to_string(ms) + " ms lies outside the match's time to come (" +
+                                   std::to_string(s.m.Time.Now()) + " .. " + std::to_string(MaxTimeMs) + " ms)"));
     Busy busy(s);
-    State::Observer o(s, false);
-    s.Run(o, ms);
+    State::Observer o(s);
+    o.AdvanceTo(s.m, ms);
     s.RethrowFailure();
 }
 
@@ -509,20 +390,17 @@ void MatchEngine::Step() {
 void MatchEngine::AdvanceToMinute(int minute) {
     State& s = Use("AdvanceToMinute");
     if (minute < 1 || minute > MaxMinute)
-        throw std::invalid_argument(Named("AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " +
-                                                                 std::to_string(minute)));
+        throw std::invalid_argument(Named(
+            "AdvanceToMinute", "a minute is 1.." + std::to_string(MaxMinute) + ", not " + std::to_string(minute)));
     Busy busy(s);
-    State::Observer o(s, false);
-    Match& m = s.m;
-    while (FlowRunning(m) && m.WatchMatch && m.MatchEvent != meEnded && m.Flow.shownMinute < minute &&
-           !m.Time.Empty() && !s.failed)
-        s.Next(o);
+    State::Observer o(s);
+    o.AdvanceToMinute(s.m, minute);
     s.RethrowFailure();
 }
 
 MatchResult MatchEngine::RunToEnd() {
     State& s = Use("RunToEnd");
-    if (!s.closing) s.closeAt = 0;
+    if (!s.drive.closeScheduled) s.drive.closeAt = 0;
     RunClosing(s);
     return Result();
 }
@@ -532,16 +410,17 @@ MatchResult MatchEngine::CloseAt(int minute) {
     if (minute < 1 || minute > MaxMinute)
         throw std::invalid_argument(
             Named("CloseAt", "a minute is 1.." + std::to_string(MaxMinute) + ", not " + std::to_string(minute)));
-    if (!s.closing) s.closeAt = minute;
+    if (!s.drive.closeScheduled) s.drive.closeAt = minute;
     RunClosing(s);
     return Result();
 }
 
 void MatchEngine::RunClosing(State& s) {
     Busy busy(s);
-    State::Observer o(s, true);
-    // Not watched: the rule closes it after its first tick, as a headless run does.
-    s.RunToIdle(o);
+    State::Observer o(s);
+    // Not watched: the rule closes it after its first tick, as a headless run does. A close
+    // already on the timeline keeps its minute.
+    o.RunToEnd(s.m, s.drive.closeAt);
     s.RethrowFailure();
 }
 
@@ -558,8 +437,7 @@ InputOutcome MatchEngine::Apply(const Input& input) {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
         // Recorded either way, as the program records it; dropped from the finish on.
-        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken
-                                                                    : InputOutcome::MatchFinished;
+        return RaiseSubstitution(m, input.pitchRow, input.benchRow) ? InputOutcome::Taken : InputOutcome::MatchFinished;
     case Input::Kind::ChangeTactic:
         if (!IsTactic(int(input.tactic)))
             throw std::invalid_argument(
@@ -571,14 +449,15 @@ InputOutcome MatchEngine::Apply(const Input& input) {
     case Input::Kind::Close: {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         Busy busy(s);
-        State::Observer o(s, false);
-        s.Close(m, o, false, false);
+        State::Observer o(s);
+        o.ClickClose(m);
         s.RethrowFailure();
         return InputOutcome::Taken;
     }
     }
     throw std::invalid_argument(Named("Apply", "input kind " + std::to_string(int(input.kind)) + " is none"));
 }
+
 
 InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
     State& s = Use("Substitute");
@@ -607,15 +486,7 @@ InputOutcome MatchEngine::PlayTactic(int team, Tactic tactic) {
     return InputOutcome::Taken;
 }
 
-Phase MatchEngine::CurrentPhase() const {
-    const Match& m = Read("CurrentPhase").m;
-    if (m.Flow.closed) return Phase::Closed;
-    if (m.MatchEvent == meEnded) return Phase::WalkedOff;
-    if (!m.WatchMatch) return Phase::Play;
-    if (m.MatchEvent == meWalkOn || m.PlayPhase == ppWalkOn) return Phase::WalkOn;
-    if (m.CompetitionMode == cmCupExtra) return Phase::ExtraTime;
-    return Phase::Play;
-}
+Phase MatchEngine::CurrentPhase() const { return view::PhaseOf(Read("CurrentPhase").m); }
 
 int MatchEngine::Minute() const { return Read("Minute").m.Flow.shownMinute; }
 
@@ -697,8 +568,8 @@ std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
     const int size = SquadSize(m, team);
     players.reserve(static_cast<std::size_t>(size));
     for (int member = 0; member < size; ++member) {
-        const TPlayerCard card = PlayerCard(m, team, member);
-        const TPlayerFigures f = kestrava::PlayerFigures(m, team, member);
+        const MemberCard card = PlayerCard(m, team, member);
+        const PlayerTally f = kestrava::PlayerFigures(m, team, member);
         PlayerStatistics p;
         p.team = team;
         p.member = member;
@@ -729,10 +600,10 @@ std::vector<LineupPlace> MatchEngine::Lineup(int team) const {
     const Match& m = Read("Lineup").m;
     if (team != 1 && team != 2)
         throw std::invalid_argument(Named("Lineup", "there are teams 1 and 2, not " + std::to_string(team)));
-    const TTeamPlayers& t = m.Players.team[std::size_t(team - 1)];
+    const TeamPlayers& t = m.Players.team[std::size_t(team - 1)];
     std::vector<LineupPlace> sheet;
     const auto place = [&](LineupPlace::Where where, int row, int member) {
-        const TPlayerCard card = PlayerCard(m, team, member);
+        const MemberCard card = PlayerCard(m, team, member);
         LineupPlace p;
         p.where = where;
         p.row = row;
@@ -760,7 +631,7 @@ MatchState MatchEngine::CurrentState() const {
     s.ballHolder = m.BallHolder;
     s.minute = m.MatchMinute;
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[std::size_t(i)];
+        const Entity& e = m.Entities[std::size_t(i)];
         s.entities[i - 1] = {e.X, e.Y, e.VX, e.VY, e.HasBall};
     }
     return s;
@@ -769,40 +640,20 @@ MatchState MatchEngine::CurrentState() const {
 void MatchEngine::DrawEntities(const PixelBuffer& target) const {
     const Match& m = Read("DrawEntities").m;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.stride < target.width)
-        throw std::invalid_argument(Named(
-            "DrawEntities", "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
-                            "width (pixels " +
-                                std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
-                                ", height " + std::to_string(target.height) + ", stride " +
-                                std::to_string(target.stride) + ")"));
-    kestrava::DrawEntities(m, TPixelBuffer{target.pixels, target.width, target.height, target.stride});
+        throw std::invalid_argument(
+            Named("DrawEntities",
+                  "a pixel buffer needs pixels, a width and height above 0 and a stride of at least the "
+                  "width (pixels " +
+                      std::string(target.pixels ? "set" : "null") + ", width " + std::to_string(target.width) +
+                      ", height " + std::to_string(target.height) + ", stride " + std::to_string(target.stride) + ")"));
+    kestrava::DrawEntities(m, PixelBuffer{target.pixels, target.width, target.height, target.stride});
 }
 
 bool MatchEngine::WalkedOff() const { return Read("WalkedOff").m.MatchEvent == meEnded; }
 
 bool MatchEngine::Closed() const { return Read("Closed").m.Flow.closed; }
 
-MatchResult MatchEngine::Result() const {
-    const Match& m = Read("Result").m;
-    MatchResult r;
-    r.closed = m.Flow.closed;
-    if (!r.closed) return r;
-    r.finalGoals1 = m.FinalGoals1;
-    r.finalGoals2 = m.FinalGoals2;
-    r.decidedGoals1 = m.Goals1;
-    r.decidedGoals2 = m.Goals2;
-    const bool cup = m.CompetitionMode != cmLeague;
-    const int g1 = cup ? m.Goals1 : m.FinalGoals1;
-    const int g2 = cup ? m.Goals2 : m.FinalGoals2;
-    r.winner = g1 > g2 ? 1 : g2 > g1 ? 2 : 0;
-    r.providerRequests = m.Flow.providerRequests;
-    // The closing asks the provider only for a league match closed before minute 90 and for
-    // a cup match not yet decided.
-    r.endedBy = r.providerRequests == 0 ? MatchEnd::Finished : cup ? MatchEnd::DecidedOnClosing : MatchEnd::ClosedEarly;
-    r.minute = m.MatchMinute;
-    r.walkedOff = m.MatchEvent == meEnded;
-    return r;
-}
+MatchResult MatchEngine::Result() const { return view::ResultOf(Read("Result").m); }
 
 std::string MatchEngine::ToMatchFile() const {
     const State& s = Read("ToMatchFile");
@@ -843,8 +694,7 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
     m.Actions.next = 0;
     m.Flow.providerAnswers = s.m.Flow.providerAnswers;
     if (state->random) state->random.emplace(s.m.Rng.SeedValue);
-    state->closing = false;
-    state->closeAt = 0;
+    state->drive = {};
     {
         // This match is a call in progress meanwhile: whatever a callback tries on it is refused.
         struct InProgress {
@@ -853,8 +703,8 @@ MatchEngine MatchEngine::At(std::int64_t ms) const {
             ~InProgress() { s.busy = false; }
         } inProgress(s);
         Busy busy(*state);
-        State::Silent silent(*state);
-        kestrava::AdvanceTo(m, silent, ms);
+        view::MatchDriver silent(state->drive, state->FlowProvider());
+        silent.AdvanceTo(m, ms);
     }
     // Inputs and answers that came after that moment are not part of it: from here it plays
     // on alone.

@@ -34,29 +34,29 @@ int FloorPixel(int value64) { return value64 >= 0 ? value64 / 64 : -((-value64 +
 
 }  // namespace
 
-const TCaptionGlyph* TCaptionFont::Find(char32_t code) const {
-    const TCaptionGlyph* end = glyphs + count;
-    const TCaptionGlyph* found =
-        std::lower_bound(glyphs, end, code, [](const TCaptionGlyph& g, char32_t c) { return g.code < c; });
+const CaptionGlyph* CaptionFont::Find(char32_t code) const {
+    const CaptionGlyph* end = glyphs + count;
+    const CaptionGlyph* found =
+        std::lower_bound(glyphs, end, code, [](const CaptionGlyph& g, char32_t c) { return g.code < c; });
     return found != end && found->code == code ? found : nullptr;
 }
 
-int CaptionWidth64(const TCaptionFont& font, std::string_view text) {
+int CaptionWidth64(const CaptionFont& font, std::string_view text) {
     int width = 0;
     for (std::size_t at = 0; at < text.size();)
-        if (const TCaptionGlyph* g = font.Find(NextCodePoint(text, at))) width += g->advance64;
+        if (const CaptionGlyph* g = font.Find(NextCodePoint(text, at))) width += g->advance64;
     return width;
 }
 
-void DrawCaption(const TPixelBuffer& target, const TCaptionFont& font, std::string_view text, const TCaptionRect& rect,
-                 TCaptionAlign align, std::uint32_t colour) {
+void DrawCaption(const PixelBuffer& target, const CaptionFont& font, std::string_view text, const CaptionRect& rect,
+                 CaptionAlign align, std::uint32_t colour) {
     const int width64 = CaptionWidth64(font, text);
-    int pen64 = align == TCaptionAlign::Centre ? rect.left * 64 + (rect.width * 64 - width64) / 2
-                                               : (rect.left + rect.width) * 64 - width64;
+    int pen64 = align == CaptionAlign::Centre ? rect.left * 64 + (rect.width * 64 - width64) / 2
+                                              : (rect.left + rect.width) * 64 - width64;
     const int lineTop64 = rect.top * 64 + (rect.height * 64 - (font.ascent64 + font.descent64)) / 2;
     const int baseline = FloorPixel(lineTop64 + font.ascent64 + 32);
     for (std::size_t at = 0; at < text.size();) {
-        const TCaptionGlyph* g = font.Find(NextCodePoint(text, at));
+        const CaptionGlyph* g = font.Find(NextCodePoint(text, at));
         if (!g) continue;
         const int x0 = FloorPixel(pen64) + g->left, y0 = baseline + g->top;
         for (int row = 0; row < g->height; ++row) {

@@ -13,7 +13,7 @@
 
 namespace kestrava::app {
 
-struct TCaptionGlyph {
+struct CaptionGlyph {
     char32_t code = 0;
     int advance64 = 0;      // pen advance in 1/64 pixel
     int left = 0, top = 0;  // the bitmap's top-left from the pen at the baseline, in pixels
@@ -21,30 +21,30 @@ struct TCaptionGlyph {
     const std::uint32_t* rows = nullptr;  // one word a row, bit 31 the leftmost pixel
 };
 
-struct TCaptionFont {
+struct CaptionFont {
     int ascent64 = 0;
     int descent64 = 0;
-    const TCaptionGlyph* glyphs = nullptr;  // sorted by code
+    const CaptionGlyph* glyphs = nullptr;  // sorted by code
     int count = 0;
     // The glyph of a character; nullptr for one the font does not hold (it is left out).
-    const TCaptionGlyph* Find(char32_t code) const;
+    const CaptionGlyph* Find(char32_t code) const;
 };
 
 // The built-in caption font (the generated source).
-extern const TCaptionFont kCaptionFont;
+extern const CaptionFont kCaptionFont;
 
-struct TCaptionRect {
+struct CaptionRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-enum class TCaptionAlign { Centre, Right };  // both centred vertically
+enum class CaptionAlign { Centre, Right };  // both centred vertically
 
 // Width of UTF-8 text in 1/64 pixel.
-int CaptionWidth64(const TCaptionFont& font, std::string_view text);
+int CaptionWidth64(const CaptionFont& font, std::string_view text);
 
 // Draws UTF-8 text in `colour` into `target`, in `rect` as aligned (not clipped to it: only
 // the buffer's edges clip, as a painter's text is).
-void DrawCaption(const TPixelBuffer& target, const TCaptionFont& font, std::string_view text, const TCaptionRect& rect,
-                 TCaptionAlign align, std::uint32_t colour);
+void DrawCaption(const PixelBuffer& target, const CaptionFont& font, std::string_view text, const CaptionRect& rect,
+                 CaptionAlign align, std::uint32_t colour);
 
 }  // namespace kestrava::app

@@ -32,7 +32,7 @@ int ColourDistance(unsigned a, unsigned b) {
 }
 }  // namespace
 
-unsigned char TGifWriter::PaletteIndex(std::uint32_t colour) {
+unsigned char GifWriter::PaletteIndex(std::uint32_t colour) {
     static std::unordered_map<unsigned, unsigned char> cache;
     const unsigned rgb = colour & 0xFFFFFF;
     const auto it = cache.find(rgb);
@@ -49,20 +49,20 @@ unsigned char TGifWriter::PaletteIndex(std::uint32_t colour) {
     return static_cast<unsigned char>(best);
 }
 
-TGifWriter::~TGifWriter() {
+GifWriter::~GifWriter() {
     if (gif_) {
         int err = 0;
         EGifCloseFile(gif_, &err);
     }
 }
 
-bool TGifWriter::Open(const QString& path, int width, int height, QString* error) {
+bool GifWriter::Open(const QString& path, int width, int height, QString* error) {
     // giflib writes through our function into the program's output file: the file is created
     // the usual way (0666 less the umask, where giflib's own would be 0600), it may be a FIFO
     // or standard output, and a failed write or close comes back with the system's reason
     // rather than giflib's "failed to close given file".
     QString reason;
-    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason)) {
+    if (!file_.Open(path, OutputFile::Keep::Streamed, &reason)) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
@@ -111,7 +111,7 @@ bool TGifWriter::Open(const QString& path, int width, int height, QString* error
     return true;
 }
 
-std::vector<unsigned char> TGifWriter::IndexFrame(const TRgbImage& frame, int width, int height) {
+std::vector<unsigned char> GifWriter::IndexFrame(const RgbImage& frame, int width, int height) {
     // Outside the frame (a smaller one): black, index 0.
     std::vector<unsigned char> indices(size_t(width) * height, 0);
     // Frames are long runs of one colour (grass, the black strip): look a colour up only
@@ -133,12 +133,12 @@ std::vector<unsigned char> TGifWriter::IndexFrame(const TRgbImage& frame, int wi
     return indices;
 }
 
-void TGifWriter::AddFrame(const TRgbImage& frame, int delayCs) {
+void GifWriter::AddFrame(const RgbImage& frame, int delayCs) {
     if (!gif_ || failed_) return;
     AddIndexedFrame(IndexFrame(frame, width_, height_), delayCs);
 }
 
-void TGifWriter::AddIndexedFrame(std::vector<unsigned char> indices, int delayCs) {
+void GifWriter::AddIndexedFrame(std::vector<unsigned char> indices, int delayCs) {
     if (!gif_ || failed_ || indices.size() != size_t(width_) * height_) return;
     if (havePending_ && indices == pending_) {
         pendingDelay_ += delayCs;  // nothing moved: show the previous frame longer
@@ -150,7 +150,7 @@ void TGifWriter::AddIndexedFrame(std::vector<unsigned char> indices, int delayCs
     havePending_ = true;
 }
 
-bool TGifWriter::WritePending() {
+bool GifWriter::WritePending() {
     // Bounding box of what differs from what the viewer already shows.
     int left = width_, top = height_, right = -1, bottom = -1;
     for (int y = 0; y < height_; ++y) {
@@ -192,7 +192,7 @@ bool TGifWriter::WritePending() {
     return true;
 }
 
-bool TGifWriter::Close(QString* error) {
+bool GifWriter::Close(QString* error) {
     if (!gif_) return !failed_;
     if (havePending_) WritePending();
     int err = 0;
@@ -210,12 +210,12 @@ bool TGifWriter::Close(QString* error) {
     return true;
 }
 
-int TGifWriter::WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<TOutputFile*>(gif->UserData);
+int GifWriter::WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* file = static_cast<OutputFile*>(gif->UserData);
     return file->Write(reinterpret_cast<const char*>(bytes), length) == length ? length : 0;
 }
 
-QString TGifWriter::FailureText(const char* gifReason) const {
+QString GifWriter::FailureText(const char* gifReason) const {
     // The file's own error, when it has one, says what went wrong (a full disk); giflib only
     // knows that a write failed.
     if (!file_.Failure().isEmpty()) return file_.Failure();

@@ -16,23 +16,23 @@ typedef unsigned char GifByteType;
 
 namespace kestrava::app {
 
-class TGifWriter {
+class GifWriter {
 public:
-    TGifWriter() = default;
-    ~TGifWriter();
-    TGifWriter(const TGifWriter&) = delete;
-    TGifWriter& operator=(const TGifWriter&) = delete;
+    GifWriter() = default;
+    ~GifWriter();
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
 
     // Opens the file for frames of the given size; false with a message on failure.
     bool Open(const QString& path, int width, int height, QString* error);
     // Adds a frame shown for `delayCs` hundredths of a second, in the writer's palette (cropped
     // or padded to the writer's size).
-    void AddFrame(const TRgbImage& frame, int delayCs = 5);
+    void AddFrame(const RgbImage& frame, int delayCs = 5);
     // The same with a frame already turned into palette indices (IndexFrame), one byte a
     // pixel, row by row, of the writer's size.
     void AddIndexedFrame(std::vector<unsigned char> indices, int delayCs = 5);
     // A frame as palette indices at the given size (cropped or padded with index 0).
-    static std::vector<unsigned char> IndexFrame(const TRgbImage& frame, int width, int height);
+    static std::vector<unsigned char> IndexFrame(const RgbImage& frame, int width, int height);
     // Writes what is pending and closes the file; false with a message naming the file on
     // failure.
     bool Close(QString* error);
@@ -47,7 +47,7 @@ private:
     static int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length);
     QString FailureText(const char* gifReason) const;
 
-    TOutputFile file_;
+    OutputFile file_;
 
     GifFileType* gif_ = nullptr;
     int width_ = 0, height_ = 0;

@@ -5,24 +5,24 @@
 
 namespace kestrava::app {
 
-bool THighlights::Open(const QString& path, int width, int height, QString* error) {
+bool Highlights::Open(const QString& path, int width, int height, QString* error) {
     width_ = width;
     height_ = height;
     open_ = gif_.Open(path, width, height, error);
     return open_;
 }
 
-void THighlights::Moment(TKind kind) {
+void Highlights::Moment(Kind kind) {
     if (!open_) return;
     const bool active = !clips_.empty() && clips_.back().active;
-    if (kind == TKind::Goal && !hadGoal_) {
+    if (kind == Kind::Goal && !hadGoal_) {
         // A match with goals shows its goals only.
         hadGoal_ = true;
-        std::erase_if(clips_, [](const TClip& c) { return !c.active; });
-    } else if (kind != TKind::Goal && hadGoal_ && !active) {
+        std::erase_if(clips_, [](const Clip& c) { return !c.active; });
+    } else if (kind != Kind::Goal && hadGoal_ && !active) {
         return;
     }
-    TClip* clip = active ? &clips_.back() : nullptr;
+    Clip* clip = active ? &clips_.back() : nullptr;
     if (!clip) {
         // The moment starts some seconds back; when that reaches into the moment before, it
         // carries that one on instead of repeating its frames.
@@ -31,38 +31,38 @@ void THighlights::Moment(TKind kind) {
             clip = &clips_.back();
             start = clip->frames.back().serial + 1;
         } else {
-            clips_.push_back(TClip{});
+            clips_.push_back(Clip{});
             clip = &clips_.back();
             clip->kind = kind;
         }
-        for (const TFrame& f : ring_)
+        for (const Frame& f : ring_)
             if (f.serial >= start) clip->frames.push_back({f.serial, qCompress(f.pixels, 1)});
         clip->active = true;
     }
     clip->kind = std::max(clip->kind, kind);
     switch (kind) {
-    case TKind::Goal:  // to the end of its banner
+    case Kind::Goal:  // to the end of its banner
         clip->waitBanner = true;
         clip->bannerSeen = false;
         clip->tail = 0;
         break;
-    case TKind::Penalty:  // its banner, then the run-up (the kick is a shot of its own)
+    case Kind::Penalty:  // its banner, then the run-up (the kick is a shot of its own)
         clip->waitBanner = true;
         clip->bannerSeen = false;
         clip->tail = kTailFrames;
         break;
-    case TKind::Shot:
+    case Kind::Shot:
         if (!clip->waitBanner || clip->tail > 0) clip->tail = std::max(clip->tail, kTailFrames);
         break;
     }
 }
 
-void THighlights::AddFrame(const TRgbImage& frame, bool bannerUp) {
+void Highlights::AddFrame(const RgbImage& frame, bool bannerUp) {
     if (!open_) return;
-    std::vector<unsigned char> indices = TGifWriter::IndexFrame(frame, width_, height_);
-    TFrame f{nextSerial_++, QByteArray(reinterpret_cast<const char*>(indices.data()), qsizetype(indices.size()))};
+    std::vector<unsigned char> indices = GifWriter::IndexFrame(frame, width_, height_);
+    Frame f{nextSerial_++, QByteArray(reinterpret_cast<const char*>(indices.data()), qsizetype(indices.size()))};
     if (!clips_.empty() && clips_.back().active) {
-        TClip& clip = clips_.back();
+        Clip& clip = clips_.back();
         bool done = false;
         if (clip.waitBanner) {
             if (bannerUp) {
@@ -83,31 +83,31 @@ void THighlights::AddFrame(const TRgbImage& frame, bool bannerUp) {
     while (ring_.size() > size_t(kLeadFrames)) ring_.pop_front();
 }
 
-void THighlights::Finish(TClip& clip) {
+void Highlights::Finish(Clip& clip) {
     clip.active = false;
     clip.waitBanner = false;
     clip.tail = 0;
-    if (clip.kind == TKind::Goal) return;
+    if (clip.kind == Kind::Goal) return;
     // At most a few moments of a goalless match: penalties before shots, earlier before later.
-    while (std::count_if(clips_.begin(), clips_.end(), [](const TClip& c) { return c.kind != TKind::Goal; }) >
+    while (std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.kind != Kind::Goal; }) >
            kMaxMoments) {
         auto worst = clips_.end();
         for (auto it = clips_.begin(); it != clips_.end(); ++it)
-            if (it->kind != TKind::Goal && (worst == clips_.end() || it->kind <= worst->kind)) worst = it;
+            if (it->kind != Kind::Goal && (worst == clips_.end() || it->kind <= worst->kind)) worst = it;
         clips_.erase(worst);
     }
 }
 
-bool THighlights::Close(QString* error) {
+bool Highlights::Close(QString* error) {
     if (!open_) return true;
     open_ = false;
     if (!clips_.empty() && clips_.back().active) Finish(clips_.back());
     long last = -2;
-    for (const TClip& clip : clips_) {
+    for (const Clip& clip : clips_) {
         if (clip.frames.empty()) continue;
         if (last >= 0 && clip.frames.front().serial != last + 1)
             gif_.AddIndexedFrame(std::vector<unsigned char>(size_t(width_) * height_, 0), kGapDelayCs);
-        for (const TFrame& f : clip.frames) {
+        for (const Frame& f : clip.frames) {
             const QByteArray pixels = qUncompress(f.pixels);
             gif_.AddIndexedFrame(std::vector<unsigned char>(pixels.begin(), pixels.end()));
         }

@@ -14,7 +14,7 @@
 
 namespace kestrava::app {
 
-class THighlights {
+class Highlights {
 public:
     // Frames are sampled every 50 ms of match time.
     static constexpr int kLeadFrames = 120;       // about six seconds before the moment
@@ -23,27 +23,27 @@ public:
     static constexpr int kMaxMomentFrames = 600;  // a moment never holds more than 30 s
     static constexpr int kGapDelayCs = 50;        // the black frame between two moments
 
-    enum class TKind { Shot, Penalty, Goal };
+    enum class Kind { Shot, Penalty, Goal };
 
     // Where the clip goes and the frame size; false with a message when it cannot be written.
     bool Open(const QString& path, int width, int height, QString* error);
     bool IsOpen() const { return open_; }
 
     // What happened in the tick just moved (before its event is handled).
-    void Moment(TKind kind);
+    void Moment(Kind kind);
     // One sampled frame; `bannerUp` tells whether the event banner shows in it.
-    void AddFrame(const TRgbImage& frame, bool bannerUp);
+    void AddFrame(const RgbImage& frame, bool bannerUp);
     // Writes the clip and closes the file; false with a message on failure.
     bool Close(QString* error);
 
 private:
-    struct TFrame {
+    struct Frame {
         long serial = 0;
         QByteArray pixels;  // palette indices (compressed once kept in a moment)
     };
-    struct TClip {
-        TKind kind = TKind::Shot;
-        std::vector<TFrame> frames;
+    struct Clip {
+        Kind kind = Kind::Shot;
+        std::vector<Frame> frames;
         // Capturing: a goal or penalty waits for its banner to come and go; then `tail`
         // more frames (0 for a goal: it ends with its banner).
         bool active = false;
@@ -52,15 +52,15 @@ private:
         int tail = 0;
     };
 
-    void Finish(TClip& clip);
+    void Finish(Clip& clip);
     long LastSerial() const { return nextSerial_ - 1; }
 
-    TGifWriter gif_;
+    GifWriter gif_;
     bool open_ = false;
     int width_ = 0, height_ = 0;
     long nextSerial_ = 0;
-    std::deque<TFrame> ring_;
-    std::vector<TClip> clips_;  // in match order; the last may be active
+    std::deque<Frame> ring_;
+    std::vector<Clip> clips_;  // in match order; the last may be active
     bool hadGoal_ = false;
 };
 

@@ -6,7 +6,7 @@
 
 namespace kestrava::app {
 
-TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)
+MixerDevice::MixerDevice(SoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples)
     : mixer_(mixer),
       rate_(rate),
       channels_(channels),
@@ -14,12 +14,12 @@ TMixerDevice::TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytes
       float_(floatSamples),
       step_(double(kSoundRate) / double(rate)) {}
 
-qint64 TMixerDevice::bytesAvailable() const {
+qint64 MixerDevice::bytesAvailable() const {
     // An endless stream: always a buffer's worth ready.
     return qint64(rate_) * channels_ * bytesPerSample_ * kSoundBufferMs / 1000 + QIODevice::bytesAvailable();
 }
 
-qint64 TMixerDevice::readData(char* data, qint64 maxSize) {
+qint64 MixerDevice::readData(char* data, qint64 maxSize) {
     const qint64 frameBytes = qint64(channels_) * bytesPerSample_;
     const qint64 frames = maxSize / frameBytes;
     // The source samples this read takes, counted exactly as the loop below takes them and

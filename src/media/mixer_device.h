@@ -15,10 +15,10 @@ namespace kestrava::app {
 constexpr int kSoundBufferMs = 100;
 
 // Feeds the audio output from a mixer, converting to whatever format the output takes.
-class TMixerDevice : public QIODevice {
+class MixerDevice : public QIODevice {
     Q_OBJECT
 public:
-    TMixerDevice(TSoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples);
+    MixerDevice(SoundMixer& mixer, int rate, int channels, int bytesPerSample, bool floatSamples);
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
 
@@ -27,7 +27,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    TSoundMixer& mixer_;
+    SoundMixer& mixer_;
     int rate_, channels_, bytesPerSample_;
     bool float_;
     double step_;       // source samples per output frame

@@ -13,14 +13,14 @@
 namespace kestrava::app {
 
 // 32-bit pixels 0xFFRRGGBB, row by row.
-struct TRgbImage {
+struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
-    TRgbImage() = default;
-    TRgbImage(int width, int height, std::uint32_t fill = 0xFF000000u);
-    TPixelBuffer Buffer();
+    RgbImage() = default;
+    RgbImage(int width, int height, std::uint32_t fill = 0xFF000000u);
+    PixelBuffer Buffer();
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
@@ -37,7 +37,7 @@ constexpr std::uint32_t kBannerWordColour = 0xFF0000FFu;
 // Makes `frame` (the pitch's width, the strip's height more): the strip with "score1 - score2"
 // centred, the clock at its right and, with a banner word, the word in its box at the left;
 // then the pitch below it. Texts are UTF-8; `bannerWord` empty: no banner up.
-void ComposeFrame(const TRgbImage& pitch, std::string_view score1, std::string_view score2, std::string_view clock,
-                  std::string_view bannerWord, TRgbImage& frame);
+void ComposeFrame(const RgbImage& pitch, std::string_view score1, std::string_view score2, std::string_view clock,
+                  std::string_view bannerWord, RgbImage& frame);
 
 }  // namespace kestrava::app

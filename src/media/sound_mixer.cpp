@@ -9,9 +9,9 @@ namespace {
 std::int16_t Clamp16(int v) { return std::int16_t(std::clamp(v, -32768, 32767)); }
 }  // namespace
 
-std::vector<std::int16_t> MixCues(const std::vector<TPlacedCue>& cues, std::int64_t length) {
+std::vector<std::int16_t> MixCues(const std::vector<PlacedCue>& cues, std::int64_t length) {
     std::vector<int> sum(size_t(std::max<std::int64_t>(0, length)), 0);
-    for (const TPlacedCue& placed : cues) {
+    for (const PlacedCue& placed : cues) {
         if (!placed.cue) continue;
         const std::int64_t from = std::max<std::int64_t>(0, placed.at);
         const std::int64_t to = std::min<std::int64_t>(length, placed.at + placed.cue->count);
@@ -22,29 +22,29 @@ std::vector<std::int16_t> MixCues(const std::vector<TPlacedCue>& cues, std::int6
     return track;
 }
 
-void TSoundMixer::Start(const TSoundCue* cue) {
+void SoundMixer::Start(const SoundCue* cue) {
     if (!cue || cue->count <= 0) return;
     const std::lock_guard lock(mutex_);
     if (int(voices_.size()) >= kMaxVoices) voices_.erase(voices_.begin());
     voices_.push_back({cue, 0});
 }
 
-void TSoundMixer::Render(std::int16_t* out, int count) {
+void SoundMixer::Render(std::int16_t* out, int count) {
     const std::lock_guard lock(mutex_);
     for (int i = 0; i < count; ++i) {
         int sum = 0;
-        for (TVoice& v : voices_) sum += v.cue->samples[v.position++];
+        for (Voice& v : voices_) sum += v.cue->samples[v.position++];
         out[i] = Clamp16(sum);
-        if (!voices_.empty()) std::erase_if(voices_, [](const TVoice& v) { return v.position >= v.cue->count; });
+        if (!voices_.empty()) std::erase_if(voices_, [](const Voice& v) { return v.position >= v.cue->count; });
     }
 }
 
-void TSoundMixer::Clear() {
+void SoundMixer::Clear() {
     const std::lock_guard lock(mutex_);
     voices_.clear();
 }
 
-int TSoundMixer::Voices() const {
+int SoundMixer::Voices() const {
     const std::lock_guard lock(mutex_);
     return int(voices_.size());
 }

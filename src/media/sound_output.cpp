@@ -20,12 +20,12 @@ const QString kSoundKey = QStringLiteral("sound/enabled");
 
 // Qt's audio backend warns on standard error when it finds no sound server; the program says
 // so once in its own words instead, so Qt's messages are held back while the output opens.
-class TQuietQt {
+class QuietQt {
 public:
-    TQuietQt() : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
-    ~TQuietQt() { qInstallMessageHandler(previous_); }
-    TQuietQt(const TQuietQt&) = delete;
-    TQuietQt& operator=(const TQuietQt&) = delete;
+    QuietQt() : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
+    ~QuietQt() { qInstallMessageHandler(previous_); }
+    QuietQt(const QuietQt&) = delete;
+    QuietQt& operator=(const QuietQt&) = delete;
 
 private:
     QtMessageHandler previous_;
@@ -38,22 +38,22 @@ bool StoredSoundEnabled() { return widgets::ReadBoolSetting(kSoundKey, false); }
 void StoreSoundEnabled(bool enabled) { widgets::WriteSetting(kSoundKey, enabled); }
 
 // ---- The output -----------------------------------------------------------------------------
-TSoundOutput::TSoundOutput(std::function<void(const QString&)> message, QObject* parent)
+SoundOutput::SoundOutput(std::function<void(const QString&)> message, QObject* parent)
     : QObject(parent), message_(std::move(message)) {}
 
-TSoundOutput::~TSoundOutput() { CloseSink(); }
+SoundOutput::~SoundOutput() { CloseSink(); }
 
-void TSoundOutput::Report(const QString& text) {
+void SoundOutput::Report(const QString& text) {
     if (message_)
         message_(text);
     else
         std::fprintf(stderr, "kestrava: %s\n", text.toLocal8Bit().constData());
 }
 
-bool TSoundOutput::Open() {
+bool SoundOutput::Open() {
     if (sink_) return true;
     if (unavailable_) return false;
-    TQuietQt quiet;
+    QuietQt quiet;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         unavailable_ = true;
@@ -69,8 +69,8 @@ bool TSoundOutput::Open() {
         format = device.preferredFormat();
         if (format.sampleFormat() == QAudioFormat::Unknown) format.setSampleFormat(QAudioFormat::Int16);
     }
-    device_ = std::make_unique<TMixerDevice>(mixer_, format.sampleRate(), format.channelCount(),
-                                             format.bytesPerSample(), format.sampleFormat() == QAudioFormat::Float);
+    device_ = std::make_unique<MixerDevice>(mixer_, format.sampleRate(), format.channelCount(), format.bytesPerSample(),
+                                            format.sampleFormat() == QAudioFormat::Float);
     // Unbuffered: a buffered device would read ahead 16 KB, a third of a second of delay.
     device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     sink_ = new QAudioSink(device, format, this);
@@ -85,9 +85,9 @@ bool TSoundOutput::Open() {
     return true;
 }
 
-void TSoundOutput::CloseSink() {
+void SoundOutput::CloseSink() {
     if (sink_) {
-        TQuietQt quiet;
+        QuietQt quiet;
         sink_->stop();
         delete sink_;
         sink_ = nullptr;
@@ -96,7 +96,7 @@ void TSoundOutput::CloseSink() {
     mixer_.Clear();
 }
 
-void TSoundOutput::SetEnabled(bool enabled) {
+void SoundOutput::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled)
         Open();
@@ -104,9 +104,9 @@ void TSoundOutput::SetEnabled(bool enabled) {
         CloseSink();
 }
 
-bool TSoundOutput::Playing() const { return sink_ && sink_->state() != QAudio::StoppedState; }
+bool SoundOutput::Playing() const { return sink_ && sink_->state() != QAudio::StoppedState; }
 
-void TSoundOutput::Play(const QString& name) {
+void SoundOutput::Play(const QString& name) {
     if (enabled_ && sink_) mixer_.Start(FindSoundCue(name));
 }
 

@@ -23,18 +23,18 @@ class QAudioSink;
 
 namespace kestrava::app {
 
-class TMixerDevice;
+class MixerDevice;
 
 // The sound-on setting, in the program's settings file; off unless stored on.
 bool StoredSoundEnabled();
 void StoreSoundEnabled(bool enabled);
 
-class TSoundOutput : public QObject {
+class SoundOutput : public QObject {
     Q_OBJECT
 public:
     // `message` receives the one "no audio output" notice (default: standard error).
-    explicit TSoundOutput(std::function<void(const QString&)> message = {}, QObject* parent = nullptr);
-    ~TSoundOutput() override;
+    explicit SoundOutput(std::function<void(const QString&)> message = {}, QObject* parent = nullptr);
+    ~SoundOutput() override;
 
     // Turning sound on opens the audio output (once it has been found missing, it is not
     // looked for again); turning it off stops it and drops what is sounding.
@@ -46,7 +46,7 @@ public:
     // Starts the cue of an effect name when sound is on; anything else is ignored.
     void Play(const QString& name);
 
-    TSoundMixer& Mixer() { return mixer_; }
+    SoundMixer& Mixer() { return mixer_; }
 
 private:
     bool Open();
@@ -54,8 +54,8 @@ private:
     void Report(const QString& text);
 
     std::function<void(const QString&)> message_;
-    TSoundMixer mixer_;
-    std::unique_ptr<TMixerDevice> device_;
+    SoundMixer mixer_;
+    std::unique_ptr<MixerDevice> device_;
     QAudioSink* sink_ = nullptr;
     bool enabled_ = false;
     bool unavailable_ = false;

@@ -12,33 +12,33 @@ bool StoredSoundEnabled() { return false; }
 
 void StoreSoundEnabled(bool) {}
 
-TSoundOutput::TSoundOutput(std::function<void(const QString&)> message, QObject* parent)
+SoundOutput::SoundOutput(std::function<void(const QString&)> message, QObject* parent)
     : QObject(parent), message_(std::move(message)) {}
 
-TSoundOutput::~TSoundOutput() = default;
+SoundOutput::~SoundOutput() = default;
 
-void TSoundOutput::Report(const QString& text) {
+void SoundOutput::Report(const QString& text) {
     if (message_)
         message_(text);
     else
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-bool TSoundOutput::Open() {
+bool SoundOutput::Open() {
     if (!unavailable_) Report(QStringLiteral("this program plays no sound; the match goes on without it."));
     unavailable_ = true;
     return false;
 }
 
-void TSoundOutput::CloseSink() { mixer_.Clear(); }
+void SoundOutput::CloseSink() { mixer_.Clear(); }
 
-void TSoundOutput::SetEnabled(bool enabled) {
+void SoundOutput::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) Open();
 }
 
-bool TSoundOutput::Playing() const { return false; }
+bool SoundOutput::Playing() const { return false; }
 
-void TSoundOutput::Play(const QString&) {}
+void SoundOutput::Play(const QString&) {}
 
 }  // namespace kestrava::app

@@ -3,7 +3,7 @@
 
 namespace kestrava::app {
 
-const TSoundCue* FindSoundCue(const QString& name) {
+const SoundCue* FindSoundCue(const QString& name) {
     for (int i = 0; i < kSoundCueCount; ++i)
         if (name == QLatin1String(kSoundCues[i].name)) return &kSoundCues[i];
     return nullptr;

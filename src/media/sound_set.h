@@ -12,18 +12,18 @@ namespace kestrava::app {
 // Every cue is 16-bit mono at this rate.
 constexpr int kSoundRate = 22050;
 
-struct TSoundCue {
+struct SoundCue {
     const char* name;
     const std::int16_t* samples;
     int count;
 };
 
 // The whole set, in the generated source.
-extern const TSoundCue kSoundCues[];
+extern const SoundCue kSoundCues[];
 extern const int kSoundCueCount;
 
 // The cue for an effect name; nullptr for a name the set does not hold.
-const TSoundCue* FindSoundCue(const QString& name);
+const SoundCue* FindSoundCue(const QString& name);
 
 // The sample at which a moment `ms` milliseconds into a recording starts (rounded).
 constexpr std::int64_t SampleAt(std::int64_t ms) { return (ms * kSoundRate + 500) / 1000; }

@@ -41,22 +41,22 @@ QByteArray WavBytes(const std::vector<std::int16_t>& samples) {
     return out;
 }
 
-bool TSoundtrackWriter::Open(const QString& path, QString* error) {
+bool SoundtrackWriter::Open(const QString& path, QString* error) {
     effects_.clear();
     QString reason;
-    if (!file_.Open(path, TOutputFile::TKeep::Streamed, &reason)) {
+    if (!file_.Open(path, OutputFile::Keep::Streamed, &reason)) {
         if (error) *error = QStringLiteral("cannot write %1: %2").arg(OutputName(path), reason);
         return false;
     }
     return true;
 }
 
-void TSoundtrackWriter::Add(std::int64_t atMs, const QString& name) { effects_.push_back({atMs, name}); }
+void SoundtrackWriter::Add(std::int64_t atMs, const QString& name) { effects_.push_back({atMs, name}); }
 
-bool TSoundtrackWriter::Close(std::int64_t lengthMs, QString* error) {
-    std::vector<TPlacedCue> cues;
+bool SoundtrackWriter::Close(std::int64_t lengthMs, QString* error) {
+    std::vector<PlacedCue> cues;
     cues.reserve(effects_.size());
-    for (const TTimedEffect& e : effects_) cues.push_back({SampleAt(e.at), FindSoundCue(e.name)});
+    for (const TimedEffect& e : effects_) cues.push_back({SampleAt(e.at), FindSoundCue(e.name)});
     const QByteArray bytes = WavBytes(MixCues(cues, SampleAt(lengthMs)));
     // A full disk shows up on the write or on the last flush: the output file keeps the first
     // reason.

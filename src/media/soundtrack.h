@@ -14,12 +14,12 @@
 namespace kestrava::app {
 
 // One effect as it was played: the timeline moment (ms) and the effect name.
-struct TTimedEffect {
+struct TimedEffect {
     std::int64_t at = 0;
     QString name;
 };
 
-class TSoundtrackWriter {
+class SoundtrackWriter {
 public:
     // Creates the file at once, so a path that cannot be written fails before the match.
     bool Open(const QString& path, QString* error);
@@ -27,14 +27,14 @@ public:
 
     // Notes an effect played at `atMs`; a name the sound set does not hold adds silence.
     void Add(std::int64_t atMs, const QString& name);
-    const std::vector<TTimedEffect>& Effects() const { return effects_; }
+    const std::vector<TimedEffect>& Effects() const { return effects_; }
 
     // Mixes the noted effects into a track `lengthMs` long, writes it and closes the file.
     bool Close(std::int64_t lengthMs, QString* error);
 
 private:
-    TOutputFile file_;
-    std::vector<TTimedEffect> effects_;
+    OutputFile file_;
+    std::vector<TimedEffect> effects_;
 };
 
 // The bytes of a WAV file holding `samples` as 16-bit mono PCM at kSoundRate.

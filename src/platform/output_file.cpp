@@ -82,10 +82,10 @@ QString OutputName(const QString& path) {
     return path == QLatin1String("-") ? QStringLiteral("standard output") : path;
 }
 
-TOutputFile::TOutputFile() = default;
-TOutputFile::~TOutputFile() = default;
+OutputFile::OutputFile() = default;
+OutputFile::~OutputFile() = default;
 
-bool TOutputFile::Open(const QString& path, TKeep keep, QString* reason, QIODevice::OpenMode extra) {
+bool OutputFile::Open(const QString& path, Keep keep, QString* reason, QIODevice::OpenMode extra) {
     device_.reset();
     whole_ = standardOutput_ = readerGone_ = false;
     failure_.clear();
@@ -111,7 +111,7 @@ bool TOutputFile::Open(const QString& path, TKeep keep, QString* reason, QIODevi
     if (info.isDir()) return fail(QStringLiteral("it is a folder"));
     // Only a regular file (or one still to be made) can be replaced by a temporary one.
     const bool regular = !info.exists() || info.isFile();
-    if (keep == TKeep::Whole && regular) {
+    if (keep == Keep::Whole && regular) {
         auto file = std::make_unique<QSaveFile>(path);
         if (!file->open(QIODevice::WriteOnly | extra)) return fail(file->errorString());
         whole_ = true;
@@ -124,12 +124,12 @@ bool TOutputFile::Open(const QString& path, TKeep keep, QString* reason, QIODevi
     return true;
 }
 
-bool TOutputFile::ReaderGone() {
+bool OutputFile::ReaderGone() {
     if (standardOutput_ && device_ && IsBrokenPipe(*device_)) readerGone_ = true;
     return readerGone_;
 }
 
-qint64 TOutputFile::Write(const char* data, qint64 size) {
+qint64 OutputFile::Write(const char* data, qint64 size) {
     if (!device_) return 0;
     if (readerGone_) return size;
     // A write that the system took only in part (a pipe that filled, then lost its reader) is
@@ -143,9 +143,9 @@ qint64 TOutputFile::Write(const char* data, qint64 size) {
     return written;
 }
 
-QString TOutputFile::Failure() const { return failure_; }
+QString OutputFile::Failure() const { return failure_; }
 
-bool TOutputFile::Close(QString* reason) {
+bool OutputFile::Close(QString* reason) {
     if (!device_) return true;
     bool ok = failure_.isEmpty();
     if (whole_) {

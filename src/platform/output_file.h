@@ -25,23 +25,23 @@ QString ResolvedPath(const QString& path);
 // The name a message gives an output: "standard output" for "-", else the path as given.
 QString OutputName(const QString& path);
 
-class TOutputFile {
+class OutputFile {
 public:
     // Streamed: written as it comes (a tick log, a GIF). Whole: a regular file is written to a
     // temporary file beside it and put in its place once complete, so a stop or a failure in
     // the middle leaves the old file or none, never half a file. A device, a FIFO and
     // standard output are always written directly: a file renamed over them would replace
     // them, and their reader would get nothing.
-    enum class TKeep { Streamed, Whole };
+    enum class Keep { Streamed, Whole };
 
-    TOutputFile();
-    ~TOutputFile();  // a Whole file not closed is dropped, and what stood there stays
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
+    OutputFile();
+    ~OutputFile();  // a Whole file not closed is dropped, and what stood there stays
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     // Opens `path` for writing (`extra`: QIODevice::Text for a text file). False with
     // `reason` saying why ("it is a folder", or the system's reason).
-    bool Open(const QString& path, TKeep keep, QString* reason, QIODevice::OpenMode extra = {});
+    bool Open(const QString& path, Keep keep, QString* reason, QIODevice::OpenMode extra = {});
     bool IsOpen() const { return device_ != nullptr; }
     // The name messages use (OutputName of the path opened).
     const QString& Name() const { return name_; }

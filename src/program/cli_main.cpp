@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     using namespace kestrava::app;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const TCommandLine line = ParseCommandLine(arguments, TProgram::CommandLine);
+    const CommandLine line = ParseCommandLine(arguments, ProgramKind::CommandLine);
     InstallStopSignals({});
     int status = kExitOk;
     {

@@ -20,8 +20,8 @@ int PrintedTo(QTextStream& out, QTextStream& err, const QString& program, const 
     return kExitFailure;
 }
 
-TSessionOptions SessionOptionsOf(const TCommandLine& line) {
-    TSessionOptions options;
+SessionOptions SessionOptionsOf(const CommandLine& line) {
+    SessionOptions options;
     options.headless = line.headless;
     options.speed = line.speed;
     options.zoom = line.zoom;
@@ -42,20 +42,20 @@ TSessionOptions SessionOptionsOf(const TCommandLine& line) {
     return options;
 }
 
-int RunHeadlessCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int RunHeadlessCommandLine(const CommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const QString program = ProgramName(arguments);
-    if (line.action == TCommandLine::TAction::Help || line.action == TCommandLine::TAction::Version) {
+    if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) {
         out << line.message;
-        return PrintedTo(out, err, program, line.action == TCommandLine::TAction::Help ? "the help" : "the version");
+        return PrintedTo(out, err, program, line.action == CommandLine::Action::Help ? "the help" : "the version");
     }
-    if (line.action == TCommandLine::TAction::Error || NeedsDisplay(line)) {
+    if (line.action == CommandLine::Action::Error || NeedsDisplay(line)) {
         err << program << ": " << (NeedsDisplay(line) ? QStringLiteral("this program shows no window.") : line.message)
             << '\n';
         if (line.usageHint) err << "Try '" << program << " --help' for more information.\n";
         err << Qt::flush;
         return kExitUsage;
     }
-    TSessionOptions options = SessionOptionsOf(line);
+    SessionOptions options = SessionOptionsOf(line);
     // Each notice is told once, however many matches (the missing audio output).
     QStringList told;
     options.onMessage = [&](const QString& message) {

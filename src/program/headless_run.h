@@ -18,12 +18,12 @@ QString ProgramName(const QStringList& arguments);
 
 // What every match of a headless line shares: the seed of none yet, the outputs, the host's
 // values, the closing, the provider, a match file's script.
-TSessionOptions SessionOptionsOf(const TCommandLine& line);
+SessionOptions SessionOptionsOf(const CommandLine& line);
 
 // Does what a line that needs no window asks for: the help, the version, an error, or
 // headless matches. Results go to `out`, messages to `err`. Returns the exit code. A line that
 // asks for the window is not for this run (NeedsDisplay): it is told as an error.
-int RunHeadlessCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
+int RunHeadlessCommandLine(const CommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 // Whether standard output took what was written; a message and exit code 1 when it did not.
 int PrintedTo(QTextStream& out, QTextStream& err, const QString& program, const char* what);

@@ -46,7 +46,7 @@ void PrintNoDisplay(int argc, char** argv, const QByteArray& problem) {
 // application exists. Of what Qt said, the first warning is the reason ("could not connect to
 // display :7"); what follows it is Qt's general advice (reinstall) and its plugin list, which
 // would bury our suggestions, so only the reason is kept, in one bracket.
-struct TStartupMessages {
+struct StartupMessages {
     static inline int argc = 0;
     static inline char** argv = nullptr;
     static inline QtMessageHandler previous = nullptr;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     // Parsed once: a match file named on the line is read here, and a pipe can be read only once.
-    const TCommandLine line = ParseCommandLine(arguments);
+    const CommandLine line = ParseCommandLine(arguments);
     const bool needsDisplay = NeedsDisplay(line);
     // Qt reads options of its own from the line it is given (-platform, -display, ...), which
     // would override the platform chosen below; the command line module refuses them anyway.
@@ -109,11 +109,11 @@ int main(int argc, char** argv) {
             return kExitFailure;
         }
         EnsurePrivateRuntimeDir();
-        TStartupMessages::argc = argc;
-        TStartupMessages::argv = argv;
-        TStartupMessages::previous = qInstallMessageHandler(TStartupMessages::Hold);
+        StartupMessages::argc = argc;
+        StartupMessages::argv = argv;
+        StartupMessages::previous = qInstallMessageHandler(StartupMessages::Hold);
         app = std::make_unique<QApplication>(qtArgc, argv);
-        TStartupMessages::Release();
+        StartupMessages::Release();
         if (QGuiApplication::platformName() == QLatin1String("offscreen") && !PlatformRequested()) {
             PrintNoDisplay(argc, argv, "no display found");
             return kExitFailure;

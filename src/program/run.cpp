@@ -18,18 +18,18 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     return RunCommandLine(ParseCommandLine(arguments), arguments, out, err);
 }
 
-int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int RunCommandLine(const CommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (!NeedsDisplay(line)) return RunHeadlessCommandLine(line, arguments, out, err);
     const QString program = ProgramName(arguments);
 
     // The settings' notices (a value ignored, a file that cannot be written) go where this
     // run's messages go.
     widgets::SetSettingsNotices([&](const QString& text) { err << program << ": " << text << '\n' << Qt::flush; });
-    struct TNoticesBack {
-        ~TNoticesBack() { widgets::SetSettingsNotices({}); }
+    struct NoticesBack {
+        ~NoticesBack() { widgets::SetSettingsNotices({}); }
     } noticesBack;
 
-    TSessionOptions options = SessionOptionsOf(line);
+    SessionOptions options = SessionOptionsOf(line);
     // The window remembers the sound setting (the M key changes it too); a headless run plays
     // sound only when asked, so a batch of matches does not burst into noise.
     if (line.sound) StoreSoundEnabled(true);
@@ -42,7 +42,7 @@ int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QText
         err << program << ": " << message << '\n' << Qt::flush;
     };
     // With --json the result is printed when the user has closed the window.
-    TPlayedMatch match;
+    PlayedMatch match;
     match.seed = line.seed;
     options.seed = line.seed;
     QString error;

@@ -18,6 +18,6 @@ namespace kestrava::app {
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
 // The same for a line already parsed from `arguments`: a match file is read once, so a pipe
 // or FIFO plays like a file.
-int RunCommandLine(const TCommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
+int RunCommandLine(const CommandLine& line, const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 }  // namespace kestrava::app

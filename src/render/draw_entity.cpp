@@ -32,7 +32,7 @@ std::uint32_t SpriteColour(int entity, std::uint8_t code) {
     }
 }
 
-void DrawEntity(const Match& m, const TPixelBuffer& target, int index) { DrawEntity(m, target, index, m.BallHolder); }
+void DrawEntity(const Match& m, const PixelBuffer& target, int index) { DrawEntity(m, target, index, m.BallHolder); }
 
 int ShownFrame(const Match& m, int index, int designated) {
     if (index < 1 || index > EntityCount) return 0;
@@ -41,12 +41,12 @@ int ShownFrame(const Match& m, int index, int designated) {
     return f >= 1 && f <= SpriteFrames ? f : 0;
 }
 
-void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int designated) {
+void DrawEntity(const Match& m, const PixelBuffer& target, int index, int designated) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
     const int f = ShownFrame(m, index, designated);
     if (f == 0) return;
 
-    const TSpriteFrame& frame = SpriteSheetOf(m.Sprites[index])[f];
+    const SpriteFrame& frame = SpriteSheetOf(m.Sprites[index])[f];
     // 64-bit so that a position near the int limits cannot overflow before clipping.
     const std::int64_t x0 = m.Entities[index].X;
     const std::int64_t y0 = m.Entities[index].Y;
@@ -64,7 +64,7 @@ void DrawEntity(const Match& m, const TPixelBuffer& target, int index, int desig
     }
 }
 
-void DrawEntities(const Match& m, const TPixelBuffer& target) {
+void DrawEntities(const Match& m, const PixelBuffer& target) {
     if (m.WatchMatch && m.PlayPhase == ppWalkOn) {
         // Walk-on: no ball. Each player still walking is drawn as the designated one, so
         // walkers run and arrivals stand.

@@ -31,7 +31,7 @@ struct Point {
 
 class Canvas {
 public:
-    explicit Canvas(const TPixelBuffer& target) : t_(target) {}
+    explicit Canvas(const PixelBuffer& target) : t_(target) {}
 
     void Set(int x, int y, std::uint32_t c) {
         if (x >= 0 && y >= 0 && x < t_.width && y < t_.height && x < PitchPictureWidth && y < PitchPictureHeight)
@@ -89,7 +89,7 @@ public:
 private:
     static bool Touch(const Pixel& a, const Pixel& b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
-    TPixelBuffer t_;
+    PixelBuffer t_;
 };
 
 // Column of a steep Bresenham line at each row it covers (one pixel per row when the line
@@ -137,7 +137,7 @@ void DrawGoal(Canvas& c, const std::function<int(int)>& mirror) {
 
 }  // namespace
 
-void DrawPitch(const TPixelBuffer& target) {
+void DrawPitch(const PixelBuffer& target) {
     Canvas c(target);
     for (int y = 0; y < PitchPictureHeight; ++y) c.Row(y, 0, PitchPictureWidth - 1, PitchBlack);
 

@@ -18,6 +18,6 @@ constexpr std::uint32_t PitchGrass = 0xFF007B00u;
 constexpr std::uint32_t PitchWhite = 0xFFFFFFFFu;
 
 // Draws the whole picture at the buffer's top left; what lies outside the buffer is not drawn.
-void DrawPitch(const TPixelBuffer& target);
+void DrawPitch(const PixelBuffer& target);
 
 }  // namespace kestrava

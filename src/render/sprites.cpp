@@ -12,8 +12,8 @@ namespace {
 // Turns thirteen drawn rows ('.' = transparent, digits = codes) into a template at compile
 // time, so the grids below read exactly like the drawings. A row of the wrong length or a
 // stray character stops the build (a throw cannot be evaluated at compile time).
-constexpr TTemplate Parse(const std::string_view (&rows)[13]) {
-    TTemplate t{};
+constexpr SpriteTemplate Parse(const std::string_view (&rows)[13]) {
+    SpriteTemplate t{};
     for (int r = 0; r < 13; ++r) {
         if (rows[r].size() != 13) throw "template row must have 13 cells";
         for (int c = 0; c < 13; ++c) {
@@ -50,8 +50,8 @@ constexpr std::string_view kBall[13] = {
 };
 
 // Copies a template into frame f (1..6) of a sheet; mirrored, column c takes column 14 - c.
-constexpr void CopyFrame(TSpriteSheet& sheet, int f, const TTemplate& t, bool mirrored) {
-    TSpriteFrame& frame = sheet[f];
+constexpr void CopyFrame(SpriteSheet& sheet, int f, const SpriteTemplate& t, bool mirrored) {
+    SpriteFrame& frame = sheet[f];
     for (int r = 1; r <= 13; ++r)
         for (int c = 1; c <= 13; ++c) frame[r][c] = t[r - 1][mirrored ? 13 - c : c - 1];
 }
@@ -60,10 +60,10 @@ constexpr void CopyFrame(TSpriteSheet& sheet, int f, const TTemplate& t, bool mi
 
 // constexpr forces the parse (and its checks) to run at compile time; the extern declarations
 // in the header keep these names visible to the other files.
-constexpr TTemplate TemplateKeeper = Parse(kKeeper);
-constexpr TTemplate TemplateRunA = Parse(kRunA);
-constexpr TTemplate TemplateRunB = Parse(kRunB);
-constexpr TTemplate TemplateBall = Parse(kBall);
+constexpr SpriteTemplate TemplateKeeper = Parse(kKeeper);
+constexpr SpriteTemplate TemplateRunA = Parse(kRunA);
+constexpr SpriteTemplate TemplateRunB = Parse(kRunB);
+constexpr SpriteTemplate TemplateBall = Parse(kBall);
 
 namespace {
 
@@ -75,30 +75,30 @@ constexpr std::size_t SheetIndex(int kind, bool mirrored, bool poseAFirst) {
 }
 
 // Every sheet BuildSpriteSheet (engine/sprite_look.h) can give an entity, each copied in full.
-constexpr std::array<TSpriteSheet, 16> SheetsOfEveryLook() {
-    std::array<TSpriteSheet, 16> sheets{};
+constexpr std::array<SpriteSheet, 16> SheetsOfEveryLook() {
+    std::array<SpriteSheet, 16> sheets{};
     for (const int kind : {skKeeper, skOutfield, skBall})
         for (const bool mirrored : {false, true})
             for (const bool poseAFirst : {false, true}) {
-                const TTemplate* first = &TemplateBall;  // frames 1..3
-                const TTemplate* second = &TemplateBall;  // frames 4..6
+                const SpriteTemplate* first = &TemplateBall;  // frames 1..3
+                const SpriteTemplate* second = &TemplateBall;  // frames 4..6
                 if (kind == skKeeper) first = second = &TemplateKeeper;
                 if (kind == skOutfield) {
                     first = poseAFirst ? &TemplateRunA : &TemplateRunB;
                     second = poseAFirst ? &TemplateRunB : &TemplateRunA;
                 }
-                TSpriteSheet& sheet = sheets[SheetIndex(kind, mirrored, poseAFirst)];
+                SpriteSheet& sheet = sheets[SheetIndex(kind, mirrored, poseAFirst)];
                 for (int f = 1; f <= 3; ++f) CopyFrame(sheet, f, *first, mirrored);
                 for (int f = 4; f <= 6; ++f) CopyFrame(sheet, f, *second, mirrored);
             }
     return sheets;
 }
 
-constexpr std::array<TSpriteSheet, 16> Sheets = SheetsOfEveryLook();
+constexpr std::array<SpriteSheet, 16> Sheets = SheetsOfEveryLook();
 
 }  // namespace
 
-const TSpriteSheet& SpriteSheetOf(const TSpriteLook& look) {
+const SpriteSheet& SpriteSheetOf(const SpriteLook& look) {
     return Sheets[SheetIndex(look.kind, look.mirrored, look.poseAFirst)];
 }
 

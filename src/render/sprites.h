@@ -18,19 +18,19 @@ constexpr std::uint8_t pcBall = 3;  // silver grey
 constexpr std::uint8_t pcBlack = 4;
 
 // Templates as [row 0..12][column 0..12] (row 1 / column 1 of the drawings is index 0).
-using TTemplate = std::array<std::array<std::uint8_t, 13>, 13>;
-extern const TTemplate TemplateKeeper;
-extern const TTemplate TemplateRunA;
-extern const TTemplate TemplateRunB;
-extern const TTemplate TemplateBall;
+using SpriteTemplate = std::array<std::array<std::uint8_t, 13>, 13>;
+extern const SpriteTemplate TemplateKeeper;
+extern const SpriteTemplate TemplateRunA;
+extern const SpriteTemplate TemplateRunB;
+extern const SpriteTemplate TemplateBall;
 
 // A sheet: frame 1..6, row 1..13, column 1..13 (index 0 unused).
-using TSpriteFrame = std::array<std::array<std::uint8_t, SpriteSize + 1>, SpriteSize + 1>;
-using TSpriteSheet = std::array<TSpriteFrame, SpriteFrames + 1>;
+using SpriteFrame = std::array<std::array<std::uint8_t, SpriteSize + 1>, SpriteSize + 1>;
+using SpriteSheet = std::array<SpriteFrame, SpriteFrames + 1>;
 
 // The six frames a look shows: the first pose in frames 1..3, the second in 4..6, mirrored
 // (column c taking column 14 - c) where the look says so. A look of no known kind shows an
 // empty sheet.
-const TSpriteSheet& SpriteSheetOf(const TSpriteLook& look);
+const SpriteSheet& SpriteSheetOf(const SpriteLook& look);
 
 }  // namespace kestrava

@@ -1,32 +1,14 @@
-// What the screens show of a match as text, in Qt's strings: the statistics screen's rows,
-// the match screen's header, the clock and the tactic names. The texts themselves are the
-// view's (view/texts.h, view/figures.h), so the window, the page and a headless run's report
-// never differ; these are their forms for the Qt face and the command line.
+// What the screens show of a match as text, in Qt's strings: the match screen's header, the
+// clock and the tactic names. The texts themselves are the view's (view/texts.h; the
+// statistics rows view/figures.h), so the window, the page and a headless run's report never
+// differ; these are their forms for the Qt face and the command line.
 #pragma once
 
 #include <QString>
-#include <vector>
 
 #include "engine/match.h"
 
 namespace kestrava {
-
-struct TFigureRow {
-    QString title;
-    QString team1;
-    QString team2;
-};
-
-struct TMatchFigures {
-    TFigureRow header;  // "Команды" over the titles, then the two teams
-    // Goals, penalties (awarded and scored), shots, free kicks, corners, possession per
-    // cent, tactics: in the order the screen shows them.
-    std::vector<TFigureRow> rows;
-    QString timeTitle;  // "Время матча (мин)"
-    QString time;       // the clock's minute as the clock shows it
-};
-
-TMatchFigures MatchFigures(const Match& m);
 
 // The match screen's header for the match's competition and round; `current` is kept for a
 // mode that is neither league nor cup.

@@ -49,9 +49,9 @@ QSize ScreenSize() {
 // "=". Followed by the typed key, that release was never matched, Plus stayed "down", and
 // a second Plus within a second was taken for a repeat. Events with no scan code (sent by
 // another program or a test) are followed by their key.
-class TKeyFilter : public QObject {
+class KeyFilter : public QObject {
 public:
-    explicit TKeyFilter(MatchScreen& form) : form_(form) {}
+    explicit KeyFilter(MatchScreen& form) : form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -175,7 +175,7 @@ void MatchScreen::CreateWatchControls() {
         watching_.EscWaitOver();
     });
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        keys_ = std::make_unique<TKeyFilter>(*this);
+        keys_ = std::make_unique<KeyFilter>(*this);
         QCoreApplication::instance()->installEventFilter(keys_.get());
     }
 }

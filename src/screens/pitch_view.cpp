@@ -31,8 +31,8 @@ void PitchView::ApplyZoom() {
     setFixedSize(r.size());
 }
 
-TPixelBuffer PixelsOf(QImage& image) {
-    TPixelBuffer b;
+PixelBuffer PixelsOf(QImage& image) {
+    PixelBuffer b;
     if (image.isNull()) return b;
     b.pixels = reinterpret_cast<std::uint32_t*>(image.bits());
     b.width = image.width();
@@ -41,7 +41,7 @@ TPixelBuffer PixelsOf(QImage& image) {
     return b;
 }
 
-TPixelBuffer PitchView::Buffer() { return PixelsOf(image_); }
+PixelBuffer PitchView::Buffer() { return PixelsOf(image_); }
 
 void PitchView::SetOverlay(const QString& text, int fontHeight) {
     if (text == overlay_ && fontHeight == overlayHeight_) return;

@@ -29,7 +29,7 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
     // The buffer as the simulation's drawing target.
-    TPixelBuffer Buffer();
+    PixelBuffer Buffer();
 
     // Called by paintEvent before the image is shown (the owner redraws the frame there).
     void SetOnPaint(std::function<void()> onPaint) { onPaint_ = std::move(onPaint); }
@@ -56,6 +56,6 @@ private:
 
 // An image as the simulation's drawing target (32-bit pixels; bits() detaches, so the
 // buffer never writes into an image shared with a copy). A null image gives no pixels.
-TPixelBuffer PixelsOf(QImage& image);
+PixelBuffer PixelsOf(QImage& image);
 
 }  // namespace kestrava

@@ -68,7 +68,7 @@ std::string EventWords(const CommentaryTeams& teams, const MatchEventRecord& e, 
 }
 
 // The clock's milestones in order: 45 minutes played, and 105 once extra time is on.
-struct TMilestones {
+struct Milestones {
     bool kickedOff = false;
     bool halfTold = false;
     bool extraTime = false;
@@ -117,7 +117,7 @@ std::vector<CommentaryLine> Commentary(const std::vector<MatchEventRecord>& even
     const auto add = [&](CommentaryLine line) {
         if (told++ >= firstLine) lines.push_back(std::move(line));
     };
-    TMilestones clock;
+    Milestones clock;
     bool finished = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const MatchEventRecord& e = events[i];

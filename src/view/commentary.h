@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/match.h"
+#include "view/texts.h"
 
 namespace kestrava::view {
 
@@ -41,7 +42,7 @@ struct CommentaryPlayer {
     int number = 0;
 };
 struct CommentaryTeams {
-    std::array<std::string, 2> names{"1-я команда", "2-я команда"};
+    std::array<std::string, 2> names{Team1Caption, Team2Caption};
     // Empty for a team without a squad: its players are "Игрок k" as the screens name them.
     std::array<std::vector<CommentaryPlayer>, 2> squads;
 };

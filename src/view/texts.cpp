@@ -99,7 +99,7 @@ SubstitutionRows SubstitutionListRows(const Match& m) {
     // A sheet number k stands for the squad's member k - 1 (the pitch list, then the bench).
     const auto row = [&](int number) {
         if (!host) return PlayerRowText(number);
-        const TPlayerCard card = PlayerCard(m, team, number - 1);
+        const MemberCard card = PlayerCard(m, team, number - 1);
         return std::to_string(card.number) + " " + card.name;
     };
     SubstitutionRows rows;

@@ -28,27 +28,27 @@ struct TimelineAccess {
 
 namespace {
 
-struct TKey {
+struct DueKey {
     Millis due;
     std::uint64_t seq;
-    bool operator<(const TKey& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+    bool operator<(const DueKey& o) const { return due != o.due ? due < o.due : seq < o.seq; }
 };
 
 // Either a timer (action empty) or a one-shot action (timer null).
-struct TEntry {
+struct TimerEntry {
     Timer* timer = nullptr;
     std::function<void()> action;
 };
 
 using A = TimelineAccess;
 
-class TTimeline {
+class WindowTimeline {
 public:
     TimelineMode mode = TimelineMode::Drained;
     double speed = 1.0;
     Millis now = 0;
     std::uint64_t nextSeq = 1;
-    std::map<TKey, TEntry> queue;
+    std::map<DueKey, TimerEntry> queue;
     std::function<void()> idle;
 
     // Paced mode: virtual time = base + wall milliseconds since `wall` started x speed.
@@ -66,7 +66,7 @@ public:
     // (keyed as they were, so their order and distances survive the hold).
     int holds = 0;
     Millis holdStart = 0;
-    std::map<TKey, TEntry> parked;
+    std::map<DueKey, TimerEntry> parked;
 
     bool Paced() const { return mode == TimelineMode::Paced && QCoreApplication::instance() != nullptr; }
 
@@ -90,16 +90,16 @@ public:
         if (holds > 0 && A::Holdable(t)) {
             // Enabled while time stands for it: as if enabled when the hold began.
             A::Due(t) = holdStart + A::Interval(t);
-            parked.emplace(TKey{A::Due(t), A::Seq(t)}, TEntry{&t, {}});
+            parked.emplace(DueKey{A::Due(t), A::Seq(t)}, TimerEntry{&t, {}});
             return;
         }
         A::Due(t) = CurrentTime() + A::Interval(t);
-        queue.emplace(TKey{A::Due(t), A::Seq(t)}, TEntry{&t, {}});
+        queue.emplace(DueKey{A::Due(t), A::Seq(t)}, TimerEntry{&t, {}});
         Rearm();
     }
 
     void Unschedule(Timer& t) {
-        const TKey key{A::Due(t), A::Seq(t)};
+        const DueKey key{A::Due(t), A::Seq(t)};
         auto it = queue.find(key);
         if (it != queue.end() && it->second.timer == &t) {
             queue.erase(it);
@@ -128,15 +128,15 @@ public:
         const Millis shift = CurrentTime() - holdStart;
         for (auto& [key, entry] : parked) {
             A::Due(*entry.timer) = key.due + shift;
-            queue.emplace(TKey{key.due + shift, key.seq}, std::move(entry));
+            queue.emplace(DueKey{key.due + shift, key.seq}, std::move(entry));
         }
         parked.clear();
         Rearm();
     }
 
     void Add(Millis when, std::function<void()> action) {
-        TKey key{std::max(when, CurrentTime()), nextSeq++};
-        queue.emplace(key, TEntry{nullptr, std::move(action)});
+        DueKey key{std::max(when, CurrentTime()), nextSeq++};
+        queue.emplace(key, TimerEntry{nullptr, std::move(action)});
         Rearm();
     }
 
@@ -145,15 +145,15 @@ public:
     // disable, re-enable or destroy it, or open a nested modal loop that meets its next tick.
     void RunNext() {
         auto it = queue.begin();
-        TKey key = it->first;
-        TEntry entry = std::move(it->second);
+        DueKey key = it->first;
+        TimerEntry entry = std::move(it->second);
         queue.erase(it);
         now = std::max(now, key.due);
         std::function<void()> run;
         if (entry.timer) {
             Timer& t = *entry.timer;
             A::Due(t) = key.due + A::Interval(t);
-            (holds > 0 && A::Holdable(t) ? parked : queue).emplace(TKey{A::Due(t), key.seq}, TEntry{&t, {}});
+            (holds > 0 && A::Holdable(t) ? parked : queue).emplace(DueKey{A::Due(t), key.seq}, TimerEntry{&t, {}});
             run = A::Handler(t);  // a copy: the handler may replace or destroy its own timer
         } else {
             run = std::move(entry.action);
@@ -223,15 +223,15 @@ public:
 };
 
 // Never destroyed: timers owned by static windows may outlive any static order.
-TTimeline& Line() {
-    static TTimeline* line = new TTimeline;
+WindowTimeline& Line() {
+    static WindowTimeline* line = new WindowTimeline;
     return *line;
 }
 
 }  // namespace
 
 void SetClockMode(TimelineMode mode, double speed) {
-    TTimeline& l = Line();
+    WindowTimeline& l = Line();
     l.CurrentTime();  // fold the wall time run so far into Now() before the pace changes
     l.mode = mode;
     l.speed = speed > 0 ? speed : 1.0;
@@ -244,7 +244,7 @@ TimelineMode ClockMode() { return Line().mode; }
 Millis Now() { return Line().CurrentTime(); }
 
 void ResetTimeline() {
-    TTimeline& l = Line();
+    WindowTimeline& l = Line();
     for (auto* q : {&l.queue, &l.parked})
         for (auto& [key, entry] : *q)
             if (entry.timer) A::Enabled(*entry.timer) = false;
@@ -270,7 +270,7 @@ void RunAt(Millis when, std::function<void()> action) { Line().Add(when, std::mo
 void SetIdleHandler(std::function<void()> handler) { Line().idle = std::move(handler); }
 
 void RunUntil(const std::function<bool()>& done) {
-    TTimeline& l = Line();
+    WindowTimeline& l = Line();
     if (l.Paced())
         l.RunPaced(done);
     else

@@ -59,10 +59,10 @@ bool UserAway() {
 // window shown modally while the user is away is shown as a plain window, and this filter
 // stands in for the modality: mouse buttons and the wheel on the program's other windows do
 // nothing while it is up (keys go where the user has the keyboard, as always).
-class TQuietModal : public QObject {
+class QuietModal : public QObject {
 public:
-    explicit TQuietModal(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
-    ~TQuietModal() override { QCoreApplication::instance()->removeEventFilter(this); }
+    explicit QuietModal(QWidget& window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuietModal() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -176,7 +176,7 @@ void Window::ShowOverOthers() {
     Shown();
     if (!showing_) return;  // Shown may already have closed the window again
     ShowWindow(away);
-    if (away) quietModal_ = std::make_unique<TQuietModal>(*this);
+    if (away) quietModal_ = std::make_unique<QuietModal>(*this);
 }
 
 // While the user types in another program, a window of ours that comes up (a banner, a side

@@ -13,7 +13,7 @@
 namespace kestrava::testing {
 
 // One image of the file: its place in the order, where it was drawn and for how long shown.
-struct TGifImage {
+struct GifImage {
     int index = 0;
     int count = 0;
     QRect area;
@@ -24,7 +24,7 @@ struct TGifImage {
 // was there; the picture starts black), calling `picture` with the picture as shown after
 // each image. False when the file cannot be read whole.
 inline bool ReadGifPictures(const QString& path,
-                            const std::function<void(const QImage& picture, const TGifImage& image)>& picture) {
+                            const std::function<void(const QImage& picture, const GifImage& image)>& picture) {
     int err = 0;
     GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
     if (!gif) return false;

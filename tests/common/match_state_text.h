@@ -18,7 +18,7 @@ inline std::string StateText(const Match& m) {
     char buf[160];
     const auto add = [&](const char* name, long long v) { s += std::string(name) + "=" + std::to_string(v) + " "; };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = m.Entities[static_cast<std::size_t>(i)];
+        const Entity& e = m.Entities[static_cast<std::size_t>(i)];
         std::snprintf(buf, sizeof buf, "e%d %d,%d saved %d,%d v %a,%a ball %d cd %d\n", i, e.X, e.Y, e.SavedX, e.SavedY,
                       e.VX, e.VY, int(e.HasBall), e.ShotCooldown);
         s += buf;

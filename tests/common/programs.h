@@ -19,35 +19,35 @@
 
 namespace kestrava::testing {
 
-struct TProgramUnderTest {
+struct ProgramUnderTest {
     QString name;  // as it names itself in its messages ("kestrava: ...")
     QString path;
 };
 
 // As GoogleTest names the parameter (ctest lists it): the program's name.
-inline void PrintTo(const TProgramUnderTest& program, std::ostream* os) { *os << program.name.toStdString(); }
+inline void PrintTo(const ProgramUnderTest& program, std::ostream* os) { *os << program.name.toStdString(); }
 
-inline std::vector<TProgramUnderTest> ProgramsUnderTest() {
+inline std::vector<ProgramUnderTest> ProgramsUnderTest() {
     return {{QStringLiteral("kestrava"), QStringLiteral(KESTRAVA_PROGRAM)},
             {QStringLiteral("kestrava-cli"), QStringLiteral(KESTRAVA_CLI_PROGRAM)}};
 }
 
 // "kestrava", "kestrava_cli": the parameter's part of a test's name.
-inline std::string ProgramTestName(const ::testing::TestParamInfo<TProgramUnderTest>& info) {
+inline std::string ProgramTestName(const ::testing::TestParamInfo<ProgramUnderTest>& info) {
     std::string name = info.param.name.toStdString();
     for (char& c : name)
         if (c == '-') c = '_';
     return name;
 }
 
-struct TProcessOptions {
+struct ProcessOptions {
     QString standardOutputFile = {};  // instead of capturing it (/dev/full)
     QByteArray standardInput = {};
 };
 
 // Runs the program with `options` in a home of its own and returns its exit code (-1 when a
 // signal ended it) and what it printed.
-inline TRun RunProgram(const TProgramUnderTest& program, const QStringList& options, const TProcessOptions& how = {}) {
+inline LineRun RunProgram(const ProgramUnderTest& program, const QStringList& options, const ProcessOptions& how = {}) {
     const QTemporaryDir home;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -60,7 +60,7 @@ inline TRun RunProgram(const TProgramUnderTest& program, const QStringList& opti
     if (!how.standardInput.isEmpty()) process.write(how.standardInput);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(600000)) << options.join(' ').toStdString();
-    TRun run;
+    LineRun run;
     run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
@@ -68,10 +68,10 @@ inline TRun RunProgram(const TProgramUnderTest& program, const QStringList& opti
 }
 
 // A test suite over both programs.
-class EachProgram : public ::testing::TestWithParam<TProgramUnderTest> {
+class EachProgram : public ::testing::TestWithParam<ProgramUnderTest> {
 protected:
-    const TProgramUnderTest& Program() const { return GetParam(); }
-    TRun Run(const QStringList& options, const TProcessOptions& how = {}) const {
+    const ProgramUnderTest& Program() const { return GetParam(); }
+    LineRun Run(const QStringList& options, const ProcessOptions& how = {}) const {
         return RunProgram(GetParam(), options, how);
     }
     // "kestrava: " or "kestrava-cli: ", as the program's messages start.

@@ -11,7 +11,7 @@
 
 namespace kestrava::testing {
 
-struct TRun {
+struct LineRun {
     int code = -1;
     QString out;
     QString err;
@@ -19,8 +19,8 @@ struct TRun {
 
 // Runs `options` as the command line of a program called "kestrava" (every match it plays
 // is a match of its own).
-inline TRun RunLine(const QStringList& options) {
-    TRun run;
+inline LineRun RunLine(const QStringList& options) {
+    LineRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);

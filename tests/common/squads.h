@@ -10,7 +10,7 @@ namespace kestrava::testing {
 
 // "<prefix> 1" .. wearing 1.., ids from `firstId` on, eleven on the pitch and `bench` on the
 // bench, every player with `ratings`.
-inline TeamSquad NamedSquad(const std::string& team, int bench, const TRatings& ratings = {},
+inline TeamSquad NamedSquad(const std::string& team, int bench, const RatingValues& ratings = {},
                             std::int64_t firstId = 1000) {
     TeamSquad s;
     s.name = team;

@@ -44,25 +44,25 @@ TEST_P(Batch, ItsOptionsAreCheckedAndListed) {
         {{"--headless", "--trace", "t", "--highlights", "t"}, "--trace and --highlights name the same file"},
     };
     for (const auto& c : bad) {
-        const TRun run = Run(c.options);
+        const LineRun run = Run(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << c.options.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
     }
-    const app::TProgram program =
-        Program().name == QLatin1String("kestrava") ? app::TProgram::Desktop : app::TProgram::CommandLine;
-    const app::TCommandLine line =
+    const app::ProgramKind program =
+        Program().name == QLatin1String("kestrava") ? app::ProgramKind::Desktop : app::ProgramKind::CommandLine;
+    const app::CommandLine line =
         app::ParseCommandLine({Program().name, "--headless", "--matches", "5", "--jsonl", "--jobs", "256"}, program);
-    EXPECT_EQ(line.action, app::TCommandLine::TAction::Run);
+    EXPECT_EQ(line.action, app::CommandLine::Action::Run);
     EXPECT_TRUE(line.jsonLines);
     EXPECT_EQ(line.jobs, 256);
     EXPECT_EQ(app::ParseCommandLine({Program().name, "--headless"}, program).jobs, 0) << "one per core unless told";
 
-    const TRun help = Run({"--help"});
+    const LineRun help = Run({"--help"});
     for (const char* option : {"--jobs", "--jsonl", "--highlights"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option)));
 
     // One match as JSON lines is one line.
-    const TRun one = Run({"--headless", "--seed", "4", "--jsonl"});
+    const LineRun one = Run({"--headless", "--seed", "4", "--jsonl"});
     EXPECT_EQ(one.out.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(one.out.startsWith(QLatin1String("{\"schema\":1,\"seed\":4,")));
 }
@@ -72,7 +72,7 @@ TEST_P(Batch, ItsOptionsAreCheckedAndListed) {
 TEST(Batch, OptionsForHeadlessRunsNeedHeadlessInTheDesktopProgram) {
     for (const auto& [options, says] : {std::pair{QStringList{"--jsonl"}, "--jsonl needs --headless"},
                                         std::pair{QStringList{"--jobs", "2"}, "--jobs needs --headless"}}) {
-        const TRun run = RunLine(options);
+        const LineRun run = RunLine(options);
         EXPECT_EQ(run.code, app::kExitUsage) << options.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(says))) << run.err.toStdString();
     }
@@ -87,13 +87,13 @@ TEST_P(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
     for (const QStringList& format :
          {QStringList{}, QStringList{"--json"}, QStringList{"--jsonl"}, cup, cup + QStringList{"--jsonl"}}) {
         const std::string name = format.join(' ').toStdString();
-        const TRun one = Run(batch + format + QStringList{"--jobs", "1"});
+        const LineRun one = Run(batch + format + QStringList{"--jobs", "1"});
         ASSERT_EQ(one.code, 0) << name << one.err.toStdString();
         EXPECT_TRUE(one.err.isEmpty()) << name;
         // Two threads on two cores; seven, more than there are matches to hold at once
         // for the slowest, so the printing waits for them in turn.
         for (const char* jobs : {"2", "7"}) {
-            const TRun many = Run(batch + format + QStringList{"--jobs", jobs});
+            const LineRun many = Run(batch + format + QStringList{"--jobs", jobs});
             ASSERT_EQ(many.code, 0) << name << " --jobs " << jobs << many.err.toStdString();
             EXPECT_TRUE(many.err.isEmpty()) << name << " --jobs " << jobs;
             EXPECT_EQ(one.out, many.out) << name << " --jobs " << jobs;
@@ -102,8 +102,8 @@ TEST_P(Batch, EveryFormatPrintsTheSameWithAnyNumberOfJobs) {
 
     // --jsonl holds the --json document's matches, one object a line in seed order, and
     // nothing else.
-    const TRun lines = Run(batch + QStringList{"--jsonl", "--jobs", "2"});
-    const TRun document = Run(batch + QStringList{"--json", "--jobs", "1"});
+    const LineRun lines = Run(batch + QStringList{"--jsonl", "--jobs", "2"});
+    const LineRun document = Run(batch + QStringList{"--json", "--jobs", "1"});
     const QStringList objects = lines.out.split(QLatin1Char('\n'));
     ASSERT_EQ(objects.size(), 31);
     EXPECT_TRUE(objects.last().isEmpty());
@@ -155,7 +155,7 @@ TEST_P(Batch, TwoHundredSeedsPrintWhatTheyAlwaysHave) {
          0x20daf00d750d4e30ULL},
     };
     for (const auto& r : runs) {
-        const TRun run =
+        const LineRun run =
             Run(QStringList{"--headless", "--seed", "1", "--matches", all ? "200" : "40", "--jobs", "2", "--jsonl"} +
                 r.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();

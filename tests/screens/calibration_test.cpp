@@ -106,7 +106,7 @@ private:
 };
 
 struct TPlayedMatch {
-    app::TMatchReport report;
+    app::MatchReport report;
     TSeenEvents seen;
     int goalEffects = 0;
 };
@@ -115,7 +115,7 @@ TPlayedMatch PlayWatched(int seed) {
     TPlayedMatch played;
     TEventWatcher watcher;
     SetEffectHook([&](const std::string& name) { played.goalEffects += name == "Goal"; });
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.onWindowsCreated = [] {};  // through the windows, as the statistics screen shows it
@@ -127,7 +127,7 @@ TPlayedMatch PlayWatched(int seed) {
     return played;
 }
 
-std::pair<int, int> Pair(const app::TMatchReport& report, TFigureIndex figure) {
+std::pair<int, int> Pair(const app::MatchReport& report, TFigureIndex figure) {
     const auto& values = report.numbers[std::size_t(figure)].second;
     return {int(std::lround(values.first)), int(std::lround(values.second))};
 }
@@ -135,13 +135,13 @@ std::pair<int, int> Pair(const app::TMatchReport& report, TFigureIndex figure) {
 // Each match on its own: the result, the score shown, the goals celebrated, and every counted
 // figure against the events announced.
 void ExpectMatchAgreesWithItsEvents(const TPlayedMatch& m) {
-    const app::TMatchReport& report = m.report;
+    const app::MatchReport& report = m.report;
     ASSERT_EQ(report.numbers.size(), std::size_t(fCount));
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
     const auto [shown1, shown2] = Pair(report, fGoals);
-    EXPECT_EQ(report.finalGoals1, shown1);
-    EXPECT_EQ(report.finalGoals2, shown2);
+    EXPECT_EQ(report.result.finalGoals1, shown1);
+    EXPECT_EQ(report.result.finalGoals2, shown2);
     EXPECT_EQ(m.goalEffects, shown1 + shown2);
 
     // A foul's code can be replaced in its own tick by the ball's step (a goal, a corner, a

@@ -43,7 +43,7 @@ QImage PainterStrip(int width, const QString& score, const QString& clock, const
 }
 
 // The first pixel where the two strips differ, as text ("" when they are the same).
-std::string FirstDifference(const app::TRgbImage& frame, const QImage& strip) {
+std::string FirstDifference(const app::RgbImage& frame, const QImage& strip) {
     for (int y = 0; y < kStripHeight; ++y)
         for (int x = 0; x < strip.width(); ++x)
             if ((frame.At(x, y) & 0xFFFFFFu) != (strip.pixel(x, y) & 0xFFFFFFu))
@@ -53,8 +53,8 @@ std::string FirstDifference(const app::TRgbImage& frame, const QImage& strip) {
 
 class CaptionStrip : public ::testing::Test {
 protected:
-    app::TRgbImage pitch{PitchPictureWidth, PitchPictureHeight, PitchBlack};
-    app::TRgbImage frame;
+    app::RgbImage pitch{PitchPictureWidth, PitchPictureHeight, PitchBlack};
+    app::RgbImage frame;
     void SetUp() override { DrawPitch(pitch.Buffer()); }
 
     void ExpectSame(int goals1, int goals2, int minute, const QString& word) {

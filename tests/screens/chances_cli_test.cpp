@@ -20,7 +20,7 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QJsonObject OnlyMatch(const TRun& run) {
+QJsonObject OnlyMatch(const LineRun& run) {
     return QJsonDocument::fromJson(run.out.toUtf8())[QStringLiteral("matches")][0].toObject();
 }
 
@@ -40,8 +40,8 @@ TEST(ChancesTimeline, OneEntryPerMinuteBesideAnUnchangedMatch) {
         const QString plainTrace = dir.filePath(QStringLiteral("plain.csv"));
         const QString chancesTrace = dir.filePath(QStringLiteral("chances.csv"));
         const QString chart = dir.filePath(QStringLiteral("chart.png"));
-        const TRun plain = RunLine(QStringList{"--headless", "--json", "--trace", plainTrace} + c.host);
-        const TRun withChances = RunLine(
+        const LineRun plain = RunLine(QStringList{"--headless", "--json", "--trace", plainTrace} + c.host);
+        const LineRun withChances = RunLine(
             QStringList{"--headless", "--json", "--trace", chancesTrace, "--chances", "40", "--chances-chart", chart} +
             c.host);
         ASSERT_EQ(plain.code, 0) << name << plain.err.toStdString();
@@ -106,7 +106,7 @@ TEST(ChancesTimeline, OneEntryPerMinuteBesideAnUnchangedMatch) {
         EXPECT_GT(picture.width(), 400);
 
         // The same line, the same figures.
-        const TRun again = RunLine(QStringList{"--headless", "--json", "--chances", "40"} + c.host);
+        const LineRun again = RunLine(QStringList{"--headless", "--json", "--chances", "40"} + c.host);
         EXPECT_EQ(OnlyMatch(again)[QStringLiteral("chances")].toArray(), timeline) << name;
     }
 }
@@ -128,13 +128,13 @@ TEST(ChancesTimeline, BadLinesSayWhatIsWrong) {
     };
     for (const auto& c : cases) {
         const std::string line = c.options.join(QLatin1Char(' ')).toStdString();
-        const TRun run = RunLine(c.options);
+        const LineRun run = RunLine(c.options);
         EXPECT_EQ(run.code, 2) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << " said: " << run.err.toStdString();
     }
     // A chart that cannot be written is told before the match is played, by its option.
-    const TRun unwritable =
+    const LineRun unwritable =
         RunLine({"--headless", "--seed", "1", "--chances", "5", "--chances-chart", "/nonexistent/folder/c.png"});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_TRUE(unwritable.err.contains(QLatin1String("--chances-chart"))) << unwritable.err.toStdString();

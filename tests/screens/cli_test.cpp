@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "../common/programs.h"
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -25,31 +26,26 @@
 namespace kestrava::testing {
 namespace {
 
-using app::TCommandLine;
+using app::CommandLine;
 
-TCommandLine Parse(const QStringList& options) {
+CommandLine Parse(const QStringList& options) {
     return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);
 }
 
 // The line as the given program reads it.
-TCommandLine ParseFor(const TProgramUnderTest& program, const QStringList& options) {
+CommandLine ParseFor(const ProgramUnderTest& program, const QStringList& options) {
     return app::ParseCommandLine(QStringList{program.name} + options, program.name == QLatin1String("kestrava")
-                                                                          ? app::TProgram::Desktop
-                                                                          : app::TProgram::CommandLine);
+                                                                          ? app::ProgramKind::Desktop
+                                                                          : app::ProgramKind::CommandLine);
 }
 
-bool IsDesktop(const TProgramUnderTest& program) { return program.name == QLatin1String("kestrava"); }
-
-QString ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+bool IsDesktop(const ProgramUnderTest& program) { return program.name == QLatin1String("kestrava"); }
 
 // ---- Options --------------------------------------------------------------------------------
 
 TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
-    const TCommandLine plain = Parse({});
-    EXPECT_EQ(plain.action, TCommandLine::TAction::Run);
+    const CommandLine plain = Parse({});
+    EXPECT_EQ(plain.action, CommandLine::Action::Run);
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_FALSE(plain.headless);
     EXPECT_EQ(plain.matches, 1);
@@ -57,10 +53,10 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(plain.zoom, 0);  // the remembered zoom
     EXPECT_TRUE(app::NeedsDisplay(plain));
 
-    const TCommandLine window = Parse(
+    const CommandLine window = Parse(
         {"--seed", "9223372036854775807", "--speed=0.25", "--trace", "t.csv", "--record", "m.gif", "--zoom", "4"});
     EXPECT_EQ(window.zoom, 4);
-    EXPECT_EQ(window.action, TCommandLine::TAction::Run);
+    EXPECT_EQ(window.action, CommandLine::Action::Run);
     EXPECT_EQ(window.seed, std::optional<std::uint64_t>(9223372036854775807ULL));
     EXPECT_EQ(window.speed, 0.25);
     EXPECT_EQ(window.tracePath, QStringLiteral("t.csv"));
@@ -68,8 +64,8 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_TRUE(app::NeedsDisplay(window));
 
     // One dash works for the long names too.
-    const TCommandLine batch = Parse({"-headless", "--matches", "100", "--json", "--seed", "0", "--speed", "16"});
-    EXPECT_EQ(batch.action, TCommandLine::TAction::Run);
+    const CommandLine batch = Parse({"-headless", "--matches", "100", "--json", "--seed", "0", "--speed", "16"});
+    EXPECT_EQ(batch.action, CommandLine::Action::Run);
     EXPECT_TRUE(batch.headless);
     EXPECT_TRUE(batch.json);
     EXPECT_EQ(batch.matches, 100);
@@ -78,10 +74,10 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_FALSE(app::NeedsDisplay(batch));
 
     // The host's values; --json also for the window, which prints the result when it closes.
-    const TCommandLine host =
+    const CommandLine host =
         Parse({"--cup", "--round", "16", "--team1-id", "3", "--team2-id", "2147483647", "--user-club", "255",
                "--not-watched", "--provider", "random", "--json", "--tactic1", "storm", "--tactic2=fortress"});
-    EXPECT_EQ(host.action, TCommandLine::TAction::Run);
+    EXPECT_EQ(host.action, CommandLine::Action::Run);
     EXPECT_EQ(host.host.competition, Competition::Cup);
     EXPECT_EQ(host.host.round, 16);
     EXPECT_EQ(host.host.team1Id, 3);
@@ -91,7 +87,7 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(host.host.tactic1, Tactic::Storm);
     EXPECT_EQ(host.host.tactic2, Tactic::Fortress);
     EXPECT_EQ(Parse({"--tactic2", "attack"}).host.tactic2, Tactic::Attack);
-    EXPECT_EQ(host.provider, app::TProviderKind::Random);
+    EXPECT_EQ(host.provider, app::ProviderKind::Random);
     EXPECT_TRUE(host.json);
     EXPECT_TRUE(app::NeedsDisplay(host));
     // Without them: the start-up's watched league match between clubs 0 and 0, provider 0:0.
@@ -100,25 +96,26 @@ TEST(CommandLine, GoodLinesAreReadIntoTheirValues) {
     EXPECT_EQ(plain.host.team1Id + plain.host.team2Id + plain.host.round + plain.host.userClub, 0);
     EXPECT_EQ(plain.host.tactic1, Tactic::Defence);
     EXPECT_EQ(plain.host.tactic2, Tactic::Defence);
-    EXPECT_EQ(plain.provider, app::TProviderKind::Zero);
+    EXPECT_EQ(plain.provider, app::ProviderKind::Zero);
     EXPECT_EQ(plain.closeAt, 0);
     EXPECT_EQ(Parse({"--headless", "--close-at", "999"}).closeAt, 999);
 
     // --matches 1 keeps the tick log and the recording.
-    EXPECT_EQ(Parse({"--headless", "--matches", "1", "--trace", "t.csv"}).action, TCommandLine::TAction::Run);
+    EXPECT_EQ(Parse({"--headless", "--matches", "1", "--trace", "t.csv"}).action, CommandLine::Action::Run);
 }
 
 // The command line program's every line is headless: without --headless, with it (taken so
 // that a line moves between the programs unchanged), and the options that need it.
 TEST(CommandLine, TheCommandLineProgramReadsEveryLineAsHeadless) {
     const auto parse = [](const QStringList& options) {
-        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options, app::TProgram::CommandLine);
+        return app::ParseCommandLine(QStringList{QStringLiteral("kestrava-cli")} + options,
+                                     app::ProgramKind::CommandLine);
     };
     for (const QStringList& options :
          {QStringList{}, QStringList{"--headless"}, QStringList{"--matches", "3", "--jsonl", "--jobs", "2"},
           QStringList{"--close-at", "30", "--seed", "4"}}) {
-        const TCommandLine line = parse(options);
-        EXPECT_EQ(line.action, TCommandLine::TAction::Run)
+        const CommandLine line = parse(options);
+        EXPECT_EQ(line.action, CommandLine::Action::Run)
             << options.join(' ').toStdString() << line.message.toStdString();
         EXPECT_TRUE(line.headless);
         EXPECT_FALSE(app::NeedsDisplay(line));
@@ -134,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramLine, ::testing::ValuesIn(ProgramsUnde
 TEST_P(ProgramLine, HelpIsPrintedWithExitCodeZero) {
     const bool desktop = IsDesktop(Program());
     for (const char* option : {"--help", "-h"}) {
-        const TRun run = Run({option});
+        const LineRun run = Run({option});
         EXPECT_EQ(run.code, 0) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: %1 [options] [FILE]\n").arg(Program().name))) << option;
@@ -168,7 +165,7 @@ TEST_P(ProgramLine, VersionIsPrintedWithExitCodeZero) {
     const QString first = QStringLiteral("%1 %2\n").arg(Program().name, QLatin1String(app::kVersion));
     for (const QStringList& line :
          {QStringList{"--version"}, QStringList{"--version", "--headless", "--seed", "3"}, QStringList{"-version"}}) {
-        const TRun run = Run(line);
+        const LineRun run = Run(line);
         EXPECT_EQ(run.code, 0) << line.join(' ').toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << line.join(' ').toStdString();
         EXPECT_TRUE(run.out.startsWith(first)) << run.out.toStdString();
@@ -253,9 +250,9 @@ TEST_P(ProgramLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
     for (const auto& c : cases) {
         if (c.program != Both && c.program != program) continue;
         const QString line = c.options.join(QLatin1Char(' '));
-        EXPECT_EQ(ParseFor(Program(), c.options).action, TCommandLine::TAction::Error) << line.toStdString();
+        EXPECT_EQ(ParseFor(Program(), c.options).action, CommandLine::Action::Error) << line.toStdString();
         EXPECT_FALSE(app::NeedsDisplay(ParseFor(Program(), c.options))) << line.toStdString();
-        const TRun run = Run(c.options);
+        const LineRun run = Run(c.options);
         EXPECT_EQ(run.code, app::kExitUsage) << line.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << line.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
@@ -265,7 +262,7 @@ TEST_P(ProgramLine, BadLinesFailWithExitCodeTwoAndSayWhy) {
     }
     // The last seed of a batch may be the largest seed itself.
     EXPECT_EQ(ParseFor(Program(), {"--headless", "--seed", "9223372036854775806", "--matches", "2"}).action,
-              TCommandLine::TAction::Run);
+              CommandLine::Action::Run);
 }
 
 // The line is checked in an order of its own, not the order --help lists the options in nor
@@ -290,8 +287,8 @@ TEST(CommandLine, ALineWithSeveralFaultsIsToldTheOneCheckedFirst) {
     };
     for (const auto& c : cases)
         for (const QStringList& options : {c.a + c.b, c.b + c.a}) {
-            const TCommandLine line = Parse(options);
-            EXPECT_EQ(line.action, TCommandLine::TAction::Error) << options.join(' ').toStdString();
+            const CommandLine line = Parse(options);
+            EXPECT_EQ(line.action, CommandLine::Action::Error) << options.join(' ').toStdString();
             EXPECT_TRUE(line.message.contains(QLatin1String(c.says)))
                 << options.join(' ').toStdString() << " said: " << line.message.toStdString();
         }
@@ -302,7 +299,7 @@ TEST_P(ProgramLine, OutputFilesThatCannotBeWrittenFailWithExitCodeOne) {
     const QString missing = dir.path() + QStringLiteral("/no/such/folder/");
     for (const QStringList& options : {QStringList{"--headless", "--trace", missing + "t.csv"},
                                        QStringList{"--headless", "--record", missing + "m.gif"}}) {
-        const TRun run = Run(options);
+        const LineRun run = Run(options);
         EXPECT_EQ(run.code, app::kExitFailure) << options.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write ") + missing)) << run.err.toStdString();
@@ -337,7 +334,7 @@ TEST_P(ProgramLine, EveryOutputThatFailsIsToldByItsOptionAndFile) {
     for (const auto& c : cases) {
         const QStringList options = QStringList{"--headless", "--seed", "7"} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
-        const TRun run = Run(options);
+        const LineRun run = Run(options);
         EXPECT_EQ(run.code, app::kExitFailure);
         EXPECT_EQ(run.err.split('\n', Qt::SkipEmptyParts), c.says);
     }
@@ -359,7 +356,7 @@ TEST_P(ProgramLine, StandardOutputThatCannotBeWrittenFailsWithExitCodeOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
-        const TRun run = Run(c.options, {.standardOutputFile = QStringLiteral("/dev/full")});
+        const LineRun run = Run(c.options, {.standardOutputFile = QStringLiteral("/dev/full")});
         EXPECT_EQ(run.code, app::kExitFailure);
         EXPECT_EQ(run.err.trimmed(), Prefix() + QLatin1String(c.says));
     }
@@ -397,7 +394,7 @@ QByteArray ReadBytes(const QString& path) {
 // standard output and in every file it writes (tick log, GIF, highlights, soundtrack, match
 // file), and a match file one of them wrote plays the same in the other.
 TEST(BothPrograms, TheSameLineWritesTheSameBytesEverywhere) {
-    const std::vector<TProgramUnderTest> programs = ProgramsUnderTest();
+    const std::vector<ProgramUnderTest> programs = ProgramsUnderTest();
     ASSERT_EQ(programs.size(), 2u);
     QTemporaryDir dirs[2];
     const QStringList files{"t.csv", "m.gif", "h.gif", "s.wav", "m.kmatch"};
@@ -423,7 +420,7 @@ TEST(BothPrograms, TheSameLineWritesTheSameBytesEverywhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
-        TRun runs[2];
+        LineRun runs[2];
         for (int k = 0; k < 2; ++k) {
             QStringList options;
             for (const QString& word : c.options) options << (files.contains(word) ? in(k, word) : word);
@@ -447,10 +444,10 @@ class HeadlessMatch : public EachProgram {};
 INSTANTIATE_TEST_SUITE_P(Programs, HeadlessMatch, ::testing::ValuesIn(ProgramsUnderTest()), ProgramTestName);
 
 TEST_P(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEveryRun) {
-    const TRun first = Run({"--headless", "--seed", "7"});
+    const LineRun first = Run({"--headless", "--seed", "7"});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     EXPECT_TRUE(first.err.isEmpty());
-    const TRun second = Run({"--headless", "--seed", "7"});
+    const LineRun second = Run({"--headless", "--seed", "7"});
     EXPECT_EQ(second.out, first.out);
 
     QStringList lines = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -482,7 +479,7 @@ TEST_P(HeadlessMatch, PrintsTheScoreAndTheStatisticsScreensFiguresTheSameOnEvery
 }
 
 TEST_P(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
-    const TRun run = Run({"--headless", "--matches", "3", "--seed", "41", "--json"});
+    const LineRun run = Run({"--headless", "--matches", "3", "--seed", "41", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
@@ -524,13 +521,13 @@ TEST_P(HeadlessMatch, JsonHoldsEveryMatchWithItsSeedAndASummaryOfThem) {
     EXPECT_EQ(goals1[QStringLiteral("max")].toDouble(), goalsMax);
 
     // A match of a batch is the match its seed plays alone: nothing carries over between them.
-    const TRun alone = Run({"--headless", "--seed", "42", "--json"});
+    const LineRun alone = Run({"--headless", "--seed", "42", "--json"});
     const QJsonObject single = QJsonDocument::fromJson(alone.out.toUtf8())[QStringLiteral("matches")][0].toObject();
     EXPECT_EQ(single, matches[1].toObject());
 }
 
 TEST_P(HeadlessMatch, ABatchPrintsOneLinePerMatchAndTheSummaryOfEveryFigure) {
-    const TRun run = Run({"--headless", "--matches", "3", "--seed", "41"});
+    const LineRun run = Run({"--headless", "--matches", "3", "--seed", "41"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 14);
@@ -572,8 +569,8 @@ TEST_P(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
         const QStringList options =
             QStringList{"--headless", "--seed", "11", "--matches", "6", "--jobs", "1"} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
-        const TRun text = Run(options);
-        const TRun json = Run(options + QStringList{"--jsonl"});
+        const LineRun text = Run(options);
+        const LineRun json = Run(options + QStringList{"--jsonl"});
         ASSERT_EQ(text.code, 0) << text.err.toStdString();
         ASSERT_EQ(json.code, 0) << json.err.toStdString();
         const QStringList lines = text.out.split(QLatin1Char('\n'));
@@ -596,12 +593,12 @@ TEST_P(HeadlessMatch, ABatchLineShowsTheResultHandedBack) {
         EXPECT_GT(differ, 0) << "the seeds should show a result other than the goals";
     }
     // A league run played to the end hands back the goals: no column for them.
-    const TRun league = Run({"--headless", "--seed", "11", "--matches", "2", "--jobs", "1"});
+    const LineRun league = Run({"--headless", "--seed", "11", "--matches", "2", "--jobs", "1"});
     EXPECT_FALSE(league.out.section('\n', 0, 0).contains(QLatin1String("result")));
 }
 
 TEST_P(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
-    const TRun run = Run({"--headless", "--matches", "2", "--json"});
+    const LineRun run = Run({"--headless", "--matches", "2", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonArray matches = QJsonDocument::fromJson(run.out.toUtf8())[QStringLiteral("matches")].toArray();
     ASSERT_EQ(matches.size(), 2);
@@ -610,7 +607,7 @@ TEST_P(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
 
 TEST(Summary, MeanMinimumAndMaximumPerTeam) {
     const auto report = [](double goals1, double goals2, double shots1, double shots2) {
-        app::TPlayedMatch m;
+        app::PlayedMatch m;
         m.report.numbers = {{QStringLiteral("Голы"), {goals1, goals2}}, {QStringLiteral("Удары"), {shots1, shots2}}};
         return m;
     };
@@ -639,9 +636,9 @@ TEST_P(TickLog, HasAHeaderAndOneFullLinePerTickAndIsTheSameOnEveryRun) {
     const QString a = dir.filePath(QStringLiteral("a.csv")), b = dir.filePath(QStringLiteral("b.csv"));
     ASSERT_EQ(Run({"--headless", "--seed", "3", "--trace", a}).code, 0);
     ASSERT_EQ(Run({"--headless", "--seed", "3", "--trace", b}).code, 0);
-    const QString log = ReadAll(a);
+    const QString log = QString::fromUtf8(ReadAll(a));
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log, ReadAll(b));
+    EXPECT_EQ(ReadAll(a), ReadAll(b));
 
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 90 * 20);  // 90 minutes of 20 ticks, and the walks

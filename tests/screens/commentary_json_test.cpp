@@ -24,7 +24,7 @@ TEST(CommentaryJson, IsTheLastKeyAndReadsBackAsTheLibrarysLines) {
     cup.competition = Competition::Cup;
     const Case cases[] = {{{"--seed", "41"}, {}}, {{"--cup", "--seed", "8001"}, cup}};
     for (const Case& c : cases) {
-        const TRun run = RunLine(QStringList{"--headless", "--json"} + c.options);
+        const LineRun run = RunLine(QStringList{"--headless", "--json"} + c.options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](QChar ch) { return ch.unicode() < 0x80; }));
         const QByteArray bytes = run.out.toUtf8();

@@ -36,7 +36,7 @@ constexpr std::array<std::uint64_t, 3> kLevelledFinishSeeds = {3189, 13402, 1515
 constexpr std::uint64_t kDisplacedExtraTimeSeed = 337;
 
 struct TCupRun {
-    app::TMatchReport report;
+    app::MatchReport report;
     QStringList banners;  // every banner word, once per showing
     bool reached90 = false;
     bool levelAt90 = false;           // the score as the clock reached minute 90
@@ -77,7 +77,7 @@ private:
 // the flow's, and the windows' run of the same match is the same match).
 TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     TCupRun run;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.closeAt = closeAt;
@@ -87,14 +87,14 @@ TCupRun PlayCup(std::uint64_t seed, int closeAt = 0) {
     TCupWatcher watcher(run);
     options.watcher = &watcher;
     EXPECT_TRUE(app::RunMatchSession(options, &run.report, nullptr));
-    run.closingMinute = run.report.minute;
+    run.closingMinute = run.report.result.minute;
     return run;
 }
 
 // Everything the rule says about one match, as text; empty when all holds.
 std::string Broken(const TCupRun& run) {
     std::string out;
-    const app::TMatchReport& r = run.report;
+    const app::MatchReport& r = run.report;
     const int goals1 = int(r.numbers[0].second.first);
     const int goals2 = int(r.numbers[0].second.second);
     const bool extraTime = run.levelAt90 || (run.finishesHandled > 0 && run.levelAtFinish);
@@ -102,11 +102,12 @@ std::string Broken(const TCupRun& run) {
         if (!ok) out += what + "; ";
     };
     expect(run.reached90, "never reached minute 90");
-    expect(r.decidedGoals1 != r.decidedGoals2,
-           "handed back as a draw " + std::to_string(r.decidedGoals1) + ":" + std::to_string(r.decidedGoals2));
+    expect(r.result.decidedGoals1 != r.result.decidedGoals2, "handed back as a draw " +
+                                                                 std::to_string(r.result.decidedGoals1) + ":" +
+                                                                 std::to_string(r.result.decidedGoals2));
     expect(r.competitionMode == cmCupDecided, "not decided");
-    expect(r.decidedGoals1 >= goals1 && r.decidedGoals2 >= goals2, "decided below the goals shown");
-    expect(r.finalGoals1 == goals1 && r.finalGoals2 == goals2, "final score is not the goals shown");
+    expect(r.result.decidedGoals1 >= goals1 && r.result.decidedGoals2 >= goals2, "decided below the goals shown");
+    expect(r.result.finalGoals1 == goals1 && r.result.finalGoals2 == goals2, "final score is not the goals shown");
     expect(run.finishesHandled == (run.levelAt90 ? 0 : 1),
            "finish met " + std::to_string(run.finishesHandled) + " times");
     expect(run.banners.count(QStringLiteral("Дополнительно")) == (extraTime ? 1 : 0),
@@ -115,11 +116,14 @@ std::string Broken(const TCupRun& run) {
     expect(run.banners.count(QStringLiteral("Финиш")) == (extraTime ? 0 : 1),
            std::to_string(run.banners.count(QStringLiteral("Финиш"))) + " \"Финиш\" banners");
     if (extraTime) {
-        expect(r.endedBy == app::TMatchEnd::DecidedOnClosing && r.minute == app::CupCloseMinute && !r.ended,
-               "extra time not closed at " + std::to_string(app::CupCloseMinute));
+        expect(
+            r.result.endedBy == MatchEnd::DecidedOnClosing && r.result.minute == CupCloseMinute && !r.result.walkedOff,
+            "extra time not closed at " + std::to_string(CupCloseMinute));
     } else {
-        expect(r.endedBy == app::TMatchEnd::Finished && r.ended && r.minute == 90, "not finished with the walk-off");
-        expect(r.decidedGoals1 == goals1 && r.decidedGoals2 == goals2, "decided result is not the score played");
+        expect(r.result.endedBy == MatchEnd::Finished && r.result.walkedOff && r.result.minute == 90,
+               "not finished with the walk-off");
+        expect(r.result.decidedGoals1 == goals1 && r.result.decidedGoals2 == goals2,
+               "decided result is not the score played");
     }
     return out;
 }
@@ -162,8 +166,8 @@ TEST(CupFlow, AGoalThatLevelsTheFinishLeadsIntoExtraTime) {
         const qsizetype extra = run.banners.indexOf(QStringLiteral("Дополнительно"));
         ASSERT_GE(extra, 1);
         EXPECT_EQ(run.banners[extra - 1], QStringLiteral("Гол")) << run.banners.join(' ').toStdString();
-        EXPECT_EQ(run.report.endedBy, app::TMatchEnd::DecidedOnClosing);
-        EXPECT_NE(run.report.decidedGoals1, run.report.decidedGoals2);
+        EXPECT_EQ(run.report.result.endedBy, MatchEnd::DecidedOnClosing);
+        EXPECT_NE(run.report.result.decidedGoals1, run.report.result.decidedGoals2);
     }
 }
 
@@ -182,11 +186,11 @@ TEST(CupFlow, ClosedAtNinetyBehindALevellingGoalIsStillDecided) {
         SCOPED_TRACE(seed);
         const TCupRun run = PlayCup(seed, 90);
         EXPECT_EQ(run.closingMinute, 90);
-        EXPECT_EQ(run.report.endedBy, app::TMatchEnd::DecidedOnClosing);
+        EXPECT_EQ(run.report.result.endedBy, MatchEnd::DecidedOnClosing);
         EXPECT_EQ(run.report.competitionMode, cmCupDecided);
-        EXPECT_NE(run.report.decidedGoals1, run.report.decidedGoals2);
-        EXPECT_GE(run.report.decidedGoals1, run.report.finalGoals1);
-        EXPECT_GE(run.report.decidedGoals2, run.report.finalGoals2);
+        EXPECT_NE(run.report.result.decidedGoals1, run.report.result.decidedGoals2);
+        EXPECT_GE(run.report.result.decidedGoals1, run.report.result.finalGoals1);
+        EXPECT_GE(run.report.result.decidedGoals2, run.report.result.finalGoals2);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../common/read_file.h"
 #include "cli/session.h"
 #include "program_fixture.h"
 #include "screens/match_screen.h"
@@ -15,17 +16,12 @@
 namespace kestrava::testing {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct TFlowCase {
     const char* name;
     std::uint64_t seed;
     std::optional<HostValues> host;
     int closeAt;
-    app::TProviderKind provider;
+    app::ProviderKind provider;
     std::vector<std::pair<int, int>> substitutions;
 };
 
@@ -50,26 +46,26 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
     tactics.tactic1 = Tactic(tcStorm);
     tactics.tactic2 = Tactic(tcFortress);
     const TFlowCase cases[] = {
-        {"league", 7, std::nullopt, 0, app::TProviderKind::Zero, {}},
-        {"cup", 41, cup, 0, app::TProviderKind::Random, {}},
-        {"close30", 120, std::nullopt, 30, app::TProviderKind::Random, {}},
-        {"unwatched", 1, unwatched, 0, app::TProviderKind::Zero, {}},
-        {"tactics", 7, tactics, 0, app::TProviderKind::Zero, {}},
+        {"league", 7, std::nullopt, 0, app::ProviderKind::Zero, {}},
+        {"cup", 41, cup, 0, app::ProviderKind::Random, {}},
+        {"close30", 120, std::nullopt, 30, app::ProviderKind::Random, {}},
+        {"unwatched", 1, unwatched, 0, app::ProviderKind::Zero, {}},
+        {"tactics", 7, tactics, 0, app::ProviderKind::Zero, {}},
         // A goal levels the finish: extra time; the first tick of extra time raises an event;
         // closed at 90 behind the levelling goal.
-        {"cup levelled finish", 3189, plainCup, 0, app::TProviderKind::Zero, {}},
-        {"cup displaced extra time", 337, plainCup, 0, app::TProviderKind::Random, {}},
-        {"cup closed at 90", 13402, plainCup, 90, app::TProviderKind::Zero, {}},
-        {"substitution", 333, std::nullopt, 0, app::TProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
+        {"cup levelled finish", 3189, plainCup, 0, app::ProviderKind::Zero, {}},
+        {"cup displaced extra time", 337, plainCup, 0, app::ProviderKind::Random, {}},
+        {"cup closed at 90", 13402, plainCup, 90, app::ProviderKind::Zero, {}},
+        {"substitution", 333, std::nullopt, 0, app::ProviderKind::Zero, {{20000, 4}, {20000, 7}, {95000, 2}}},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const TFlowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        app::TMatchReport reports[2];
+        app::MatchReport reports[2];
         QByteArray files[2][4];
         for (int path = 0; path < 2; ++path) {
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.headless = true;
             options.seed = c.seed;
             options.host = c.host;
@@ -93,20 +89,20 @@ TEST_F(EngineSession, PlaysWhatTheWindowProgramPlays) {
             EXPECT_FALSE(files[0][i].isEmpty()) << i;
             EXPECT_TRUE(files[0][i] == files[1][i]) << "output " << i << " differs";
         }
-        const app::TMatchReport& e = reports[0];
-        const app::TMatchReport& w = reports[1];
-        EXPECT_EQ(e.ended, w.ended);
+        const app::MatchReport& e = reports[0];
+        const app::MatchReport& w = reports[1];
+        EXPECT_EQ(e.result.walkedOff, w.result.walkedOff);
         EXPECT_EQ(e.complete, w.complete);
         EXPECT_EQ(e.ticks, w.ticks);
-        EXPECT_EQ(e.finalGoals1, w.finalGoals1);
-        EXPECT_EQ(e.finalGoals2, w.finalGoals2);
-        EXPECT_EQ(e.decidedGoals1, w.decidedGoals1);
-        EXPECT_EQ(e.decidedGoals2, w.decidedGoals2);
+        EXPECT_EQ(e.result.finalGoals1, w.result.finalGoals1);
+        EXPECT_EQ(e.result.finalGoals2, w.result.finalGoals2);
+        EXPECT_EQ(e.result.decidedGoals1, w.result.decidedGoals1);
+        EXPECT_EQ(e.result.decidedGoals2, w.result.decidedGoals2);
         EXPECT_EQ(e.competitionHeader, w.competitionHeader);
         EXPECT_EQ(e.competitionMode, w.competitionMode);
-        EXPECT_EQ(e.endedBy, w.endedBy);
-        EXPECT_EQ(e.providerRequests, w.providerRequests);
-        EXPECT_EQ(e.minute, w.minute);
+        EXPECT_EQ(e.result.endedBy, w.result.endedBy);
+        EXPECT_EQ(e.result.providerRequests, w.result.providerRequests);
+        EXPECT_EQ(e.result.minute, w.result.minute);
         EXPECT_EQ(e.time, w.time);
         ASSERT_EQ(e.figures.size(), w.figures.size());
         for (std::size_t i = 0; i < e.figures.size(); ++i) {
@@ -125,7 +121,7 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
     const auto windowsBefore = QGuiApplication::allWindows().size();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;
     options.seed = 7;
     options.recordPath = dir.filePath(QStringLiteral("a.gif"));
@@ -139,10 +135,10 @@ TEST_F(EngineSession, AHeadlessMatchCreatesNoWindow) {
         ++effects;
         windowSeen |= matchScreen != nullptr || QApplication::allWidgets().size() != widgetsBefore;
     });
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_GT(effects, 0);
     EXPECT_FALSE(windowSeen);
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);

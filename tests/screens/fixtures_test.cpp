@@ -66,14 +66,14 @@ TEST_P(Fixtures, EveryMatchIsPlayedWithItsOwnValuesInTheFilesOrder) {
     };
     QStringList expected;
     for (const QStringList& options : alone) {
-        const TRun run = Run(QStringList{"--headless", "--jsonl"} + options);
+        const LineRun run = Run(QStringList{"--headless", "--jsonl"} + options);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         expected << run.out.trimmed();
     }
     for (const QString& list : {csv, jsonl})
         for (const char* jobs : {"1", "3"}) {
             SCOPED_TRACE(list.toStdString() + " --jobs " + jobs);
-            const TRun run = Run({"--headless", "--fixtures", list, "--jsonl", "--jobs", jobs});
+            const LineRun run = Run({"--headless", "--fixtures", list, "--jsonl", "--jobs", jobs});
             ASSERT_EQ(run.code, 0) << run.err.toStdString();
             EXPECT_TRUE(run.err.isEmpty());
             EXPECT_EQ(Lines(run.out), expected);
@@ -82,7 +82,7 @@ TEST_P(Fixtures, EveryMatchIsPlayedWithItsOwnValuesInTheFilesOrder) {
     // are no range.
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const TRun text = Run({"--headless", "--fixtures", "-"}, {.standardInput = file.readAll()});
+    const LineRun text = Run({"--headless", "--fixtures", "-"}, {.standardInput = file.readAll()});
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     const QStringList lines = text.out.split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0].simplified().split(' ').mid(0, 4), (QStringList{"#", "seed", "clubs", "result"}));
@@ -93,8 +93,8 @@ TEST_P(Fixtures, EveryMatchIsPlayedWithItsOwnValuesInTheFilesOrder) {
 // The line's host values stand for what a list leaves out.
 TEST_P(Fixtures, TheLinesValuesStandForWhatTheListLeavesOut) {
     const QString list = Write(QStringLiteral("cup.csv"), "seed,team1_id\n5,3\n6,4\n");
-    const TRun run = Run({"--headless", "--fixtures", list, "--cup", "--round", "21", "--team2-id", "9", "--provider",
-                          "random", "--jsonl"});
+    const LineRun run = Run({"--headless", "--fixtures", list, "--cup", "--round", "21", "--team2-id", "9",
+                             "--provider", "random", "--jsonl"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2);
@@ -155,7 +155,7 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const QString list = Write(QStringLiteral("bad.csv"), c.text);
-        const TRun run = Run({"--headless", "--fixtures", list, "--jsonl"});
+        const LineRun run = Run({"--headless", "--fixtures", list, "--jsonl"});
         EXPECT_EQ(run.code, app::kExitUsage);
         EXPECT_TRUE(run.out.isEmpty()) << "nothing is played";
         EXPECT_TRUE(run.err.startsWith(Prefix() + list + QStringLiteral(": ") + QLatin1String(c.says)))
@@ -166,7 +166,7 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
     for (const auto& [path, says] :
          {std::pair{Folder(), ": cannot read it: it is a folder"},
           std::pair{Folder() + QStringLiteral("/none.csv"), ": cannot read it: No such file or directory"}}) {
-        const TRun run = Run({"--headless", "--fixtures", path});
+        const LineRun run = Run({"--headless", "--fixtures", path});
         EXPECT_EQ(run.code, app::kExitUsage);
         EXPECT_EQ(run.err, Prefix() + path + QLatin1String(says) + QLatin1Char('\n'));
     }
@@ -190,13 +190,13 @@ TEST_P(Fixtures, ALineThatCannotPlayAListSaysWhy) {
     for (const auto& c : cases) {
         const QStringList options = QStringList{"--headless", "--fixtures", list} + c.options;
         SCOPED_TRACE(options.join(' ').toStdString());
-        const TRun run = Run(options);
+        const LineRun run = Run(options);
         EXPECT_EQ(run.code, app::kExitUsage);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(Program().name + QStringLiteral(" --help")));
     }
     if (Program().name == QLatin1String("kestrava")) {
-        const TRun run = Run({"--fixtures", list});
+        const LineRun run = Run({"--fixtures", list});
         EXPECT_EQ(run.code, app::kExitUsage);
         EXPECT_TRUE(run.err.contains(QLatin1String("--fixtures needs --headless"))) << run.err.toStdString();
     }
@@ -206,8 +206,8 @@ TEST_P(Fixtures, ALineThatCannotPlayAListSaysWhy) {
 // every form.
 TEST_P(Fixtures, NoEventsLeavesTheEventsAndTheirCommentaryOutAndNothingElse) {
     const QStringList batch{"--headless", "--seed", "41", "--matches", "3"};
-    const TRun full = Run(batch + QStringList{"--jsonl"});
-    const TRun lean = Run(batch + QStringList{"--jsonl", "--no-events"});
+    const LineRun full = Run(batch + QStringList{"--jsonl"});
+    const LineRun lean = Run(batch + QStringList{"--jsonl", "--no-events"});
     ASSERT_EQ(full.code, 0);
     ASSERT_EQ(lean.code, 0);
     const QStringList fullLines = Lines(full.out), leanLines = Lines(lean.out);
@@ -222,11 +222,11 @@ TEST_P(Fixtures, NoEventsLeavesTheEventsAndTheirCommentaryOutAndNothingElse) {
         EXPECT_FALSE(leanLines[k].contains(QLatin1String("events")));
         EXPECT_LT(leanLines[k].size() * 3, fullLines[k].size()) << "a lean line is a fraction of a full one";
     }
-    const TRun document = Run(batch + QStringList{"--json", "--no-events"});
+    const LineRun document = Run(batch + QStringList{"--json", "--no-events"});
     EXPECT_FALSE(document.out.contains(QLatin1String("\"events\"")));
     EXPECT_EQ(QJsonDocument::fromJson(document.out.toUtf8())[QStringLiteral("matches")].toArray().size(), 3);
-    const TRun text = Run({"--headless", "--seed", "7", "--no-events"});
-    const TRun report = Run({"--headless", "--seed", "7"});
+    const LineRun text = Run({"--headless", "--seed", "7", "--no-events"});
+    const LineRun report = Run({"--headless", "--seed", "7"});
     EXPECT_TRUE(report.out.contains(QStringLiteral("Ход матча:")));
     EXPECT_FALSE(text.out.contains(QStringLiteral("Ход матча:")));
     EXPECT_TRUE(report.out.startsWith(text.out));

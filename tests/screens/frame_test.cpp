@@ -1,5 +1,6 @@
 // Frames of the match screen, checked pixel by pixel in the paint box's image, and a
 // screenshot of the whole window saved for a look.
+#include "../common/navy_frame.h"
 #include "program_fixture.h"
 
 #include <QDir>
@@ -75,14 +76,7 @@ TEST_F(FrameTest, ScreenshotOfTheMatchScreen) {
     match.Time.SetEnabled(TickTimer, false);
     const QImage shot = matchScreen->grab().toImage();
     ASSERT_EQ(shot.size(), matchScreen->size());
-    const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0},
-                        {shot.width() - 1, 0},
-                        {0, shot.height() - 1},
-                        {shot.width() / 2, shot.height() - 1},
-                        {shot.width() - 1, shot.height() / 2}})
-        EXPECT_EQ(Pixel(shot, x, y), navy) << x << "," << y;
-    EXPECT_EQ(Pixel(shot, 1, 1), qRgb(0, 0, 0));
+    ExpectNavyFrame(shot);
     // The pitch area of the window is the paint box's image.
     const QPoint at = matchScreen->pitchView->pos();
     const QImage& frame = matchScreen->pitchView->Image();

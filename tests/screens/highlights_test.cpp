@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "../common/read_file.h"
+#include "../common/run_line.h"
 #include "../common/gif_pictures.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -38,7 +40,7 @@ struct TShown {
 };
 
 bool Decode(const QString& path, std::vector<TShown>* out, QImage* sample = nullptr, size_t sampleAt = 0) {
-    return ReadGifPictures(path, [&](const QImage& canvas, const TGifImage& image) {
+    return ReadGifPictures(path, [&](const QImage& canvas, const GifImage& image) {
         TShown shown;
         shown.hash = QCryptographicHash::hash(
             QByteArrayView(reinterpret_cast<const char*>(canvas.constBits()), canvas.sizeInBytes()),
@@ -81,30 +83,19 @@ long Find(const std::vector<TShown>& recording, const std::vector<TShown>& momen
     return -1;
 }
 
-int RunLine(const QStringList& options) {
-    QString text;
-    QTextStream out(&text), err(&text);
-    return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("h.gif")), again = dir.filePath(QStringLiteral("h2.gif"));
     const QString full = dir.filePath(QStringLiteral("full.gif"));
     // Seed 7 ends 2 - 0, its goals at minutes 21 and 74. The clip made alongside the full
     // recording is the one made alone, and the same on every run.
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip, "--record", full}), 0);
-    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", again}), 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", clip, "--record", full}).code, 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--highlights", again}).code, 0);
     EXPECT_EQ(ReadAll(clip), ReadAll(again)) << "the same clip on every run";
 
     std::vector<TShown> shown, recording;
     QImage banner;
-    ASSERT_TRUE(Decode(clip, &shown, &banner, app::THighlights::kLeadFrames + 10));
+    ASSERT_TRUE(Decode(clip, &shown, &banner, app::Highlights::kLeadFrames + 10));
     ASSERT_TRUE(Decode(full, &recording));
     const auto moments = Moments(shown);
     ASSERT_EQ(moments.size(), 2u);
@@ -120,8 +111,8 @@ TEST(Highlights, EachGoalIsAStretchOfTheRecordingUpToTheEndOfItsBanner) {
         size_t goalBanner = moment.size();
         while (goalBanner > 0 && moment[goalBanner - 1].banner) --goalBanner;
         EXPECT_NEAR(double(moment.size() - goalBanner), 40.0, 2.0);
-        EXPECT_GE(goalBanner, size_t(app::THighlights::kLeadFrames) - 1);
-        EXPECT_LE(goalBanner, size_t(app::THighlights::kLeadFrames) + 60);
+        EXPECT_GE(goalBanner, size_t(app::Highlights::kLeadFrames) - 1);
+        EXPECT_LE(goalBanner, size_t(app::Highlights::kLeadFrames) + 60);
         EXPECT_FALSE(recording[size_t(at) + moment.size()].banner);
     }
     const QString artifacts = qEnvironmentVariable("KESTRAVA_ARTIFACTS");
@@ -133,7 +124,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     // Seed 30 ends 0 - 0 with four shots; its clip is laid against its recording, made in the
     // same run, and the moment of every shot (noted as it is taken) must be in it.
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 30;
     options.headless = true;
     options.highlightsPath = dir.filePath(QStringLiteral("h.gif"));
@@ -149,9 +140,9 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     } watcher;
     options.watcher = &watcher;
     const std::vector<long>& shotFrames = watcher.frames;
-    app::TMatchReport report;
+    app::MatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
-    ASSERT_EQ(report.finalGoals1 + report.finalGoals2, 0);
+    ASSERT_EQ(report.result.finalGoals1 + report.result.finalGoals2, 0);
     ASSERT_EQ(shotFrames.size(), 4u);
 
     std::vector<TShown> shown, recording;
@@ -159,7 +150,7 @@ TEST(Highlights, AGoallessMatchShowsItsShots) {
     ASSERT_TRUE(Decode(options.recordPath, &recording));
     const auto moments = Moments(shown);
     ASSERT_GE(moments.size(), 1u);
-    ASSERT_LE(moments.size(), size_t(app::THighlights::kMaxMoments));
+    ASSERT_LE(moments.size(), size_t(app::Highlights::kMaxMoments));
     std::vector<std::pair<long, long>> spans;
     for (const auto& moment : moments) {
         const long at = Find(recording, moment);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "../common/cup_values.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -36,7 +37,7 @@ constexpr std::uint64_t kLevelSeed = 10;
 constexpr std::uint64_t kWonSeed = 7;
 
 struct THostRun {
-    app::TPlayedMatch match;
+    app::PlayedMatch match;
     QJsonObject json;      // the match's result object, read back
     QStringList banners;   // every banner word, once per showing
     QString clockAtClose;  // the clock text when the screen closed
@@ -60,9 +61,9 @@ private:
 
 // Plays one headless match with `host` values in the windows; a watcher notes the banners.
 THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
-              app::TProviderKind provider = app::TProviderKind::Zero) {
+              app::ProviderKind provider = app::ProviderKind::Zero) {
     THostRun run;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.host = host;
@@ -82,15 +83,7 @@ THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
     return run;
 }
 
-HostValues Cup(int round = 16) {
-    HostValues host;
-    host.competition = Competition::Cup;
-    host.round = std::uint8_t(round);
-    host.team1Id = 3;
-    host.team2Id = 5;
-    host.userClub = 5;
-    return host;
-}
+
 
 std::pair<int, int> Pair(const QJsonObject& o, const char* key) {
     const QJsonArray a = o[QLatin1String(key)].toArray();
@@ -101,25 +94,25 @@ std::pair<int, int> Pair(const QJsonObject& o, const char* key) {
 // The fields every result object has, against the report it was written from.
 void ExpectCommonFields(const THostRun& run) {
     const QJsonObject& j = run.json;
-    const app::TMatchReport& r = run.match.report;
+    const app::MatchReport& r = run.match.report;
     EXPECT_EQ(j[QStringLiteral("schema")].toInt(), 1);
     EXPECT_EQ(j[QStringLiteral("seed")].toInteger(), qint64(*run.match.seed));
     EXPECT_EQ(j[QStringLiteral("team1_id")].toInt(), r.team1Id);
     EXPECT_EQ(j[QStringLiteral("team2_id")].toInt(), r.team2Id);
     EXPECT_EQ(j[QStringLiteral("ticks")].toInteger(), r.ticks);
-    EXPECT_EQ(j[QStringLiteral("walked_off")].toBool(), r.ended);
+    EXPECT_EQ(j[QStringLiteral("walked_off")].toBool(), r.result.walkedOff);
     // Each figure is what the statistics screen showed.
     const char* keys[] = {"goals", "shots", "free_kicks", "corners", "possession"};
     const int rows[] = {0, 2, 3, 4, 5};
     for (int k = 0; k < 5; ++k) {
         const auto [a, b] = Pair(j, keys[k]);
-        EXPECT_EQ(QString::number(a), r.figures[rows[k]].team1) << keys[k];
-        EXPECT_EQ(QString::number(b), r.figures[rows[k]].team2) << keys[k];
+        EXPECT_EQ(std::to_string(a), r.figures[rows[k]].team1) << keys[k];
+        EXPECT_EQ(std::to_string(b), r.figures[rows[k]].team2) << keys[k];
     }
     const auto [pen1, pen2] = Pair(j, "penalties");
     const auto [pg1, pg2] = Pair(j, "penalty_goals");
-    EXPECT_EQ(r.figures[1].team1, QStringLiteral("%1 (%2)").arg(pen1).arg(pg1));
-    EXPECT_EQ(r.figures[1].team2, QStringLiteral("%1 (%2)").arg(pen2).arg(pg2));
+    EXPECT_EQ(r.figures[1].team1, QStringLiteral("%1 (%2)").arg(pen1).arg(pg1).toStdString());
+    EXPECT_EQ(r.figures[1].team2, QStringLiteral("%1 (%2)").arg(pen2).arg(pg2).toStdString());
     EXPECT_EQ(j[QStringLiteral("tactics")].toArray(), (QJsonArray{"defence", "defence"}));
     // No Russian text in the object: a host reads it with no knowledge of the screens.
     const QByteArray line = app::FormatMatchJsonLine(run.match);
@@ -129,8 +122,8 @@ void ExpectCommonFields(const THostRun& run) {
 // ---- Cup ----------------------------------------------------------------------------------------
 
 TEST(HostCup, LevelAtNinetyRunsIntoExtraTimeAndIsDecidedAtOneHundredTwentyByEitherProvider) {
-    for (const auto provider : {app::TProviderKind::Zero, app::TProviderKind::Random}) {
-        const bool zero = provider == app::TProviderKind::Zero;
+    for (const auto provider : {app::ProviderKind::Zero, app::ProviderKind::Random}) {
+        const bool zero = provider == app::ProviderKind::Zero;
         SCOPED_TRACE(zero ? "zero provider" : "random provider");
         const THostRun run = Play(kLevelSeed, Cup(), 0, provider);
         ExpectCommonFields(run);
@@ -153,7 +146,7 @@ TEST(HostCup, LevelAtNinetyRunsIntoExtraTimeAndIsDecidedAtOneHundredTwentyByEith
         EXPECT_GE(decided.second, goals.second);
         EXPECT_EQ(j[QStringLiteral("winner")].toInt(), decided.first > decided.second ? 1 : 2);
         const int requests = j[QStringLiteral("provider_requests")].toInt();
-        EXPECT_EQ(requests, run.match.report.providerRequests);
+        EXPECT_EQ(requests, run.match.report.result.providerRequests);
         if (goals.first == goals.second && zero) {
             // 0:0 never breaks a tie: the bounded rule gives team 1 the extra goal.
             EXPECT_EQ(requests, CupDecisionRequests);
@@ -187,8 +180,9 @@ TEST(HostCup, AProvidersNonsenseCountsAsNoAnswerAndIsSaidOnce) {
         SetResultProvider({});
         EXPECT_EQ(run.json, plain.json);
         ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("%1:%1 for clubs 3 and 5").arg(nonsense))) << warnings[0].toStdString();
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("0 to 99"))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("clubs 3 and 5: the result provider answered %1:%1, goals are 0..99")
+                                             .arg(nonsense)))
+            << warnings[0].toStdString();
     }
     qInstallMessageHandler(previous);
 }
@@ -213,8 +207,8 @@ TEST(HostCup, WonAtNinetyEndsWithTheWalkOffAndAsksNoProvider) {
 // ---- League closed early, not watched ------------------------------------------------------------
 
 TEST(HostLeague, ClosedAtMinuteThirtyTakesTheProvidersAnswerAsAFloor) {
-    for (const auto provider : {app::TProviderKind::Zero, app::TProviderKind::Random}) {
-        const bool zero = provider == app::TProviderKind::Zero;
+    for (const auto provider : {app::ProviderKind::Zero, app::ProviderKind::Random}) {
+        const bool zero = provider == app::ProviderKind::Zero;
         SCOPED_TRACE(zero ? "zero provider" : "random provider");
         HostValues league;
         league.round = 12;
@@ -241,7 +235,7 @@ TEST(HostLeague, ANotWatchedMatchClosesAtOnceWithTheProvidersResult) {
     host.watched = false;
     host.team1Id = 8;
     host.team2Id = 9;
-    const THostRun run = Play(kWonSeed, host, 0, app::TProviderKind::Random);
+    const THostRun run = Play(kWonSeed, host, 0, app::ProviderKind::Random);
     ExpectCommonFields(run);
     const QJsonObject& j = run.json;
     EXPECT_FALSE(j[QStringLiteral("watched")].toBool());
@@ -273,7 +267,7 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
         SCOPED_TRACE(c.userClub);
         HostValues host = Cup();
         host.userClub = std::uint8_t(c.userClub);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.seed = kWonSeed;
         options.headless = true;
         options.host = host;
@@ -303,7 +297,7 @@ TEST(HostUserClub, TheSubstitutionWalksAPlayerOfTheUsersTeam) {
             },
             10);
         options.onWindowsCreated = [&] { probe.SetEnabled(true); };
-        app::TMatchReport report;
+        app::MatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
         probe.SetEnabled(false);
         EXPECT_TRUE(clicked);
@@ -334,10 +328,10 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         // Not watched: the header is shown all the same, and the run takes one tick.
-        const TRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
+        const LineRun text = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched"} + c.options);
         ASSERT_EQ(text.code, 0) << text.err.toStdString();
         EXPECT_EQ(text.out.split('\n').value(2), QString::fromUtf8(c.header));
-        const TRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
+        const LineRun json = RunLine(QStringList{"--headless", "--seed", "1", "--not-watched", "--json"} + c.options);
         ASSERT_EQ(json.code, 0) << json.err.toStdString();
         const QJsonObject m = QJsonDocument::fromJson(json.out.toUtf8())[QStringLiteral("matches")][0].toObject();
         EXPECT_EQ(m[QStringLiteral("competition")].toString(),
@@ -348,7 +342,7 @@ TEST(HostCommandLine, HeadersOfAMatchdayAndOfEveryCupStage) {
 }
 
 TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText) {
-    const TRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+    const LineRun run = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
                               "5", "--user-club", "5", "--provider", "random", "--json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QJsonParseError error{};
@@ -374,7 +368,7 @@ TEST(HostCommandLine, ACupQuarterFinalForTheUsersClubReadsBackWithoutRussianText
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](QChar c) { return c.unicode() < 0x80; }));
 
     // The plain text keeps the screens' Russian titles and says how the cup tie was decided.
-    const TRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
+    const LineRun text = RunLine({"--headless", "--seed", "10", "--cup", "--round", "16", "--team1-id", "3", "--team2-id",
                                "5", "--user-club", "5", "--provider", "random"});
     const QStringList lines = text.out.split('\n');
     EXPECT_EQ(lines.value(2), QStringLiteral("Кубок России :  1/4 финала"));

@@ -51,13 +51,13 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
     for (const auto& kind : kinds) {
         for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
             SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.seed = seed;
             options.headless = true;
             options.host = kind.values;
-            options.provider = app::TProviderKind::Random;
+            options.provider = app::ProviderKind::Random;
             options.substitutions = kind.substitutions;
-            app::TMatchReport report;
+            app::MatchReport report;
             ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
 
             MatchEngine match(kind.values, seed);
@@ -69,14 +69,14 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             const MatchResult r = match.RunToEnd();
             const MatchStatistics s = match.Statistics();
 
-            EXPECT_EQ(r.finalGoals1, report.finalGoals1);
-            EXPECT_EQ(r.finalGoals2, report.finalGoals2);
-            EXPECT_EQ(r.decidedGoals1, report.decidedGoals1);
-            EXPECT_EQ(r.decidedGoals2, report.decidedGoals2);
-            EXPECT_EQ(int(r.endedBy), int(report.endedBy));
-            EXPECT_EQ(r.providerRequests, report.providerRequests);
-            EXPECT_EQ(r.minute, report.minute);
-            EXPECT_EQ(r.walkedOff, report.ended);
+            EXPECT_EQ(r.finalGoals1, report.result.finalGoals1);
+            EXPECT_EQ(r.finalGoals2, report.result.finalGoals2);
+            EXPECT_EQ(r.decidedGoals1, report.result.decidedGoals1);
+            EXPECT_EQ(r.decidedGoals2, report.result.decidedGoals2);
+            EXPECT_EQ(int(r.endedBy), int(report.result.endedBy));
+            EXPECT_EQ(r.providerRequests, report.result.providerRequests);
+            EXPECT_EQ(r.minute, report.result.minute);
+            EXPECT_EQ(r.walkedOff, report.result.walkedOff);
             const std::pair<double, double> expected[] = {
                 {s.goals[0], s.goals[1]}, {s.penalties[0], s.penalties[1]}, {s.penaltyGoals[0], s.penaltyGoals[1]},
                 {s.shots[0], s.shots[1]}, {s.freeKicks[0], s.freeKicks[1]}, {s.corners[0], s.corners[1]},
@@ -111,14 +111,14 @@ TEST(LibraryMatch, TheTickLogIsTheProgramsTrace) {
     cup.competition = Competition::Cup;
     cup.team2Id = 5;
     cup.userClub = 5;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 3;
     options.headless = true;
     options.host = cup;
-    options.provider = app::TProviderKind::Random;
+    options.provider = app::ProviderKind::Random;
     options.substitutions = {{30'007, 3}, {61'257, 8}};
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
-    app::TMatchReport report;
+    app::MatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     QFile trace(options.tracePath);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
@@ -154,9 +154,9 @@ TEST(LibraryMatch, TheTickLogIsTheProgramsTrace) {
     ASSERT_EQ(kestrava_run_to_end(replay, &r), KESTRAVA_OK);
     kestrava_match_free(replay);
     EXPECT_TRUE(program.toStdString() == cLog) << "the C interface's tick log differs from --trace";
-    EXPECT_EQ(r.final_goals1, report.finalGoals1);
-    EXPECT_EQ(r.decided_goals2, report.decidedGoals2);
-    EXPECT_EQ(r.provider_requests, report.providerRequests);
+    EXPECT_EQ(r.final_goals1, report.result.finalGoals1);
+    EXPECT_EQ(r.decided_goals2, report.result.decidedGoals2);
+    EXPECT_EQ(r.provider_requests, report.result.providerRequests);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include <sys/types.h>
 #endif
 
+#include "../common/json_matches.h"
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -38,66 +40,52 @@
 namespace kestrava::testing {
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QJsonObject FirstMatch(const QString& json) {
-    return QJsonDocument::fromJson(json.toUtf8())
-        .object()
-        .value(QStringLiteral("matches"))
-        .toArray()
-        .first()
-        .toObject();
-}
-
 TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
     QTemporaryDir dir;
     const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     // Substitutions as the headless session raises them: on the timeline, the second at a
     // tick's own instant, in a cup match closed in extra time.
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;
     options.seed = 3;
     options.host = HostValues{};
     options.host->competition = Competition::Cup;
     options.host->team2Id = 5;
     options.host->userClub = 5;
-    options.provider = app::TProviderKind::Random;
+    options.provider = app::ProviderKind::Random;
     options.substitutions = {{30'000, 3}, {61'250, 8}};
     options.tracePath = path("a.csv");
     options.recordPath = path("a.gif");
     options.highlightsPath = path("a-h.gif");
     options.soundtrackPath = path("a.wav");
     options.saveMatchPath = path("m.kmatch");
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    const QString file = QString::fromUtf8(Bytes(path("m.kmatch")));
+    const QString file = QString::fromUtf8(ReadAll(path("m.kmatch")));
     EXPECT_TRUE(file.startsWith(QStringLiteral("kestrava-match 1\n"))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("\nsubstitution 30000 "))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("\nprovider random\n")));
     EXPECT_TRUE(file.contains(QStringLiteral("\nclose "))) << "closed at minute 120 by the headless rule";
 
-    const TRun run =
+    const LineRun run =
         RunLine({"--headless", path("m.kmatch"), "--trace", path("b.csv"), "--record", path("b.gif"), "--highlights",
                  path("b-h.gif"), "--soundtrack", path("b.wav"), "--json", "--save-match", path("again.kmatch")});
     ASSERT_EQ(run.code, app::kExitOk) << run.err.toStdString();
     for (const auto& [a, b] :
          {std::pair{"a.csv", "b.csv"}, std::pair{"a.gif", "b.gif"}, std::pair{"a-h.gif", "b-h.gif"},
           std::pair{"a.wav", "b.wav"}, std::pair{"m.kmatch", "again.kmatch"}}) {
-        EXPECT_FALSE(Bytes(path(a)).isEmpty()) << a;
-        EXPECT_TRUE(Bytes(path(a)) == Bytes(path(b))) << a << " and " << b << " differ";
+        EXPECT_FALSE(ReadAll(path(a)).isEmpty()) << a;
+        EXPECT_TRUE(ReadAll(path(a)) == ReadAll(path(b))) << a << " and " << b << " differ";
     }
     const QJsonObject match = FirstMatch(run.out);
     EXPECT_EQ(match.value(QStringLiteral("seed")).toInteger(), 3);
     EXPECT_EQ(match.value(QStringLiteral("competition")).toString(), QStringLiteral("cup"));
     EXPECT_EQ(match.value(QStringLiteral("final_score")).toArray(),
-              (QJsonArray{report.finalGoals1, report.finalGoals2}));
+              (QJsonArray{report.result.finalGoals1, report.result.finalGoals2}));
     EXPECT_EQ(match.value(QStringLiteral("decided_score")).toArray(),
-              (QJsonArray{report.decidedGoals1, report.decidedGoals2}));
-    EXPECT_EQ(match.value(QStringLiteral("provider_requests")).toInt(), report.providerRequests);
+              (QJsonArray{report.result.decidedGoals1, report.result.decidedGoals2}));
+    EXPECT_EQ(match.value(QStringLiteral("provider_requests")).toInt(), report.result.providerRequests);
     // The two substitutions as they took effect: team 2 (the user's), who went off and came on.
     QJsonArray substitutions;
     for (const QJsonValue& e : match.value(QStringLiteral("events")).toArray())
@@ -117,7 +105,7 @@ TEST(MatchFileCommandLine, ASavedMatchWithSubstitutionsPlaysAgainByteForByte) {
 // headless from the file it is the same match.
 TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHeadless) {
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.headless = true;  // the windows' clock drained: the same match, faster
     options.seed = 41;
     options.tracePath = dir.filePath(QStringLiteral("window.csv"));
@@ -148,17 +136,18 @@ TEST(MatchFileCommandLine, AMatchSavedFromTheWindowWithTwoSubstitutionsReplaysHe
         substitute(25'000, 4, 2);
         substitute(70'000, 9, 4);
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     ASSERT_EQ(confirmed, 2);
-    const QString file = QString::fromUtf8(Bytes(options.saveMatchPath));
+    const QString file = QString::fromUtf8(ReadAll(options.saveMatchPath));
     EXPECT_EQ(file.count(QStringLiteral("\nsubstitution ")), 2) << file.toStdString();
 
-    const TRun again = RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
+    const LineRun again =
+        RunLine({"--headless", options.saveMatchPath, "--trace", dir.filePath("again.csv"), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
-    EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
-    EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+    EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
+    EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
     QList<int> on;
     for (const QJsonValue& e : FirstMatch(again.out).value(QStringLiteral("events")).toArray())
         if (e.toObject().value(QStringLiteral("kind")) == QStringLiteral("substitution"))
@@ -173,20 +162,20 @@ TEST(MatchFileCommandLine, AMatchStoppedFromOutsideIsSavedWhereItStopped) {
     SetEffectHook([](const std::string& name) {
         if (name == "Goal") app::RequestStop(SIGINT);
     });
-    const TRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
-                                  "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
+    const LineRun stopped = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath(QStringLiteral("a.csv")),
+                                     "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
     SetEffectHook({});
     app::ClearStopRequest();
     ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
-    const QString file = QString::fromUtf8(Bytes(dir.filePath(QStringLiteral("m.kmatch"))));
+    const QString file = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("m.kmatch"))));
     EXPECT_TRUE(file.contains(QStringLiteral("\nstop "))) << file.toStdString();
     EXPECT_TRUE(stopped.out.contains(QStringLiteral("ended: closed early at minute 21"))) << stopped.out.toStdString();
 
-    const TRun again =
+    const LineRun again =
         RunLine({"--headless", "--replay", dir.filePath(QStringLiteral("m.kmatch")), "--trace", dir.filePath("b.csv")});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out, stopped.out);
-    EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("a.csv"))) == Bytes(dir.filePath(QStringLiteral("b.csv"))));
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("a.csv"))) == ReadAll(dir.filePath(QStringLiteral("b.csv"))));
 }
 
 TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
@@ -225,7 +214,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
-        const TRun run = RunLine(c.line);
+        const LineRun run = RunLine(c.line);
         EXPECT_EQ(run.code, app::kExitUsage) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: "))) << line << ": " << run.err.toStdString();
@@ -235,7 +224,7 @@ TEST(MatchFileCommandLine, AFileThatCannotBePlayedGetsOneLineAndExitCodeTwo) {
 }
 
 TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
-    const TRun json = RunLine({"--headless", "--seed", "7", "--json"});
+    const LineRun json = RunLine({"--headless", "--seed", "7", "--json"});
     ASSERT_EQ(json.code, app::kExitOk);
     QList<QJsonObject> goals;
     for (const QJsonValue& e : FirstMatch(json.out).value(QStringLiteral("events")).toArray())
@@ -249,7 +238,7 @@ TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
         EXPECT_FALSE(goals[g].value(QStringLiteral("own_goal")).toBool());
         EXPECT_EQ(goals[g].value(QStringLiteral("score")).toArray(), (QJsonArray{g + 1, 0}));
     }
-    const TRun text = RunLine({"--headless", "--seed", "7"});
+    const LineRun text = RunLine({"--headless", "--seed", "7"});
     EXPECT_TRUE(
         text.out.contains(QStringLiteral("\nХод матча:\n"
                                          "  21'  Гол: 1-я команда, Игрок 10, 1:0\n"
@@ -260,9 +249,9 @@ TEST(MatchFileCommandLine, SeedSevenTellsItsTwoGoalsWithMinuteAndScorer) {
 TEST(MatchFileCommandLine, AMatchSavedWithoutASeedGetsOneAndPlaysAgain) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("m.kmatch"));
-    const TRun first = RunLine({"--headless", "--close-at", "20", "--jsonl", "--save-match", file});
+    const LineRun first = RunLine({"--headless", "--close-at", "20", "--jsonl", "--save-match", file});
     ASSERT_EQ(first.code, app::kExitOk) << first.err.toStdString();
-    const TRun again = RunLine({"--headless", file, "--jsonl"});
+    const LineRun again = RunLine({"--headless", file, "--jsonl"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_FALSE(QJsonDocument::fromJson(first.out.toUtf8()).object().value(QStringLiteral("seed")).isNull());
     EXPECT_EQ(again.out, first.out);
@@ -273,7 +262,7 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
     const auto path = [&](const QString& name) { return dir.filePath(name); };
     ASSERT_EQ(RunLine({"--headless", "--seed", "7", "--close-at", "5", "--save-match", path("m.kmatch")}).code,
               app::kExitOk);
-    const QByteArray match = Bytes(path("m.kmatch"));
+    const QByteArray match = ReadAll(path("m.kmatch"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(path("m.kmatch"), path("link.kmatch")));
     std::filesystem::create_hard_link(path("m.kmatch").toStdString(), path("hard.kmatch").toStdString());
@@ -311,11 +300,11 @@ TEST(MatchFileCommandLine, NoOutputOverwritesAnotherOrTheMatchFileHoweverItIsNam
     };
     for (const auto& c : cases) {
         const std::string line = c.line.join(' ').toStdString();
-        const TRun run = RunLine(c.line);
+        const LineRun run = RunLine(c.line);
         EXPECT_EQ(run.code, app::kExitUsage) << line;
         EXPECT_TRUE(run.out.isEmpty()) << line;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << line << ": " << run.err.toStdString();
-        EXPECT_TRUE(Bytes(path("m.kmatch")) == match) << line << ": the match file was changed";
+        EXPECT_TRUE(ReadAll(path("m.kmatch")) == match) << line << ": the match file was changed";
         EXPECT_FALSE(QFileInfo::exists(path("same.out"))) << line;
         EXPECT_FALSE(QFileInfo::exists(path("a.gif"))) << line;
         EXPECT_FALSE(QFileInfo::exists(path("nf.csv"))) << line;
@@ -326,7 +315,7 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("t.csv"));
     for (const QString& target : {dir.filePath(QStringLiteral("no/such/folder/m.kmatch")), dir.path()}) {
-        const TRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
+        const LineRun run = RunLine({"--headless", "--seed", "7", "--trace", trace, "--json", "--save-match", target});
         EXPECT_EQ(run.code, app::kExitFailure) << target.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kestrava: --save-match: writing "))) << run.err.toStdString();
@@ -334,8 +323,8 @@ TEST(MatchFileCommandLine, AMatchFileThatCannotBeSavedIsToldBeforeTheMatchAndNoH
     }
     // Another output that fails ends the run before the match: the match file is not left
     // half written, nor a temporary file beside it.
-    const TRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
-                              dir.filePath(QStringLiteral("m.kmatch"))});
+    const LineRun run = RunLine({"--headless", "--seed", "7", "--trace", dir.filePath("no/t.csv"), "--save-match",
+                                 dir.filePath(QStringLiteral("m.kmatch"))});
     EXPECT_EQ(run.code, app::kExitFailure);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
@@ -418,7 +407,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
         SCOPED_TRACE(o.option);
         const TShellRun regular = Bash(dir, match + QStringLiteral(" %1 %2").arg(option, file));
         ASSERT_EQ(regular.code, 0) << regular.err.toStdString();
-        const QByteArray bytes = Bytes(dir.filePath(file));
+        const QByteArray bytes = ReadAll(dir.filePath(file));
         ASSERT_FALSE(bytes.isEmpty());
 
         const TShellRun fifo = Bash(dir, QStringLiteral("rm -f f got && mkfifo f && { cat f > got & } && %1 %2 f "
@@ -427,7 +416,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
                                              .arg(match, option));
         EXPECT_EQ(fifo.code, 0) << fifo.err.toStdString();
         EXPECT_EQ(fifo.out + fifo.err, QByteArray());
-        EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("got"))) == bytes) << "the FIFO's reader did not get the file";
+        EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("got"))) == bytes) << "the FIFO's reader did not get the file";
 
         for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1", "got"}) {
             SCOPED_TRACE(name);
@@ -435,7 +424,7 @@ TEST(MatchFileCommandLine, OutputsGoIntoAFifoADeviceOrStandardOutputAsTheyAre) {
                 Bash(dir, QStringLiteral("rm -f got && %1 %2 %3 > got").arg(match, option, QLatin1String(name)));
             EXPECT_EQ(out.code, 0) << out.err.toStdString();
             EXPECT_TRUE(out.err.isEmpty()) << out.err.toStdString();
-            const QByteArray got = Bytes(dir.filePath(QStringLiteral("got")));
+            const QByteArray got = ReadAll(dir.filePath(QStringLiteral("got")));
             EXPECT_TRUE(got.startsWith(bytes)) << "standard output does not begin with the output";
             EXPECT_TRUE(got.mid(bytes.size()).startsWith("{\"schema\":1,\"seed\":7,")) << "the results do not follow";
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("-"))));
@@ -453,7 +442,7 @@ TEST(MatchFileCommandLine, AMatchFileThatADeviceRefusesIsToldAndTheDeviceStays) 
     ASSERT_EQ(::stat("/dev/full", &real), 0);
     if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, real.st_rdev) != 0)
         full = QStringLiteral("/dev/full");
-    const TRun run = RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", full});
+    const LineRun run = RunLine({"--headless", "--seed", "7", "--close-at", "20", "--save-match", full});
     EXPECT_EQ(run.code, app::kExitFailure);
     EXPECT_EQ(run.err.trimmed(), "kestrava: --save-match: writing " + full + " failed: No space left on device");
     struct stat after {};

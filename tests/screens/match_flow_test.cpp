@@ -26,7 +26,7 @@ struct TWatched {
     QStringList effects;
     QStringList clockAtStart;  // clock text when each "Старт" was shown
     std::uint64_t hash = 0;
-    app::TMatchReport report;
+    app::MatchReport report;
 };
 
 std::uint64_t HashState(const Match& match) {
@@ -38,7 +38,7 @@ std::uint64_t HashState(const Match& match) {
         }
     };
     for (int i = 1; i <= EntityCount; ++i) {
-        const TEntity& e = match.Entities[i];
+        const Entity& e = match.Entities[i];
         mix(std::uint64_t(std::int64_t(e.X)));
         mix(std::uint64_t(std::int64_t(e.Y)));
         mix(std::uint64_t(std::int64_t(e.SavedX)));
@@ -74,7 +74,7 @@ private:
 TWatched WatchMatch(std::uint64_t seed) {
     TWatched w;
     SetEffectHook([&](const std::string& name) { w.effects << QString::fromStdString(name); });
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.onWindowsCreated = [] {};  // shown in the windows, on the drained timeline
@@ -92,17 +92,17 @@ TWatched WatchMatch(std::uint64_t seed) {
 
 TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
     const TWatched w = WatchMatch(7);
-    EXPECT_TRUE(w.report.ended);
+    EXPECT_TRUE(w.report.result.walkedOff);
     ASSERT_FALSE(w.banners.isEmpty());
     EXPECT_EQ(w.banners.count(QStringLiteral("Старт")), 1);
     EXPECT_EQ(w.banners.front(), QStringLiteral("Старт"));
     EXPECT_EQ(w.banners.back(), QStringLiteral("Финиш"));
     EXPECT_EQ(w.banners.count(QStringLiteral("Финиш")), 1);
     EXPECT_EQ(w.report.time, QStringLiteral("90:00"));
-    EXPECT_EQ(w.report.finalGoals1, int(w.report.numbers[0].second.first));
-    EXPECT_EQ(w.report.finalGoals2, int(w.report.numbers[0].second.second));
-    EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.finalGoals1 + w.report.finalGoals2);
-    EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.finalGoals1 + w.report.finalGoals2);
+    EXPECT_EQ(w.report.result.finalGoals1, int(w.report.numbers[0].second.first));
+    EXPECT_EQ(w.report.result.finalGoals2, int(w.report.numbers[0].second.second));
+    EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.result.finalGoals1 + w.report.result.finalGoals2);
+    EXPECT_EQ(w.effects.count(QStringLiteral("Goal")), w.report.result.finalGoals1 + w.report.result.finalGoals2);
     EXPECT_GT(w.report.ticks, 90 * 20);
     EXPECT_EQ(w.clockAtStart, QStringList{"00:00"});
     // Every banner stands for an event that was counted where it was raised. A corner or a goal
@@ -144,7 +144,7 @@ TEST(WholeMatch, SameSeedSameMatch) {
 TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
     for (std::uint64_t seed : {41u, 120u}) {
         SCOPED_TRACE(seed);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.seed = seed;
         options.headless = true;
         // Notes the foul as its tick raises it; checks the places as its banner closes (the
@@ -153,7 +153,7 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
             Match* match = nullptr;
             int event = 0, penalties = 0, bannersChecked = 0;
             QString word;
-            std::array<TEntity, EntityCount + 1> standing{};
+            std::array<Entity, EntityCount + 1> standing{};
             void TickMoved(Match& m) override {
                 match = &m;
                 const bool foul = m.MatchEvent >= meFreeKickTo2 && m.MatchEvent <= mePenaltyTo1;
@@ -179,9 +179,9 @@ TEST(MatchFlowTest, AFoulWhoseTakerLostTheBallShowsItsBannerAndMovesNobody) {
         } watcher;
         options.watcher = &watcher;
         options.onWindowsCreated = [] {};
-        app::TMatchReport report;
+        app::MatchReport report;
         ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
-        EXPECT_TRUE(report.ended);
+        EXPECT_TRUE(report.result.walkedOff);
         EXPECT_EQ(watcher.bannersChecked, 1);
     }
 }

@@ -30,7 +30,7 @@ public:
 
 std::vector<std::string> Headless(std::uint64_t seed) {
     TTicks ticks;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.watcher = &ticks;
@@ -41,7 +41,7 @@ std::vector<std::string> Headless(std::uint64_t seed) {
 TEST(LookingBack, ShowsThePastAndLeavesTheMatchAsItWouldHaveBeen) {
     constexpr std::uint64_t kSeed = 7;
     TTicks ticks;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = kSeed;
     options.headless = true;  // the windows on the drained clock
     options.watcher = &ticks;

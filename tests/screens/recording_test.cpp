@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/run_line.h"
 #include "../common/gif_pictures.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -59,7 +60,7 @@ struct TRecording {
 
 // Every image of the file over the previous picture; keeps the pictures the tests look at.
 bool Decode(const QString& path, TRecording* out) {
-    return ReadGifPictures(path, [out](const QImage& canvas, const TGifImage& image) {
+    return ReadGifPictures(path, [out](const QImage& canvas, const GifImage& image) {
         out->width = canvas.width();
         out->height = canvas.height();
         const bool banner = BannerShown(canvas);
@@ -76,19 +77,13 @@ protected:
         dir = new QTemporaryDir;
         gifPath = dir->filePath(QStringLiteral("match.gif"));
         tracePath = dir->filePath(QStringLiteral("recorded.csv"));
-        code = RunLine({"--headless", "--seed", "11", "--record", gifPath, "--trace", tracePath});
+        code = RunLine({"--headless", "--seed", "11", "--record", gifPath, "--trace", tracePath}).code;
         decoded = Decode(gifPath, &recording);
     }
     static void TearDownTestSuite() {
         delete dir;
         dir = nullptr;
         recording = {};
-    }
-
-    static int RunLine(const QStringList& options) {
-        QString text;
-        QTextStream out(&text), err(&text);
-        return app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
     }
 
     static inline QTemporaryDir* dir = nullptr;
@@ -184,7 +179,7 @@ TEST_F(RecordingTest, ShowsTheBannerWordWhileABannerIsUp) {
 TEST_F(RecordingTest, LeavesTheMatchAsItIsWithoutRecording) {
     ASSERT_EQ(code, 0);
     const QString plain = dir->filePath(QStringLiteral("plain.csv"));
-    ASSERT_EQ(RunLine({"--headless", "--seed", "11", "--trace", plain}), 0);
+    ASSERT_EQ(RunLine({"--headless", "--seed", "11", "--trace", plain}).code, 0);
     QFile a(tracePath), b(plain);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray recorded = a.readAll();

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <functional>
 
+#include "../common/cup_values.h"
+#include "../common/read_file.h"
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -22,67 +24,54 @@
 namespace kestrava::testing {
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-HostValues Cup() {
-    HostValues host;
-    host.competition = Competition::Cup;
-    host.team2Id = 5;
-    host.userClub = 5;
-    return host;
-}
-
 TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
     // Seed 3189 is level after 90 minutes in the cup and scores in extra time after 120.
     const struct {
         const char* name;
         std::uint64_t seed;
-        std::function<void(app::TSessionOptions&)> set;
-        app::TMatchEnd endedBy;
+        std::function<void(app::SessionOptions&)> set;
+        MatchEnd endedBy;
         int minute;
     } flows[] = {
-        {"league", 7, [](app::TSessionOptions&) {}, app::TMatchEnd::Finished, 90},
-        {"cup decided at 90", 7, [](app::TSessionOptions& o) { o.host = Cup(); }, app::TMatchEnd::Finished, 90},
+        {"league", 7, [](app::SessionOptions&) {}, MatchEnd::Finished, 90},
+        {"cup decided at 90", 7, [](app::SessionOptions& o) { o.host = Cup(); }, MatchEnd::Finished, 90},
         {"cup closed in extra time before 120", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 100;
          },
-         app::TMatchEnd::DecidedOnClosing, 100},
+         MatchEnd::DecidedOnClosing, 100},
         {"cup closed at 120 by the rule", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
          },
-         app::TMatchEnd::DecidedOnClosing, 120},
+         MatchEnd::DecidedOnClosing, 120},
         {"cup closed in extra time after 120", 3189,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 200;
          },
-         app::TMatchEnd::DecidedOnClosing, 200},
+         MatchEnd::DecidedOnClosing, 200},
         {"closed early", 7,
-         [](app::TSessionOptions& o) {
-             o.provider = app::TProviderKind::Random;
+         [](app::SessionOptions& o) {
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 30;
          },
-         app::TMatchEnd::ClosedEarly, 30},
+         MatchEnd::ClosedEarly, 30},
         {"not watched", 7,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = HostValues{};
              o.host->watched = false;
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
          },
-         app::TMatchEnd::ClosedEarly, 0},
+         MatchEnd::ClosedEarly, 0},
         {"substitutions and tactics", 41,
-         [](app::TSessionOptions& o) {
+         [](app::SessionOptions& o) {
              o.host = Cup();
-             o.provider = app::TProviderKind::Random;
+             o.provider = app::ProviderKind::Random;
              o.closeAt = 150;
              o.substitutions = {{30'000, 3}, {61'250, 8}};
              o.onWindowsCreated = [] {
@@ -90,35 +79,35 @@ TEST(ReplayedFlows, EndWhereTheFileSaysWithTheSameResultEventsAndTicks) {
                  widgets::RunAt(90'000, [] { matchScreen->WatchKey(Qt::Key_4, Qt::NoModifier); });
              };
          },
-         app::TMatchEnd::Finished, 90},
+         MatchEnd::Finished, 90},
     };
     QTemporaryDir dir;
     for (const auto& flow : flows) {
         SCOPED_TRACE(flow.name);
-        app::TSessionOptions options;
+        app::SessionOptions options;
         options.headless = true;
         options.seed = flow.seed;
         flow.set(options);
         options.tracePath = dir.filePath(QStringLiteral("played.csv"));
         options.saveMatchPath = dir.filePath(QStringLiteral("m.kmatch"));
-        app::TPlayedMatch played;
+        app::PlayedMatch played;
         played.seed = flow.seed;
         QString error;
         ASSERT_TRUE(app::RunMatchSession(options, &played.report, &error)) << error.toStdString();
-        EXPECT_EQ(played.report.endedBy, flow.endedBy);
-        EXPECT_EQ(played.report.minute, flow.minute);
+        EXPECT_EQ(played.report.result.endedBy, flow.endedBy);
+        EXPECT_EQ(played.report.result.minute, flow.minute);
         if (!options.substitutions.empty()) {
-            const QByteArray file = Bytes(options.saveMatchPath);
+            const QByteArray file = ReadAll(options.saveMatchPath);
             EXPECT_EQ(file.count("\nsubstitution "), 2) << file.toStdString();
             EXPECT_EQ(file.count("\ntactic "), 2) << file.toStdString();
         }
 
-        const TRun again =
+        const LineRun again =
             RunLine({"--headless", options.saveMatchPath, "--json", "--trace", dir.filePath("again.csv")});
         ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
         EXPECT_EQ(again.out.toStdString(), app::FormatJson({played}).toStdString());
-        EXPECT_FALSE(Bytes(options.tracePath).isEmpty());
-        EXPECT_TRUE(Bytes(options.tracePath) == Bytes(dir.filePath(QStringLiteral("again.csv"))));
+        EXPECT_FALSE(ReadAll(options.tracePath).isEmpty());
+        EXPECT_TRUE(ReadAll(options.tracePath) == ReadAll(dir.filePath(QStringLiteral("again.csv"))));
     }
 }
 
@@ -130,16 +119,16 @@ TEST(ReplayedFlows, AStoppedRunReplaysToWhereItStopped) {
     SetEffectHook([&](const std::string& name) {
         if (name == "Goal" && ++goals == 3) app::RequestStop(SIGTERM);
     });
-    const TRun stopped =
+    const LineRun stopped =
         RunLine({"--headless", "--seed", "3189", "--cup", "--team2-id", "5", "--user-club", "5", "--provider",
                  "random", "--close-at", "999", "--json", "--save-match", dir.filePath(QStringLiteral("m.kmatch"))});
     SetEffectHook({});
     app::ClearStopRequest();
     ASSERT_EQ(stopped.code, app::kExitOk) << stopped.err.toStdString();
-    EXPECT_TRUE(Bytes(dir.filePath(QStringLiteral("m.kmatch"))).contains("\nstop "));
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("m.kmatch"))).contains("\nstop "));
     EXPECT_FALSE(stopped.out.contains(QStringLiteral("\"minute\":120,"))) << stopped.out.toStdString();
 
-    const TRun again = RunLine({"--headless", dir.filePath(QStringLiteral("m.kmatch")), "--json"});
+    const LineRun again = RunLine({"--headless", dir.filePath(QStringLiteral("m.kmatch")), "--json"});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out.toStdString(), stopped.out.toStdString());
 }

@@ -33,11 +33,11 @@ protected:
         file.close();
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     }
-    struct TRun {
+    struct ScriptRun {
         int code = -1;
         QByteArray out, err;
     };
-    TRun Run(const QStringList& arguments) {
+    ScriptRun Run(const QStringList& arguments) {
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
@@ -69,7 +69,7 @@ TEST_F(RunScriptTest, OutputsForAProgramAreTheProgramsAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const TRun run = Run(c.arguments);
+        const ScriptRun run = Run(c.arguments);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         if (c.lines == 0) {
             QJsonParseError error{};
@@ -102,7 +102,7 @@ TEST_F(RunScriptTest, AWatchedMatchIsRecordedWhereTheLineSaysAndTheNoticeGoesToS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         // Closed at minute 5: a short recording says as much as a whole one.
-        const TRun run = Run(c.arguments + QStringList{"-close-at", "5"});
+        const ScriptRun run = Run(c.arguments + QStringList{"-close-at", "5"});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_TRUE(InWork(c.gif));
         if (QLatin1String(c.gif) != QLatin1String("match.gif")) {

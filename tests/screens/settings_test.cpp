@@ -113,7 +113,7 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
     close.setSingleShot(true);
     QObject::connect(&close, &QTimer::timeout, [] { app::CloseMatchFromOutside(); });
     close.start(300);
-    const TRun run = RunLine({"--sound", "--not-watched", "--seed", "1"});
+    const LineRun run = RunLine({"--sound", "--not-watched", "--seed", "1"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList told = run.err.split('\n').filter(QStringLiteral("cannot save"));
     ASSERT_EQ(told.size(), 1) << run.err.toStdString();

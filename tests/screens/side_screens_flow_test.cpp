@@ -103,7 +103,7 @@ TEST_F(SideScreensFlowTest, StatisticsDuringPlayShowTheMatchAndPauseIt) {
 TEST_F(SideScreensFlowTest, SubstitutionWalksOutAndBackWhileEverythingElseStands) {
     SetRandomSeed(match.Rng, 9);
     const int walker = 3 + 11;  // row 3; with the start-up's ids the user's team is team 2
-    std::array<TEntity, EntityCount + 1> standing{};
+    std::array<Entity, EntityCount + 1> standing{};
     int walkTicks = 0;
     bool reachedExit = false, back = false;
     tickProbe.onTick = [&] {

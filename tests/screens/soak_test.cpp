@@ -95,7 +95,7 @@ private:
         // phase of the previous tick counts too.
         if (!IsWalkPhase(match.PlayPhase) && !IsWalkPhase(lastPhase_)) {
             for (int i = 1; i <= 22; ++i) {
-                const TEntity& p = match.Entities[i];
+                const Entity& p = match.Entities[i];
                 const bool moved = p.X != before_[i].first || p.Y != before_[i].second;
                 if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow))
                     out << "player " << i << " stepped to row " << p.Y << "; ";
@@ -104,7 +104,7 @@ private:
         // Nobody leaves the neighbourhood of the picture: one sprite beyond its edges, and
         // the tunnel below it.
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = match.Entities[i];
+            const Entity& e = match.Entities[i];
             if (e.X < -13 || e.X > match.FieldWidth + 13 || e.Y < -13 || e.Y > TunnelY)
                 out << "entity " << i << " at " << e.X << "," << e.Y << "; ";
         }
@@ -131,14 +131,14 @@ private:
 void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     TTickChecker checker;
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.onWindowsCreated = [] {};  // through the windows, on the drained timeline
     options.watcher = &checker;
     options.finalMatch = &match;
     options.saveMatchPath = dir.filePath(QStringLiteral("m.kmatch"));
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     *ticks = checker.Ticks();
@@ -146,21 +146,21 @@ void PlayCheckedMatch(int seed, long* ticks, Match& match) {
     // Played again from its file, with no window: the same match.
     MatchFile file;
     ASSERT_TRUE(app::LoadMatchFile(options.saveMatchPath, &file, &error)) << error.toStdString();
-    app::TSessionOptions again;
+    app::SessionOptions again;
     again.headless = true;
     app::ApplyMatchFile(file, &again);
-    app::TPlayedMatch original{options.seed, report}, replayed{again.seed, {}};
+    app::PlayedMatch original{options.seed, report}, replayed{again.seed, {}};
     ASSERT_TRUE(app::RunMatchSession(again, &replayed.report, &error)) << error.toStdString();
     EXPECT_EQ(app::FormatMatchJsonLine(replayed), app::FormatMatchJsonLine(original)) << "played again from its file";
 
     ASSERT_EQ(checker.Failure(), std::string());
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(report.time, QStringLiteral("90:00"));
     EXPECT_EQ(match.MatchMinute, 90);
     EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
     EXPECT_GT(checker.Ticks(), 90 * 20);
-    EXPECT_EQ(report.finalGoals1, match.Goals1);
-    EXPECT_EQ(report.finalGoals2, match.Goals2);
+    EXPECT_EQ(report.result.finalGoals1, match.Goals1);
+    EXPECT_EQ(report.result.finalGoals2, match.Goals2);
 }
 
 int FailedParts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }

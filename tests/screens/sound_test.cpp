@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "cli/session.h"
@@ -46,13 +47,13 @@ namespace {
 using app::FindSoundCue;
 using app::kSoundRate;
 using app::SampleAt;
-using app::TSoundCue;
+using app::SoundCue;
 
-std::vector<std::int16_t> Samples(const TSoundCue& cue) { return {cue.samples, cue.samples + cue.count}; }
+std::vector<std::int16_t> Samples(const SoundCue& cue) { return {cue.samples, cue.samples + cue.count}; }
 
 // RMS of the loudest 50 ms of a cue as a fraction of full scale (a shorter cue padded with
 // silence: a very short sound is heard as quieter).
-double LoudestRms(const TSoundCue& cue) {
+double LoudestRms(const SoundCue& cue) {
     const int window = kSoundRate / 20;
     double best = 0;
     for (int start = 0; start == 0 || start + window <= cue.count; start += window / 4) {
@@ -77,7 +78,7 @@ TEST(SoundSetTest, EveryCueIsThereAudibleUnclippedOfSensibleLengthAndLevelsMatch
     double quietest = 1, loudest = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TSoundCue* cue = FindSoundCue(QString::fromLatin1(c.name));
+        const SoundCue* cue = FindSoundCue(QString::fromLatin1(c.name));
         ASSERT_NE(cue, nullptr);
         const int ms = cue->count * 1000 / kSoundRate;
         EXPECT_GE(ms, c.minMs);
@@ -114,9 +115,9 @@ TEST(SoundSetTest, TheDigitsAreDifferentWords) {
 }
 
 TEST(SoundMixerTest, CuesOverlapAddUpSaturateAndEnd) {
-    const TSoundCue& goal = *FindSoundCue(QStringLiteral("Goal"));
-    const TSoundCue& click = *FindSoundCue(QStringLiteral("Click"));
-    app::TSoundMixer mixer;
+    const SoundCue& goal = *FindSoundCue(QStringLiteral("Goal"));
+    const SoundCue& click = *FindSoundCue(QStringLiteral("Click"));
+    app::SoundMixer mixer;
     std::vector<std::int16_t> out(1000);
     mixer.Render(out.data(), int(out.size()));
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }));
@@ -138,20 +139,20 @@ TEST(SoundMixerTest, CuesOverlapAddUpSaturateAndEnd) {
     EXPECT_EQ(rest.back(), 0);
 
     // Offline: cues at their places, cut at the track's ends, sums held in range.
-    const TSoundCue loud{"loud", nullptr, 0};
+    const SoundCue loud{"loud", nullptr, 0};
     std::vector<std::int16_t> rail(4, 30000);
-    const TSoundCue railCue{"rail", rail.data(), 4};
+    const SoundCue railCue{"rail", rail.data(), 4};
     const auto track = app::MixCues({{2, &railCue}, {3, &railCue}, {-2, &railCue}, {0, &loud}, {0, nullptr}}, 6);
     EXPECT_EQ(track, (std::vector<std::int16_t>{30000, 30000, 30000, 32767, 32767, 32767}));
 }
 
 TEST(SoundMixerTest, TheOutputGetsTheMixInItsOwnFormat) {
-    const TSoundCue& digit = *FindSoundCue(QStringLiteral("3"));
+    const SoundCue& digit = *FindSoundCue(QStringLiteral("3"));
     // The sound set's own format: the samples as they are (one sample of delay), with no gap
     // or skip between the output's reads.
     {
-        app::TSoundMixer mixer;
-        app::TMixerDevice device(mixer, kSoundRate, 1, 2, false);
+        app::SoundMixer mixer;
+        app::MixerDevice device(mixer, kSoundRate, 1, 2, false);
         device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         mixer.Start(&digit);
         QByteArray bytes;
@@ -163,8 +164,8 @@ TEST(SoundMixerTest, TheOutputGetsTheMixInItsOwnFormat) {
     // A stereo float output at twice the rate: both channels alike, every other frame a
     // sample of the cue, the frames between them halfway.
     {
-        app::TSoundMixer mixer;
-        app::TMixerDevice device(mixer, 2 * kSoundRate, 2, 4, true);
+        app::SoundMixer mixer;
+        app::MixerDevice device(mixer, 2 * kSoundRate, 2, 4, true);
         device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         mixer.Start(&digit);
         QByteArray bytes;
@@ -323,7 +324,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     SetEffectHook([&](const std::string& name) { calls.push_back({widgets::Now(), QString::fromStdString(name)}); });
     constexpr widgets::Millis kRefusedClick = 700;  // the substitutions link during the walk-on
 
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = std::uint64_t(seed);
     options.headless = true;
     options.soundtrackPath = wavPath;
@@ -333,11 +334,11 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
         matchScreen->installEventFilter(&watch);
         widgets::RunAt(kRefusedClick, [] { matchScreen->SubstitutionsLinkClicked(); });
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     SetEffectHook({});
-    ASSERT_TRUE(report.ended);
+    ASSERT_TRUE(report.result.walkedOff);
 
     // The calls the match's own banners and clicks imply: the roar as the goal banner comes
     // up, team 1's goals as it goes, team 2's 800 ms later; a click for the refused link and
@@ -353,7 +354,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     }
     implied.push_back({watch.closed, QStringLiteral("Click")});
     std::stable_sort(implied.begin(), implied.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-    EXPECT_EQ(goals, report.finalGoals1 + report.finalGoals2);
+    EXPECT_EQ(goals, report.result.finalGoals1 + report.result.finalGoals2);
     EXPECT_EQ(calls, implied);
 
     // The file: the set's format and exactly as long as the GIF of the same run.
@@ -381,7 +382,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     }
     ASSERT_EQ(up.size(), watch.banners.size());
     ASSERT_EQ(gone.size(), watch.banners.size());
-    std::vector<std::pair<std::int64_t, const TSoundCue*>> placed;  // sample, cue
+    std::vector<std::pair<std::int64_t, const SoundCue*>> placed;  // sample, cue
     for (size_t k = 0; k < watch.banners.size(); ++k) {
         const TBanner& b = watch.banners[k];
         if (b.text != QStringLiteral("Гол")) continue;
@@ -392,7 +393,7 @@ TEST_P(SoundtrackTest, HoldsTheRoarAndTheCallOutsAtTheMatchsOwnMomentsAndSilence
     // A click shows nothing in the picture: it sounds from the frame at its moment or the next.
     for (const TEffectCall& call : calls) {
         if (call.name != QStringLiteral("Click")) continue;
-        const TSoundCue* click = FindSoundCue(call.name);
+        const SoundCue* click = FindSoundCue(call.name);
         const std::int64_t frame = SampleAt((call.at + 49) / 50 * 50), next = SampleAt((call.at + 49) / 50 * 50 + 50);
         if (frame >= std::int64_t(wav.samples.size())) continue;  // after the last frame: the screen closed
         const bool atFrame = track(frame) == click->samples[0] && track(frame + 1) == click->samples[1];
@@ -452,7 +453,7 @@ TEST_F(SoundSettingsTest, TheMKeyInTheWindowTurnsSoundOnAndOffAndTheMatchGoesOn)
     // setting; with no audio output that is said once and play goes on.
     QStringList messages;
     std::vector<bool> seen;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 7;
     options.speed = 16;
     options.onMessage = [&](const QString& m) { messages << m; };
@@ -477,7 +478,7 @@ TEST_F(SoundSettingsTest, TheMKeyInTheWindowTurnsSoundOnAndOffAndTheMatchGoesOn)
         widgets::RunAt(3100, [&] { whileBanner->SetEnabled(true); });
         widgets::RunAt(20000, [] { matchScreen->CloseButtonClicked(); });
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     ASSERT_TRUE(app::RunMatchSession(options, &report, nullptr));
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
     if (NoAudioOutput()) {
@@ -489,7 +490,7 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
     // A whole match with sound on, headless and in a paced window, against the same seed
     // played silent: the same result and figures, and the missing output reported once.
     std::unique_ptr<widgets::Timer> closer;
-    const auto run = [&closer](app::TSessionOptions options, QStringList* messages) {
+    const auto run = [&closer](app::SessionOptions options, QStringList* messages) {
         options.seed = 5;
         options.onMessage = [messages](const QString& m) { *messages << m; };
         if (!options.headless)
@@ -504,57 +505,45 @@ TEST_F(SoundSettingsTest, SoundOnNeverChangesTheMatchHeadlessOrWatched) {
                     },
                     500, true);
             };
-        app::TMatchReport report;
+        app::MatchReport report;
         EXPECT_TRUE(app::RunMatchSession(options, &report, nullptr));
         return report;
     };
     QStringList silentMessages, headlessMessages, windowMessages;
-    app::TSessionOptions silent;
+    app::SessionOptions silent;
     silent.headless = true;
-    const app::TMatchReport reference = run(silent, &silentMessages);
-    ASSERT_TRUE(reference.ended);
+    const app::MatchReport reference = run(silent, &silentMessages);
+    ASSERT_TRUE(reference.result.walkedOff);
     EXPECT_TRUE(silentMessages.isEmpty());
 
-    app::TSessionOptions headless = silent;
+    app::SessionOptions headless = silent;
     headless.sound = true;
-    app::TSessionOptions window;
+    app::SessionOptions window;
     window.sound = true;
     window.speed = 16;
     for (auto [options, messages] : {std::pair{headless, &headlessMessages}, std::pair{window, &windowMessages}}) {
         SCOPED_TRACE(options.headless ? "headless" : "window");
-        const app::TMatchReport report = run(options, messages);
-        EXPECT_TRUE(report.ended);
+        const app::MatchReport report = run(options, messages);
+        EXPECT_TRUE(report.result.walkedOff);
         EXPECT_EQ(report.ticks, reference.ticks);
-        EXPECT_EQ(report.finalGoals1, reference.finalGoals1);
-        EXPECT_EQ(report.finalGoals2, reference.finalGoals2);
+        EXPECT_EQ(report.result.finalGoals1, reference.result.finalGoals1);
+        EXPECT_EQ(report.result.finalGoals2, reference.result.finalGoals2);
         for (size_t i = 0; i < reference.figures.size(); ++i)
-            EXPECT_EQ((report.figures.at(i).team1 + " " + report.figures.at(i).team2).toStdString(),
-                      (reference.figures[i].team1 + " " + reference.figures[i].team2).toStdString());
+            EXPECT_EQ(report.figures.at(i).team1 + " " + report.figures.at(i).team2,
+                      reference.figures[i].team1 + " " + reference.figures[i].team2);
         if (NoAudioOutput()) {
             EXPECT_EQ(messages->size(), 1);
         }
     }
 }
 
-struct TRun {
-    int code = -1;
-    QString out, err;
-};
-
-TRun RunLine(const QStringList& options) {
-    TRun run;
-    QTextStream out(&run.out), err(&run.err);
-    run.code = app::RunCommandLine(QStringList{QStringLiteral("kestrava")} + options, out, err);
-    return run;
-}
-
 TEST_F(SoundSettingsTest, CommandLine) {
-    using app::TCommandLine;
+    using app::CommandLine;
     const auto parse = [](const QStringList& options) {
         return app::ParseCommandLine(QStringList{QStringLiteral("kestrava")} + options);
     };
-    const TCommandLine line = parse({"--sound", "--headless", "--soundtrack", "m.wav"});
-    EXPECT_EQ(line.action, TCommandLine::TAction::Run);
+    const CommandLine line = parse({"--sound", "--headless", "--soundtrack", "m.wav"});
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
     EXPECT_TRUE(line.sound);
     EXPECT_EQ(line.soundtrackPath, QStringLiteral("m.wav"));
     EXPECT_FALSE(parse({}).sound);
@@ -565,22 +554,22 @@ TEST_F(SoundSettingsTest, CommandLine) {
              {{"--headless", "--soundtrack", "x", "--trace", "./x"}, "--trace and --soundtrack name the same file"},
              {{"--sound=yes"}, "--sound"},
          }) {
-        const TCommandLine bad = parse(options);
-        EXPECT_EQ(bad.action, TCommandLine::TAction::Error) << options.join(' ').toStdString();
+        const CommandLine bad = parse(options);
+        EXPECT_EQ(bad.action, CommandLine::Action::Error) << options.join(' ').toStdString();
         EXPECT_TRUE(bad.message.contains(message)) << bad.message.toStdString();
     }
 
     // A soundtrack that cannot be written fails before the match, as the other outputs do.
     QTemporaryDir dir;
-    const TRun unwritable = RunLine({"--headless", "--seed", "3", "--soundtrack", dir.filePath("missing/m.wav")});
+    const LineRun unwritable = RunLine({"--headless", "--seed", "3", "--soundtrack", dir.filePath("missing/m.wav")});
     EXPECT_EQ(unwritable.code, app::kExitFailure);
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("cannot write"))) << unwritable.err.toStdString();
     EXPECT_TRUE(unwritable.out.isEmpty());
 
     // Headless with sound: the same printout as without, the missing output said at most once,
     // and nothing stored (the setting belongs to the window).
-    const TRun plain = RunLine({"--headless", "--seed", "3"});
-    const TRun sound = RunLine({"--headless", "--seed", "3", "--sound"});
+    const LineRun plain = RunLine({"--headless", "--seed", "3"});
+    const LineRun sound = RunLine({"--headless", "--seed", "3", "--sound"});
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(sound.code, 0);
     EXPECT_EQ(sound.out, plain.out);

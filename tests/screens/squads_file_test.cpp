@@ -90,7 +90,7 @@ TEST(SquadsFile, BadSquadsGetOneLineNamingThePlaceAndExitCodeTwo) {
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("bad%1.json").arg(++n));
         ASSERT_TRUE(Write(path, c.json));
-        const TRun run = RunLine({"--headless", "--seed", "7", "--squads", path});
+        const LineRun run = RunLine({"--headless", "--seed", "7", "--squads", path});
         const std::string what = c.says;
         EXPECT_EQ(run.code, app::kExitUsage) << what;
         EXPECT_TRUE(run.out.isEmpty()) << what;
@@ -107,18 +107,18 @@ TEST(SquadsFile, BadSquadsGetOneLineNamingThePlaceAndExitCodeTwo) {
 TEST(SquadsFile, TheExampleSquadsPlaySavedAndPlayedAgainToTheSameFigures) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("m.kmatch"));
-    const TRun plain = RunLine({"--headless", "--seed", "7", "--json"});
-    const TRun first = RunLine({"--headless", "--seed", "7", "--json", "--squads",
-                                Examples + "strong_against_weak.json", "--save-match", saved});
+    const LineRun plain = RunLine({"--headless", "--seed", "7", "--json"});
+    const LineRun first = RunLine({"--headless", "--seed", "7", "--json", "--squads",
+                                   Examples + "strong_against_weak.json", "--save-match", saved});
     ASSERT_EQ(first.code, app::kExitOk) << first.err.toStdString();
     EXPECT_NE(first.out, plain.out) << "the squads change the match";
     EXPECT_TRUE(Bytes(saved).startsWith("kestrava-match 2\n"));
-    const TRun again = RunLine({"--headless", "--json", saved});
+    const LineRun again = RunLine({"--headless", "--json", saved});
     ASSERT_EQ(again.code, app::kExitOk) << again.err.toStdString();
     EXPECT_EQ(again.out, first.out);
     // The players block: each team's sums are its statistics, and the events name the host's
     // players; a match without squads has neither, as before.
-    const auto match = [](const TRun& run) {
+    const auto match = [](const LineRun& run) {
         return QJsonDocument::fromJson(run.out.toUtf8()).object()[QStringLiteral("matches")].toArray()[0].toObject();
     };
     const QJsonObject played = match(first);
@@ -163,13 +163,13 @@ TEST(SquadsFile, TheExampleSquadsPlaySavedAndPlayedAgainToTheSameFigures) {
     EXPECT_EQ(library.ToMatchFile(), text.toStdString());
     // Each example alone (a team left out plays the default squad) is a squads file too.
     for (const char* example : {"strong_club.json", "weak_club.json"}) {
-        app::TSquads squads;
+        app::TeamSquads squads;
         QString error;
         EXPECT_TRUE(app::LoadSquadsFile(Examples + example, &squads, &error)) << error.toStdString();
         EXPECT_NE(squads[0].has_value(), squads[1].has_value()) << example;
     }
     // A match file holds its squads: the line cannot give others.
-    const TRun both = RunLine({"--headless", saved, "--squads", Examples + "weak_club.json"});
+    const LineRun both = RunLine({"--headless", saved, "--squads", Examples + "weak_club.json"});
     EXPECT_EQ(both.code, app::kExitUsage);
     EXPECT_TRUE(both.err.contains(QLatin1String("--squads cannot be used with a match file")));
 }
@@ -181,12 +181,12 @@ TEST(SquadsFile, TheUserTeamNamedDirectlyTakesTheSubstitutions) {
     const QString saved = dir.filePath(QStringLiteral("m.kmatch"));
     const QStringList line = {"--headless", "--seed", "7",           "--team1-id", "300",          "--team2-id",
                               "1000",       "--json", "--user-team", "2",          "--save-match", saved};
-    const TRun named = RunLine(line);
+    const LineRun named = RunLine(line);
     ASSERT_EQ(named.code, app::kExitOk) << named.err.toStdString();
     EXPECT_TRUE(Bytes(saved).contains("\nuser-team 2\n"));
     EXPECT_EQ(RunLine({"--headless", "--json", saved}).out, named.out);
     for (const char* bad : {"0", "3", "x"}) {
-        const TRun run = RunLine({"--headless", "--user-team", bad});
+        const LineRun run = RunLine({"--headless", "--user-team", bad});
         EXPECT_EQ(run.code, app::kExitUsage) << bad;
         EXPECT_TRUE(run.err.contains(QLatin1String("--user-team"))) << run.err.toStdString();
     }

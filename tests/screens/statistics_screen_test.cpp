@@ -1,6 +1,7 @@
 // The statistics screen: layout, the figures it fills in on showing (possession rounding,
 // penalties, tactic names, match time, the score copied from the match screen), opening it
 // from the match screen and closing it with its picture, and a screenshot.
+#include "../common/navy_frame.h"
 #include "program_fixture.h"
 
 #include <QDir>
@@ -235,14 +236,7 @@ TEST_F(StatScreenTest, ScreenshotOfTheStatisticsScreen) {
 
     const QImage shot = statisticsScreen->grab().toImage();
     ASSERT_EQ(shot.size(), statisticsScreen->size());
-    const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0},
-                        {shot.width() - 1, 0},
-                        {0, shot.height() - 1},
-                        {shot.width() / 2, shot.height() - 1},
-                        {shot.width() - 1, shot.height() / 2}})
-        EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, navy & 0xFFFFFFu) << x << "," << y;
-    EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFFu, 0u);
+    ExpectNavyFrame(shot);
     // The exit picture as stored.
     const QPoint at = statisticsScreen->exitButton->pos();
     EXPECT_EQ(shot.pixel(at.x() + 40, at.y() + 2), ExitPicture().pixel(40, 2));

@@ -65,24 +65,24 @@ TEST(StopSignalTest, AStopDuringAHeadlessMatchClosesItAsTheUserWould) {
         g2 = 0;
     });
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 7;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("m.csv"));
     options.onWindowsCreated = [] { widgets::RunAt(40'000, [] { app::RequestStop(SIGINT); }); };
     Match match;
     options.finalMatch = &match;
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     app::ClearStopRequest();
     SetResultProvider({});
 
-    EXPECT_FALSE(report.ended);
+    EXPECT_FALSE(report.result.walkedOff);
     EXPECT_GT(match.MatchMinute, 10);
     EXPECT_LT(match.MatchMinute, 90);
     EXPECT_EQ(requests, 1);  // a league match closed early asks the provider once
-    EXPECT_EQ(report.finalGoals1, 4);
+    EXPECT_EQ(report.result.finalGoals1, 4);
     EXPECT_EQ(WholeTraceLines(options.tracePath), report.ticks);
 }
 
@@ -214,7 +214,7 @@ TEST(StopSignalTest, AMatchNotWatchedStoppedInTheWindowPlaysAgainFromItsFile) {
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("\nwatched no\n") && text.contains("\nstop ")) << text.toStdString();
     const QString again = dir.filePath(QStringLiteral("again.csv"));
-    const TRun replay = RunLine({"--headless", saved, "--trace", again, "--json"});
+    const LineRun replay = RunLine({"--headless", saved, "--trace", again, "--json"});
     ASSERT_EQ(replay.code, app::kExitOk) << replay.err.toStdString();
     QFile replayed(again);
     ASSERT_TRUE(replayed.open(QIODevice::ReadOnly));
@@ -230,7 +230,7 @@ TEST(StopSignalTest, AMatchNotWatchedStoppedInTheWindowPlaysAgainFromItsFile) {
     ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));
     earlierFile.write(earlier);
     earlierFile.close();
-    const TRun old = RunLine({"--headless", earlierPath, "--json"});
+    const LineRun old = RunLine({"--headless", earlierPath, "--json"});
     ASSERT_EQ(old.code, app::kExitOk) << old.err.toStdString();
     EXPECT_TRUE(old.out.contains(QStringLiteral("\"provider_requests\":1"))) << old.out.toStdString();
 }

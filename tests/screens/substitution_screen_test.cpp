@@ -1,6 +1,7 @@
 // The substitution screen: layout, the substitution (names swapped, player going off, event,
 // the match screen's link), exit without changes, the empty bench, a cleared selection,
 // hover styles, the lists surviving a reopening, and a screenshot.
+#include "../common/navy_frame.h"
 #include "program_fixture.h"
 
 #include <QDir>
@@ -246,14 +247,7 @@ TEST_F(ChangeScreenTest, ScreenshotOfTheSubstitutionScreen) {
     substitutionScreen->substituteButton->MouseMove();  // one button hot, to see both styles
     const QImage shot = substitutionScreen->grab().toImage();
     ASSERT_EQ(shot.size(), substitutionScreen->size());
-    const QRgb navy = qRgb(0, 0, 128);
-    for (auto [x, y] : {std::pair{0, 0},
-                        {shot.width() - 1, 0},
-                        {0, shot.height() - 1},
-                        {shot.width() / 2, shot.height() - 1},
-                        {shot.width() - 1, shot.height() / 2}})
-        EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, navy & 0xFFFFFFu) << x << "," << y;
-    EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFFu, 0u);
+    ExpectNavyFrame(shot);
     // All eleven rows fit inside the pitch list's frame.
     EXPECT_GE(substitutionScreen->fieldPlayers->contentsRect().height(), 11 * S(13));
 

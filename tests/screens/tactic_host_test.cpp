@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "../common/json_matches.h"
 #include "../common/run_line.h"
 #include "cli/session.h"
 #include "engine/tactics.h"
@@ -18,19 +19,15 @@
 namespace kestrava::testing {
 namespace {
 
-QJsonObject FirstMatch(const QString& json) {
-    return QJsonDocument::fromJson(json.toUtf8())[QStringLiteral("matches")][0].toObject();
-}
-
 TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch) {
     const QStringList tactics = {"--tactic1", "storm", "--tactic2", "fortress"};
-    const TRun text = RunLine(QStringList{"--headless", "--seed", "7"} + tactics);
+    const LineRun text = RunLine(QStringList{"--headless", "--seed", "7"} + tactics);
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     const QStringList row = text.out.split(QLatin1Char('\n')).filter(QStringLiteral("Тактика"));
     ASSERT_EQ(row.size(), 1) << text.out.toStdString();
     EXPECT_EQ(row[0].simplified(), QStringLiteral("Тактика Штурм Крепость"));
 
-    const TRun json = RunLine(QStringList{"--headless", "--seed", "7", "--json"} + tactics);
+    const LineRun json = RunLine(QStringList{"--headless", "--seed", "7", "--json"} + tactics);
     ASSERT_EQ(json.code, 0) << json.err.toStdString();
     const QJsonObject played = FirstMatch(json.out);
     EXPECT_EQ(played[QStringLiteral("tactics")].toArray(), (QJsonArray{"storm", "fortress"}));
@@ -41,7 +38,7 @@ TEST(TacticHostValues, TheTacticsGivenArePlayedShownAndCarriedInJsonAlsoByABatch
 
     // Every thread of a batch plays the run's options: each plays the tactics, and seed 7 of the
     // batch is the match played alone.
-    const TRun batch =
+    const LineRun batch =
         RunLine(QStringList{"--headless", "--seed", "7", "--matches", "2", "--jobs", "2", "--jsonl"} + tactics);
     ASSERT_EQ(batch.code, 0) << batch.err.toStdString();
     const QStringList lines = batch.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -58,15 +55,15 @@ protected:
 };
 
 // A host filling HostValues in itself can hand over any number; the session says which
-// value is wrong and what the codes are, and plays nothing (no window, no output file).
+// value is wrong and what its range is, and plays nothing (no window, no output file).
 TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
     const struct {
         int tactic1, tactic2;
         std::vector<const char*> says;
     } cases[] = {
-        {4, tcDefence, {"host value tactic1: 4 is not a tactic code (0 storm, 1 attack, 2 defence, 3 fortress)."}},
-        {tcStorm, -1, {"host value tactic2: -1 is not a tactic code"}},
-        {7, 2147483647, {"host value tactic1: 7 ", "host value tactic2: 2147483647 "}},
+        {4, tcDefence, {"host value tactic1 is 4, not 0..3"}},
+        {tcStorm, -1, {"host value tactic2 is -1, not 0..3"}},
+        {7, 2147483647, {"host value tactic1 is 7,", "host value tactic2 is 2147483647,"}},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -77,14 +74,14 @@ TEST_F(TacticCodes, ACodeOutsideZeroToThreeIsRefusedBeforeTheMatchStarts) {
             HostValues host;
             host.tactic1 = Tactic(c.tactic1);
             host.tactic2 = Tactic(c.tactic2);
-            app::TSessionOptions options;
+            app::SessionOptions options;
             options.headless = true;
             options.seed = 7;
             options.host = host;
             options.tracePath = dir.filePath(QStringLiteral("t.csv"));
             bool windowsCreated = false;
             if (windowProgram) options.onWindowsCreated = [&] { windowsCreated = true; };
-            app::TMatchReport report;
+            app::MatchReport report;
             QString error;
             EXPECT_FALSE(app::RunMatchSession(options, &report, &error));
             for (const char* text : c.says) EXPECT_TRUE(error.contains(QString::fromUtf8(text))) << error.toStdString();

@@ -23,7 +23,7 @@ public:
 };
 
 QByteArray PlayTraced(std::uint64_t seed, TDrawing drawing, const QString& path, bool* screenFrames) {
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = seed;
     options.headless = true;
     options.drawUnseenFrames = drawing == TDrawing::Session;
@@ -31,10 +31,10 @@ QByteArray PlayTraced(std::uint64_t seed, TDrawing drawing, const QString& path,
     if (drawing == TDrawing::Windows) options.onWindowsCreated = [] {};
     TFrameWatcher watcher;
     options.watcher = &watcher;
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
-    EXPECT_TRUE(report.ended);
+    EXPECT_TRUE(report.result.walkedOff);
     *screenFrames = watcher.screenFrames;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

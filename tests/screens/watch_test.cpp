@@ -2,6 +2,7 @@
 // steps, statistics visits, the walk-on among them), banners keep their two seconds, the
 // screens at a whole-pixel zoom (the pitch doubled pixel for pixel, links hit at their new
 // places), the zoom remembered between starts, and the keys.
+#include "../common/read_file.h"
 #include "program_fixture.h"
 
 #include <QApplication>
@@ -48,14 +49,9 @@ void Click(QWidget* w, const QPoint& at) {
     QApplication::sendEvent(w, &release);
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct TWatched {
     QByteArray trace;
-    app::TMatchReport report;
+    app::MatchReport report;
     std::vector<int> bannerTicks;   // 10 ms probe ticks each banner was seen for
     bool clockRanInWalkOn = false;  // the clock showed anything but 00:00 before kick-off
     int walkOnTicksAfterVisit = 0;
@@ -68,7 +64,7 @@ int statisticsVisits = 0;
 TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullptr) {
     QTemporaryDir dir;
     TWatched w;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 5;
     options.headless = true;
     options.tracePath = dir.filePath(QStringLiteral("trace.csv"));
@@ -103,7 +99,7 @@ TWatched Watch(const std::function<void()>& user, FlowObserver* watcher = nullpt
     QString error;
     EXPECT_TRUE(app::RunMatchSession(options, &w.report, &error)) << error.toStdString();
     probe.reset();
-    w.trace = ReadFile(options.tracePath);
+    w.trace = ReadAll(options.tracePath);
     return w;
 }
 
@@ -122,7 +118,7 @@ void VisitStatistics(widgets::Millis at, widgets::Millis forMs) {
 TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
     const TWatched plain = Watch(nullptr);
     ASSERT_FALSE(plain.trace.isEmpty());
-    ASSERT_TRUE(plain.report.ended);
+    ASSERT_TRUE(plain.report.result.walkedOff);
     EXPECT_FALSE(plain.clockRanInWalkOn);
 
     bool pausedSeen = false;
@@ -162,7 +158,7 @@ TEST(Watching, TheSameSeedIsTickForTickTheSameMatchWhateverIsPressed) {
 TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     const TWatched drained = Watch(nullptr);
     QTemporaryDir dir;
-    app::TSessionOptions options;
+    app::SessionOptions options;
     options.seed = 5;
     options.speed = 16;
     options.zoom = 1;  // not the remembered one: this test writes no settings
@@ -181,13 +177,13 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
             },
             500, true);
     };
-    app::TMatchReport report;
+    app::MatchReport report;
     QString error;
     ASSERT_TRUE(app::RunMatchSession(options, &report, &error)) << error.toStdString();
     closer.reset();
     widgets::SetClockMode(widgets::TimelineMode::Drained);
-    EXPECT_TRUE(report.ended);
-    EXPECT_EQ(ReadFile(options.tracePath), drained.trace);
+    EXPECT_TRUE(report.result.walkedOff);
+    EXPECT_EQ(ReadAll(options.tracePath), drained.trace);
 }
 
 // Space during a banner holds the banner too: it stays its two seconds of running time.

@@ -34,7 +34,7 @@ std::array<int, 3> Draws(Match& m, std::uint64_t seed, int n1, int n2, int n3) {
 // Pressed from both sides, with the only team-mate behind the kicker: TakeBall neither
 // dribbles nor passes and leaves the base kick as it is.
 void PressKicker(Match& m, int index) {
-    const TEntity& k = m.Entities[index];
+    const Entity& k = m.Entities[index];
     m.Entities[20] = {.X = k.X + 5, .Y = k.Y + 5};  // ahead of team 1, behind team 2
     m.Entities[3] = {.X = k.X - 5, .Y = k.Y + 5};   // behind team 1, ahead of team 2
 }
@@ -97,7 +97,7 @@ TEST_F(TakeBallTest, KeeperClearsAndEndsThePendingSetPiece) {
         m.Entities[BallIndex] = {.X = 411, .Y = 55, .VX = 4.0};
         const auto d = Draws(m, 3, 4, 4, 4);
         TakeBall(m, 12);
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.VX, -12.0);
         EXPECT_EQ(ball.VY, 2.0 * (1 + d[0] - d[1]));  // row 55: base 1 toward the middle row
         EXPECT_EQ(m.BallHolder, 0);
@@ -264,12 +264,12 @@ TEST_F(TryKickTest, PressedWithinTwentyColumnsAndRowsInclusive) {
         m.Entities[c.kicker] = {.X = 200, .Y = 60, .VX = c.vx, .VY = 1.5};
         m.Entities[c.other] = {.X = 200 + c.ox, .Y = 60 + c.oy};
         m.Entities[BallIndex] = {.X = 203, .Y = 62, .VX = 3.0, .VY = -1.0};
-        const TEntity ballBefore = m.Entities[BallIndex];
+        const Entity ballBefore = m.Entities[BallIndex];
         const std::string where = std::to_string(c.kicker) + " vx " + std::to_string(c.vx) + " with " +
                                   std::to_string(c.other) + " at +" + std::to_string(c.ox) + ",+" +
                                   std::to_string(c.oy);
         ASSERT_EQ(TryKick(m, c.kicker), c.dribbles) << where;
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         if (!c.dribbles) {
             EXPECT_EQ(ball.X, ballBefore.X) << where;
             EXPECT_EQ(ball.VX, ballBefore.VX) << where;
@@ -327,7 +327,7 @@ TEST_F(SearchPassTest, NearestTeamMateInsideTheWedge) {
         // The ball on the expected target: aiming at it gives (0, 0) and at anything else not.
         m.Entities[BallIndex] = {.X = c.found ? c.tx : 300, .Y = c.found ? c.ty : 100, .VX = 7.0, .VY = 7.0};
         SearchPass(m, c.kicker);
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.VX, c.found ? 0.0 : 7.0) << c.name;
         EXPECT_EQ(ball.VY, c.found ? 0.0 : 7.0) << c.name;
     }

@@ -25,7 +25,7 @@ protected:
     }
 
     Match m;
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
 };
 
 }  // namespace

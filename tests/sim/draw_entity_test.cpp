@@ -29,7 +29,7 @@ struct Canvas {
     std::vector<std::uint32_t> pixels;
 
     Canvas(int w, int h, int s = 0) : width(w), height(h), stride(s ? s : w), pixels(stride * h, kGrass) {}
-    TPixelBuffer Buffer() { return {pixels.data(), width, height, stride}; }
+    PixelBuffer Buffer() { return {pixels.data(), width, height, stride}; }
     std::uint32_t At(int x, int y) const { return pixels[y * stride + x]; }
     void Clear() { std::fill(pixels.begin(), pixels.end(), kGrass); }
 
@@ -145,7 +145,7 @@ TEST_F(DrawEntityTest, HonoursStrideAndClipsOnASmallBuffer) {
     m.Entities[7].X = 2147483600;
     m.Entities[7].Y = -2147483600;
     DrawEntity(m, canvas.Buffer(), 7);
-    DrawEntity(m, TPixelBuffer{}, 7);
+    DrawEntity(m, PixelBuffer{}, 7);
     DrawEntity(m, canvas.Buffer(), 0);
     DrawEntity(m, canvas.Buffer(), 24);
     EXPECT_TRUE(canvas.Changed().empty());

@@ -47,7 +47,7 @@ Match Prepared(bool walkOn) {
 // A ball far out over the right goal line on a wide row: its next step raises a corner
 // (nobody has touched it), whatever the players do.
 void BallOutRight(Match& m) {
-    TEntity& ball = m.Entities[BallIndex];
+    Entity& ball = m.Entities[BallIndex];
     ball.X = 460;
     ball.Y = 20;
     ball.VX = 0;

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "../common/match_state_text.h"
+#include "../common/started_match.h"
+#include "engine/closing_rule.h"
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/restarts.h"
@@ -18,7 +21,7 @@ namespace kestrava::testing {
 namespace {
 
 // Records what a match told, stamped with the match's time, and hashes every tick's logged state.
-class TRecorder : public FlowObserver {
+class TRecorder : public view::MatchDriver {
 public:
     explicit TRecorder(const Match& m) : m_(m) {}
 
@@ -43,12 +46,11 @@ public:
         ++ticks;
         for (long v : {long(m.MatchEvent), long(m.PlayPhase), long(m.BallHolder), long(m.MatchMinute)}) Mix(v);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[i];
+            const Entity& e = m.Entities[i];
             for (long v : {long(e.X), long(e.Y), long(e.VX * 1e6), long(e.VY * 1e6), long(e.HasBall)}) Mix(v);
         }
         if (ticks == substituteAtTick) RaiseSubstitution(m, 4);
     }
-    void Idle(Match& m) override { ClickClose(m, *this, {}); }
 
 private:
     std::string Now() const { return std::to_string(m_.Time.Now()); }
@@ -77,14 +79,9 @@ struct TPlayed {
 TPlayed Play(std::uint64_t seed, int competition, int substituteAtTick = 0) {
     TPlayed p;
     Match& m = p.match;
-    SetRandomSeed(m.Rng, seed);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = competition;
-    m.WatchMatch = true;
     TRecorder o(m);
     o.substituteAtTick = substituteAtTick;
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, seed, competition);
     RunUntilIdle(m, o);
     p.banners = o.banners;
     p.effects = o.effects;
@@ -135,13 +132,8 @@ TEST(MatchFlow, ASubstitutionWalksOutAndBackAndTheClockGoesOn) {
 
 TEST(MatchFlow, ACupMatchClosedLevelIsDecidedWithinTheBound) {
     Match m;
-    SetRandomSeed(m.Rng, 3);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmCup;
-    m.WatchMatch = true;
     FlowObserver o;
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, 3, cmCup);
     AdvanceTo(m, o, 20000);
     ASSERT_EQ(m.ShownGoals1, m.ShownGoals2);
     int asked = 0;
@@ -157,9 +149,11 @@ TEST(MatchFlow, ACupMatchClosedLevelIsDecidedWithinTheBound) {
     EXPECT_EQ(asked, CupDecisionRequests);
 }
 
-// A provider's goals are taken only from 0 to 99 for each team; any other answer counts as
-// 0:0, so nonsense can neither overflow the decision nor hand back an absurd result.
-TEST(MatchFlow, AProvidersAnswerOutOfRangeCountsAsNone) {
+// A provider's goals are taken only from 0 to 99 for each team; any other answer is the
+// provider's failure: the close is refused (undone by the driver, the match as it stood) and
+// says what was answered, so nonsense can neither overflow the cup decision nor hand back a
+// result the provider did not give. The same close with a sound provider goes through after.
+TEST(MatchFlow, AProvidersAnswerOutOfRangeIsRefusedAndTheCloseUndone) {
     struct Case {
         int goals1, goals2;
         bool taken;
@@ -172,26 +166,36 @@ TEST(MatchFlow, AProvidersAnswerOutOfRangeCountsAsNone) {
         SCOPED_TRACE(std::to_string(c.goals1) + ":" + std::to_string(c.goals2));
         for (const int mode : {cmCup, cmLeague}) {
             Match m;
-            SetRandomSeed(m.Rng, 3);
-            CreateFlow(m);
-            ResetMatch(m);
-            m.CompetitionMode = mode;
-            m.WatchMatch = true;
-            FlowObserver o;
-            ShowMatch(m, o);
-            AdvanceTo(m, o, 20000);
+            view::MatchDriver driver([&](int, int, int& g1, int& g2) { g1 = c.goals1, g2 = c.goals2; });
+            StartSeededMatch(m, driver, 3, mode);
+            driver.AdvanceTo(m, 20000);
             const int shown1 = m.ShownGoals1;
             const int shown2 = m.ShownGoals2;
             ASSERT_EQ(shown1, shown2);
-            CloseMatch(m, o, [&](int, int, int& g1, int& g2) { g1 = c.goals1, g2 = c.goals2; });
+            if (!c.taken) {
+                const std::string before = StateText(m);
+                try {
+                    driver.ClickClose(m);
+                    ADD_FAILURE() << "the close took the answer";
+                } catch (const ProviderAnswerRefused& e) {
+                    EXPECT_EQ(std::string(e.what()), "the result provider answered " + std::to_string(c.goals1) + ":" +
+                                                         std::to_string(c.goals2) + ", goals are 0..99");
+                }
+                EXPECT_EQ(StateText(m), before) << "the refused close left the match as it stood";
+                driver.SetProvider([](int, int, int& g1, int& g2) { g1 = 2, g2 = 1; });
+                driver.ClickClose(m);
+                EXPECT_TRUE(m.Flow.closed);
+                EXPECT_EQ(m.Flow.providerRequests, 1);
+                continue;
+            }
+            driver.ClickClose(m);
+            EXPECT_EQ(m.Flow.providerRequests, 1);
             if (mode == cmCup) {
-                // Refused every time, the tie goes to team 1 by one goal, as after 0:0 answers.
-                EXPECT_EQ(m.Flow.providerRequests, c.taken ? 1 : CupDecisionRequests);
-                EXPECT_EQ(m.Goals1, c.taken ? c.goals1 : shown1 + 1);
-                EXPECT_EQ(m.Goals2, c.taken ? c.goals2 : shown2);
+                EXPECT_EQ(m.Goals1, c.goals1);
+                EXPECT_EQ(m.Goals2, c.goals2);
             } else {
-                EXPECT_EQ(m.FinalGoals1, c.taken ? std::max(c.goals1, shown1) : shown1);
-                EXPECT_EQ(m.FinalGoals2, c.taken ? std::max(c.goals2, shown2) : shown2);
+                EXPECT_EQ(m.FinalGoals1, std::max(c.goals1, shown1));
+                EXPECT_EQ(m.FinalGoals2, std::max(c.goals2, shown2));
             }
         }
     }
@@ -217,13 +221,8 @@ TEST(MatchFlow, TwoMatchesOnTwoThreadsPlayAsAlone) {
 
 TEST(MatchFlow, ACopyTakenMidMatchFinishesTheSameMatch) {
     Match m;
-    SetRandomSeed(m.Rng, 1000);
-    CreateFlow(m);
-    ResetMatch(m);
-    m.CompetitionMode = cmLeague;
-    m.WatchMatch = true;
     TRecorder o(m);
-    ShowMatch(m, o);
+    StartSeededMatch(m, o, 1000);
     AdvanceTo(m, o, 45000);
     Match copy = m;
     TRecorder oa(m);

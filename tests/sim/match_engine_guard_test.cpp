@@ -16,17 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "../common/cup_values.h"
+
 namespace {
 
 using namespace kestrava;
+using kestrava::testing::Cup;
 
-// A cup match between the host's clubs; seed 3 is level at 90 and still level at 120.
-HostValues Cup() {
-    HostValues cup;
-    cup.competition = Competition::Cup;
-    cup.round = 16;
-    return cup;
-}
+// Seed 3 is a cup match level at 90 and still level at 120.
 constexpr std::uint64_t LevelCupSeed = 3;
 
 ResultProvider Answer(int g1, int g2) {
@@ -260,7 +257,7 @@ TEST(MatchEngineGuards, ValuesOutOfRangeAreRefusedWithAMessage) {
     try {
         MatchEngine m(tactic9, 1);
     } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("tactic1 9 is not a tactic"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("host value tactic1 is 9, not 0..3"), std::string::npos) << e.what();
     }
     EXPECT_THROW(MatchEngine(HostValues{}, std::uint64_t(1) << 63), std::invalid_argument);
 

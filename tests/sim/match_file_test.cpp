@@ -91,10 +91,10 @@ TEST(MatchFile, SquadsAndTheUserTeamComeInVersionTwoAndReadBackTheSame) {
     EXPECT_TRUE(WriteMatchFile(plain).starts_with("kestrava-match 1\n")) << "a file without them stays as it was";
     MatchFile file;
     file.userTeam = 2;
-    file.squad1 = NamedSquad("Северная звезда", 12, TRatings::Uniform(99), MaxPlayerId - 30);
+    file.squad1 = NamedSquad("Северная звезда", 12, RatingValues::Uniform(99), MaxPlayerId - 30);
     file.squad1->pitch[3].name = "Жан  Пьер  ";  // spaces inside and at the end are the name's
     file.squad1->pitch[0].ratings.Set(Rating::Goalkeeping, 1);
-    file.squad2 = NamedSquad("", 0, TRatings::Uniform(1), 0);
+    file.squad2 = NamedSquad("", 0, RatingValues::Uniform(1), 0);
     file.actions = {UserAction::ChangeTactic({70'000, 6}, 1, 3)};
     MatchFile onlyTeam = plain;  // the user's team named, no squads
     onlyTeam.userTeam = 1;

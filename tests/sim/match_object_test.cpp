@@ -24,7 +24,7 @@ std::uint64_t TickHash(const Match& m) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
     };
-    for (const TEntity& e : m.Entities) {
+    for (const Entity& e : m.Entities) {
         for (std::int32_t v : {e.X, e.Y, e.SavedX, e.SavedY, e.ShotCooldown, std::int32_t(e.HasBall)})
             mix(&v, sizeof v);
         for (double v : {e.VX, e.VY}) mix(&v, sizeof v);

@@ -53,7 +53,7 @@ std::string BrokenInvariants(Match& m, int event, const std::array<std::pair<int
     const bool walking = m.PlayPhase == ppSubWalkOut || m.PlayPhase == ppSubWalkBack;
     if (!CallsASetUp(event) && !walking) {
         for (int i = 1; i <= 22; ++i) {
-            const TEntity& p = m.Entities[i];
+            const Entity& p = m.Entities[i];
             const bool moved = p.X != before[i].first || p.Y != before[i].second;
             if (moved && (p.Y < TopPlayRow || p.Y > BottomPlayRow)) out << "player " << i << " on row " << p.Y << "; ";
         }

@@ -20,7 +20,7 @@ constexpr int kRange = 49;  // columns ahead that the search looks at
 // The wedge scanned pixel by pixel: columns 1..kRange ahead, each from its top row down; the
 // first pixel with a team-mate on it is where the ball is steered. False when there is none.
 bool ScanWedge(Match& m, int index, int* x, int* y) {
-    const TEntity& k = m.Entities[index];
+    const Entity& k = m.Entities[index];
     const bool team1 = IsTeam1(index);
     for (int r = 1; r <= kRange; ++r) {
         const int c = team1 ? k.X + r : k.X - r;

@@ -12,6 +12,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "engine/rules.h"
 #include "engine/steering.h"
 
@@ -62,11 +63,11 @@ TEST(PlayerFigures, EachTeamsSumsAreItsStatisticsOverManyMatches) {
         RunUntilIdle(m, o);
         ASSERT_TRUE(m.Flow.closed) << seed;
 
-        TPlayerFigures sum[2];
+        PlayerTally sum[2];
         for (int team : {1, 2})
             for (int k = 0; k < SquadSize(m, team); ++k) {
-                const TPlayerFigures f = PlayerFigures(m, team, k);
-                TPlayerFigures& s = sum[team - 1];
+                const PlayerTally f = PlayerFigures(m, team, k);
+                PlayerTally& s = sum[team - 1];
                 s.goals += f.goals, s.ownGoals += f.ownGoals, s.shots += f.shots;
                 s.foulsCommitted += f.foulsCommitted, s.foulsSuffered += f.foulsSuffered;
                 s.freeKicks += f.freeKicks, s.penalties += f.penalties, s.corners += f.corners;
@@ -120,7 +121,7 @@ void SpreadOut(Match& m) {
 TEST(PlayerFigures, AStepCountsItsLengthInPlayAndAWalkCountsNothing) {
     Match m;
     SpreadOut(m);
-    TEntity& p = m.Entities[5];
+    Entity& p = m.Entities[5];
     p.VX = 3.0, p.VY = 4.0;  // five pixels a step, within the speed limits
     for (int step = 0; step < 10; ++step) StepEntity(m, 5);
     EXPECT_EQ(PlayerFigures(m, 1, 4).distance, 50 * DistanceUnitsPerPixel);
@@ -140,7 +141,7 @@ TEST(PlayerFigures, AStepCountsItsLengthInPlayAndAWalkCountsNothing) {
 TEST(PlayerFigures, ASubstitutionSplitsMinutesAndDistanceAndTheNewPlayerTakesTheRatings) {
     Match m;
     TeamSquad away = NamedSquad("Гости", 3);
-    away.bench[1].ratings = TRatings::Uniform(80);
+    away.bench[1].ratings = RatingValues::Uniform(80);
     ASSERT_EQ(SetSquad(m, 2, away), std::nullopt);
     SpreadOut(m);
     m.Entities[17].VX = 3.0, m.Entities[17].VY = 4.0;  // pitch row 6 of team 2
@@ -152,15 +153,15 @@ TEST(PlayerFigures, ASubstitutionSplitsMinutesAndDistanceAndTheNewPlayerTakesThe
     EXPECT_EQ(EntityOf(m, 2, 12), 17);
     EXPECT_EQ(EntityOf(m, 2, 5), 0);
     EXPECT_EQ(m.Players.team[1].bench[1], 5);
-    EXPECT_EQ(m.Players.ratings[17], TRatings::Uniform(80));
-    EXPECT_EQ(m.Players.traits[17], TraitsOf(TRatings::Uniform(80), false));
+    EXPECT_EQ(m.Players.ratings[17], RatingValues::Uniform(80));
+    EXPECT_EQ(m.Players.traits[17], TraitsOf(RatingValues::Uniform(80), false));
 
     m.Entities[17].VX = 3.0, m.Entities[17].VY = 4.0;
     StepEntity(m, 17);
     StepEntity(m, 17);
     m.MatchMinute = 50;
-    const TPlayerFigures off = PlayerFigures(m, 2, 5);
-    const TPlayerFigures on = PlayerFigures(m, 2, 12);
+    const PlayerTally off = PlayerFigures(m, 2, 5);
+    const PlayerTally on = PlayerFigures(m, 2, 12);
     EXPECT_EQ(off.minutes, 30);
     EXPECT_EQ(on.minutes, 20);
     EXPECT_EQ(off.distance, 5 * DistanceUnitsPerPixel);
@@ -170,7 +171,7 @@ TEST(PlayerFigures, ASubstitutionSplitsMinutesAndDistanceAndTheNewPlayerTakesThe
     EXPECT_EQ(PlayerFigures(m, 2, 0).minutes, 50);  // the keeper played on
 
     // Rows the lineup does not have change nothing.
-    const TMatchPlayers before = m.Players;
+    const MatchPlayers before = m.Players;
     SubstitutePlayers(m, 2, 6, 4);   // the bench has three
     SubstitutePlayers(m, 2, 12, 1);  // the pitch has eleven
     SubstitutePlayers(m, 3, 1, 1);
@@ -182,17 +183,17 @@ TEST(PlayerFigures, AGoalIsTheLastTouchersOwnGoalOrNobodys) {
     const struct {
         int toucher;  // 0: nobody has touched the ball
         int team;     // the team that scores
-        int TPlayerFigures::*figure;
-    } cases[] = {{9, 1, &TPlayerFigures::goals},
-                 {20, 2, &TPlayerFigures::goals},
-                 {14, 1, &TPlayerFigures::ownGoals},
-                 {3, 2, &TPlayerFigures::ownGoals},
+        int PlayerTally::*figure;
+    } cases[] = {{9, 1, &PlayerTally::goals},
+                 {20, 2, &PlayerTally::goals},
+                 {14, 1, &PlayerTally::ownGoals},
+                 {3, 2, &PlayerTally::ownGoals},
                  {0, 1, nullptr}};
     for (const auto& c : cases) {
         Match m;
         SpreadOut(m);
         if (c.toucher) m.Entities[c.toucher].HasBall = true;
-        m.Entities[BallIndex] = c.team == 1 ? TEntity{.X = 429, .Y = 55} : TEntity{.X = 33, .Y = 55};
+        m.Entities[BallIndex] = c.team == 1 ? Entity{.X = 429, .Y = 55} : Entity{.X = 33, .Y = 55};
         CheckBallOut(m);
         ASSERT_EQ(c.team == 1 ? m.ShownGoals1 : m.ShownGoals2, 1);
         if (c.toucher == 0) {

@@ -43,8 +43,8 @@ TEST_F(PlayerStep, PenaltyPhaseMovesOnlyTakerDefendingKeeperAndBall) {
     m.Entities[1] = {.X = 40, .Y = 60, .VY = 2.0};              // attacking side's keeper
     m.Entities[12] = {.X = 415, .Y = 40, .VY = 2.0};
     m.Entities[BallIndex] = {.X = 397, .Y = 55, .VX = 1.0};
-    const TEntity bystander = m.Entities[5];
-    const TEntity keeper1 = m.Entities[1];
+    const Entity bystander = m.Entities[5];
+    const Entity keeper1 = m.Entities[1];
 
     StepInMatchOrder(m);
 
@@ -118,8 +118,8 @@ TEST_F(PlayerStep, TakesTheBallOnlyStrictlyInsideTheReach) {
             ParkEveryone(m);
             m.Entities[c.index] = {.X = c.x, .Y = 60};
             const int other = c.offset > 1 ? 1 : 0;  // the other axis well inside the reach
-            m.Entities[BallIndex] = alongColumns ? TEntity{.X = c.x + c.offset, .Y = 60 + other}
-                                                 : TEntity{.X = c.x + other, .Y = 60 + c.offset};
+            m.Entities[BallIndex] = alongColumns ? Entity{.X = c.x + c.offset, .Y = 60 + other}
+                                                 : Entity{.X = c.x + other, .Y = 60 + c.offset};
             StepEntity(m, c.index);
             EXPECT_EQ(m.Entities[c.index].HasBall, c.takes)
                 << "player " << c.index << " at " << c.x << " offset " << c.offset << (alongColumns ? " dx" : " dy");
@@ -296,7 +296,7 @@ TEST_F(PlayerStep, GoalLineAndRowBouncesAtTheirExactPlaces) {
         ParkEveryone(m);
         m.Entities[5] = {.X = c.x, .Y = c.y, .VX = c.vx, .VY = c.vy};
         StepEntity(m, 5);
-        const TEntity& p = m.Entities[5];
+        const Entity& p = m.Entities[5];
         EXPECT_EQ(p.X, c.endX) << c.x << "," << c.y;
         EXPECT_EQ(p.Y, c.endY) << c.x << "," << c.y;
         EXPECT_EQ(p.VX, c.endVX) << c.x << "," << c.y;
@@ -325,8 +325,8 @@ TEST_F(PlayerStep, SubstitutionWalkOutAndBackWhileEverythingElseStands) {
     m.Entities[14] = {.X = 300, .Y = 40, .SavedX = 300, .SavedY = 40, .VX = -1.0, .VY = 1.0};
     m.Entities[3] = {.X = 100, .Y = 60, .VX = 2.0, .VY = 2.0};
     m.Entities[BallIndex] = {.X = 200, .Y = 60, .VX = 2.0, .VY = 1.0};
-    const TEntity other = m.Entities[3];
-    const TEntity ball = m.Entities[BallIndex];
+    const Entity other = m.Entities[3];
+    const Entity ball = m.Entities[BallIndex];
 
     int maxRow = 0;
     int ticks = 0;

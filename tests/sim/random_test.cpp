@@ -8,7 +8,7 @@ namespace kestrava {
 namespace {
 
 TEST(NonZeroDifferenceTest, TakesTheFirstNonZeroDrawAndStopsAtTheBound) {
-    TRandom r;
+    RandomGenerator r;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         SetRandomSeed(r, seed);
         std::int32_t byHand = 0;

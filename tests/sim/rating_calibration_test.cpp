@@ -75,7 +75,7 @@ struct TResults {
     }
 };
 
-TResults Play(const TRatings& ratings) {
+TResults Play(const RatingValues& ratings) {
     const TeamSquad varied = NamedSquad("Сборная", 4, ratings);
     TResults r;
     r.difference.resize(2 * kSeeds);
@@ -110,7 +110,7 @@ double StandardErrorsApart(const TResults& higher, const TResults& lower) {
 
 TEST(RatingFigures, EachRatingMakesItsTeamBetterTheHigherItIs) {
     for (int kind = 0; kind < RatingCount; ++kind) {
-        TRatings low, high;
+        RatingValues low, high;
         low.Set(Rating(kind), 10);
         high.Set(Rating(kind), 90);
         const TResults a = Play(high), b = Play(low);
@@ -122,11 +122,11 @@ TEST(RatingFigures, EachRatingMakesItsTeamBetterTheHigherItIs) {
 }
 
 TEST(RatingFigures, ATeamOfSeventiesWinsClearlyMoreOftenThanItLosesAgainstFifties) {
-    const TResults seventies = Play(TRatings::Uniform(70));
+    const TResults seventies = Play(RatingValues::Uniform(70));
     const double matches = double(seventies.difference.size());
     EXPECT_GE(seventies.wins / matches, 0.55) << seventies.wins << " wins in " << matches;
     EXPECT_LE(seventies.losses / matches, 0.25) << seventies.losses << " losses in " << matches;
-    const TResults sixties = Play(TRatings::Uniform(60)), forties = Play(TRatings::Uniform(40));
+    const TResults sixties = Play(RatingValues::Uniform(60)), forties = Play(RatingValues::Uniform(40));
     EXPECT_GE(StandardErrorsApart(sixties, forties), kMinStandardErrors)
         << "goal difference a match: 60s " << sixties.Mean() << ", 40s " << forties.Mean();
 }

@@ -93,7 +93,7 @@ TPlayed Play(const TFlow& f, const TeamSquad* squad1, const TeamSquad* squad2) {
     TPlayed p{o.log, StateText(m), ""};
     for (int team : {1, 2})
         for (int k = 0; k < PitchPlayers + DefaultBenchPlayers; ++k) {
-            const TPlayerFigures x = PlayerFigures(m, team, k);
+            const PlayerTally x = PlayerFigures(m, team, k);
             for (long v : {long(x.goals), long(x.ownGoals), long(x.shots), long(x.foulsCommitted),
                            long(x.foulsSuffered), long(x.freeKicks), long(x.penalties), long(x.corners),
                            long(x.touches), long(x.minutes), long(x.distance), long(x.substitutedOn)})
@@ -107,7 +107,7 @@ TPlayed Play(const TFlow& f, const TeamSquad* squad1, const TeamSquad* squad2) {
 // reaches and moves by his goalkeeping).
 TeamSquad UnreadRatings(const std::string& name) {
     TeamSquad s = NamedSquad(name, 12);
-    TRatings& keeper = s.pitch[0].ratings;
+    RatingValues& keeper = s.pitch[0].ratings;
     keeper.Set(Rating::Pace, MaxRating);
     keeper.Set(Rating::BallControl, MinRating);
     keeper.Set(Rating::Passing, MaxRating);
@@ -150,9 +150,9 @@ TEST(Ratings, SquadsOfFiftiesPlayEverySeedTickForTickAsTheMatchWithoutSquads) {
 }
 
 TEST(Ratings, AtFiftyEveryTraitIsTheRulesOwnConstant) {
-    EXPECT_EQ(TraitsOf(TRatings{}, false), TPlayerTraits{});
-    EXPECT_EQ(TraitsOf(TRatings{}, true), TPlayerTraits{});
-    const TPlayerTraits t;
+    EXPECT_EQ(TraitsOf(RatingValues{}, false), PlayerTraits{});
+    EXPECT_EQ(TraitsOf(RatingValues{}, true), PlayerTraits{});
+    const PlayerTraits t;
     EXPECT_EQ(t.moveExtra, 0);
     EXPECT_EQ(t.takeReach, 0);
     EXPECT_EQ(t.pressDistance, 20);
@@ -163,7 +163,7 @@ TEST(Ratings, AtFiftyEveryTraitIsTheRulesOwnConstant) {
 }
 
 // Which traits a rating moves, for an outfield player and a keeper, and which way is better.
-double Better(const TPlayerTraits& t, int trait) {
+double Better(const PlayerTraits& t, int trait) {
     switch (trait) {
     case 0: return t.moveExtra;
     case 1: return t.takeReach;
@@ -191,13 +191,13 @@ TEST(Ratings, EachRatingMovesItsOwnTraitsOnlyAndTheHigherTheBetter) {
     };
     for (const auto& c : cases) {
         const std::string what = std::string(RatingKey(int(c.rating))) + (c.keeper ? " (keeper)" : "");
-        const TPlayerTraits base = TraitsOf(TRatings{}, c.keeper);
-        TRatings r;
+        const PlayerTraits base = TraitsOf(RatingValues{}, c.keeper);
+        RatingValues r;
         r.Set(c.rating, MinRating);
-        TPlayerTraits previous = TraitsOf(r, c.keeper);
+        PlayerTraits previous = TraitsOf(r, c.keeper);
         for (int v = MinRating + 1; v <= MaxRating; ++v) {
             r.Set(c.rating, v);
-            const TPlayerTraits t = TraitsOf(r, c.keeper);
+            const PlayerTraits t = TraitsOf(r, c.keeper);
             for (int trait = 0; trait < TraitCount; ++trait) {
                 const bool moved = std::find(c.traits.begin(), c.traits.end(), trait) != c.traits.end();
                 if (!moved) {
@@ -205,15 +205,15 @@ TEST(Ratings, EachRatingMovesItsOwnTraitsOnlyAndTheHigherTheBetter) {
                     continue;
                 }
                 EXPECT_GE(Better(t, trait), Better(previous, trait)) << what << " " << v << " trait " << trait;
-                EXPECT_GT(Better(TraitsOf(TRatings::Uniform(MaxRating), c.keeper), trait),
-                          Better(TraitsOf(TRatings::Uniform(MinRating), c.keeper), trait))
+                EXPECT_GT(Better(TraitsOf(RatingValues::Uniform(MaxRating), c.keeper), trait),
+                          Better(TraitsOf(RatingValues::Uniform(MinRating), c.keeper), trait))
                     << what << " trait " << trait;
             }
             previous = t;
         }
     }
     // Passes stay below the 10 pixels a tick at which friction would cut them to a fifth.
-    TRatings best;
+    RatingValues best;
     best.Set(Rating::Passing, MaxRating);
     EXPECT_LT(4 * TraitsOf(best, false).passPower, 10.0);
 }
@@ -235,7 +235,7 @@ TEST(Ratings, NoRatingDrawsFromTheRandomStream) {
         for (int value : {MinRating, 35, 65, MaxRating}) {
             Match plain, rated;
             Scatter(plain);
-            TRatings r;
+            RatingValues r;
             r.Set(Rating(kind), value);
             ASSERT_EQ(SetSquad(rated, 1, NamedSquad("Дом", 0, r)), std::nullopt);
             ASSERT_EQ(SetSquad(rated, 2, NamedSquad("Гости", 0, r)), std::nullopt);
@@ -266,7 +266,7 @@ TEST(Ratings, NoRatingDrawsFromTheRandomStream) {
                 Match m;
                 Scatter(m);
                 if (rated) {
-                    ASSERT_EQ(SetSquad(m, 1, NamedSquad("Дом", 0, TRatings::Uniform(value))), std::nullopt);
+                    ASSERT_EQ(SetSquad(m, 1, NamedSquad("Дом", 0, RatingValues::Uniform(value))), std::nullopt);
                 }
                 m.Entities[t.kicker] = {.X = t.x, .Y = t.y, .VX = 2.0, .VY = 1.0};
                 m.Entities[BallIndex] = {.X = t.x + 2, .Y = t.y + 1, .VX = 1.0};

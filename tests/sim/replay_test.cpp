@@ -18,10 +18,10 @@
 namespace kestrava::testing {
 namespace {
 
-constexpr int SubstituteAction = 100;  // a driver's one-shot action: + pitch row
+constexpr int SubstituteAction = view::FirstScheduledSubstitution;  // a driver's one-shot action: + pitch row
 
 // One line per tick as the tick log writes it (codes, every entity), and a user's stand-in.
-class TTickLog : public FlowObserver {
+class TTickLog : public view::MatchDriver {
 public:
     std::vector<std::string> ticks;
     std::function<void(Match&)> inTick;  // acts after a tick's movement
@@ -31,7 +31,7 @@ public:
                            std::to_string(m.PlayPhase) + "," + std::to_string(m.BallHolder) + "," +
                            std::to_string(m.MatchMinute);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[static_cast<std::size_t>(i)];
+            const Entity& e = m.Entities[static_cast<std::size_t>(i)];
             line += "|" + std::to_string(e.X) + "," + std::to_string(e.Y) + "," + std::to_string(e.VX) + "," +
                     std::to_string(e.VY) + "," + std::to_string(e.HasBall);
         }
@@ -41,11 +41,10 @@ public:
     void DriverAction(Match& m, int id) override {
         if (id > SubstituteAction) RaiseSubstitution(m, id - SubstituteAction, 2);
     }
-    void Idle(Match& m) override { ClickClose(m, *this, {}); }
 };
 
 void Start(Match& m, FlowObserver& o, std::uint64_t seed, int competition) {
-    StartWatchedMatch(m, o, seed, competition);
+    StartSeededMatch(m, o, seed, competition);
 }
 
 struct TLive {

@@ -19,12 +19,12 @@ namespace {
 
 bool IsOutfieldPlayer(int e) { return e >= 2 && e <= 22 && e != Keeper2; }
 
-bool SameEntity(const TEntity& a, const TEntity& b) {
+bool SameEntity(const Entity& a, const Entity& b) {
     return a.X == b.X && a.Y == b.Y && a.SavedX == b.SavedX && a.SavedY == b.SavedY && a.HasBall == b.HasBall &&
            a.VX == b.VX && a.VY == b.VY && a.ShotCooldown == b.ShotCooldown;
 }
 
-bool SameTable(const std::array<TEntity, EntityCount + 1>& a, const std::array<TEntity, EntityCount + 1>& b) {
+bool SameTable(const std::array<Entity, EntityCount + 1>& a, const std::array<Entity, EntityCount + 1>& b) {
     for (int e = 1; e <= EntityCount; ++e)
         if (!SameEntity(a[e], b[e])) return false;
     return true;
@@ -95,7 +95,7 @@ TEST_F(Kickoff, ResetMatchOverManySeedsStaysWithinJitterOfTheFormation) {
         EXPECT_TRUE(m.WatchMatch);
 
         for (int e = 1; e <= EntityCount; ++e) {
-            const TEntity& p = m.Entities[e];
+            const Entity& p = m.Entities[e];
             EXPECT_EQ(p.SavedX, p.X) << e;
             EXPECT_EQ(p.SavedY, p.Y) << e;
             EXPECT_FALSE(p.HasBall) << e;
@@ -120,7 +120,7 @@ TEST_F(Kickoff, ResetMatchOverManySeedsStaysWithinJitterOfTheFormation) {
             EXPECT_GE(m.Entities[k].Y - sy, -8) << k;
             EXPECT_LE(m.Entities[k].Y - sy, 9) << k;
         }
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, 280);
         EXPECT_EQ(ball.Y, 44);
         EXPECT_NE(ball.VX, 0.0);
@@ -176,7 +176,7 @@ TEST_F(Kickoff, FollowsTheDocumentedDrawOrder) {
     (void)Random(m.Rng, 2);
     auto poseOf = [&](int e, bool mirrored) {
         const bool poseA = Random(m.Rng, 2) == 1;
-        const TTemplate& t = poseA ? TemplateRunA : TemplateRunB;
+        const SpriteTemplate& t = poseA ? TemplateRunA : TemplateRunB;
         for (int r = 1; r <= 13; ++r)
             for (int c = 1; c <= 13; ++c)
                 if (SpriteSheetOf(looks[e])[1][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
@@ -267,7 +267,7 @@ TEST_F(Penalty, PenaltyToTeam1PlacesTakerBehindTheBall) {
         EXPECT_EQ(m.Entities[5].Y, 55);
         EXPECT_EQ(m.Entities[5].VX, 2.0);
         EXPECT_EQ(m.Entities[5].VY, 0.0);
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, 397);
         EXPECT_EQ(ball.Y, 55);
         EXPECT_EQ(ball.VX, 0.0);
@@ -410,7 +410,7 @@ TEST_F(FreeKick, EveryoneButTheTakerIsPushedFromTheJitteredSpot) {
 
             SCOPED_TRACE(seed);
             for (int e = 1; e <= 22; ++e) {
-                const TEntity& p = m.Entities[e];
+                const Entity& p = m.Entities[e];
                 EXPECT_FALSE(p.HasBall);
                 if (e == k.taker) continue;
                 EXPECT_EQ(p.VX, before[e].VX) << e;
@@ -458,7 +458,7 @@ TEST_F(FreeKick, WallStandsBetweenTheBallAndTheGoal) {
         EXPECT_EQ(m.Entities[BallIndex].X, k.ballX);
         EXPECT_EQ(m.Entities[BallIndex].Y, k.ballY);
         for (int i = 0; i < 3; ++i) {
-            const TEntity& w = m.Entities[first + i];
+            const Entity& w = m.Entities[first + i];
             EXPECT_EQ(w.X, k.wallColumn) << first + i;
             EXPECT_EQ(w.Y, k.rows[i]) << first + i;
             EXPECT_EQ(w.VX, before[first + i].VX);                               // wall players keep their velocities
@@ -483,7 +483,7 @@ TEST_F(FreeKick, WithoutNearPhaseThereIsNoWall) {
 }
 
 TEST_F(FreeKick, SameSeedGivesTheSameTable) {
-    std::vector<std::array<TEntity, EntityCount + 1>> runs;
+    std::vector<std::array<Entity, EntityCount + 1>> runs;
     for (int run = 0; run < 2; ++run) {
         MidMatchState(m);
         m.BallHolder = 19;
@@ -514,7 +514,7 @@ TEST_F(GoalKick, PlacesRightBoxAndRollsTheBallFromTheKeeper) {
         EXPECT_EQ(m.Entities[BallIndex].VX, k.ballVX);
         EXPECT_EQ(m.Entities[BallIndex].VY, 0.0);
         for (int e = 1; e <= 22; ++e) {
-            const TEntity& p = m.Entities[e];
+            const Entity& p = m.Entities[e];
             if (IsKeeper(e)) {
                 EXPECT_EQ(p.X, before[e].X);
                 EXPECT_EQ(p.Y, before[e].Y);
@@ -553,12 +553,12 @@ TEST_F(Corner, CornerSpotFollowsTheBallsRow) {
         k.setup(m);
 
         SCOPED_TRACE(::testing::Message() << "taker " << k.taker << " row " << k.ballRow);
-        const TEntity& ball = m.Entities[BallIndex];
+        const Entity& ball = m.Entities[BallIndex];
         EXPECT_EQ(ball.X, k.ballX);
         EXPECT_EQ(ball.Y, k.ballY);
         EXPECT_EQ(ball.VX, k.ballVX);
         EXPECT_EQ(ball.VY, k.ballVY);
-        const TEntity& t = m.Entities[k.taker];
+        const Entity& t = m.Entities[k.taker];
         EXPECT_EQ(t.X, k.takerX);
         EXPECT_EQ(t.Y, k.takerY);
         EXPECT_EQ(t.VX, k.takerVX);

@@ -13,14 +13,14 @@ using namespace kestrava;
 
 namespace {
 
-int NonZeroCells(const TTemplate& t) {
+int NonZeroCells(const SpriteTemplate& t) {
     int n = 0;
     for (const auto& row : t)
         for (auto v : row) n += v != 0;
     return n;
 }
 
-bool FrameIs(Match& m, int entity, int frame, const TTemplate& t, bool mirrored) {
+bool FrameIs(Match& m, int entity, int frame, const SpriteTemplate& t, bool mirrored) {
     for (int r = 1; r <= 13; ++r)
         for (int c = 1; c <= 13; ++c)
             if (SpriteSheetOf(m.Sprites[entity])[frame][r][c] != t[r - 1][mirrored ? 13 - c : c - 1]) return false;
@@ -41,7 +41,7 @@ std::string Row(Match& m, int entity, int frame, int r) {
 
 // The pixel counts a frame costs to draw: 47 for a keeper, 46 and 48 for the two running
 // poses, 12 for the ball; a mistyped cell shows here.
-using SpriteSheet = kestrava::testing::MatchTest;
+using SpriteSheets = kestrava::testing::MatchTest;
 
 TEST(SpriteTemplates, CellCountsAndCodes) {
     EXPECT_EQ(NonZeroCells(TemplateKeeper), 47);
@@ -49,14 +49,14 @@ TEST(SpriteTemplates, CellCountsAndCodes) {
     EXPECT_EQ(std::min(NonZeroCells(TemplateRunA), NonZeroCells(TemplateRunB)), 46);
     EXPECT_EQ(NonZeroCells(TemplateBall), 12);
     // Figures stay in columns 1..9 so that mirrored they fill 5..13; the ball uses code 3 only.
-    for (const TTemplate* t : {&TemplateKeeper, &TemplateRunA, &TemplateRunB})
+    for (const SpriteTemplate* t : {&TemplateKeeper, &TemplateRunA, &TemplateRunB})
         for (const auto& row : *t)
             for (int c = 9; c < 13; ++c) EXPECT_EQ(row[c], 0);
     for (const auto& row : TemplateBall)
         for (auto v : row) EXPECT_TRUE(v == 0 || v == pcBall);
 }
 
-TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
+TEST_F(SpriteSheets, KeepersLookTheSameInEveryFrame) {
     ClearMatchState(m);
     BuildSpriteSheet(m, Keeper2, skKeeper, false, 1);
     BuildSpriteSheet(m, Keeper1, skKeeper, true, 0);
@@ -67,7 +67,7 @@ TEST_F(SpriteSheet, KeepersLookTheSameInEveryFrame) {
     }
 }
 
-TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
+TEST_F(SpriteSheets, StartPoseChoosesWhichPoseComesFirst) {
     ClearMatchState(m);
     BuildSpriteSheet(m, 15, skOutfield, false, 0);
     BuildSpriteSheet(m, 4, skOutfield, true, 1);
@@ -83,7 +83,7 @@ TEST_F(SpriteSheet, StartPoseChoosesWhichPoseComesFirst) {
     EXPECT_EQ(Row(m, 4, 4, 13), ".............");
 }
 
-TEST_F(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
+TEST_F(SpriteSheets, BallIsNeverMirroredAndRebuildOverwritesEverything) {
     ClearMatchState(m);
     BuildSpriteSheet(m, BallIndex, skOutfield, true, 1);  // an earlier, different sheet
     BuildSpriteSheet(m, BallIndex, skBall, true, 0);
@@ -94,7 +94,7 @@ TEST_F(SpriteSheet, BallIsNeverMirroredAndRebuildOverwritesEverything) {
     for (int f = 1; f <= 6; ++f) EXPECT_TRUE(FrameIs(m, 9, f, TemplateKeeper, false)) << f;
 }
 
-TEST_F(SpriteSheet, OnlyEntityLooksAreWritten) {
+TEST_F(SpriteSheets, OnlyEntityLooksAreWritten) {
     ClearMatchState(m);
     const auto before = m.Sprites;
     BuildSpriteSheet(m, 0, skKeeper, false, 1);

@@ -10,6 +10,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "engine/squads.h"
 
 namespace kestrava::testing {
@@ -85,7 +86,7 @@ TEST(Squads, TheCheckNamesThePlaceAndTheFaultOfTheFirstWrongThing) {
 TEST(Squads, AnyBenchFromNoneToTwelveAndNamesOfFortyCharactersPass) {
     for (int bench : {0, 1, 4, MaxBenchPlayers})
         EXPECT_EQ(CheckSquad(NamedSquad("Дом", bench), 1), std::nullopt) << bench;
-    TeamSquad s = NamedSquad("Дом", 3, TRatings::Uniform(MinRating));
+    TeamSquad s = NamedSquad("Дом", 3, RatingValues::Uniform(MinRating));
     s.pitch[0].name = std::string(40, 'a');
     std::string cyrillic;
     for (int k = 0; k < 40; ++k) cyrillic += "Ж";  // 80 bytes, 40 characters
@@ -95,7 +96,7 @@ TEST(Squads, AnyBenchFromNoneToTwelveAndNamesOfFortyCharactersPass) {
     s.pitch[3].id = 0;
     s.pitch[4].id = MaxPlayerId;
     s.pitch[5].number = MaxShirtNumber;
-    s.bench[0].ratings = TRatings::Uniform(MaxRating);
+    s.bench[0].ratings = RatingValues::Uniform(MaxRating);
     s.name.clear();  // a team may have no name
     EXPECT_EQ(CheckSquad(s, 1), std::nullopt);
     EXPECT_EQ(CheckSquad(DefaultSquad(), 1), std::nullopt);
@@ -133,14 +134,14 @@ TEST(Squads, TheDefaultSquadIsPlayersOneToFifteenWithABenchOfFour) {
         EXPECT_EQ(s.Member(k).name, "Игрок " + std::to_string(k + 1));
         EXPECT_EQ(s.Member(k).number, k + 1);
         EXPECT_EQ(s.Member(k).id, k + 1);
-        EXPECT_EQ(s.Member(k).ratings, TRatings{});
+        EXPECT_EQ(s.Member(k).ratings, RatingValues{});
     }
     // A match without squads tells the same of its players.
     Match m;
     for (int team : {1, 2}) {
         EXPECT_EQ(HostSquad(m, team), nullptr);
         EXPECT_EQ(SquadSize(m, team), 15);
-        const TPlayerCard card = PlayerCard(m, team, 12);
+        const MemberCard card = PlayerCard(m, team, 12);
         EXPECT_EQ(card.name, "Игрок 13");
         EXPECT_EQ(card.number, 13);
         EXPECT_EQ(card.id, 13);
@@ -153,7 +154,7 @@ TEST(Squads, ASquadGoesInBeforeTheMatchIsShownAndABadOneChangesNothing) {
     SetRandomSeed(m.Rng, 5);
     CreateFlow(m);
     ResetMatch(m);
-    const TeamSquad home = NamedSquad("Дом", 7, TRatings::Uniform(70), 1);
+    const TeamSquad home = NamedSquad("Дом", 7, RatingValues::Uniform(70), 1);
     EXPECT_EQ(SetSquad(m, 1, home), std::nullopt);
     ASSERT_NE(HostSquad(m, 1), nullptr);
     EXPECT_EQ(*HostSquad(m, 1), home);
@@ -161,11 +162,11 @@ TEST(Squads, ASquadGoesInBeforeTheMatchIsShownAndABadOneChangesNothing) {
     EXPECT_EQ(PlayerCard(m, 1, 17).name, "Дом 18");
     EXPECT_EQ(m.Players.team[0].benchCount, 7);
     for (int e = 1; e <= 11; ++e) {
-        EXPECT_EQ(m.Players.ratings[e], TRatings::Uniform(70)) << e;
-        EXPECT_EQ(m.Players.traits[e], TraitsOf(TRatings::Uniform(70), e == Keeper1)) << e;
+        EXPECT_EQ(m.Players.ratings[e], RatingValues::Uniform(70)) << e;
+        EXPECT_EQ(m.Players.traits[e], TraitsOf(RatingValues::Uniform(70), e == Keeper1)) << e;
         EXPECT_EQ(MemberAt(m, e), e - 1);
     }
-    for (int e = 12; e <= 22; ++e) EXPECT_EQ(m.Players.traits[e], TPlayerTraits{}) << e;
+    for (int e = 12; e <= 22; ++e) EXPECT_EQ(m.Players.traits[e], PlayerTraits{}) << e;
 
     // A squad the check refuses, or a team that is neither 1 nor 2, leaves the match as it was.
     TeamSquad bad = NamedSquad("Гости", 4);

@@ -28,6 +28,7 @@
 #include "engine/match.h"
 #include "engine/restarts.h"
 #include "engine/tactics.h"
+#include "view/match_driver.h"
 
 namespace kestrava::testing {
 namespace {
@@ -64,26 +65,19 @@ struct TPairingFigures {
     TSummary figure[fCount];
 };
 
-class TCloser : public FlowObserver {
-public:
-    void Idle(Match& m) override { ClickClose(m, *this, {}); }
-};
-
 // The pairing over the test's seeds, each a watched league match with the tactics set after
 // the reset as a host sets them.
 TPairingFigures Play(int tactic1, int tactic2) {
     TPairingFigures p;
     for (int seed = kFirstSeed; seed < kFirstSeed + kMatches; ++seed) {
         Match m;
-        SetRandomSeed(m.Rng, std::uint64_t(seed));
-        CreateFlow(m);
-        ResetMatch(m);
-        m.CompetitionMode = cmLeague;
-        m.WatchMatch = true;
-        EXPECT_TRUE(SetTactic(m, 1, tactic1) && SetTactic(m, 2, tactic2));
-        TCloser o;
-        ShowMatch(m, o);
-        RunUntilIdle(m, o);
+        HostValues host;
+        host.tactic1 = Tactic(tactic1);
+        host.tactic2 = Tactic(tactic2);
+        view::MatchDriver o;  // closes the match once it stands idle after the walk-off
+        o.Start(m, {std::uint64_t(seed), host, {}});
+        EXPECT_TRUE(m.Tactic1 == tactic1 && m.Tactic2 == tactic2);
+        o.RunUntilIdle(m);
         EXPECT_EQ(m.MatchEvent, meEnded) << "seed " << seed;
         const double values[fCount] = {double(m.ShownGoals1),
                                        double(m.ShownGoals2),

@@ -17,7 +17,7 @@ namespace kestrava::testing {
 namespace {
 
 // Hashes every tick's state; closes the match once the walk-off is over.
-class THasher : public FlowObserver {
+class THasher : public view::MatchDriver {
 public:
     std::uint64_t hash = 1469598103934665603ULL;
     int ticks = 0;
@@ -28,11 +28,10 @@ public:
                        long(m.Shots2), long(m.ShownGoals1), long(m.ShownGoals2)})
             Mix(v);
         for (int i = 1; i <= EntityCount; ++i) {
-            const TEntity& e = m.Entities[i];
+            const Entity& e = m.Entities[i];
             for (long v : {long(e.X), long(e.Y), long(e.VX * 1e6), long(e.VY * 1e6), long(e.HasBall)}) Mix(v);
         }
     }
-    void Idle(Match& m) override { ClickClose(m, *this, {}); }
 
 private:
     void Mix(long v) {
@@ -44,7 +43,7 @@ private:
 };
 
 // A seeded watched league match, shown and ready for its first tick.
-void Start(Match& m, std::uint64_t seed, FlowObserver& o) { StartWatchedMatch(m, o, seed); }
+void Start(Match& m, std::uint64_t seed, FlowObserver& o) { StartSeededMatch(m, o, seed); }
 
 TEST(Tactics, KeysNameTheFourCodesAndNothingElse) {
     const struct {

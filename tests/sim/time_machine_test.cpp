@@ -32,7 +32,7 @@ public:
     }
 };
 
-void Start(Match& m, FlowObserver& o, std::uint64_t seed) { StartWatchedMatch(m, o, seed); }
+void Start(Match& m, FlowObserver& o, std::uint64_t seed) { StartSeededMatch(m, o, seed); }
 
 // A window's run of seed 1000: paced in 50 ms steps, two substitutions; `step` is called
 // after every pacing step with the live match.
@@ -98,7 +98,7 @@ TEST(TimeMachine, AMatchLeftRunningForHoursStaysWithinTheBudgetAndIsReachedAtEve
     TimeMachine machine;
     Match live;
     FlowObserver o;
-    StartWatchedMatch(live, o, 3, cmCup);
+    StartSeededMatch(live, o, 3, cmCup);
     machine.Follow(live);
     std::map<Millis, std::string> seen;
     for (Millis t = 50; t <= kHours; t += 50) {

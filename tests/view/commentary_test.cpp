@@ -16,6 +16,7 @@
 #include "../common/started_match.h"
 #include "engine/flow.h"
 #include "engine/players.h"
+#include "engine/restarts.h"
 #include "view/commentary.h"
 
 namespace kestrava::testing {
@@ -152,7 +153,7 @@ public:
         for (int entity = 1; entity <= 22; ++entity) before[std::size_t(entity)] = MemberAt(m, entity);
     }
     static std::string Named(const Match& m, int entity, int member) {
-        const TPlayerCard card = PlayerCard(m, TeamOf(entity), member);
+        const MemberCard card = PlayerCard(m, TeamOf(entity), member);
         return card.name + " (№ " + std::to_string(card.number) + ")";
     }
     std::array<int, 23> before{};

@@ -163,7 +163,7 @@ TEST(Offers, TheLinksAreTheOnesTheWindowShows) {
         }
     } window;
     Match m;
-    StartWatchedMatch(m, window, 12);
+    StartSeededMatch(m, window, 12);
     int substitutions = 0, lastMinute = -1;
     bool hiddenWhileWalking = false, heldBehindABanner = false;
     while (FlowRunning(m) && !m.Time.Empty() && m.MatchEvent != meEnded) {

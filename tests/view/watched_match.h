@@ -18,14 +18,7 @@ struct WatchedMatch {
     view::Watching watching{face};
 
     explicit WatchedMatch(std::uint64_t seed = 7, bool watched = true) {
-        if (watched) {
-            StartWatchedMatch(m, quiet, seed);
-        } else {
-            SetRandomSeed(m.Rng, seed);
-            CreateFlow(m);
-            ResetMatch(m);
-            ShowMatch(m, quiet);  // WatchMatch stays false
-        }
+        StartSeededMatch(m, quiet, seed, cmLeague, watched);
         watching.Watch(m, {});
         watching.Follow();
     }

@@ -54,11 +54,9 @@ configure_file(${_app}/kestrava.rc ${_gen}/kestrava.rc @ONLY)
 set_source_files_properties(${_gen}/kestrava.rc PROPERTIES OBJECT_DEPENDS "${_gen}/kestrava.ico;${_gen}/kestrava.manifest")
 
 # ---- The program ----------------------------------------------------------------------------------
-# The view layer (src/view, standard library only): every text, layout and offer of the
-# screens and the watching actions, as the Linux program's screens take them.
-file(GLOB KESTRAVA_VIEW_SOURCES CONFIGURE_DEPENDS ${KESTRAVA_ROOT}/src/view/*.cpp)
-add_library(kestrava_view STATIC ${KESTRAVA_VIEW_SOURCES})
-target_link_libraries(kestrava_view PUBLIC kestrava_sim)
+# The view layer (src/view, standard library only: the driver of a match, every text, layout
+# and offer of the screens and the watching actions, as the Linux program's screens take them)
+# is part of kestrava_sim, as it is of the engine library.
 add_executable(kestrava_app WIN32
   ${_app}/main.cpp ${_app}/match_face.cpp ${_app}/match_input.cpp ${_app}/screen_window.cpp ${_app}/settings.cpp
   ${_app}/sound_output.cpp ${_app}/pictures.cpp
@@ -70,7 +68,7 @@ target_include_directories(kestrava_app BEFORE PRIVATE ${_app}/qt_free)
 target_include_directories(kestrava_app PRIVATE ${_app} ${_gen})
 target_compile_definitions(kestrava_app PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(kestrava_app PRIVATE -municode)
-target_link_libraries(kestrava_app PRIVATE kestrava_view kestrava_sim winmm gdi32 user32 shell32 ole32 uuid)
+target_link_libraries(kestrava_app PRIVATE kestrava_sim winmm gdi32 user32 shell32 ole32 uuid)
 
 # ---- The installer and the portable zip: the same files ---------------------------------------
 set(_stage ${CMAKE_BINARY_DIR}/program/kestrava-${PROJECT_VERSION})

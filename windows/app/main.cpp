@@ -19,10 +19,9 @@
 #include <string>
 
 #include "engine/flow.h"
-#include "engine/host_values.h"
-#include "engine/random.h"
 #include "engine/tick_log.h"
 #include "match_face.h"
+#include "view/match_driver.h"
 
 namespace {
 
@@ -56,14 +55,6 @@ private:
     std::string line_;
     std::int64_t ticks_ = 0;
     bool ok_ = true;
-};
-
-// A match nobody watches in a window closes once nothing is left to happen, as a user would
-// close it after the walk-off (the Linux program's headless run does the same).
-class HeadlessClose : public RelayObserver {
-public:
-    using RelayObserver::RelayObserver;
-    void Idle(Match& m) override { ClickClose(m, *this, ResultProvider()); }
 };
 
 struct Options {
@@ -148,16 +139,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     auto match = std::make_unique<Match>();
     Match& m = *match;
-    if (options.seed)
-        SetRandomSeed(m.Rng, *options.seed);
-    else
-        UseClockSeed(m.Rng);
-    CreateFlow(m);
-    DeclareMatch(m, std::nullopt);  // reset, a watched league match
+    // Seeded (or from the clock), declared a watched league match, as every face starts one
+    // (view/match_driver.h). A match nobody watches in a window closes once nothing is left to
+    // happen, as a user would close it after the walk-off.
+    view::MatchDriver driver(ResultProvider(), &trace);
+    driver.Prepare(m, {options.seed});
     if (options.headless) {
-        HeadlessClose driver(&trace);
         ShowMatch(m, driver);
-        RunUntilIdle(m, driver);
+        driver.RunUntilIdle(m);
     } else {
         win::MatchFace face(m, ResultProvider(), options.face, options.trace.empty() ? nullptr : &trace);
         face.Run();

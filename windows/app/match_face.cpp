@@ -245,7 +245,7 @@ void MatchFace::PaceTimer() {
 void MatchFace::RenderFrame() {
     const Picture pitch = PictureOf(view::PictureName::Pitch);
     std::copy(pitch.pixels, pitch.pixels + frame_.size(), frame_.begin());
-    DrawEntities(watching_.Shown(), TPixelBuffer{frame_.data(), pitch.width, pitch.height, pitch.width});
+    DrawEntities(watching_.Shown(), PixelBuffer{frame_.data(), pitch.width, pitch.height, pitch.width});
     matchScreen_->Repaint("pitchView");
 }
 

@@ -15,7 +15,7 @@ Picture PictureOf(view::PictureName name) {
     case view::PictureName::Pitch: {
         static const std::vector<std::uint32_t> pitch = [] {
             std::vector<std::uint32_t> pixels(std::size_t(PitchPictureWidth) * PitchPictureHeight, PitchBlack);
-            DrawPitch(TPixelBuffer{pixels.data(), PitchPictureWidth, PitchPictureHeight, PitchPictureWidth});
+            DrawPitch(PixelBuffer{pixels.data(), PitchPictureWidth, PitchPictureHeight, PitchPictureWidth});
             return pixels;
         }();
         return {PitchPictureWidth, PitchPictureHeight, pitch.data()};

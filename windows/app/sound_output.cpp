@@ -5,7 +5,7 @@
 
 namespace kestrava::win {
 
-const app::TSoundCue* FindCue(std::string_view name) {
+const app::SoundCue* FindCue(std::string_view name) {
     for (int i = 0; i < app::kSoundCueCount; ++i)
         if (name == app::kSoundCues[i].name) return &app::kSoundCues[i];
     return nullptr;

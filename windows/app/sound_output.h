@@ -17,7 +17,7 @@
 namespace kestrava::win {
 
 // The cue for an effect name ("Click", "Goal", "0".."8"); nullptr for any other.
-const app::TSoundCue* FindCue(std::string_view name);
+const app::SoundCue* FindCue(std::string_view name);
 
 class SoundOutput {
 public:
@@ -45,7 +45,7 @@ private:
     std::int16_t samples_[kBuffers][kBufferSamples]{};
     std::atomic<bool> stop_{false};
     std::thread thread_;
-    app::TSoundMixer mixer_;
+    app::SoundMixer mixer_;
 };
 
 }  // namespace kestrava::win

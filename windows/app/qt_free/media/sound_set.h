@@ -12,13 +12,13 @@ namespace kestrava::app {
 
 constexpr int kSoundRate = 22050;
 
-struct TSoundCue {
+struct SoundCue {
     const char* name;
     const std::int16_t* samples;
     int count;
 };
 
-extern const TSoundCue kSoundCues[];
+extern const SoundCue kSoundCues[];
 extern const int kSoundCueCount;
 
 constexpr std::int64_t SampleAt(std::int64_t ms) { return (ms * kSoundRate + 500) / 1000; }
