@@ -31,6 +31,7 @@
 #include "kestrava/match.h"
 #include "render/draw_entity.h"
 #include "view/figures.h"
+#include "view/match_driver.h"
 #include "view/offers.h"
 #include "view/texts.h"
 #include "web_match.h"
@@ -39,7 +40,6 @@ namespace kestrava::web {
 
 namespace {
 
-constexpr int CloseByRule = 2;
 // Match time one kw_advance may run: an hour, so a page's call always comes back soon (a cup
 // match's extra time on a watched page runs until it is closed).
 constexpr double MaxAdvanceMs = 3600000;
@@ -93,37 +93,7 @@ void PageObserver::TickMoved(Match& m) {
         AppendTickLogLine(w_.trace, m, w_.ticks);
         w_.trace += '\n';
     }
-    // A match that nobody watches closes as the program's headless run closes it; a page
-    // showing a watched match waits for the user, as the program's window does. A match file
-    // that closes the match itself closes it where it says, as in the program.
-    const bool fileCloses = w_.closeAt == 0 && ScriptCloseToCome(m) != nullptr;
-    const bool due =
-        !fileCloses && (w_.headless ? CloseDue(m, w_.closeAt) : !m.WatchMatch && CloseDue(m, 0));
-    if (!w_.closing && due) {
-        w_.closing = true;
-        m.Time.RunAt(m.Time.Now(), CloseByRule);
-    }
-}
-
-void PageObserver::DriverAction(Match& m, int id) {
-    if (id != CloseByRule || m.Flow.closed) return;
-    // The close picture cannot be reached while a banner is up: wait.
-    if (m.Flow.bannerUp) {
-        m.Time.RunAt(m.Time.Now() + TickMs, CloseByRule);
-        return;
-    }
-    ClickClose(m, *this, w_.provider);
-}
-
-void PageObserver::Idle(Match& m) {
-    if (w_.headless) ClickClose(m, *this, w_.provider);
-}
-
-void PageObserver::ScriptedClose(Match& m, bool stop) {
-    if (stop)
-        StopMatch(m, *this, w_.provider);
-    else
-        ClickClose(m, *this, w_.provider);
+    MatchDriver::TickMoved(m);  // the closing rule (kw_open turns it on)
 }
 
 // A watched page closes as the program's match screen does: no pause, no Esc waiting for its
@@ -221,20 +191,14 @@ KW_EXPORT int kw_open(const std::uint8_t* bytes, int length, int headless, doubl
     w->closeAt = int(closeAt);
     w->tracing = trace != 0;
     if (w->tracing) w->trace = TickLogHeader() + '\n';
-    if (file.provider == MatchFile::Provider::Random)
-        w->provider = MakeRandomResultProvider(file.seed);
-    else
-        w->provider = [](int, int, int& goals1, int& goals2) { goals1 = goals2 = 0; };
+    w->observer.SetProvider(view::ProviderOf(file));
+    // A match that nobody watches closes as the program's headless run closes it; a page
+    // showing a watched match waits for the user, as the program's window does.
+    if (w->headless || !file.watched) w->observer.UseClosingRule(w->closeAt);
     Match& m = w->m;
-    SetRandomSeed(m.Rng, file.seed);
-    CreateFlow(m);
-    // As the program declares a match file's match: its user's team and squads right after
-    // the host's values.
-    DeclareMatch(m, HostValuesOf(file));
-    NameUserTeam(m, file.userTeam);
-    DeclareSquads(m, file.squad1, file.squad2);
-    SetScript(m, file.actions);
-    w->watching.Watch(m, w->provider);
+    // Started as every face starts a match file's match (view/match_driver.h).
+    w->observer.Prepare(m, view::SetupOf(file));
+    w->watching.Watch(m, w->observer.Provider());
     // As the match screen does when it is shown: a mode other than league or cup keeps the
     // header shown before.
     w->header = view::CompetitionHeader(m, view::DesignCompetitionHeader());
@@ -286,7 +250,7 @@ KW_EXPORT void kw_run_to_end(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return;
     w->headless = true;
-    RunUntilIdle(w->m, w->observer);
+    w->observer.RunToEnd(w->m, w->closeAt);
 }
 
 // ---- A host's actions -----------------------------------------------------------------------
@@ -311,7 +275,7 @@ KW_EXPORT int kw_substitute(int handle, int pitchRow, int benchRow) {
 KW_EXPORT void kw_click_close(int handle) {
     WebMatch* w = Find(handle);
     if (!w || w->m.Flow.closed) return;
-    ClickClose(w->m, w->observer, w->provider);
+    w->observer.ClickClose(w->m);
 }
 
 // A click on a link or button: its sound only.
@@ -360,13 +324,7 @@ KW_EXPORT int kw_links(int handle) {
 // 0 walk-on, 1 play, 2 extra time, 3 ended (walked off), 4 closed: of the live match.
 KW_EXPORT int kw_state(int handle) {
     WebMatch* w = Find(handle);
-    if (!w) return 4;
-    const Match& m = w->m;
-    if (m.Flow.closed) return 4;
-    if (m.MatchEvent == meEnded) return 3;
-    if (m.PlayPhase == ppWalkOn || m.MatchEvent == meWalkOn) return 0;
-    if (m.CompetitionMode == cmCupExtra || (m.CompetitionMode == cmCup && m.MatchMinute > 90)) return 2;
-    return 1;
+    return w ? int(view::PhaseOf(w->m)) : 4;
 }
 
 KW_EXPORT int kw_watched(int handle) {

@@ -82,7 +82,7 @@ std::optional<bool> PageFace::ToggleSound() {
     return w_.soundOn;
 }
 void PageFace::CloseMatch() {
-    if (!w_.m.Flow.closed) ClickClose(w_.m, w_.observer, w_.provider);
+    if (!w_.m.Flow.closed) w_.observer.ClickClose(w_.m);
 }
 void PageFace::ReplaySound(const std::string& cue) { w_.observer.Effect(cue); }
 

@@ -14,6 +14,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/match_file.h"
+#include "view/match_driver.h"
 #include "view/watching.h"
 
 #ifdef __EMSCRIPTEN__
@@ -29,16 +30,13 @@ struct WebMatch;
 
 // What the flow tells: the tick log, the headless closing rule, sound cues for the page, and
 // the frame drawn at the start of each tick.
-class PageObserver : public FlowObserver {
+class PageObserver : public view::MatchDriver {
 public:
     explicit PageObserver(WebMatch& w) : w_(w) {}
     void BannerShown(const std::string& word) override;
     void Effect(const std::string& name) override;
     void FrameDue(Match& m) override;
     void TickMoved(Match& m) override;
-    void DriverAction(Match& m, int id) override;
-    void Idle(Match& m) override;
-    void ScriptedClose(Match& m, bool stop) override;
     void Closed() override;
 
 private:
@@ -87,13 +85,11 @@ struct TimelineMark {
 struct WebMatch {
     MatchFile file;
     Match m;
-    ResultProvider provider;
-    PageObserver observer{*this};
+    PageObserver observer{*this};  // the view's driver of the match, with the page's outputs
     PageFace face{*this};
     view::Watching watching{face};  // the pause, Esc, looking back (its time machine)
     bool headless = false;
     int closeAt = 0;
-    bool closing = false;
     long ticks = 0;
     bool tracing = false;
     std::string trace;                 // lines not yet taken
