@@ -88,4 +88,20 @@ struct SubstitutionRows {
 };
 SubstitutionRows SubstitutionListRows(const Match& m);
 
+// ---- The chances and commentary panels (the page) -----------------------------------------
+
+// The panels' fixed texts by the name the page gives each place: the buttons that show them,
+// the figures' rows, the what-if's choice, the chart's and the commentary's titles, and the
+// waiting line before the futures' first figures come.
+struct PanelText {
+    const char* name;
+    const char* text;
+};
+const std::vector<PanelText>& ChancesPanelTexts();
+
+// The heading of a count of futures: "Шансы с 28' · 200 исходов" (the moment they start from
+// and how many were played, the count's word agreeing with it).
+std::string ChancesHeading(int minute, int futures);
+
+
 }  // namespace kestrava::view
