@@ -109,37 +109,11 @@ SubstitutionRows SubstitutionListRows(const Match& m) {
     return rows;
 }
 
-const std::vector<PanelText>& ChancesPanelTexts() {
-    static const std::vector<PanelText> texts{
-        {"chancesButton", "Шансы"},
-        {"commentaryButton", "Комментарий"},
-        {"waiting", "Считаем исходы…"},
-        {"team1Wins", "Победа 1-й команды"},
-        {"draw", "Ничья"},
-        {"team2Wins", "Победа 2-й команды"},
-        {"team1Through", "Проходит 1-я команда"},
-        {"team2Through", "Проходит 2-я команда"},
-        {"decidedOnClosing", "Решится после 120'"},
-        {"expectedGoals", "Ещё голов до конца (в среднем)"},
-        {"likelyScores", "Вероятный счёт"},
-        {"whatIf", "Если ваша команда сыграет"},
-        {"whatIfNone", "Выберите тактику"},
-        {"withoutMove", "Как сейчас"},
-        {"withMove", "С новой тактикой"},
-        {"chartTitle", "Шансы по ходу матча"},
-        {"commentaryTitle", "Комментарий"},
-        {"commentaryEmpty", "Матч ещё не начался"},
-    };
-    return texts;
-}
-
 std::string ChancesHeading(int minute, int futures) {
     const int last2 = futures % 100, last = futures % 10;
-    const char* word = (last2 >= 11 && last2 <= 14) ? "исходов"
-                       : last == 1                  ? "исход"
-                       : (last >= 2 && last <= 4)   ? "исхода"
-                                                    : "исходов";
-    return "Шансы с " + std::to_string(minute) + "' · " + std::to_string(futures) + ' ' + word;
+    const bool one = last == 1 && last2 != 11, few = last >= 2 && last <= 4 && !(last2 >= 12 && last2 <= 14);
+    const char* ending = one ? "" : few ? "а" : "ов";
+    return "Шансы с " + std::to_string(minute) + "' · " + std::to_string(futures) + " исход" + ending;
 }
 
 }  // namespace kestrava::view

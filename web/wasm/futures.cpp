@@ -5,6 +5,7 @@
 // thread here, so the same match, moment and number of futures give the same figures as there.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/flow.h"
@@ -159,12 +160,33 @@ KW_EXPORT const char* kw_commentary(int handle, double firstLine) {
     return Hand(w, s + ']');
 }
 
-// The chances and commentary panels' texts by name, a JSON object.
+// The chances and commentary panels' texts (the view's) by the name of the place the page
+// shows each in, a JSON object.
 KW_EXPORT const char* kw_panel_texts() {
+    const std::pair<const char*, const char*> texts[] = {
+        {"chancesButton", view::ChancesButtonText},
+        {"commentaryButton", view::CommentaryTitleText},
+        {"waiting", view::ChancesWaitingText},
+        {"team1Wins", view::Team1WinsText},
+        {"draw", view::DrawText},
+        {"team2Wins", view::Team2WinsText},
+        {"team1Through", view::Team1ThroughText},
+        {"team2Through", view::Team2ThroughText},
+        {"decidedOnClosing", view::DecidedOnClosingText},
+        {"expectedGoals", view::ExpectedGoalsText},
+        {"likelyScores", view::LikelyScoresText},
+        {"whatIf", view::WhatIfText},
+        {"whatIfNone", view::WhatIfNoneText},
+        {"withoutMove", view::WithoutMoveText},
+        {"withMove", view::WithMoveText},
+        {"chartTitle", view::ChancesChartTitle},
+        {"commentaryTitle", view::CommentaryTitleText},
+        {"commentaryEmpty", view::CommentaryEmptyText},
+    };
     std::string s = "{";
-    for (const view::PanelText& t : view::ChancesPanelTexts()) {
+    for (const auto& [name, text] : texts) {
         if (s.size() > 1) s += ',';
-        s += JsonText(t.name) + ':' + JsonText(t.text);
+        s += JsonText(name) + ':' + JsonText(text);
     }
     return Hand(nullptr, s + '}');
 }
