@@ -73,6 +73,17 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     await page.locator('#whatIfTactic').selectOption('0');
     await waitFor(page, () => document.querySelectorAll('#chancesFigures th').length === 3);
     assert.deepEqual(await page.locator('#chancesFigures th').allTextContents(), ['', 'Как сейчас', 'С новой тактикой']);
+    const moved = await page.evaluate(() => ({
+      at: Number(document.getElementById('chancesFigures').dataset.time),
+      cells: [...document.querySelectorAll('#chancesFigures tr')].slice(1, 4).map((tr) => [...tr.cells].map((c) => c.textContent)),
+    }));
+    const other = engine.open(matchFileText({ seed: 7 }));
+    other.advance(moved.at);
+    const w = other.whatIf({ tactic: 'storm' }, 200);
+    other.free();
+    assert.deepEqual(moved.cells.map((row) => row.slice(1)),
+      [[w.without.team1Wins, w.with.team1Wins], [w.without.draw, w.with.draw], [w.without.team2Wins, w.with.team2Wins]]
+        .map((pair) => pair.map(percent)));
 
     // The chart fills in while the match plays on: the page did not wait for the futures.
     await waitFor(page, () => Number(document.getElementById('chancesChart').dataset.points) >= 5);
@@ -96,3 +107,16 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     await page.context().close();
   });
 }
+
+test('a cup tie\'s chances say who goes through, and how often the closing after 120 minutes decides', async () => {
+  const page = await openPage(browser, `${server.base}#seed=3&cup=1&round=16`, PROFILES.desktop);
+  await press(page, '#chancesButton');
+  await waitFor(page, () => document.body.dataset.chancesShown);
+  const titles = await page.locator('#chancesFigures tr td:first-child').allTextContents();
+  assert.deepEqual(titles.slice(0, 3), ['Проходит 1-я команда', 'Проходит 2-я команда', "Решится после 120'"]);
+  const shares = (await page.locator('#chancesFigures tr .share').allTextContents()).map((t) => Number(t.replace('%', '')));
+  assert.ok(Math.abs(shares.reduce((a, b) => a + b, 0) - 100) <= 2, `the three add up to about 100%: ${shares}`);
+  await page.screenshot({ path: join(shots, 'panels-cup.png') });
+  assert.deepEqual(page.problems, [], 'no error on the console');
+  await page.context().close();
+});
