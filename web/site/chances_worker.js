@@ -42,8 +42,9 @@ function answerNow() {
   const { serial, file, time, futures, tactic } = nowWanted;
   nowWanted = null;
   nowCopy = copyAt(nowCopy, file, time);
-  const chances = nowCopy.match.chances(futures);
+  // A what-if's "without" is the chances now: the futures are not played twice.
   const whatIf = tactic === null ? null : nowCopy.match.whatIf({ tactic }, futures);
+  const chances = whatIf ? whatIf.without : nowCopy.match.chances(futures);
   postMessage({ type: 'now', serial, chances, whatIf });
 }
 
