@@ -465,6 +465,15 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
  * carries the squads, so kestrava_match_from_file plays it again with them. */
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
+/* kestrava_match_new (squads NULL) or kestrava_match_new_with_squads with the user's team named
+ * directly: `user_team` 1 or 2 whatever the club ids (a club id over 255 can never equal the
+ * byte user_club), 0 for the rule by user_club. The user's inputs (kestrava_substitute,
+ * kestrava_change_tactic) then act on that team, and the match file keeps it. Another user_team: KESTRAVA_INVALID_ARGUMENT, *match NULL. */
+KESTRAVA_API kestrava_status kestrava_match_new_for_user_team(const kestrava_host_values* values, uint64_t seed,
+                                                              const kestrava_squads* squads, int32_t user_team,
+                                                              kestrava_match** match);
+/* 1 or 2: the team the user's inputs act on (named directly, or by user_club); 0 for NULL. */
+KESTRAVA_API int32_t kestrava_user_team(const kestrava_match* match);
 
 /* ---- The match's state, for a host's own renderer ----------------------------------------------- */
 

@@ -100,6 +100,11 @@ public:
     // whole match. A squad SquadFault refuses: invalid_argument with its message, naming the
     // place.
     MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads);
+    // The same with the user's team named directly: 1 or 2 whatever the club ids (a club id
+    // over 255 can never equal the byte HostValues::userClub), 0 for the rule by club ids.
+    // The user's inputs (Substitute, PlayTactic, a tactic in Input) act on that team, and the
+    // match file keeps it. Anything else: invalid_argument.
+    MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads, int userTeam);
     MatchEngine(const MatchEngine& other);
     MatchEngine& operator=(const MatchEngine& other);
     // Leaves `other` moved-from: every call on it but assignment and destruction throws.
@@ -156,6 +161,7 @@ public:
     // ---- What the viewer sees -----------------------------------------------------------------
     Phase CurrentPhase() const;
     int Minute() const;                         // the clock's minute as shown (90 in a match not watched)
+    int UserTeam() const;                       // 1 or 2: the team the user's inputs act on
     int Goals(int team) const;                  // the score shown, team 1 or 2 (0 for another)
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order

@@ -670,6 +670,18 @@ kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* value
     });
 }
 
+kestrava_status kestrava_match_new_for_user_team(const kestrava_host_values* values, uint64_t seed,
+                                                 const kestrava_squads* squads, int32_t user_team,
+                                                 kestrava_match** match) {
+    return Make(match, "kestrava_match_new_for_user_team", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values), seed, squads ? SquadsOf(*squads) : kestrava::Squads{},
+                                     int(user_team));
+    });
+}
+
+int32_t kestrava_user_team(const kestrava_match* match) { return match ? match->engine.UserTeam() : 0; }
+
 kestrava_status kestrava_player_figures_get(const kestrava_match* match, int32_t team, kestrava_player_figures* figures,
                                             size_t capacity, size_t* count) {
     return Reading(match, "kestrava_player_figures_get", [&] {

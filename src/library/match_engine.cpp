@@ -309,6 +309,19 @@ MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squ
     state_->Start(std::move(setup));
 }
 
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads, int userTeam) {
+    CheckValues(values);
+    CheckSeed(seed);
+    if (userTeam < 0 || userTeam > 2)
+        throw std::invalid_argument(
+            Named("MatchEngine", "the user's team " + std::to_string(userTeam) + " is none: 1 or 2 (0: by the club ids)"));
+    view::MatchSetup setup{seed, values};
+    State::GiveSquads(squads, setup);
+    setup.userTeam = userTeam;
+    state_ = std::make_unique<State>();
+    state_->Start(std::move(setup));
+}
+
 MatchEngine::MatchEngine(const MatchEngine& other) {
     const State& s = other.Read("MatchEngine(const MatchEngine&)");
     if (s.busy) throw std::logic_error(Named("MatchEngine", "a match cannot be copied from inside its own hook"));
@@ -444,7 +457,7 @@ InputOutcome MatchEngine::Apply(const Input& input) {
                 Named("Apply", "tactic " + std::to_string(int(input.tactic)) + " is not a tactic (0..3)"));
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
-        ChangeTactic(m, UserTeam(m), int(input.tactic));
+        ChangeTactic(m, kestrava::UserTeam(m), int(input.tactic));
         return InputOutcome::Taken;
     case Input::Kind::Close: {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
@@ -559,6 +572,8 @@ MatchStatistics MatchEngine::Statistics() const {
     s.minutes = m.MatchMinute;
     return s;
 }
+
+int MatchEngine::UserTeam() const { return kestrava::UserTeam(Read("UserTeam").m); }
 
 std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
     const Match& m = Read("Players").m;
