@@ -166,6 +166,11 @@ public:
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
+    // The JSON's "player" of each event of Events(), in the same order: the entity 1..22 he
+    // stands at (the tick log's numbering: 1 team 1's keeper, 2..11 team 1, 12 team 2's keeper,
+    // 13..22 team 2), 0 where no player is meant. Event::player is his sheet number instead
+    // (the JSON's "number").
+    std::vector<int> EventEntities() const;
     // The running commentary so far, from line `firstLine` on: a face that has shown lines
     // 0..k-1 asks for Commentary(k) and appends what comes (the lines of a match so far are
     // always the first lines of the lines it has later).

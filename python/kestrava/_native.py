@@ -147,11 +147,14 @@ _SQUAD_PROTOTYPES = [
 ]
 _squads_declared = False
 
-# The user's team named directly, declared when first used, as the squads' part.
+# The calls added after the squads' (the user's team named directly, the events' entities,
+# possession in per cent), declared when first used, as the squads' part.
 _USER_TEAM_PROTOTYPES = [
     ("kestrava_match_new_for_user_team", status_t,
      [ctypes.POINTER(HostValuesStruct), ctypes.c_uint64, ctypes.c_void_p, i32, ctypes.POINTER(match_p)]),
     ("kestrava_user_team", i32, [match_p]),
+    ("kestrava_event_entities", status_t, [match_p, ctypes.POINTER(i32), size_t, ctypes.POINTER(size_t)]),
+    ("kestrava_possession_percent", status_t, [ctypes.POINTER(StatisticsStruct), ctypes.POINTER(i32)]),
 ]
 _user_team_declared = False
 
@@ -175,8 +178,8 @@ def squads_lib() -> ctypes.CDLL:
 
 
 def user_team_lib() -> ctypes.CDLL:
-    """The library with the user's team's functions declared too; a library without them: an
-    OSError that says so."""
+    """The library with the calls added after the squads' declared too (the user's team, the
+    events' entities, possession in per cent); a library without them: an OSError that says so."""
     global _user_team_declared
     library = squads_lib()
     if not _user_team_declared:
@@ -186,8 +189,8 @@ def user_team_lib() -> ctypes.CDLL:
                     function = getattr(library, name)
                     function.restype, function.argtypes = result, arguments
             except AttributeError as error:
-                raise LibraryNotFoundError("kestrava: the library %s cannot name the user's team (%s): it is older "
-                                           "than this package" % (_library_path, error)) from None
+                raise LibraryNotFoundError("kestrava: the library %s lacks calls this package makes (%s): it is "
+                                           "older than this package" % (_library_path, error)) from None
             _user_team_declared = True
     return library
 

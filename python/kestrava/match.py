@@ -543,7 +543,10 @@ class Match:
 
     def events(self) -> List[Event]:
         """Every event so far, in order."""
-        return [Event._of(e) for e in self._list("events", self._lib.kestrava_events, _native.EventStruct)]
+        with self._turns:  # both lists of the same moment
+            events = self._list("events", self._lib.kestrava_events, _native.EventStruct)
+            entities = self._list("events", _native.user_team_lib().kestrava_event_entities, _native.i32)
+        return [Event._of(e, entity) for e, entity in zip(events, entities)]
 
     def moments(self) -> List[Moment]:
         """The goals, penalties and shots so far, in order: moments to look back to with ``at``."""

@@ -111,3 +111,23 @@ def test_the_users_team_named_directly_takes_the_users_inputs_and_stays_in_the_f
         kestrava.Match(values, 9, user_team=3)
     with pytest.raises(kestrava.InvalidArgumentError, match="needs a seed"):
         kestrava.Match(values, user_team=2)
+
+
+def test_possession_and_player_mean_what_the_json_says():
+    with kestrava.Match(VALUES, 40) as m:
+        m.advance_to_minute(20)
+        assert m.substitute(4, 1).taken
+        m.run_to_end()
+        statistics = m.statistics()
+        events = m.events()
+    # The JSON's "possession": whole per cent of the clock's minutes, rounded half to even.
+    assert statistics.possession == tuple(round(p / statistics.minutes * 100) for p in statistics.possession_minutes)
+    early = kestrava.Statistics((0, 0), (0, 0), (0, 0), (0, 0), (0, 0), (0, 0), (1, 3), 8)
+    assert early.possession == (12, 38)
+    # The JSON's "player" is the entity, its "number" the sheet number (Event.player).
+    named = [e for e in events if e.entity != 0]
+    assert named and all(e.player_team == (1 if e.entity <= 11 else 2) for e in named)
+    assert all(e.number == e.player for e in events)
+    substitution = next(e for e in events if e.kind == kestrava.EventKind.SUBSTITUTION)
+    assert substitution.entity == 4 and substitution.off == 4 and substitution.on == 12
+    assert all(e.entity == 0 for e in events if e.kind in (kestrava.EventKind.CORNER, kestrava.EventKind.KICKOFF))

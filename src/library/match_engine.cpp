@@ -27,6 +27,7 @@
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
 #include "view/commentary.h"
+#include "view/figures.h"
 #include "view/match_driver.h"
 
 namespace kestrava {
@@ -571,6 +572,20 @@ MatchStatistics MatchEngine::Statistics() const {
     s.possessionMinutes[1] = m.Possession2;
     s.minutes = m.MatchMinute;
     return s;
+}
+
+std::vector<int> MatchEngine::EventEntities() const {
+    const Match& m = Read("EventEntities").m;
+    std::vector<int> entities;
+    entities.reserve(m.Events.size());
+    for (const MatchEventRecord& e : m.Events) entities.push_back(e.player);
+    return entities;
+}
+
+int PossessionPercent(const MatchStatistics& statistics, int team) {
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PossessionPercent", "there are teams 1 and 2, not " + std::to_string(team)));
+    return view::PossessionPercent(statistics.possessionMinutes[team - 1], statistics.minutes);
 }
 
 int MatchEngine::UserTeam() const { return kestrava::UserTeam(Read("UserTeam").m); }
