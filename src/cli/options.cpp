@@ -484,7 +484,7 @@ const std::vector<Option>& Options() {
          QStringLiteral("With --headless: play the matches a fixture list holds (a season, say), on every core, "
                         "and print one result per match in the file's order. FILE is CSV with a header (columns "
                         "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
-                        "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
+                        "provider, close_at, squads) or JSON lines with those keys; seed is a line's one must, the other "
                         "values are the line's options where left out; - reads standard input. A bad line is told "
                         "with its number before anything is played (exit code 2)."),
          FilePath(&LineReading::fixturesPath),
@@ -493,7 +493,7 @@ const std::vector<Option>& Options() {
          QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
                         "result per match in the file's order. FILE is CSV with a header (columns seed, "
                         "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
-                        "close_at) or JSON lines with those keys; seed is a line's one must, the other values are "
+                        "close_at, squads) or JSON lines with those keys; seed is a line's one must, the other values are "
                         "the line's options where left out; - reads standard input. A bad line is told with its "
                         "number before anything is played (exit code 2).")},
         {{QStringLiteral("no-events")},
