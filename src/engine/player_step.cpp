@@ -79,9 +79,9 @@ int OpponentOnSamePixel(const Match& m, int index) {
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
 // that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
-void FoulCheck(Match& m, int index, std::uint32_t draw) {
+void FoulCheck(Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow) {
     // The search draws nothing, so it is only made for the draws that would let a foul stand.
-    if (draw >= m.Players.traits[index].foulBelow) return;
+    if (draw >= foulBelow) return;
     const int victim = OpponentOnSamePixel(m, index);
     if (victim == 0) return;
 
@@ -185,27 +185,31 @@ bool PassesPhaseGate(Match& m, int index) {
     }
 }
 
-}  // namespace
-
-void StepEntity(Match& m, int index) {
-    if (index == BallIndex) {
-        CheckBallOut(m);  // judged where the previous tick left the ball
-        if (PassesPhaseGate(m, index)) StepBall(m);
-        return;
-    }
+// The step of player 1..22. `Tuned` false is the form for a match in which every player's
+// traits are the defaults and no shot's beaten reach is pending (StepsTuned false): every
+// trait is then the rule's own constant, and the sums they would add (the extra move's running
+// sums, the take's extra reach) add nothing, so they are left out. Both forms make the same
+// moves, draws and choices for such a match, bit for bit.
+template <bool Tuned>
+void StepPlayer(Match& m, int index) {
     if (!PassesPhaseGate(m, index)) return;
 
     Entity& e = m.Entities[index];
-    const PlayerTraits& traits = m.Players.traits[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
-    const std::int32_t moveX = Round(e.VX);
-    const std::int32_t moveY = Round(e.VY);
     MatchPlayers::StepTrack& track = m.Players.track[index];
-    e.X += moveX + ExtraMove(track.carryX, moveX, traits.moveExtra);
-    e.Y += moveY + ExtraMove(track.carryY, moveY, traits.moveExtra);
+    if constexpr (Tuned) {
+        const std::int32_t moveX = Round(e.VX);
+        const std::int32_t moveY = Round(e.VY);
+        const std::int32_t moveExtra = m.Players.traits[index].moveExtra;
+        e.X += moveX + ExtraMove(track.carryX, moveX, moveExtra);
+        e.Y += moveY + ExtraMove(track.carryY, moveY, moveExtra);
+    } else {
+        // An extra of 0 leaves the running sums (0..65535) as they are and adds no pixel.
+        MoveBy(e);
+    }
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -236,17 +240,51 @@ void StepEntity(Match& m, int index) {
 
     // Drawn in every step that gets here, opponent or not.
     const std::uint32_t draw = NextRandom(m.Rng);
-    FoulCheck(m, index, draw);
+    FoulCheck(m, index, draw, Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow);
     PushTeamMate(m, index);
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
     // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
-    const std::int32_t extra = traits.takeReach - m.Players.reachBeaten[index];
-    const int take = reach + (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
+    int take = reach;
+    if constexpr (Tuned) {
+        const std::int32_t extra = m.Players.traits[index].takeReach - m.Players.reachBeaten[index];
+        take += (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
+    }
     if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);
 
     if (std::abs(e.VY) < RestSpeed && index != m.BallHolder) e.VY = 1.0;
+}
+
+// Whether the players' steps need their traits: some entity's differ from the defaults, or a
+// shot's beaten reach is still pending at a keeper. Neither changes during the steps of one
+// tick unless the first holds (only a tuned shooter's shot beats a keeper's reach).
+bool StepsTuned(const Match& m) {
+    return m.Players.tunedEntities != 0 || m.Players.reachBeaten[Keeper1] != 0 || m.Players.reachBeaten[Keeper2] != 0;
+}
+
+template <bool Tuned>
+void StepInOrder(Match& m, const int* order, int count) {
+    for (int k = 0; k < count; ++k) {
+        const int index = order[k];
+        if (index == BallIndex) {
+            CheckBallOut(m);  // judged where the previous tick left the ball
+            if (PassesPhaseGate(m, index)) StepBall(m);
+        } else {
+            StepPlayer<Tuned>(m, index);
+        }
+    }
+}
+
+}  // namespace
+
+void StepEntity(Match& m, int index) { StepEntities(m, &index, 1); }
+
+void StepEntities(Match& m, const int* order, int count) {
+    if (StepsTuned(m))
+        StepInOrder<true>(m, order, count);
+    else
+        StepInOrder<false>(m, order, count);
 }
 
 }  // namespace kestrava

@@ -19,7 +19,7 @@ void DesignateWalkers(Match& m) {
 }
 
 void StepAll(Match& m) {
-    for (const int index : StepOrder) StepEntity(m, index);
+    StepEntities(m, StepOrder.data(), int(StepOrder.size()));
 }
 
 int SimulateTick(Match& m) {
