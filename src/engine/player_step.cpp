@@ -1,6 +1,7 @@
 // The entity step: the one per-tick rule every player runs (and the frame the ball runs
 // through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
 // chase, fouls, the team-mate push, contact with the ball and the substitution walk.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -60,29 +61,64 @@ double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 // it saves) and then take the highest index found, as a search from the top would.
 int HighestFound(std::uint32_t mask, int first) { return mask == 0 ? 0 : first + std::bit_width(mask) - 1; }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. A position
-// is compared as one 64-bit word (X, then Y beside it).
-std::uint64_t PixelKey(const Entity& e) {
-    return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
+// The players' positions side by side, as the tick's steps have left them:
+// the searches below read a team's ten or eleven players from here as whole rows, which the
+// compiler turns into a few vector compares, where the entities themselves would give one
+// column and one row to fetch, 48 bytes apart, per player. StepEntities fills them before the
+// first step and puts back each player's own position after his step; a player's step moves
+// nobody else (the ball is not read from here).
+struct PlayerPositions {
+    // A search reads Lanes entries from its team's first: entities 1..12, 2..13, 12..23 or
+    // 13..24; the entries beyond the team are read and left out of the result.
+    static constexpr int Lanes = 12;
+    static constexpr int Size = 28;
+    alignas(16) std::array<std::int32_t, Size> x{};
+    alignas(16) std::array<std::int32_t, Size> y{};
+    void Take(const Match& m, int index) {
+        x[std::size_t(index)] = m.Entities[std::size_t(index)].X;
+        y[std::size_t(index)] = m.Entities[std::size_t(index)].Y;
+    }
+    explicit PlayerPositions(const Match& m) {
+        for (int index = 1; index <= 22; ++index) Take(m, index);
+    }
+};
+
+// Bit k for lane k, as a table: a vector compare's lanes are and-ed with it and or-ed together.
+constexpr std::array<std::uint32_t, PlayerPositions::Lanes> LaneBits = {1u << 0, 1u << 1, 1u << 2, 1u << 3,
+                                                                         1u << 4, 1u << 5, 1u << 6, 1u << 7,
+                                                                         1u << 8, 1u << 9, 1u << 10, 1u << 11};
+
+// Bit k set when entity first + k stands within `columns` and `rows` of (left, top) onward:
+// (X - left) <= columns and (Y - top) <= rows, both as unsigned differences. Every lane is
+// tested, with no branch, so the loop becomes vector compares.
+std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t left, std::uint32_t top,
+                         std::uint32_t columns, std::uint32_t rows) {
+    const std::int32_t* xs = pos.x.data() + first;
+    const std::int32_t* ys = pos.y.data() + first;
+    std::uint32_t found = 0;
+    for (int k = 0; k < PlayerPositions::Lanes; ++k) {
+        const std::uint32_t column = std::uint32_t(xs[k]) - left <= columns ? ~0u : 0u;
+        const std::uint32_t row = std::uint32_t(ys[k]) - top <= rows ? ~0u : 0u;
+        found |= column & row & LaneBits[std::size_t(k)];
+    }
+    return found;
 }
 
-int OpponentOnSamePixel(const Match& m, int index) {
-    const std::uint64_t key = PixelKey(m.Entities[index]);
+// Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
+int OpponentOnSamePixel(const Match& m, int index, const PlayerPositions& pos) {
+    const Entity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 12 : 1;
-    const Entity* opponent = &m.Entities[first];
-    std::uint32_t found = 0;
-#pragma GCC unroll 11
-    for (int k = 0; k < 11; ++k, ++opponent) found |= std::uint32_t(PixelKey(*opponent) == key) << k;
-    return HighestFound(found, first);
+    const std::uint32_t found = FoundInBox(pos, first, std::uint32_t(p.X), std::uint32_t(p.Y), 0u, 0u);
+    return HighestFound(found & 0x7FFu, first);  // the eleven opponents
 }
 
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
 // that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
-void FoulCheck(Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow) {
+void FoulCheck(Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
     // The search draws nothing, so it is only made for the draws that would let a foul stand.
     if (draw >= foulBelow) return;
-    const int victim = OpponentOnSamePixel(m, index);
+    const int victim = OpponentOnSamePixel(m, index, pos);
     if (victim == 0) return;
 
     Entity& fouled = m.Entities[victim];
@@ -128,18 +164,11 @@ void FoulCheck(Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow)
 // no branch: |dx| <= 2 and |dy| <= 1 (exact for any two positions whose difference an int
 // holds, as the rules' own arithmetic needs). The player itself, always within its own reach,
 // is taken out after.
-void PushTeamMate(Match& m, int index) {
+void PushTeamMate(Match& m, int index, const PlayerPositions& pos) {
     const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
     const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
-    const Entity* mate = &m.Entities[first];
-    std::uint32_t found = 0;
-#pragma GCC unroll 10
-    for (int k = 0; k < 10; ++k, ++mate) {
-        const bool column = std::uint32_t(mate->X) - left <= 4u;
-        const bool row = std::uint32_t(mate->Y) - top <= 2u;
-        found |= std::uint32_t(column & row) << k;
-    }
+    std::uint32_t found = FoundInBox(pos, first, left, top, 4u, 2u) & 0x3FFu;  // the ten outfield players
     if (index >= first) found &= ~(std::uint32_t(1) << (index - first));
     if (const int hit = HighestFound(found, first)) m.Entities[hit].VY = -m.Entities[hit].VY;
 }
@@ -191,7 +220,7 @@ bool PassesPhaseGate(Match& m, int index) {
 // sums, the take's extra reach) add nothing, so they are left out. Both forms make the same
 // moves, draws and choices for such a match, bit for bit.
 template <bool Tuned>
-void StepPlayer(Match& m, int index) {
+void StepPlayer(Match& m, int index, const PlayerPositions& pos) {
     if (!PassesPhaseGate(m, index)) return;
 
     Entity& e = m.Entities[index];
@@ -240,8 +269,8 @@ void StepPlayer(Match& m, int index) {
 
     // Drawn in every step that gets here, opponent or not.
     const std::uint32_t draw = NextRandom(m.Rng);
-    FoulCheck(m, index, draw, Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow);
-    PushTeamMate(m, index);
+    FoulCheck(m, index, draw, Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow, pos);
+    PushTeamMate(m, index, pos);
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
     // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
@@ -265,13 +294,15 @@ bool StepsTuned(const Match& m) {
 
 template <bool Tuned>
 void StepInOrder(Match& m, const int* order, int count) {
+    PlayerPositions pos(m);
     for (int k = 0; k < count; ++k) {
         const int index = order[k];
         if (index == BallIndex) {
             CheckBallOut(m);  // judged where the previous tick left the ball
             if (PassesPhaseGate(m, index)) StepBall(m);
         } else {
-            StepPlayer<Tuned>(m, index);
+            StepPlayer<Tuned>(m, index, pos);
+            pos.Take(m, index);
         }
     }
 }
