@@ -104,23 +104,24 @@ std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t le
     return found;
 }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none.
-int OpponentOnSamePixel(const Match& m, int index, const PlayerPositions& pos) {
-    const Entity& p = m.Entities[index];
-    const int first = IsTeam1(index) ? 12 : 1;
-    const std::uint32_t found = FoundInBox(pos, first, std::uint32_t(p.X), std::uint32_t(p.Y), 0u, 0u);
-    return HighestFound(found & 0x7FFu, first);  // the eleven opponents
-}
-
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
-// that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
-void FoulCheck(Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
-    // The search draws nothing, so it is only made for the draws that would let a foul stand.
-    if (draw >= foulBelow) return;
-    const int victim = OpponentOnSamePixel(m, index, pos);
-    if (victim == 0) return;
+// that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides. The foul
+// stands when the draw is below it and an opponent stands on exactly the player's pixel: the
+// highest-indexed one, the victim; 0 when there is none.
+//
+// A draw below the bound comes about one step in four, as good as a coin toss for the branch
+// predictor, so the search (which draws nothing) is made in every step and its result kept
+// only when the draw lets it stand: the one jump left, to a foul, is almost never taken.
+int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
+    const Entity& p = m.Entities[index];
+    const int first = IsTeam1(index) ? 12 : 1;
+    const std::uint32_t stands = draw < foulBelow ? 0x7FFu : 0u;  // the eleven opponents, or none
+    return HighestFound(FoundInBox(pos, first, std::uint32_t(p.X), std::uint32_t(p.Y), 0u, 0u) & stands, first);
+}
 
+// Player `index` has fouled `victim`: the free kick or penalty for the victim's team.
+void Foul(Match& m, int index, int victim) {
     Entity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
     fouled.VY = -fouled.VY;
@@ -269,7 +270,9 @@ void StepPlayer(Match& m, int index, const PlayerPositions& pos) {
 
     // Drawn in every step that gets here, opponent or not.
     const std::uint32_t draw = NextRandom(m.Rng);
-    FoulCheck(m, index, draw, Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow, pos);
+    const std::uint32_t foulBelow = Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow;
+    if (const int victim = FoulVictim(m, index, draw, foulBelow, pos)) [[unlikely]]
+        Foul(m, index, victim);
     PushTeamMate(m, index, pos);
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
