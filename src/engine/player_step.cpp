@@ -91,7 +91,7 @@ constexpr std::array<std::uint32_t, PlayerPositions::Lanes> LaneBits = {1u << 0,
 // Bit k set when entity first + k stands within `columns` and `rows` of (left, top) onward:
 // (X - left) <= columns and (Y - top) <= rows, both as unsigned differences. Every lane is
 // tested, with no branch, so the loop becomes vector compares.
-std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t left, std::uint32_t top,
+inline std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t left, std::uint32_t top,
                          std::uint32_t columns, std::uint32_t rows) {
     const std::int32_t* xs = pos.x.data() + first;
     const std::int32_t* ys = pos.y.data() + first;
@@ -113,7 +113,7 @@ std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t le
 // A draw below the bound comes about one step in four, as good as a coin toss for the branch
 // predictor, so the search (which draws nothing) is made in every step and its result kept
 // only when the draw lets it stand: the one jump left, to a foul, is almost never taken.
-int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
+inline int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
     const Entity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 12 : 1;
     const std::uint32_t stands = draw < foulBelow ? 0x7FFu : 0u;  // the eleven opponents, or none
@@ -165,7 +165,7 @@ void Foul(Match& m, int index, int victim) {
 // no branch: |dx| <= 2 and |dy| <= 1 (exact for any two positions whose difference an int
 // holds, as the rules' own arithmetic needs). The player itself, always within its own reach,
 // is taken out after.
-void PushTeamMate(Match& m, int index, const PlayerPositions& pos) {
+inline void PushTeamMate(Match& m, int index, const PlayerPositions& pos) {
     const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
     const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
