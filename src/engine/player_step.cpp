@@ -84,15 +84,14 @@ struct PlayerPositions {
 };
 
 // Bit k for lane k, as a table: a vector compare's lanes are and-ed with it and or-ed together.
-constexpr std::array<std::uint32_t, PlayerPositions::Lanes> LaneBits = {1u << 0, 1u << 1, 1u << 2, 1u << 3,
-                                                                         1u << 4, 1u << 5, 1u << 6, 1u << 7,
-                                                                         1u << 8, 1u << 9, 1u << 10, 1u << 11};
+constexpr std::array<std::uint32_t, PlayerPositions::Lanes> LaneBits = {
+    1u << 0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 1u << 5, 1u << 6, 1u << 7, 1u << 8, 1u << 9, 1u << 10, 1u << 11};
 
 // Bit k set when entity first + k stands within `columns` and `rows` of (left, top) onward:
 // (X - left) <= columns and (Y - top) <= rows, both as unsigned differences. Every lane is
 // tested, with no branch, so the loop becomes vector compares.
 inline std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t left, std::uint32_t top,
-                         std::uint32_t columns, std::uint32_t rows) {
+                                std::uint32_t columns, std::uint32_t rows) {
     const std::int32_t* xs = pos.x.data() + first;
     const std::int32_t* ys = pos.y.data() + first;
     std::uint32_t found = 0;
@@ -113,7 +112,8 @@ inline std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint
 // A draw below the bound comes about one step in four, as good as a coin toss for the branch
 // predictor, so the search (which draws nothing) is made in every step and its result kept
 // only when the draw lets it stand: the one jump left, to a foul, is almost never taken.
-inline int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow, const PlayerPositions& pos) {
+inline int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow,
+                      const PlayerPositions& pos) {
     const Entity& p = m.Entities[index];
     const int first = IsTeam1(index) ? 12 : 1;
     const std::uint32_t stands = draw < foulBelow ? 0x7FFu : 0u;  // the eleven opponents, or none
