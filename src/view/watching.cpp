@@ -154,7 +154,8 @@ void Watching::ChangeTactic(int tactic) {
 // ---- The chances and commentary lines -------------------------------------------------------
 
 int WhatIfTactic(const Match& m) {
-    if (!TacticKeysWork(m)) return -1;
+    // From the walk-off on nobody plays: a tactic changes nothing any more.
+    if (!TacticKeysWork(m) || m.PlayPhase == ppWalkOff || m.MatchEvent == meEnded) return -1;
     const int tactic = UserTeam(m) == 1 ? m.Tactic1 : m.Tactic2;
     return tactic == tcStorm ? tcFortress : tcStorm;
 }

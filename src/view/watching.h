@@ -55,7 +55,8 @@ enum class InfoLine { Chances, Commentary };
 constexpr int kLineFutures = 1000;
 constexpr int kFiguresPollWallMs = 100;
 // The what-if the chances line shows beside the figures: the user's team going to storm, or
-// when it storms already, to fortress.
+// when it storms already, to fortress; none (-1) where the tactic keys do not work or play is
+// over.
 int WhatIfTactic(const Match& m);
 
 // What a face does when the view asks.
