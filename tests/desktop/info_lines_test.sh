@@ -28,8 +28,8 @@ white() {
     -opaque "rgb(255,255,255)" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # The two lines' boxes at zoom 2 (the match screen is laid out at 120 dpi: 1.6 window pixels
-# to a design pixel): the chances line at 24,372 706x18, the commentary line at 24,462 650x20.
-chances_box="1130x29+38+595" commentary_box="1040x32+38+739"
+# to a design pixel): the chances line at 8,372 738x18, the commentary line at 24,462 650x20.
+chances_box="1180x29+13+595" commentary_box="1040x32+38+739"
 
 openbox >"$work/openbox.txt" 2>&1 &
 wm=$!
