@@ -311,6 +311,7 @@ public:
     void TacticChanged() override {
         if (statisticsScreen && statisticsScreen->Showing()) statisticsScreen->ShowFigures();
     }
+    bool HasLines() const override { return true; }
     void ShowLine(view::InfoLine line, std::string_view text) override {
         widgets::Label* label = line == view::InfoLine::Chances ? s_.chancesLine : s_.commentaryLine;
         label->SetCaption(ViewText(text));

@@ -91,8 +91,11 @@ bool Watching::Apply(WatchAction action) {
     case WatchAction::TacticAttack:
     case WatchAction::TacticDefence:
     case WatchAction::TacticFortress: ChangeTactic(TacticOfAction(action)); return true;
-    case WatchAction::ChancesLine: ToggleLine(InfoLine::Chances); return true;
-    case WatchAction::CommentaryLine: ToggleLine(InfoLine::Commentary); return true;
+    case WatchAction::ChancesLine:
+    case WatchAction::CommentaryLine:
+        if (!face_.HasLines()) return false;
+        ToggleLine(action == WatchAction::ChancesLine ? InfoLine::Chances : InfoLine::Commentary);
+        return true;
     }
     return false;
 }

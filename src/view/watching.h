@@ -95,8 +95,10 @@ public:
     virtual void ReplaySound(const std::string& cue) = 0;
     // The user's team's tactic changed: a screen showing it reads it again.
     virtual void TacticChanged() = 0;
-    // Shows `text` in a line of its own (InfoLine), or hides the line when it is empty. A face
-    // without the lines leaves this as it is.
+    // Whether the face shows the lines; a face without them (false) leaves the line keys
+    // untaken and the three calls below as they are.
+    virtual bool HasLines() const { return false; }
+    // Shows `text` in a line of its own (InfoLine), or hides the line when it is empty.
     virtual void ShowLine(InfoLine line, std::string_view text) {
         (void)line;
         (void)text;
@@ -123,8 +125,8 @@ public:
     bool PaceStep(FlowObserver& o);
 
     // Carries out an action; false when it is not taken here (a look back with a side screen
-    // in front, where the keys belong to its lists; the sound where there is none), so the
-    // face may pass the key on.
+    // in front, where the keys belong to its lists; the sound where there is none; the lines
+    // on a face without them), so the face may pass the key on.
     bool Apply(WatchAction action);
     bool Key(int key, int modifiers) { return Apply(ActionOfKey(key, modifiers)); }
 

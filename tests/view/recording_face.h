@@ -30,6 +30,7 @@ public:
     std::string replayCaption;       // as the last past shown would have it
     std::string chancesLine, commentaryLine;  // as shown (empty: hidden)
     bool awaitingFigures = false;
+    bool hasLines = true;
 
     // The lines logged since the last call, and a fresh log.
     std::vector<std::string> Take() {
@@ -92,6 +93,7 @@ public:
     }
     void ReplaySound(const std::string& cue) override { log.push_back("replay sound " + cue); }
     void TacticChanged() override { log.push_back("tactic shown"); }
+    bool HasLines() const override { return hasLines; }
     void ShowLine(view::InfoLine line, std::string_view text) override {
         const bool chances = line == view::InfoLine::Chances;
         (chances ? chancesLine : commentaryLine) = std::string(text);

@@ -99,6 +99,18 @@ TEST(WatchKeys, TacticKeysChangeTheUsersTeamWhileTheMatchRuns) {
 }
 
 // The sound key where the face has no sound: not taken, so the face may pass the key on.
+// A face without the lines (the page, for now) leaves their keys to itself: no caption, no
+// futures worked out.
+TEST(WatchKeys, TheLineKeysAreNotTakenOnAFaceWithoutTheLines) {
+    WatchedMatch w;
+    w.PlayTo(40'000);
+    w.face.hasLines = false;
+    EXPECT_FALSE(w.watching.Key('C', 0));
+    EXPECT_FALSE(w.watching.Key('K', 0));
+    EXPECT_TRUE(w.face.Take().empty());
+    EXPECT_FALSE(w.watching.Worker().Busy());
+}
+
 TEST(WatchKeys, TheSoundKeyIsNotTakenWithoutSound) {
     WatchedMatch w;
     w.face.hasSound = false;

@@ -75,6 +75,7 @@ public:
     void LookingBack(bool past) override;
     void ReplaySound(const std::string& cue) override;
     void TacticChanged() override;
+    bool HasLines() const override { return true; }
     void ShowLine(view::InfoLine line, std::string_view text) override;
     void AwaitFigures(bool waiting) override;
 
