@@ -500,6 +500,43 @@ TEST(Commentary, EachKindIsToldAsItHappened) {
     ASSERT_EQ(view::Commentary(kickedOff, {}, 45).size(), 2u);
     EXPECT_EQ(view::Commentary(kickedOff, {}, 45)[1].text, "Позади 45 минут, счёт 0:0.");
     EXPECT_TRUE(view::Commentary({}, {}, 60).empty()) << "no kick-off, no clock";
+
+    // What came of a shot, on the shot's line; with squads the defender by name.
+    const struct {
+        ShotOutcome outcome;
+        int stopperNumber;
+        const char* told;
+    } shots[] = {
+        {ShotOutcome::Untold, 0, "Удар: 2-я команда, Игрок 7."},
+        {ShotOutcome::Goal, 0, "Удар: 2-я команда, Игрок 7."},
+        {ShotOutcome::Wide, 0, "Удар: 2-я команда, Игрок 7. Мимо ворот."},
+        {ShotOutcome::Saved, 1, "Удар: 2-я команда, Игрок 7. Вратарь отражает удар."},
+        {ShotOutcome::SavedForCorner, 1, "Удар: 2-я команда, Игрок 7. Вратарь отражает удар на угловой."},
+        {ShotOutcome::Blocked, 4, "Удар: 2-я команда, Игрок 7. Блокирует Игрок 4 (1-я команда)."},
+        {ShotOutcome::BlockedForCorner, 4,
+         "Удар: 2-я команда, Игрок 7. Блокирует Игрок 4 (1-я команда), мяч уходит на угловой."},
+        {ShotOutcome::Post, 0, "Удар: 2-я команда, Игрок 7. Штанга!"},
+    };
+    for (const auto& c : shots) {
+        MatchEventRecord shot = event(MatchEventKind::Shot, 44, 2, 18, 7);
+        shot.outcome = c.outcome;
+        shot.stopperNumber = c.stopperNumber;
+        const std::vector<view::CommentaryLine> lines = view::Commentary({kickedOff[0], shot}, {}, 46);
+        ASSERT_EQ(lines.size(), 3u) << c.told;
+        EXPECT_EQ(lines[1].text, c.told);
+        EXPECT_TRUE(lines[2].milestone);
+    }
+    view::CommentaryTeams named;
+    named.squads[0] = std::vector<view::CommentaryPlayer>(11, {"Сидоров", 5});
+    MatchEventRecord blocked = event(MatchEventKind::Shot, 44, 2, 18, 7);
+    blocked.outcome = ShotOutcome::Blocked, blocked.stopperNumber = 4;
+    EXPECT_EQ(view::Commentary({blocked}, named)[0].text, "Удар: 2-я команда, Игрок 7. Блокирует Сидоров (№ 5) (1-я команда).");
+    // Still in flight: the lines stop before it, the clock's milestone and a tactic change after
+    // it included, until a later event (the close) or what came of it settles it.
+    MatchEventRecord flying = event(MatchEventKind::Shot, 44, 2, 18, 7);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying}, {}, 46).size(), 1u);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying, tactic}, {}, 80).size(), 1u);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying, closed}, {}).size(), 4u) << "shot, minute 45, the close";
 }
 
 }  // namespace
