@@ -96,7 +96,12 @@ function headerText({
   ].join('\n');
 }
 
-export class MatchFileError extends Error {}
+export class MatchFileError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = 'MatchFileError';
+  }
+}
 
 // A call on a match after its free(): nothing of it is left to read or do.
 export class MatchFreedError extends Error {
