@@ -122,7 +122,6 @@ export class ProviderError extends Error {
 }
 
 const OUTCOMES = ['taken', 'match-closed', 'match-finished', 'not-watched'];
-const SHEET_PLACES = ['pitch', 'bench', 'came-off'];
 
 // How a value reads in a message.
 const shown = (value) => (typeof value === 'string' ? `'${value}'` : String(value));
