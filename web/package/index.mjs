@@ -589,7 +589,8 @@ export class Engine {
     m._kw_squads_clear();
     if (file) return file;
     if (fault) throw new SquadError(message, fault);
-    throw new MatchFileError(`matchFileText: ${message}`);
+    // The header is the package's own writing: the line it names means nothing to the host.
+    throw new MatchFileError(`matchFileText: ${message.replace(/^line \d+: /, '')}`);
   }
   // A new match of the host's values and squads (as matchFileText), opened as open() opens a
   // match file (with its options).

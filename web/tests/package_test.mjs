@@ -385,7 +385,8 @@ test('errors say why: a tactic that is none, a freed match, bad values', () => {
     () => match.players(1), () => match.events(), () => match.renderState(), () => match.teamSheet(1),
     () => match.setTacticFor(1, 'storm'), () => match.runToEnd(), () => match.matchFile(), () => match.result()])
     assert.throws(call, MatchFreedError, String(call));
-  assert.throws(() => engine.newMatch({ seed: 1, round: 300 }), /^MatchFileError: matchFileText: line \d+: /);
+  assert.throws(() => engine.newMatch({ seed: 1, round: 300 }),
+    /^MatchFileError: matchFileText: 'round' must be a whole number from 0 to 255, not '300'$/);
   assert.throws(() => engine.newMatch({ seed: 1, userTeam: 3 }), /^RangeError: matchFileText: userTeam is 1 or 2, not 3$/);
 });
 
