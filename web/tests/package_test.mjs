@@ -100,6 +100,45 @@ test('npm pack, install into a new project, run examples/node_host.mjs', () => {
       '})();',
     ].join('\n'));
     assert.equal(execFileSync('node', ['common.cjs'], { cwd: host, encoding: 'utf8' }), `${g1}:${g2} function\n`);
+
+    // The types as a TypeScript host meets them, as an ES module and through require: they
+    // compile strictly, and say what is wrong (each @ts-expect-error must find its error).
+    writeFileSync(join(host, 'typed.mts'), `
+      import { loadEngine, codeName, MATCH_EVENT, SquadError, ProviderError, type Squads, type PlayerFigures,
+        type RenderState, type MatchEvent, type SheetPlace, type CallOutcome } from 'kestrava-engine';
+      const engine = await loadEngine();
+      const squads: Squads = { team1: { name: 'A', pitch: [{ id: 1, name: 'x', number: 1, ratings: { pace: 60 } }] } };
+      const match = engine.newMatch({ seed: 7, squads, userTeam: 2 }, { headless: true });
+      const outcome: CallOutcome = match.setTacticFor(2, 'storm');
+      match.setResultProvider((id1, id2) => [id1 % 3, id2 % 3]);
+      match.setResultProvider(null);
+      const possession: number = match.statistics().possession[0];
+      const players: PlayerFigures[] = match.players(1);
+      const event: MatchEvent | undefined = match.events()[0];
+      const id: number | undefined = event?.player?.id;
+      let state: RenderState = match.renderState();
+      state = match.renderState(state);
+      const name: string | undefined = codeName(MATCH_EVENT, state.matchEvent);
+      const place: SheetPlace['place'] = match.teamSheet(1, { at: 0 })[0].place;
+      const fault = (e: unknown) => (e instanceof SquadError ? [e.team, e.part, e.row, e.field] : e instanceof ProviderError);
+      // @ts-expect-error there are teams 1 and 2
+      match.setTacticFor(3, 'storm');
+      // @ts-expect-error no such tactic
+      match.setTactic('stormm');
+      // @ts-expect-error a squad's player has a shirt number
+      const bad: Squads = { team1: { pitch: [{ id: 1, name: 'x' }] } };
+      export { outcome, possession, players, id, name, place, fault, bad };
+    `);
+    writeFileSync(join(host, 'common.cts'), `
+      import kestrava = require('kestrava-engine');
+      export const played = kestrava.loadEngine().then(async (engine) => {
+        const { PITCH_WIDTH } = await kestrava.load();
+        return engine.newMatch({ seed: 1 }).minute + PITCH_WIDTH;
+      });
+    `);
+    execFileSync(join(root, 'web/node_modules/.bin/tsc'), ['--noEmit', '--strict', '--target', 'es2022', '--module',
+      'nodenext', '--moduleResolution', 'nodenext', '--lib', 'es2022', 'typed.mts', 'common.cts'],
+    { cwd: host, encoding: 'utf8' });
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
