@@ -484,7 +484,7 @@ const std::vector<Option>& Options() {
          QStringLiteral("With --headless: play the matches a fixture list holds (a season, say), on every core, "
                         "and print one result per match in the file's order. FILE is CSV with a header (columns "
                         "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
-                        "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
+                        "provider, close_at, squads) or JSON lines with those keys; seed is a line's one must, the other "
                         "values are the line's options where left out; - reads standard input. A bad line is told "
                         "with its number before anything is played (exit code 2)."),
          FilePath(&LineReading::fixturesPath),
@@ -493,7 +493,7 @@ const std::vector<Option>& Options() {
          QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
                         "result per match in the file's order. FILE is CSV with a header (columns seed, "
                         "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
-                        "close_at) or JSON lines with those keys; seed is a line's one must, the other values are "
+                        "close_at, squads) or JSON lines with those keys; seed is a line's one must, the other values are "
                         "the line's options where left out; - reads standard input. A bad line is told with its "
                         "number before anything is played (exit code 2).")},
         {{QStringLiteral("no-events")},
@@ -503,6 +503,13 @@ const std::vector<Option>& Options() {
                         "report."),
          Flag([](LineReading& r) { r.events = false; }),
          31},
+        {{QStringLiteral("heatmap")},
+         QStringLiteral("FILE.png"),
+         QStringLiteral("Write the match's heat maps as one PNG picture: where each team and each player who "
+                        "stood on the pitch was during play, as a colour scale over the pitch (blue seldom, red "
+                        "most often, each map scaled to its own busiest place)."),
+         FilePath(&LineReading::heatmapPath),
+         32},
         {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
     };
     return options;
@@ -550,6 +557,11 @@ const std::vector<Rule>& Rules() {
          },
          QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
                         "--matches above 1 (pick the match with --seed).")},
+        {QStringLiteral("heatmap"), [](bool given, const LineReading& r) { return given && r.matches > 1; },
+         QStringLiteral("--heatmap holds one match: it cannot be used with --matches above 1 (pick the match with "
+                        "--seed).")},
+        {QStringLiteral("heatmap"), [](bool given, const LineReading& r) { return given && !r.fixturesPath.isEmpty(); },
+         QStringLiteral("--heatmap holds one match: it cannot be used with --fixtures.")},
         {QStringLiteral("fixtures"), WithoutHeadless,
          QStringLiteral("--fixtures needs --headless: the window shows one match.")},
         {QStringLiteral("fixtures"), [](bool given, const LineReading& r) { return given && r.seed.has_value(); },
@@ -617,7 +629,8 @@ QString OverwrittenFile(const QCommandLineParser&, LineReading& reading) {
         {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
         {QStringLiteral("--highlights"), &reading.highlightsPath},
         {QStringLiteral("--save-match"), &reading.saveMatchPath},
-        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath},
+        {QStringLiteral("--heatmap"), &reading.heatmapPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;

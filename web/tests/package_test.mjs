@@ -115,7 +115,7 @@ test('npm pack, install into a new project, run examples/node_host.mjs', () => {
       const possession: number = match.statistics().possession[0];
       const players: PlayerFigures[] = match.players(1);
       const event: MatchEvent | undefined = match.events()[0];
-      const id: number | undefined = event?.player?.id;
+      const id: number | null | undefined = event?.playerId;
       let state: RenderState = match.renderState();
       state = match.renderState(state);
       const name: string | undefined = codeName(MATCH_EVENT, state.matchEvent);
@@ -193,21 +193,22 @@ test('statistics, every player and the events as numbers: as the program\'s JSON
     const j = json.events[k];
     const at = `event ${k} (${j.kind} at tick ${j.tick})`;
     assert.deepEqual([e.kind, e.tick, e.minute, e.team], [j.kind, j.tick, j.minute, j.team ?? 0], at);
-    if (j.player_id !== undefined)
-      assert.deepEqual([e.player.id, e.player.name, e.player.number, e.player.entity],
-        [j.player_id, j.player_name, j.player_shirt, j.player], at);
-    else if (j.kind !== 'substitution') assert.equal(e.player, null, at);
-    if (j.kind === 'substitution')
-      assert.deepEqual([e.off.id, e.off.name, e.on.id, e.on.name, e.on.entity],
-        [j.off_id, j.off_name, j.on_id, j.on_name, j.player], at);
+    if ('player' in j) assert.equal(e.player, j.player, at);
+    for (const prefix of ['player', 'off', 'on'])
+      if (j[`${prefix}_id`] !== undefined)
+        assert.deepEqual([e[`${prefix}Id`], e[`${prefix}Name`], e[`${prefix}Shirt`]],
+          [j[`${prefix}_id`], j[`${prefix}_name`], j[`${prefix}_shirt`]], `${at}: ${prefix}`);
+    if ('number' in j) assert.equal(e.number, j.number, at);
+    if (j.kind === 'substitution') assert.deepEqual([e.off, e.on], [j.off, j.on], at);
     if (j.score) assert.deepEqual(e.score, j.score, at);
     if (j.kind === 'goal') assert.deepEqual([e.penalty, e.ownGoal], [j.penalty, j.own_goal], at);
     if (j.kind === 'tactic') assert.equal(e.tactic, j.tactic, at);
+    if (e.player === null) assert.deepEqual([e.playerTeam, e.playerId], [0, null], at);
   });
   const kinds = events.map((e) => e.kind);
   assert.equal(kinds.filter((k) => k === 'substitution').length, 2);
   assert.equal(kinds.filter((k) => k === 'tactic').length, 2);
-  assert.ok(events.some((e) => e.kind === 'goal' && e.player), 'a goal names its scorer');
+  assert.ok(events.some((e) => e.kind === 'goal' && e.playerName), 'a goal names its scorer');
   match.free();
 });
 

@@ -62,11 +62,16 @@ std::string PlayerJson(const Match& m, int team, int member, int entity) {
            ",\"number\":" + std::to_string(card.number) + ",\"entity\":" + std::to_string(entity) + '}';
 }
 
-// The member an event's number stands for (the sheet lists members 1.. in squad order), or
-// "null" for none.
-std::string EventPlayer(const Match& m, int team, int sheetNumber, int entity) {
-    if (team < 1 || team > 2 || sheetNumber < 1 || sheetNumber > SquadSize(m, team)) return "null";
-    return PlayerJson(m, team, sheetNumber - 1, entity);
+// An event's player under `prefix` as the JSON names him: his sheet number ("number", or
+// "off" / "on" for a substitution's) and the card of the member it stands for (the sheet lists
+// members 1.. in squad order): "...Id", "...Name", "...Shirt"; nulls for nobody.
+std::string EventPlayer(const Match& m, const std::string& prefix, const char* numberKey, int team, int sheetNumber) {
+    const bool known = team >= 1 && team <= 2 && sheetNumber >= 1 && sheetNumber <= SquadSize(m, team);
+    const MemberCard card = known ? PlayerCard(m, team, sheetNumber - 1) : MemberCard{};
+    return ",\"" + std::string(numberKey) + "\":" + (known ? std::to_string(sheetNumber) : "null") + ",\"" + prefix +
+           "Id\":" + (known ? std::to_string(card.id) : "null") + ",\"" + prefix +
+           "Name\":" + (known ? JsonText(card.name) : "null") + ",\"" + prefix +
+           "Shirt\":" + (known ? std::to_string(card.number) : "null");
 }
 
 std::string TacticText(int code) { return IsTactic(code) ? JsonText(TacticKey(code)) : "null"; }
@@ -137,10 +142,12 @@ KW_EXPORT const char* kw_host_players(int handle, int team) {
     return Hand(w, json + ']');
 }
 
-// Every event so far, in order, each with the same keys: kind (as the JSON names it), tick,
-// minute, timeMs, team (0: none meant), player (the one it names, or null; for a goal maybe
-// of the other team), penalty, ownGoal, off and on (a substitution's players), tactic (a
-// tactic change's), score (shown just after it).
+// Every event so far, in order, each with the same keys, the JSON's in camel case: kind (as the
+// JSON names it), tick, minute, timeMs, team (0: none meant), player (the entity 1..22, or
+// null), playerTeam (0: nobody; for a goal maybe the other team), number (his sheet number)
+// with playerId, playerName, playerShirt (his card), penalty, ownGoal, off and on (a
+// substitution's sheet numbers) with offId, offName, offShirt, onId, onName, onShirt, tactic
+// (a tactic change's), score (shown just after it).
 KW_EXPORT const char* kw_host_events(int handle) {
     WebMatch* w = Find(handle);
     if (!w) return Hand(w, "[]");
@@ -153,11 +160,13 @@ KW_EXPORT const char* kw_host_events(int handle) {
         json += "{\"kind\":" + JsonText(EventKindKey(e.kind)) + ",\"tick\":" + std::to_string(e.tick) +
                 ",\"minute\":" + std::to_string(e.minute) + ",\"timeMs\":" + std::to_string(e.time) +
                 ",\"team\":" + std::to_string(e.team) +
-                ",\"player\":" + (named ? EventPlayer(m, TeamOf(e.player), e.number, e.player) : "null") +
+                ",\"player\":" + (e.player != 0 ? std::to_string(e.player) : "null") +
+                ",\"playerTeam\":" + std::to_string(named ? TeamOf(e.player) : 0) +
+                EventPlayer(m, "player", "number", named ? TeamOf(e.player) : 0, e.number) +
                 ",\"penalty\":" + JsonBool(e.penalty) +
                 ",\"ownGoal\":" + JsonBool(e.kind == MatchEventKind::Goal && named && TeamOf(e.player) != e.team) +
-                ",\"off\":" + (substitution ? EventPlayer(m, e.team, e.off, 0) : "null") +
-                ",\"on\":" + (substitution ? EventPlayer(m, e.team, e.on, e.player) : "null") +
+                EventPlayer(m, "off", "off", substitution ? e.team : 0, e.off) +
+                EventPlayer(m, "on", "on", substitution ? e.team : 0, e.on) +
                 ",\"tactic\":" + (e.kind == MatchEventKind::Tactic ? TacticText(e.tactic) : "null") +
                 ",\"score\":" + Pair(e.goals1, e.goals2) + '}';
     }
