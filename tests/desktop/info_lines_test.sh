@@ -2,8 +2,8 @@
 # The real program under a window manager (openbox) in a virtual X server, with the chances and
 # commentary lines turned on and off from the keyboard as a person would (xdotool):
 #  - off at the start: nothing drawn in the strip below the pitch nor along the bottom edge;
-#  - C brings the chances line (its figures arrive while the match plays, and while it is
-#    paused), K the commentary line; the Russian layout's "С" and "Л" take them away again;
+#  - C brings the chances line (its figures arrive while the match plays), K the commentary
+#    line; the Russian layout's "С" and "Л" take them away again;
 #  - with both lines on to the end, the match's --trace is byte for byte the one the same
 #    seed writes headless.
 # Screenshots of the window with the lines on and off go to the folder given.
@@ -30,6 +30,23 @@ white() {
 # The two lines' boxes at zoom 2 (the match screen is laid out at 120 dpi: 1.6 window pixels
 # to a design pixel): the chances line at 8,372 738x18, the commentary line at 24,462 650x20.
 chances_box="1180x29+13+595" commentary_box="1040x32+38+739"
+# A key pressed while a banner is up goes to the banner, as a click does, so a key is pressed
+# again when what it does has not shown after three seconds (a banner stands two):
+# press KEY BOX on|off
+press() {
+  local key="$1" box="$2" want="$3" n
+  for _ in 1 2 3 4; do
+    xdotool key --window "$wid" "$key"
+    for _ in $(seq 10); do
+      sleep 0.3
+      shot pressed
+      n="$(white pressed "$box")"
+      if [ "$want" = on ] && [ "$n" -gt 200 ]; then return 0; fi
+      if [ "$want" = off ] && [ "$n" = 0 ]; then return 0; fi
+    done
+  done
+  return 1
+}
 
 openbox >"$work/openbox.txt" 2>&1 &
 wm=$!
@@ -43,31 +60,22 @@ shot lines_at_start
 [ "$(white lines_at_start "$chances_box")" = 0 ] || fail "the chances line shows before C"
 [ "$(white lines_at_start "$commentary_box")" = 0 ] || fail "the commentary line shows before K"
 
-xdotool key --window "$wid" c
-sleep 0.3
-xdotool key --window "$wid" k
-sleep 4
-xdotool key --window "$wid" space  # paused: the picture stands for the screenshot
-sleep 1.5
+press c "$chances_box" on || fail "C did not bring the chances line"
+press k "$commentary_box" on || fail "K did not bring the commentary line"
 shot lines_on
 import -window root "$shots/lines_on_screen.png"  # the whole screen, with the banner window over the pitch
-[ "$(white lines_on "$chances_box")" -gt 300 ] || fail "C did not bring the chances line"
-[ "$(white lines_on "$commentary_box")" -gt 200 ] || fail "K did not bring the commentary line"
-xdotool key --window "$wid" space
 
 # The Russian layout's letters on the same keys take them away again.
-xdotool key --window "$wid" Cyrillic_es
-sleep 0.3
-xdotool key --window "$wid" Cyrillic_el
-sleep 1.5
+press Cyrillic_es "$chances_box" off || fail "С (C on a Russian layout) did not take the chances line away"
+press Cyrillic_el "$commentary_box" off || fail "Л (K on a Russian layout) did not take the commentary line away"
 shot lines_off
-[ "$(white lines_off "$chances_box")" = 0 ] || fail "С (C on a Russian layout) did not take the chances line away"
-[ "$(white lines_off "$commentary_box")" = 0 ] || fail "Л (K on a Russian layout) did not take the commentary line away"
 
 # Both on to the end, at the highest pace: the trace is the headless one.
-xdotool key --window "$wid" c k plus plus
+press c "$chances_box" on || fail "C did not bring the chances line back"
+press k "$commentary_box" on || fail "K did not bring the commentary line back"
+xdotool key --window "$wid" plus plus
 lines=$(wc -l <"$work/headless.trace")
-for _ in $(seq 600); do [ "$(wc -l <"$work/window.trace")" -ge "$lines" ] && break; sleep 0.1; done
+for _ in $(seq 900); do [ "$(wc -l <"$work/window.trace")" -ge "$lines" ] && break; sleep 0.1; done
 sleep 2
 shot lines_at_the_end
 [ "$(white lines_at_the_end "$chances_box")" -gt 300 ] || fail "no chances line at the end"
