@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/match_report.h"
+#include "report/match_report.h"
 #include "engine/host_values.h"
 
 namespace kestrava::app {

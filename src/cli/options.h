@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/fixtures.h"
-#include "cli/match_report.h"
+#include "report/match_report.h"
 #include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"

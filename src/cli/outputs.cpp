@@ -2,14 +2,12 @@
 #include "cli/outputs.h"
 
 #include <QFileDevice>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 #include "cli/event_report.h"
-#include "cli/result_json.h"
+#include "report/result_json.h"
 
 namespace kestrava::app {
 
@@ -60,7 +58,7 @@ QString OutcomeText(const MatchReport& r) {
     const QString answers = r.result.providerRequests == 1
                                 ? QStringLiteral("1 provider answer")
                                 : QStringLiteral("%1 provider answers").arg(r.result.providerRequests);
-    QString text = r.competitionHeader + QLatin1Char('\n');
+    QString text = Q(r.competitionHeader) + QLatin1Char('\n');
     switch (r.result.endedBy) {
     case MatchEnd::Finished: text += QStringLiteral("ended: finished at minute %1").arg(r.result.minute); break;
     case MatchEnd::ClosedEarly:
@@ -78,46 +76,7 @@ QString OutcomeText(const MatchReport& r) {
     return text;
 }
 
-QJsonValue NumberJson(double value) {
-    // Whole numbers as integers (counts, per cents); a mean keeps its fraction.
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QJsonValue(qint64(value));
-    return QJsonValue(value);
-}
-
 }  // namespace
-
-void SummaryBuilder::Add(const PlayedMatch& match) {
-    const auto& numbers = match.report.numbers;
-    if (count_ == 0) {
-        header_ = match.report.header;
-        firstSeed_ = match.seed;
-        for (const auto& [title, values] : numbers) {
-            FigureSummary s;
-            s.title = title;
-            s.min[0] = s.max[0] = values.first;
-            s.min[1] = s.max[1] = values.second;
-            sums_.push_back(s);
-        }
-    }
-    if (count_ > 0 && !(match.seed && lastSeed_ && *match.seed == *lastSeed_ + 1)) seedsInARow_ = false;
-    lastSeed_ = match.seed;
-    ++count_;
-    for (size_t i = 0; i < sums_.size() && i < numbers.size(); ++i) {
-        const double v[2] = {numbers[i].second.first, numbers[i].second.second};
-        for (int team = 0; team < 2; ++team) {
-            sums_[i].mean[team] += v[team];
-            sums_[i].min[team] = std::min(sums_[i].min[team], v[team]);
-            sums_[i].max[team] = std::max(sums_[i].max[team], v[team]);
-        }
-    }
-}
-
-std::vector<FigureSummary> SummaryBuilder::Figures() const {
-    std::vector<FigureSummary> summary = sums_;
-    for (FigureSummary& s : summary)
-        for (double& mean : s.mean) mean /= double(count_);
-    return summary;
-}
 
 std::vector<FigureSummary> Summarise(const std::vector<PlayedMatch>& matches) {
     SummaryBuilder builder;
@@ -187,7 +146,7 @@ QString FormatSummaryText(const SummaryBuilder& builder) {
     const std::vector<FigureSummary> summary = builder.Figures();
     const QString team1 = Q(builder.Header().team1), team2 = Q(builder.Header().team2);
     int titleWidth = 0;
-    for (const FigureSummary& s : summary) titleWidth = std::max(titleWidth, int(s.title.size()));
+    for (const FigureSummary& s : summary) titleWidth = std::max(titleWidth, int(Q(s.title).size()));
     titleWidth += 2;
     constexpr int kCell = 8;  // "mean", "min", "max" columns, right-aligned numbers
     const int teamWidth = std::max(3 * kCell, int(std::max(team1.size(), team2.size()))) + 3;
@@ -210,7 +169,7 @@ QString FormatSummaryText(const SummaryBuilder& builder) {
     }
     text += Pad(QString(), titleWidth) + TrimEnd(names) + QLatin1Char('\n');
     for (const FigureSummary& s : summary) {
-        QString line = Pad(s.title, titleWidth);
+        QString line = Pad(Q(s.title), titleWidth);
         for (int team = 0; team < 2; ++team) {
             const QString cells = QString::number(s.mean[team], 'f', 2).rightJustified(kCell) +
                                   QString::number(s.min[team]).rightJustified(kCell) +
@@ -222,30 +181,14 @@ QString FormatSummaryText(const SummaryBuilder& builder) {
     return text;
 }
 
-QByteArray FormatJsonOpening() { return "{\"schema\": " + QByteArray::number(ResultSchema) + ",\n\"matches\": ["; }
+QByteArray FormatJsonOpening() { return QByteArray::fromStdString(JsonDocumentOpening()); }
 
 QByteArray FormatJsonMatch(long long index, const PlayedMatch& match, bool withEvents) {
-    return (index == 0 ? "\n  " : ",\n  ") + FormatMatchJsonLine(match, withEvents);
+    return QByteArray::fromStdString(JsonDocumentMatch(index, match, withEvents));
 }
 
 QByteArray FormatJsonClosing(const SummaryBuilder& builder) {
-    QJsonObject summaryFigures;
-    const std::vector<FigureSummary> summary = builder.Figures();
-    for (size_t k = 0; k < summary.size(); ++k) {
-        const FigureSummary& s = summary[k];
-        QJsonObject figure;
-        for (int team = 0; team < 2; ++team)
-            figure.insert(team == 0 ? QStringLiteral("team1") : QStringLiteral("team2"),
-                          QJsonObject{{QStringLiteral("mean"), NumberJson(s.mean[team])},
-                                      {QStringLiteral("min"), NumberJson(s.min[team])},
-                                      {QStringLiteral("max"), NumberJson(s.max[team])}});
-        summaryFigures.insert(FigureKey(int(k)), figure);
-    }
-    const QJsonObject summaryObject{{QStringLiteral("matches"), qint64(builder.Count())},
-                                    {QStringLiteral("figures"), summaryFigures}};
-    QByteArray text = builder.Count() == 0 ? "],\n" : "\n],\n";
-    text += "\"summary\": " + QJsonDocument(summaryObject).toJson(QJsonDocument::Compact) + "}\n";
-    return text;
+    return QByteArray::fromStdString(JsonDocumentClosing(builder));
 }
 
 // One match per line, then the summary on its own line: still one JSON object, but a
