@@ -59,11 +59,26 @@ std::string JsonNumber(double value) {
     // Whole numbers a double holds exactly (up to 2^53) are integers; -0 is 0.
     if (value == std::trunc(value) && std::fabs(value) <= 9007199254740992.0)
         return std::to_string(static_cast<long long>(value));
-    // The shortest text that reads back as the same double, fixed or with an exponent,
-    // whichever is shorter (fixed on a tie): "0.25", "1e-05", "1e+16".
+    // The shortest digits that read back as the same double, written fixed or with an
+    // exponent, whichever is shorter (fixed on a tie): "0.25", "1e-05", "1e+16",
+    // "16053527207652467000".
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string scientific(buffer, result.ptr);
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (scientific[i] >= '0' && scientific[i] <= '9') digits += scientific[i];
+    const int point = std::stoi(scientific.substr(e + 1)) + 1;  // digits before the point
+    const int count = int(digits.size());
+    std::string fixed = value < 0 ? "-" : "";
+    if (point <= 0)
+        fixed += "0." + std::string(std::size_t(-point), '0') + digits;
+    else if (point >= count)
+        fixed += digits + std::string(std::size_t(point - count), '0');
+    else
+        fixed += digits.substr(0, std::size_t(point)) + "." + digits.substr(std::size_t(point));
+    return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
