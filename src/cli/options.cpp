@@ -115,7 +115,7 @@ CommandLine Fail(CommandLine line, const QString& message) {
 }
 
 // "storm, attack, defence or fortress"
-QString TacticNames() { return QString::fromStdString(TacticKeyList()); }
+QString TacticNames() { return QString::fromStdString(TacticNamesText()); }
 
 // True when two paths lead to the same file: the same place once every link is followed
 // (a dangling link leads to the file that writing it would create), or two names of one
@@ -170,21 +170,13 @@ bool Offered(const Option& option, ProgramKind program) { return program == Prog
 
 // "Invalid value for --NAME: 'VALUE' (VALID)."
 QString Invalid(const QString& name, const QString& value, const QString& valid) {
-    return QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(name, value, valid);
-}
-
-// The value is put into the message in the same pass as the rest, so a %-marker in it stays
-// as it was typed.
-QString Bounds(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
-    return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max));
-}
-
-QString AtLeast(const QString& name, const QString& value, std::uint64_t min, std::uint64_t) {
-    return Invalid(name, value, QStringLiteral("a whole number, %1 or more").arg(min));
+    return QString::fromStdString(InvalidValue(name.toStdString(), value.toStdString(), valid.toStdString()));
 }
 
 // How a whole number out of its bounds is told.
-using NumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
+using NumberFault = NumberBounds;
+constexpr NumberFault Bounds = NumberBounds::FromTo;
+constexpr NumberFault AtLeast = NumberBounds::AtLeast;
 
 }  // namespace
 
@@ -194,6 +186,7 @@ bool IsDigits(const QString& text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+// (The same as AllDigits, report/option_values.h, without making a copy of the text.)
 
 namespace {
 
@@ -201,10 +194,11 @@ namespace {
 OptionReader WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(LineReading&, std::uint64_t),
                   NumberFault fault = Bounds) {
     return [=](const QString& name, const QString& value, LineReading& reading) {
-        bool ok = false;
-        const std::uint64_t number = value.toULongLong(&ok);
-        if (!IsDigits(value) || !ok || number < min || number > max) return fault(name, value, min, max);
-        set(reading, number);
+        std::string error;
+        const std::optional<std::uint64_t> number =
+            ReadWholeNumber(name.toStdString(), value.toStdString(), min, max, error, fault);
+        if (!number) return QString::fromStdString(error);
+        set(reading, *number);
         return QString();
     };
 }
@@ -221,20 +215,19 @@ QString ReadSpeed(const QString& name, const QString& value, LineReading& readin
 
 OptionReader TacticOf(Tactic HostValues::*tactic) {
     return [tactic](const QString& name, const QString& value, LineReading& reading) {
-        const std::optional<int> code = TacticFromKey(value.toStdString());
-        if (!code) return Invalid(name, value, TacticNames());
-        reading.host.*tactic = Tactic(*code);
+        std::string error;
+        const std::optional<Tactic> code = ReadTactic(name.toStdString(), value.toStdString(), error);
+        if (!code) return QString::fromStdString(error);
+        reading.host.*tactic = *code;
         return QString();
     };
 }
 
-QString ReadProvider(const QString& name, const QString& value, LineReading& reading) {
-    if (value == QLatin1String("zero"))
-        reading.provider = ProviderKind::Zero;
-    else if (value == QLatin1String("random"))
-        reading.provider = ProviderKind::Random;
-    else
-        return Invalid(name, value, QStringLiteral("zero or random"));
+QString ReadProviderValue(const QString& name, const QString& value, LineReading& reading) {
+    std::string error;
+    const std::optional<ProviderKind> provider = ReadProvider(name.toStdString(), value.toStdString(), error);
+    if (!provider) return QString::fromStdString(error);
+    reading.provider = *provider;
     return {};
 }
 
@@ -444,7 +437,7 @@ const std::vector<Option>& Options() {
          QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
                         "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
                         "random (plausible scores from a stream of the match's seed)."),
-         ReadProvider,
+         ReadProviderValue,
          16},
         {{QStringLiteral("save-match")},
          QStringLiteral("FILE"),
@@ -526,10 +519,9 @@ const std::vector<Rule>& Rules() {
         {QStringLiteral("close-at"), WithoutHeadless,
          QStringLiteral("--close-at needs --headless: the window closes when the user closes it.")},
         {QStringLiteral("close-at"), [](bool given, const LineReading& r) { return given && !r.host.watched; },
-         QStringLiteral("--close-at cannot be used with --not-watched: a match that is not watched has no clock "
-                        "and closes at once.")},
+         QString::fromUtf8(kCloseAtNotWatched.data(), qsizetype(kCloseAtNotWatched.size()))},
         {QStringLiteral("jsonl"), [](bool given, const LineReading& r) { return given && r.json; },
-         QStringLiteral("--json and --jsonl are two forms of the same output: pick one.")},
+         QString::fromUtf8(kJsonOrJsonLines.data(), qsizetype(kJsonOrJsonLines.size()))},
         {QStringLiteral("jsonl"), WithoutHeadless,
          QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the window prints its "
                         "one result with --json when it closes).")},
@@ -642,13 +634,8 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, LineReading& reading) {
 // What a match file holds: the line may not say otherwise.
 QString HeldByTheMatchFile(const QCommandLineParser& parser, LineReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
-    for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
-                             "tactic2", "provider", "close-at", "user-team", "squads"})
-        if (parser.isSet(QLatin1String(name)))
-            return QStringLiteral(
-                       "--%1 cannot be used with a match file: the file holds the match's seed, host "
-                       "values and provider, and where it was closed.")
-                .arg(QLatin1String(name));
+    for (const char* name : kHeldByTheMatchFile)
+        if (parser.isSet(QLatin1String(name))) return QString::fromStdString(HeldByTheMatchFileText(name));
     return {};
 }
 

@@ -39,4 +39,17 @@ void FillReport(const Match& m, const std::string& header, MatchReport* report) 
         report->numbers.push_back({n.title, {n.team1, n.team2}});
 }
 
+MatchFile PlayedMatchFile(const Match& m, const HostValues& host, ProviderKind provider, int userTeam,
+                          const std::array<std::optional<TeamSquad>, 2>& squads) {
+    MatchFile file;
+    file.seed = m.Rng.SeedValue;
+    SetHostValues(file, host);
+    file.provider = provider == ProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
+    file.userTeam = userTeam;
+    file.squad1 = squads[0];
+    file.squad2 = squads[1];
+    file.actions = m.Actions.done;
+    return file;
+}
+
 }  // namespace kestrava::app
