@@ -4,7 +4,8 @@
 # Each flow is played by both programs in WORKDIR with a tick log, a saved match file and
 # the results on standard output (text, --json or --jsonl); the three must be the same bytes.
 # Then each saved file is played again by both (--replay), and a match file with the host's
-# squads; an option only the Linux program has is refused with exit code 2.
+# squads; many matches; an option only the Linux program has is refused with exit code 2, and
+# a bad value is told in the Linux program's words.
 set -euo pipefail
 linux=$1 wine_run=$2 exe=$3 dir=$4 source=$5
 mkdir -p "$dir"
@@ -38,6 +39,15 @@ for flow in "${flows[@]}"; do
     same "$name" "$name.linux.out" "$name.windows.out"
     n=$((n + 1))
 done
+# Many matches, one after another on Windows and on threads on Linux: the same lines.
+for many in "--seed 5 --matches 6" "--seed 5 --matches 4 --cup --close-at 100 --provider random --jobs 3" \
+            "--seed 70 --matches 5 --json" "--seed 9 --matches 3 --jsonl --no-events"; do
+    read -r -a options <<<"$many"
+    "$linux" "${options[@]}" >many.linux.out
+    "$wine_run" "$exe" "${options[@]}" >many.windows.out
+    same "$many" many.linux.out many.windows.out
+    n=$((n + 1))
+done
 # Played again from the file: the file's values, a match file's user actions and squads. The
 # squads come from a squads file that only the Linux program reads, into a match file both play.
 cp "$source/windows/cup_substitutions_tactics.kmatch" actions.kmatch
@@ -61,7 +71,7 @@ same "--save-match -" stdout.linux.kmatch stdout.windows.kmatch
 "$linux" --replay - --jsonl <closed_early.linux.kmatch >stdin.linux.out
 same "--replay -" stdin.linux.out stdin.windows.out
 # What the Windows program does not have, and bad values, in the Linux program's words.
-for refused in "--matches 3" "--fixtures f.csv" "--record m.gif" "--squads s.json" "--zoom 2" "--seed x" \
+for refused in "--fixtures f.csv" "--record m.gif" "--squads s.json" "--zoom 2" "--seed x" \
                "--tactic1 stormm" "--json --jsonl" "--close-at 5 --not-watched" "--replay actions.kmatch --seed 1"; do
     read -r -a options <<<"$refused"
     status=0
@@ -70,7 +80,8 @@ for refused in "--matches 3" "--fixtures f.csv" "--record m.gif" "--squads s.jso
     [ -s refused.err ] || fail "$refused: no message"
     echo "  $refused -> $(head -1 refused.err)"
 done
-for bad in "--seed x" "--tactic1 stormm" "--json --jsonl" "--close-at 5 --not-watched" "--replay actions.kmatch --seed 1"; do
+for bad in "--seed x" "--matches 0" "--matches 3 --trace t.csv" "--seed 9223372036854775807 --matches 2" \
+           "--tactic1 stormm" "--json --jsonl" "--close-at 5 --not-watched" "--replay actions.kmatch --seed 1"; do
     read -r -a options <<<"$bad"
     "$linux" "${options[@]}" 2>bad.linux.err >/dev/null || true
     "$wine_run" "$exe" "${options[@]}" 2>bad.windows.err >/dev/null || true

@@ -2,9 +2,9 @@
 // fast as it goes, with the Linux command line's outputs byte for byte (LF line ends): the
 // text, --json and --jsonl results (src/report writes them, as it does for the Linux
 // programs), the tick log (--trace) and the match file (--save-match; --replay FILE or FILE
-// alone plays one again). Its values are read and told through the same meanings as the Linux
-// line's (report/option_values.h). What the Linux program does with Qt (many matches on
-// threads, fixture lists, squads files, GIFs, highlights, soundtracks, chances) is refused
+// alone plays one again); --matches plays many, one after another. Its values are read and told through the same meanings as the Linux
+// line's (report/option_values.h). What the Linux program does with Qt (fixture lists, squads
+// files, GIFs, highlights, soundtracks, chances) is refused
 // with a message that says so, and exit code 2.
 #include <windows.h>
 #include <fcntl.h>
@@ -182,6 +182,7 @@ struct Line {
     ProviderKind provider = ProviderKind::Zero;
     int userTeam = 0;
     std::array<std::optional<TeamSquad>, 2> squads;
+    int matches = 1;  // seeds N, N+1, ...
     bool json = false, jsonLines = false, events = true;
     std::string tracePath, saveMatchPath, replayPath;
     std::optional<MatchFile> replay;
@@ -193,8 +194,9 @@ struct LineFault {
     bool hint = true;
 };
 
-const char* const kValueOptions[] = {"seed",     "round",   "team1-id", "team2-id",   "user-club", "user-team", "tactic1",
-                                     "tactic2",  "close-at", "provider", "trace",      "save-match", "replay"};
+const char* const kValueOptions[] = {"seed",    "round",    "team1-id", "team2-id", "user-club",  "user-team", "tactic1",
+                                     "tactic2", "close-at", "provider", "trace",    "save-match", "replay",    "matches",
+                                     "jobs"};
 const char* const kFlags[] = {"cup", "not-watched", "json", "jsonl", "no-events", "headless", "help", "h", "version"};
 // The Linux command line's options that this program does not have, with what they need.
 struct Missing {
@@ -203,8 +205,6 @@ struct Missing {
     const char* why;
 };
 const Missing kMissing[] = {
-    {"matches", true, "many matches are played on threads by the Linux command line program"},
-    {"jobs", true, "many matches are played on threads by the Linux command line program"},
     {"fixtures", true, "fixture lists are read by the Linux command line program"},
     {"squads", true, "squads files are read by the Linux command line program (a match file's squads play here)"},
     {"record", true, "GIFs are written by the Linux command line program"},
@@ -236,6 +236,12 @@ std::optional<LineFault> ReadValue(const std::string& name, const std::string& v
     std::optional<std::uint64_t> n;
     if (name == "seed") {
         if ((n = whole(0, kMaxSeed))) line.seed = *n;
+    } else if (name == "matches") {
+        if ((n = ReadWholeNumber(name, value, 1, 2147483647, error, NumberBounds::AtLeast))) line.matches = int(*n);
+    } else if (name == "jobs") {
+        // Taken, and changes nothing: the matches are played one after another, and the
+        // output is the same for every number of jobs.
+        whole(1, kMaxJobs);
     } else if (name == "round") {
         if ((n = whole(0, kMaxRound))) line.host.round = std::uint8_t(*n);
     } else if (name == "team1-id") {
@@ -319,6 +325,9 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
     };
     if (line.json && line.jsonLines) return LineFault{std::string(kJsonOrJsonLines)};
     if (line.closeAt > 0 && !line.host.watched) return LineFault{std::string(kCloseAtNotWatched)};
+    if (line.matches > 1 && !line.tracePath.empty())
+        return LineFault{"--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
+                         "--matches above 1 (pick the match with --seed)."};
     if (!positional.empty()) {
         if (positional.size() > 1 || isGiven("replay"))
             return LineFault{"Unexpected argument '" + positional.back() + "': one match file is played at a time."};
@@ -331,6 +340,9 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
     for (const auto& [option, path] : outputs)
         if (!path->empty() && !line.replayPath.empty() && line.replayPath != "-" && SameFile(*path, line.replayPath))
             return LineFault{std::string(option) + " names the match file being played: it would be overwritten."};
+    if (line.matches > 1 && (!line.replayPath.empty() || !line.saveMatchPath.empty()))
+        return LineFault{std::string(line.replayPath.empty() ? "--save-match" : "a match file") +
+                         " holds one match: it cannot be used with --matches above 1."};
     if (!line.replayPath.empty()) {
         for (const char* name : kHeldByTheMatchFile)
             if (isGiven(name)) return LineFault{HeldByTheMatchFileText(name)};
@@ -349,6 +361,9 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
         // clock instead.
         line.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % (kMaxSeed + 1);
     }
+    if (line.seed && std::uint64_t(line.matches - 1) > kMaxSeed - *line.seed)
+        return LineFault{"--seed " + std::to_string(*line.seed) + " with --matches " + std::to_string(line.matches) +
+                         ": the last seed would pass " + std::to_string(kMaxSeed) + "."};
     return std::nullopt;
 }
 
@@ -359,13 +374,15 @@ const char* const kHelp =
     "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off) with no\n"
     "window, as fast as it goes, and prints the final score and the statistics screen's figures.\n"
     "Its results, traces and match files are byte for byte those of kestrava-cli on Linux (LF\n"
-    "line ends). Many matches, fixture lists, squads files, GIFs, highlights, soundtracks and\n"
+    "line ends). Fixture lists, squads files, GIFs, highlights, soundtracks and\n"
     "chances are the Linux program's: those options are refused with exit code 2.\n"
     "\n"
     "Options:\n"
     "  -h, --help           Show this help.\n"
     "  --seed <N>           Play a repeatable match from seed N (0 to 9223372036854775807).\n"
-    "  --json               Print the result as one JSON object with English keys.\n"
+    "  --matches <K>        Play K matches (seeds N, N+1, ...), a line each, and a summary.\n"
+    "  --jobs <N>           Taken, and changes nothing: the matches are played one after another.\n"
+    "  --json               Print the results as one JSON object with English keys.\n"
     "  --jsonl              Print the result as one JSON line, and nothing else.\n"
     "  --no-events          Leave the events (and the commentary) out.\n"
     "  --trace <FILE>       Write a CSV log of the match, one line per 50 ms tick.\n"
@@ -418,77 +435,119 @@ void Tell(const std::string& message) {
     std::fflush(stderr);
 }
 
-int Play(const Line& line) {
+// Plays one match: its report, or false with `error` (one line per output that failed, each
+// after its option) when an output could not be written or the host's values are refused.
+bool PlayOne(const Line& line, std::optional<std::uint64_t> seed, PlayedMatch& played, std::string& error) {
     const std::vector<std::string> problems = HostValuesProblems(line.host);
     if (!problems.empty()) {
-        Tell(JoinProblems(problems, "\n"));
-        return kExitUsage;
+        error = JoinProblems(problems, "\n");
+        return false;
     }
     // Every output is opened before the match, so one that cannot be written is told before
     // anything is played.
-    std::string error;
+    std::string message;
     Output trace, saved;
-    if (!line.tracePath.empty() && !trace.Open(line.tracePath, Output::Keep::Streamed, error)) {
-        Tell("--trace: " + error);
-        return kExitFailure;
+    if (!line.tracePath.empty() && !trace.Open(line.tracePath, Output::Keep::Streamed, message)) {
+        error = "--trace: " + message;
+        return false;
     }
-    if (!line.saveMatchPath.empty() && !saved.Open(line.saveMatchPath, Output::Keep::Whole, error)) {
-        Tell("--save-match: " + error);
-        return kExitFailure;
+    if (!line.saveMatchPath.empty() && !saved.Open(line.saveMatchPath, Output::Keep::Whole, message)) {
+        error = "--save-match: " + message;
+        return false;
     }
     if (trace.IsOpen()) trace.Write(TickLogHeader() + '\n');
 
     ResultProvider provider = [](int, int, int& goals1, int& goals2) { goals1 = goals2 = 0; };
     if (line.provider == ProviderKind::Random)
         provider = MakeRandomResultProvider(
-            line.seed ? *line.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+            seed ? *seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
     TickCounter counter;
     counter.trace = trace.IsOpen() ? &trace : nullptr;
     auto match = std::make_unique<Match>();
     Match& m = *match;
+    // Closed as a headless run closes it (view/match_driver.h), unless its match file does.
     view::MatchDriver driver(provider, &counter);
     driver.UseClosingRule(line.closeAt);
-    driver.Prepare(m, {line.seed, line.host, line.replay ? line.replay->actions : std::vector<UserAction>{},
-                       line.squads, line.userTeam});
+    driver.Prepare(m, {seed, line.host, line.replay ? line.replay->actions : std::vector<UserAction>{}, line.squads,
+                       line.userTeam});
     const std::string header = view::CompetitionHeader(m, view::DesignCompetitionHeader());
     ShowMatch(m, driver);
     driver.RunUntilIdle(m);
 
-    PlayedMatch played;
-    played.seed = line.seed;
+    played.seed = seed;
     FillReport(m, header, &played.report);
     played.report.ticks = counter.ticks;
     played.report.provider = line.provider;
     played.report.complete = played.report.result.walkedOff || driver.ClosedByDriver();
+    if (!line.events) played.report.events.clear();
 
-    int status = kExitOk;
-    if (trace.IsOpen() && !trace.Close(error)) {
-        Tell("--trace: " + error);
-        status = kExitFailure;
-    }
+    bool ok = true;
+    const auto failed = [&](const char* option) {
+        error += (error.empty() ? "" : "\n") + std::string(option) + ": " + message;
+        ok = false;
+    };
+    if (trace.IsOpen() && !trace.Close(message)) failed("--trace");
     if (saved.IsOpen()) {
         saved.Write(WriteMatchFile(PlayedMatchFile(m, line.host, line.provider, line.userTeam, line.squads)));
-        if (!saved.Close(error)) {
-            Tell("--save-match: " + error);
-            status = kExitFailure;
+        if (!saved.Close(message)) failed("--save-match");
+    }
+    return ok;
+}
+
+bool Print(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// The matches of the line, one after another (the output is the same for any number of jobs),
+// each printed as it ends: a JSON line, a piece of --json's document, or a line of the table;
+// one match alone is printed with its statistics.
+int Play(const Line& line) {
+    const bool many = line.matches > 1;
+    const std::uint64_t largest = line.seed ? *line.seed + std::uint64_t(line.matches - 1) : 0;
+    const int seedWidth = std::max(4, line.seed ? int(std::to_string(largest).size()) : 0) + 2;
+    const bool withResult = line.host.competition == Competition::Cup || line.closeAt > 0 || !line.host.watched;
+    SummaryBuilder summary;
+    PlayedMatch single;
+    for (int k = 0; k < line.matches; ++k) {
+        PlayedMatch played;
+        std::string error;
+        const std::optional<std::uint64_t> seed = line.seed ? std::optional(*line.seed + std::uint64_t(k)) : std::nullopt;
+        if (!PlayOne(line, seed, played, error)) {
+            Tell(error);
+            return kExitFailure;
+        }
+        if (!played.report.complete) {
+            Tell("the match with seed " + (seed ? std::to_string(*seed) : std::string("-")) + " did not reach its end.");
+            return kExitFailure;
+        }
+        std::string text;
+        if (line.jsonLines) {
+            text = FormatMatchJsonLine(played, line.events) + '\n';
+        } else if (line.json) {
+            if (k == 0) text = JsonDocumentOpening();
+            text += JsonDocumentMatch(k, played, line.events);
+        } else if (many) {
+            if (k == 0) text = MatchLineHeaderText(played, seedWidth, withResult);
+            text += MatchLineText(k + 1, played, seedWidth, withResult);
+        } else {
+            single = played;
+        }
+        summary.Add(played);
+        if (!Print(text)) {
+            Tell("writing the results to standard output failed");
+            return kExitFailure;
         }
     }
-    std::string out;
-    if (line.jsonLines) {
-        out = FormatMatchJsonLine(played, line.events) + '\n';
-    } else if (line.json) {
-        SummaryBuilder summary;
-        out = JsonDocumentOpening() + JsonDocumentMatch(0, played, line.events);
-        summary.Add(played);
-        out += JsonDocumentClosing(summary);
-    } else {
-        out = MatchText(played, line.events);
-    }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::string text;
+    if (line.json)
+        text = JsonDocumentClosing(summary);
+    else if (!line.jsonLines)
+        text = many ? "\n" + SummaryText(summary) : MatchText(single, line.events);
+    if (!Print(text)) {
         Tell("writing the results to standard output failed");
-        status = kExitFailure;
+        return kExitFailure;
     }
-    return status;
+    return kExitOk;
 }
 
 }  // namespace
