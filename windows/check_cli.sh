@@ -80,8 +80,11 @@ for refused in "--fixtures f.csv" "--record m.gif" "--squads s.json" "--zoom 2" 
     [ -s refused.err ] || fail "$refused: no message"
     echo "  $refused -> $(head -1 refused.err)"
 done
+# A line with two faults is told the first one in the order the line is checked (the seed's
+# before the tactic's), as on Linux.
 for bad in "--seed x" "--matches 0" "--matches 3 --trace t.csv" "--seed 9223372036854775807 --matches 2" \
-           "--tactic1 stormm" "--json --jsonl" "--close-at 5 --not-watched" "--replay actions.kmatch --seed 1"; do
+           "--tactic1 stormm" "--tactic1 stormm --seed x" "--json --jsonl" "--close-at 5 --not-watched" \
+           "--replay actions.kmatch --seed 1" "--trace same.csv --save-match same.csv" "--help"; do
     read -r -a options <<<"$bad"
     "$linux" "${options[@]}" 2>bad.linux.err >/dev/null || true
     "$wine_run" "$exe" "${options[@]}" 2>bad.windows.err >/dev/null || true

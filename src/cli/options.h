@@ -14,6 +14,7 @@
 #include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
+#include "report/option_table.h"  // ProgramKind, the options and their rules
 #include "report/option_values.h"
 
 namespace kestrava::app {
@@ -63,11 +64,6 @@ struct CommandLine {
     std::vector<Fixture> fixtures;
     bool events = true;  // the events in the JSON and the text's match report (--no-events: none)
 };
-
-// The two programs that read this line: the desktop program (the window, or --headless) and
-// the command line program kestrava-cli, whose every run is headless and which has no window,
-// no live sound and no settings (no --speed, --zoom or --sound).
-enum class ProgramKind { Desktop, CommandLine };
 
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
 CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program = ProgramKind::Desktop);

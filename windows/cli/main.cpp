@@ -1,10 +1,11 @@
-// kestrava-cli.exe: the command line program on Windows. One match played with no window, as
-// fast as it goes, with the Linux command line's outputs byte for byte (LF line ends): the
+// kestrava-cli.exe: the command line program on Windows. Matches played with no window, as
+// fast as they go, with the Linux command line's outputs byte for byte (LF line ends): the
 // text, --json and --jsonl results (src/report writes them, as it does for the Linux
 // programs), the tick log (--trace) and the match file (--save-match; --replay FILE or FILE
-// alone plays one again); --matches plays many, one after another. Its values are read and told through the same meanings as the Linux
-// line's (report/option_values.h). What the Linux program does with Qt (fixture lists, squads
-// files, GIFs, highlights, soundtracks, chances) is refused
+// alone plays one again); --matches plays many, one after another. The line is read from the
+// Linux programs' own option table (report/option_table.h), so every option means the same,
+// is checked in the same order and is told in the same words. What the Linux program does
+// with Qt (fixture lists, squads files, GIFs, highlights, soundtracks, chances) is refused
 // with a message that says so, and exit code 2.
 #include <windows.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "engine/tick_log.h"
 #include "kestrava/version.h"
 #include "report/fill_report.h"
+#include "report/option_table.h"
 #include "report/option_values.h"
 #include "report/result_json.h"
 #include "report/result_text.h"
@@ -172,19 +174,14 @@ bool LoadMatchFile(const std::string& path, MatchFile& file, std::string& error)
 }
 
 // ---- The line ----------------------------------------------------------------------------------
+// Read from the Linux command line's own table (report/option_table.h): the same options,
+// checked in the same order and told in the same words; what needs the Linux programs is
+// refused with a line that says so.
 
-struct Line {
+struct Line : LineValues {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
-    std::optional<std::uint64_t> seed;
-    HostValues host;
-    int closeAt = 0;
-    ProviderKind provider = ProviderKind::Zero;
-    int userTeam = 0;
     std::array<std::optional<TeamSquad>, 2> squads;
-    int matches = 1;  // seeds N, N+1, ...
-    bool json = false, jsonLines = false, events = true;
-    std::string tracePath, saveMatchPath, replayPath;
     std::optional<MatchFile> replay;
 };
 
@@ -194,82 +191,19 @@ struct LineFault {
     bool hint = true;
 };
 
-const char* const kValueOptions[] = {"seed",    "round",    "team1-id", "team2-id", "user-club",  "user-team", "tactic1",
-                                     "tactic2", "close-at", "provider", "trace",    "save-match", "replay",    "matches",
-                                     "jobs"};
-const char* const kFlags[] = {"cup", "not-watched", "json", "jsonl", "no-events", "headless", "help", "h", "version"};
-// The Linux command line's options that this program does not have, with what they need.
-struct Missing {
-    const char* name;
-    bool takesValue;
-    const char* why;
-};
-const Missing kMissing[] = {
-    {"fixtures", true, "fixture lists are read by the Linux command line program"},
-    {"squads", true, "squads files are read by the Linux command line program (a match file's squads play here)"},
-    {"record", true, "GIFs are written by the Linux command line program"},
-    {"highlights", true, "GIFs are written by the Linux command line program"},
-    {"soundtrack", true, "soundtracks are written by the Linux command line program"},
-    {"chances", true, "the chances are played by the Linux command line program"},
-    {"chances-chart", true, "the chances are drawn by the Linux desktop program"},
-};
-const char* const kWindowOptions[] = {"speed", "zoom", "sound"};
-
-template <std::size_t N>
-bool Among(const char* const (&names)[N], const std::string& name) {
-    for (const char* n : names)
-        if (name == n) return true;
-    return false;
-}
-
-const Missing* MissingOption(const std::string& name) {
-    for (const Missing& m : kMissing)
-        if (name == m.name) return &m;
+const Option* OptionNamed(const std::string& name) {
+    for (const Option& option : OptionTable())
+        for (const std::string& n : option.names)
+            if (n == name) return &option;
     return nullptr;
 }
 
-std::optional<LineFault> ReadValue(const std::string& name, const std::string& value, Line& line) {
-    std::string error;
-    const auto whole = [&](std::uint64_t min, std::uint64_t max) {
-        return ReadWholeNumber(name, value, min, max, error);
-    };
-    std::optional<std::uint64_t> n;
-    if (name == "seed") {
-        if ((n = whole(0, kMaxSeed))) line.seed = *n;
-    } else if (name == "matches") {
-        if ((n = ReadWholeNumber(name, value, 1, 2147483647, error, NumberBounds::AtLeast))) line.matches = int(*n);
-    } else if (name == "jobs") {
-        // Taken, and changes nothing: the matches are played one after another, and the
-        // output is the same for every number of jobs.
-        whole(1, kMaxJobs);
-    } else if (name == "round") {
-        if ((n = whole(0, kMaxRound))) line.host.round = std::uint8_t(*n);
-    } else if (name == "team1-id") {
-        if ((n = whole(0, kMaxClubId))) line.host.team1Id = std::int32_t(*n);
-    } else if (name == "team2-id") {
-        if ((n = whole(0, kMaxClubId))) line.host.team2Id = std::int32_t(*n);
-    } else if (name == "user-club") {
-        if ((n = whole(0, 255))) line.host.userClub = std::uint8_t(*n);
-    } else if (name == "user-team") {
-        if ((n = whole(1, 2))) line.userTeam = int(*n);
-    } else if (name == "close-at") {
-        if ((n = whole(1, kMaxCloseAt))) line.closeAt = int(*n);
-    } else if (name == "tactic1" || name == "tactic2") {
-        if (const std::optional<Tactic> t = ReadTactic(name, value, error))
-            (name == "tactic1" ? line.host.tactic1 : line.host.tactic2) = *t;
-    } else if (name == "provider") {
-        if (const std::optional<ProviderKind> p = ReadProvider(name, value, error)) line.provider = *p;
-    } else {
-        std::string& path = name == "trace" ? line.tracePath : name == "save-match" ? line.saveMatchPath : line.replayPath;
-        path = value;
-        if (value.empty()) error = "--" + name + " needs a file name.";
-    }
-    if (!error.empty()) return LineFault{error};
-    return std::nullopt;
-}
+bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& line) {
-    std::vector<std::string> given, positional;
+    // Each option by its long name with the last value given (a flag: an empty text).
+    std::vector<std::pair<std::string, std::string>> given;
+    std::vector<std::string> positional;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -288,55 +222,58 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (Among(kWindowOptions, name))
+        const Option* option = OptionNamed(name);
+        if (option && option->windowOnly)
             return LineFault{"Unknown option '" + name + "'. This program has no window and plays no sound: --" + name +
                              " is the desktop program's (kestrava.exe)."};
-        if (const Missing* m = MissingOption(name))
-            return LineFault{"--" + name + " is not in this Windows program: " + m->why + " (kestrava-cli on Linux).",
+        if (!option) return LineFault{"Unknown option '" + name + "'."};
+        if (const std::optional<std::string> needs = OnlyOnLinux(option->names.back()))
+            return LineFault{"--" + option->names.back() + " is not in this Windows program: " + *needs +
+                                 " by the Linux command line program, kestrava-cli.",
                              false};
-        const bool takesValue = Among(kValueOptions, name);
-        if (!takesValue && !Among(kFlags, name)) return LineFault{"Unknown option '" + name + "'."};
+        const bool takesValue = !option->valueName.empty();
         if (!takesValue && inlineValue) return LineFault{"Unexpected value after '--" + name + "'."};
-        given.push_back(name);
-        if (name == "help" || name == "h") {
+        if (option->names.back() == "help") {
             line.action = Line::Action::Help;
             return std::nullopt;
         }
-        if (name == "version") {
+        if (option->names.back() == "version") {
             line.action = Line::Action::Version;
             return std::nullopt;
         }
-        if (!takesValue) {
-            if (name == "cup") line.host.competition = Competition::Cup;
-            if (name == "not-watched") line.host.watched = false;
-            if (name == "json") line.json = true;
-            if (name == "jsonl") line.jsonLines = true;
-            if (name == "no-events") line.events = false;
-            continue;
+        std::string value;
+        if (takesValue) {
+            if (!inlineValue && i + 1 >= args.size()) return LineFault{"Missing value after '" + arg + "'."};
+            value = inlineValue ? *inlineValue : args[++i];
         }
-        if (!inlineValue && i + 1 >= args.size()) return LineFault{"Missing value after '" + arg + "'."};
-        const std::string value = inlineValue ? *inlineValue : args[++i];
-        if (auto fault = ReadValue(name, value, line)) return fault;
+        given.emplace_back(option->names.back(), value);
     }
-    const auto isGiven = [&](const char* name) {
-        for (const std::string& g : given)
-            if (g == name) return true;
-        return false;
+    const auto valueOf = [&](const std::string& name) -> std::optional<std::string> {
+        std::optional<std::string> value;
+        for (const auto& [n, v] : given)
+            if (n == name) value = v;
+        return value;
     };
-    if (line.json && line.jsonLines) return LineFault{std::string(kJsonOrJsonLines)};
-    if (line.closeAt > 0 && !line.host.watched) return LineFault{std::string(kCloseAtNotWatched)};
-    if (line.matches > 1 && !line.tracePath.empty())
-        return LineFault{"--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
-                         "--matches above 1 (pick the match with --seed)."};
+
+    // FILE, the match file to play: one, and not with --replay.
     if (!positional.empty()) {
-        if (positional.size() > 1 || isGiven("replay"))
+        if (positional.size() > 1 || valueOf("replay"))
             return LineFault{"Unexpected argument '" + positional.back() + "': one match file is played at a time."};
-        line.replayPath = positional.front();
+        const std::string& word = positional.front();
+        const bool looksLikeFile = word == "-" || (word.size() > 7 && word.substr(word.size() - 7) == ".kmatch") ||
+                                   word.find('/') != std::string::npos || word.find('\\') != std::string::npos;
+        if (!looksLikeFile && !Exists(word))
+            return LineFault{"Unexpected argument '" + word + "': neither an option nor a match file."};
+        line.replayPath = word;
     }
-    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &line.tracePath},
-                                                                   {"--save-match", &line.saveMatchPath}};
+    line.headless = true;
+    if (const std::string fault = ReadOptionValues(ProgramKind::WindowsCommandLine, valueOf, line); !fault.empty())
+        return LineFault{fault};
+    // No output may overwrite another, nor the match file being played.
     if (!line.tracePath.empty() && !line.saveMatchPath.empty() && SameFile(line.tracePath, line.saveMatchPath))
         return LineFault{"--trace and --save-match name the same file."};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &line.tracePath},
+                                                                   {"--save-match", &line.saveMatchPath}};
     for (const auto& [option, path] : outputs)
         if (!path->empty() && !line.replayPath.empty() && line.replayPath != "-" && SameFile(*path, line.replayPath))
             return LineFault{std::string(option) + " names the match file being played: it would be overwritten."};
@@ -345,7 +282,7 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
                          " holds one match: it cannot be used with --matches above 1."};
     if (!line.replayPath.empty()) {
         for (const char* name : kHeldByTheMatchFile)
-            if (isGiven(name)) return LineFault{HeldByTheMatchFileText(name)};
+            if (valueOf(name)) return LineFault{HeldByTheMatchFileText(name)};
         MatchFile file;
         std::string error;
         if (!LoadMatchFile(line.replayPath, file, error)) return LineFault{error, false};
@@ -367,42 +304,53 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
     return std::nullopt;
 }
 
-const char* const kHelp =
-    "Usage: kestrava-cli [options] [FILE]\n"
-    "kestrava-cli for Windows: one of Kestrava's simulated football matches on the command line.\n"
-    "\n"
-    "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off) with no\n"
-    "window, as fast as it goes, and prints the final score and the statistics screen's figures.\n"
-    "Its results, traces and match files are byte for byte those of kestrava-cli on Linux (LF\n"
-    "line ends). Fixture lists, squads files, GIFs, highlights, soundtracks and\n"
-    "chances are the Linux program's: those options are refused with exit code 2.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help           Show this help.\n"
-    "  --seed <N>           Play a repeatable match from seed N (0 to 9223372036854775807).\n"
-    "  --matches <K>        Play K matches (seeds N, N+1, ...), a line each, and a summary.\n"
-    "  --jobs <N>           Taken, and changes nothing: the matches are played one after another.\n"
-    "  --json               Print the results as one JSON object with English keys.\n"
-    "  --jsonl              Print the result as one JSON line, and nothing else.\n"
-    "  --no-events          Leave the events (and the commentary) out.\n"
-    "  --trace <FILE>       Write a CSV log of the match, one line per 50 ms tick.\n"
-    "  --cup                A cup match (default: a league match).\n"
-    "  --round <N>          The league matchday, or the cup stage code (0 to 255).\n"
-    "  --team1-id <N>       Club id of team 1 (0 to 2147483647).\n"
-    "  --team2-id <N>       Club id of team 2 (0 to 2147483647).\n"
-    "  --user-club <N>      Club id of the club the user manages (0 to 255).\n"
-    "  --user-team <1|2>    The team the user manages, named directly.\n"
-    "  --not-watched        The match is not watched: the result comes from the provider at once.\n"
-    "  --tactic1 <NAME>     Team 1's tactic: storm, attack, defence or fortress (default defence).\n"
-    "  --tactic2 <NAME>     Team 2's tactic, as --tactic1.\n"
-    "  --close-at <MINUTE>  Close the match screen when the clock reaches MINUTE (1 to 999).\n"
-    "  --provider <NAME>    Who answers for a result not played out: zero (default) or random.\n"
-    "  --save-match <FILE>  Write the match file when the match has closed.\n"
-    "  --replay <FILE>      Play the match of a match file again, exactly (the same as FILE alone).\n"
-    "  --version            Show the version and the licence.\n"
-    "\n"
-    "Each of --trace and --save-match writes standard output when its FILE is -; --replay - reads\n"
-    "standard input. Exit codes: 0 done, 1 an output could not be written, 2 a bad option or value.\n";
+// The help: what the program is, then every option it has with the table's help, wrapped.
+std::string HelpText() {
+    std::string text =
+        "Usage: kestrava-cli [options] [FILE]\n"
+        "kestrava-cli for Windows: Kestrava's simulated football matches on the command line.\n"
+        "\n"
+        "Plays the whole program flow of a match (walk-on, 90 minutes, banners, walk-off) with no\n"
+        "window, as fast as it goes, and prints the final score and the statistics screen's\n"
+        "figures. Its results, traces and match files are byte for byte those of kestrava-cli on\n"
+        "Linux (LF line ends); many matches are played one after another, the same whatever\n"
+        "--jobs says. Fixture lists, squads files, GIFs, highlights, soundtracks and chances are\n"
+        "the Linux program's: those options are refused with exit code 2.\n"
+        "\n"
+        "Options:\n";
+    for (const Option& option : OptionTable()) {
+        if (!Offered(option, ProgramKind::WindowsCommandLine) || OnlyOnLinux(option.names.back()) ||
+            option.names.back() == "headless")
+            continue;
+        std::string names;
+        for (const std::string& n : option.names) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n;
+        if (!option.valueName.empty()) names += " <" + option.valueName + ">";
+        constexpr std::size_t kColumn = 24, kWidth = 79;
+        std::string row = "  " + names;
+        row += row.size() + 2 <= kColumn ? std::string(kColumn - row.size(), ' ') : "\n" + std::string(kColumn, ' ');
+        std::size_t used = kColumn;
+        const std::string& help = HelpOf(option, ProgramKind::CommandLine);
+        for (std::size_t at = 0; at < help.size();) {
+            std::size_t end = help.find(' ', at);
+            if (end == std::string::npos) end = help.size();
+            const std::string word = help.substr(at, end - at);
+            if (used > kColumn && used + 1 + word.size() > kWidth) {
+                row += "\n" + std::string(kColumn, ' ');
+                used = kColumn;
+            }
+            if (used > kColumn) {
+                row += ' ';
+                ++used;
+            }
+            row += word;
+            used += word.size();
+            at = end + 1;
+        }
+        text += row + "\n";
+    }
+    text += "  FILE                  A match file to play again (as --replay).\n";
+    return text;
+}
 
 // ---- The match ---------------------------------------------------------------------------------
 
@@ -569,7 +517,7 @@ int wmain(int argc, wchar_t** argv) {
     if (line.action == Line::Action::Help || line.action == Line::Action::Version) {
         const std::string text =
             line.action == Line::Action::Help
-                ? std::string(kHelp)
+                ? HelpText()
                 : std::string(kProgram) + " " + KESTRAVA_VERSION_STRING +
                       "\nCopyright (c) 2026 The Kestrava developers.\n"
                       "MIT licence: free to use, change and share, with no warranty.\n";
