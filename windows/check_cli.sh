@@ -70,6 +70,20 @@ same "--save-match -" stdout.linux.kmatch stdout.windows.kmatch
 "$wine_run" "$exe" --replay - --jsonl <closed_early.linux.kmatch >stdin.windows.out
 "$linux" --replay - --jsonl <closed_early.linux.kmatch >stdin.linux.out
 same "--replay -" stdin.linux.out stdin.windows.out
+# Ctrl-C (wine hands a SIGINT to the program as Ctrl-C) closes the match playing as the user
+# would: the matches played so far are printed as a whole JSON document, and the program ends
+# with the status of a program ended by Ctrl-C (STATUS_CONTROL_C_EXIT, 58 as a Unix status).
+"$wine_run" "$exe" --seed 1 --matches 1000000 --json >stopped.out 2>stopped.err &
+program=$!
+for _ in $(seq 200); do [ "$(wc -l <stopped.out)" -ge 20 ] && break; sleep 0.1; done
+kill -INT "$program"
+status=0
+wait "$program" || status=$?
+[ "$status" = 58 ] || fail "Ctrl-C: exit code $status, not 58"
+python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+assert len(d["matches"]) == d["summary"]["matches"] >= 10, "the matches and the summary disagree"
+print("  Ctrl-C after", len(d["matches"]), "matches: a whole JSON document")' stopped.out || fail "Ctrl-C: the JSON is not whole"
 # What the Windows program does not have, and bad values, in the Linux program's words.
 for refused in "--fixtures f.csv" "--record m.gif" "--squads s.json" "--zoom 2" "--seed x" \
                "--tactic1 stormm" "--json --jsonl" "--close-at 5 --not-watched" "--replay actions.kmatch --seed 1"; do

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -354,18 +355,36 @@ std::string HelpText() {
 
 // ---- The match ---------------------------------------------------------------------------------
 
-// The tick log and the count of ticks, after the driver's closing rule has looked at each.
+// Ctrl-C, Ctrl-Break or the console window closed: taken as the user closing the match
+// screen, as a stop signal is on Linux. The match is closed (its result handed back), every
+// output is finished, what was played is printed, and the program then ends with the status
+// Windows gives a program ended by Ctrl-C. A second one ends the program at once.
+std::atomic<bool> stopRequested{false};
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    if (stopRequested.exchange(true)) return FALSE;  // the second: the default, which ends the program
+    return TRUE;
+}
+
+constexpr int kExitStopped = int(0xC000013AU);  // STATUS_CONTROL_C_EXIT
+
+// The tick log and the count of ticks, after the driver's closing rule has looked at each;
+// a stop from outside closes the match, as from outside (a banner with it), once a tick.
 class TickCounter : public FlowObserver {
 public:
     Output* trace = nullptr;
+    view::MatchDriver* driver = nullptr;
     long ticks = 0;
     void TickMoved(Match& m) override {
         ++ticks;
-        if (!trace) return;
-        line_.clear();
-        AppendTickLogLine(line_, m, ticks);
-        line_ += '\n';
-        trace->Write(line_);
+        if (trace) {
+            line_.clear();
+            AppendTickLogLine(line_, m, ticks);
+            line_ += '\n';
+            trace->Write(line_);
+        }
+        if (driver && stopRequested && !m.Flow.closed) driver->Stop(m);
     }
 
 private:
@@ -415,6 +434,7 @@ bool PlayOne(const Line& line, std::optional<std::uint64_t> seed, PlayedMatch& p
     Match& m = *match;
     // Closed as a headless run closes it (view/match_driver.h), unless its match file does.
     view::MatchDriver driver(provider, &counter);
+    counter.driver = &driver;
     driver.UseClosingRule(line.closeAt);
     driver.Prepare(m, {seed, line.host, line.replay ? line.replay->actions : std::vector<UserAction>{}, line.squads,
                        line.userTeam});
@@ -464,7 +484,10 @@ int Play(const Line& line) {
             Tell(error);
             return kExitFailure;
         }
-        if (!played.report.complete) {
+        // Stopped from outside, the match was closed as by the user: one match still shows
+        // its result; of several, only the finished ones count.
+        if (stopRequested && line.matches > 1) break;
+        if (!played.report.complete && !stopRequested) {
             Tell("the match with seed " + (seed ? std::to_string(*seed) : std::string("-")) + " did not reach its end.");
             return kExitFailure;
         }
@@ -495,7 +518,7 @@ int Play(const Line& line) {
         Tell("writing the results to standard output failed");
         return kExitFailure;
     }
-    return kExitOk;
+    return stopRequested ? kExitStopped : kExitOk;
 }
 
 }  // namespace
@@ -506,6 +529,7 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
     if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
     Line line;
