@@ -79,9 +79,11 @@ struct Event {
     std::int64_t tick = 0;      // the tick it came in (1, 2, ...), as the tick log counts
     std::int64_t timeMs = 0;    // the match's time then: a moment to look back to
     int team = 0;               // 1 or 2; 0 where no team is meant
-    // The player's number (1..15 as the user's team sheet lists the user's players, 1..11 for
-    // the other team), 0 for nobody, and that player's team: for a goal it may be the other
-    // one (an own goal).
+    // The player's number on his team's sheet, the JSON's "number" (his place in his squad
+    // plus one: 1..15 with the default squads, as the substitution screen lists the user's
+    // players; the other team's the same way, 12.. for one who came on), 0 for nobody, and
+    // that player's team: for a goal it may be the other one (an own goal). The JSON's
+    // "player" is the entity he stands at: MatchEngine::EventEntities.
     int player = 0;
     int playerTeam = 0;
     bool penalty = false;  // a goal scored from a penalty

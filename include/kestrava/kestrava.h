@@ -287,9 +287,11 @@ typedef struct kestrava_event {
     int64_t tick;    /* the tick it came in (1, 2, ...), as the tick log counts */
     int64_t time_ms; /* the match's time then: a moment to look back to */
     int32_t team;    /* 1 or 2; 0 where no team is meant */
-    /* The player's number (1..15 as the user's team sheet lists the user's players, 1..11 for
-     * the other team), 0 for nobody; and that player's team, which for a goal may be the other
-     * one (an own goal). */
+    /* The player's number on his team's sheet, the JSON's "number" (his place in his squad plus
+     * one: 1..15 with the default squads, as the substitution screen lists the user's players;
+     * the other team's the same way, 12.. for one who came on), 0 for nobody; and that
+     * player's team, which for a goal may be the other one (an own goal). The JSON's "player"
+     * is the entity he stands at: kestrava_event_entities. */
     int32_t player;
     int32_t player_team;
     int32_t penalty;  /* a goal: 1 when scored from a penalty */
@@ -304,6 +306,12 @@ typedef struct kestrava_event {
  * (KESTRAVA_BUFFER_TOO_SMALL, and nothing written, when more than `capacity`). */
 KESTRAVA_API kestrava_status kestrava_events(const kestrava_match* match, kestrava_event* events, size_t capacity,
                                              size_t* count);
+/* The JSON's "player" of each event kestrava_events gives, in the same order: the entity 1..22
+ * the player stands at (the tick log's numbering: 1 team 1's keeper, 2..11 team 1, 12 team 2's
+ * keeper, 13..22 team 2), 0 where no player is meant. Filled as kestrava_events fills its array
+ * (KESTRAVA_BUFFER_TOO_SMALL and the count needed when `capacity` is short). */
+KESTRAVA_API kestrava_status kestrava_event_entities(const kestrava_match* match, int32_t* entities, size_t capacity,
+                                                     size_t* count);
 /* "goal", "free_kick", ... as the JSON writes the kind; "" for another number. Static text. */
 KESTRAVA_API const char* kestrava_event_kind_key(int32_t kind);
 
@@ -322,6 +330,11 @@ typedef struct kestrava_statistics {
 } kestrava_statistics;
 
 KESTRAVA_API kestrava_status kestrava_statistics_get(const kestrava_match* match, kestrava_statistics* statistics);
+/* Possession as the JSON's "possession" gives it: for each team the whole per cent of the clock's
+ * minutes in which one of its players had the ball, possession_minutes / minutes * 100 rounded
+ * half to even (1 of 8 minutes is 12); 0 before the first minute. The two need not add up to
+ * 100. NULL: KESTRAVA_INVALID_ARGUMENT. */
+KESTRAVA_API kestrava_status kestrava_possession_percent(const kestrava_statistics* statistics, int32_t percent[2]);
 
 enum {
     KESTRAVA_END_FINISHED = 0,           /* played to the final whistle: the score is the result */
@@ -465,6 +478,15 @@ KESTRAVA_API kestrava_status kestrava_squads_check(kestrava_squads* squads, int3
  * carries the squads, so kestrava_match_from_file plays it again with them. */
 KESTRAVA_API kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* values, uint64_t seed,
                                                             const kestrava_squads* squads, kestrava_match** match);
+/* kestrava_match_new (squads NULL) or kestrava_match_new_with_squads with the user's team named
+ * directly: `user_team` 1 or 2 whatever the club ids (a club id over 255 can never equal the
+ * byte user_club), 0 for the rule by user_club. The user's inputs (kestrava_substitute,
+ * kestrava_change_tactic) then act on that team, and the match file keeps it. Another user_team: KESTRAVA_INVALID_ARGUMENT, *match NULL. */
+KESTRAVA_API kestrava_status kestrava_match_new_for_user_team(const kestrava_host_values* values, uint64_t seed,
+                                                              const kestrava_squads* squads, int32_t user_team,
+                                                              kestrava_match** match);
+/* 1 or 2: the team the user's inputs act on (named directly, or by user_club); 0 for NULL. */
+KESTRAVA_API int32_t kestrava_user_team(const kestrava_match* match);
 
 /* ---- The match's state, for a host's own renderer ----------------------------------------------- */
 

@@ -100,6 +100,11 @@ public:
     // whole match. A squad SquadFault refuses: invalid_argument with its message, naming the
     // place.
     MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads);
+    // The same with the user's team named directly: 1 or 2 whatever the club ids (a club id
+    // over 255 can never equal the byte HostValues::userClub), 0 for the rule by club ids.
+    // The user's inputs (Substitute, PlayTactic, a tactic in Input) act on that team, and the
+    // match file keeps it. Anything else: invalid_argument.
+    MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads, int userTeam);
     MatchEngine(const MatchEngine& other);
     MatchEngine& operator=(const MatchEngine& other);
     // Leaves `other` moved-from: every call on it but assignment and destruction throws.
@@ -156,10 +161,16 @@ public:
     // ---- What the viewer sees -----------------------------------------------------------------
     Phase CurrentPhase() const;
     int Minute() const;                         // the clock's minute as shown (90 in a match not watched)
+    int UserTeam() const;                       // 1 or 2: the team the user's inputs act on
     int Goals(int team) const;                  // the score shown, team 1 or 2 (0 for another)
     std::optional<std::string> Banner() const;  // the word of the banner that is up (UTF-8), if any
     std::vector<GoalEvent> GoalEvents() const;  // every goal so far, in order
     std::vector<Event> Events() const;          // every event so far, in order
+    // The JSON's "player" of each event of Events(), in the same order: the entity 1..22 he
+    // stands at (the tick log's numbering: 1 team 1's keeper, 2..11 team 1, 12 team 2's keeper,
+    // 13..22 team 2), 0 where no player is meant. Event::player is his sheet number instead
+    // (the JSON's "number").
+    std::vector<int> EventEntities() const;
     // The running commentary so far, from line `firstLine` on: a face that has shown lines
     // 0..k-1 asks for Commentary(k) and appends what comes (the lines of a match so far are
     // always the first lines of the lines it has later).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrava/cxx_standard.h"  // C++17 or later
+#include "kestrava/export.h"
 
 #include <functional>
 
@@ -52,5 +53,11 @@ struct MatchStatistics {
     int possessionMinutes[2] = {0, 0};  // clock minutes in which a player of the team had the ball
     int minutes = 0;                    // clock minutes played
 };
+
+// Possession as the JSON's "possession" and the statistics screen give it: the whole per cent
+// of the clock's minutes in which a player of team 1 or 2 had the ball, possessionMinutes /
+// minutes * 100 rounded half to even (1 of 8 minutes is 12); 0 before the first minute. The
+// two teams' need not add up to 100. Another team: invalid_argument.
+KESTRAVA_API int PossessionPercent(const MatchStatistics& statistics, int team);
 
 }  // namespace kestrava

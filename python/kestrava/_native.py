@@ -147,6 +147,17 @@ _SQUAD_PROTOTYPES = [
 ]
 _squads_declared = False
 
+# The calls added after the squads' (the user's team named directly, the events' entities,
+# possession in per cent), declared when first used, as the squads' part.
+_USER_TEAM_PROTOTYPES = [
+    ("kestrava_match_new_for_user_team", status_t,
+     [ctypes.POINTER(HostValuesStruct), ctypes.c_uint64, ctypes.c_void_p, i32, ctypes.POINTER(match_p)]),
+    ("kestrava_user_team", i32, [match_p]),
+    ("kestrava_event_entities", status_t, [match_p, ctypes.POINTER(i32), size_t, ctypes.POINTER(size_t)]),
+    ("kestrava_possession_percent", status_t, [ctypes.POINTER(StatisticsStruct), ctypes.POINTER(i32)]),
+]
+_user_team_declared = False
+
 
 def squads_lib() -> ctypes.CDLL:
     """The library with its squads' functions declared too; a library without them: an OSError
@@ -163,6 +174,24 @@ def squads_lib() -> ctypes.CDLL:
                 raise LibraryNotFoundError("kestrava: the library %s has no squads (%s): it is older than this "
                                            "package" % (_library_path, error)) from None
             _squads_declared = True
+    return library
+
+
+def user_team_lib() -> ctypes.CDLL:
+    """The library with the calls added after the squads' declared too (the user's team, the
+    events' entities, possession in per cent); a library without them: an OSError that says so."""
+    global _user_team_declared
+    library = squads_lib()
+    if not _user_team_declared:
+        with _lock:
+            try:
+                for name, result, arguments in _USER_TEAM_PROTOTYPES:
+                    function = getattr(library, name)
+                    function.restype, function.argtypes = result, arguments
+            except AttributeError as error:
+                raise LibraryNotFoundError("kestrava: the library %s lacks calls this package makes (%s): it is "
+                                           "older than this package" % (_library_path, error)) from None
+            _user_team_declared = True
     return library
 
 

@@ -77,10 +77,14 @@ class Match:
     the match but not drive or free it (ReenteredError)."""
 
     def __init__(self, values: Optional[HostValues] = None, seed: Optional[int] = None,
-                 squads: "Optional[Tuple[Optional[Squad], Optional[Squad]]]" = None):
+                 squads: "Optional[Tuple[Optional[Squad], Optional[Squad]]]" = None, user_team: int = 0):
         """``squads``: team 1's and team 2's kestrava.Squad (None for a team's default squad),
         given before the match is shown; a bad one raises InvalidArgumentError naming the place.
-        A match with squads needs a seed to be saved; its match file carries the squads."""
+        A match with squads needs a seed to be saved; its match file carries the squads.
+
+        ``user_team``: 1 or 2 names the user's team directly, whatever the club ids (a club id
+        over 255 can never be ``values.user_club``); 0 leaves it to the club ids. The user's
+        inputs act on that team, and the match file keeps it. Naming it needs a seed."""
         if values is None:
             values = HostValues()
         if not isinstance(values, HostValues):
@@ -88,6 +92,22 @@ class Match:
         lib = _native.lib()
         handle = ctypes.c_void_p()
         struct = values._struct()
+        if user_team != 0:
+            if isinstance(user_team, bool) or not isinstance(user_team, int):
+                raise TypeError("user_team must be an int, not %s" % type(user_team).__name__)
+            if seed is None:
+                raise InvalidArgumentError("Match: naming the user's team needs a seed")
+            seed = check_seed(seed)
+            native = _native.user_team_lib()
+            builder = _builder(tuple(squads)) if squads is not None else None  # type: ignore[arg-type]
+            try:
+                status = native.kestrava_match_new_for_user_team(ctypes.byref(struct), seed, builder, user_team,
+                                                                 ctypes.byref(handle))
+            finally:
+                if builder is not None:
+                    native.kestrava_squads_free(builder)
+            self._adopt(_made(status, handle, "kestrava_match_new_for_user_team"), values, seed, {})
+            return
         if squads is not None:
             if seed is None:
                 raise InvalidArgumentError("Match: a match with squads needs a seed")
@@ -485,6 +505,13 @@ class Match:
             return Phase(self._lib.kestrava_phase(self._use("phase")))
 
     @property
+    def user_team(self) -> int:
+        """1 or 2: the team the user's inputs act on (named directly, or by the club ids)."""
+        with self._turns:
+            team: int = _native.user_team_lib().kestrava_user_team(self._use("user_team"))
+            return team
+
+    @property
     def minute(self) -> int:
         """The clock's minute as shown (90 in a match not watched)."""
         with self._turns:
@@ -516,7 +543,10 @@ class Match:
 
     def events(self) -> List[Event]:
         """Every event so far, in order."""
-        return [Event._of(e) for e in self._list("events", self._lib.kestrava_events, _native.EventStruct)]
+        with self._turns:  # both lists of the same moment
+            events = self._list("events", self._lib.kestrava_events, _native.EventStruct)
+            entities = self._list("events", _native.user_team_lib().kestrava_event_entities, _native.i32)
+        return [Event._of(e, entity) for e, entity in zip(events, entities)]
 
     def moments(self) -> List[Moment]:
         """The goals, penalties and shots so far, in order: moments to look back to with ``at``."""

@@ -2,6 +2,7 @@
 an input, as plain frozen records made from the C interface's structs."""
 from __future__ import annotations
 
+import ctypes
 import dataclasses
 import enum
 
@@ -94,8 +95,8 @@ class Event:
     tick: int  #: the tick it came in (1, 2, ...), as the tick log counts
     time_ms: int  #: the match's time then: a moment to look back to (Match.at)
     team: int  #: 1 or 2; 0 where no team is meant
-    #: the player's number (1..15 as the user's team sheet lists the user's players, 1..11 for
-    #: the other team), 0 for nobody
+    #: the player's number on his team's sheet, the JSON's "number" (his place in his squad
+    #: plus one: 1..15 with the default squads; 12.. for one who came on), 0 for nobody
     player: int
     player_team: int  #: the player's team, which for a goal may be the other one (an own goal)
     penalty: bool  #: a goal scored from a penalty
@@ -104,6 +105,14 @@ class Event:
     tactic: Optional[Tactic]  #: a tactic change: the tactic played from the next tick on
     goals1: int  #: the score shown just after it
     goals2: int
+    #: the JSON's "player": the entity 1..22 the player stands at (1 team 1's keeper, 2..11
+    #: team 1, 12 team 2's keeper, 13..22 team 2), 0 where no player is meant
+    entity: int = 0
+
+    @property
+    def number(self) -> int:
+        """The JSON's "number": the same as ``player``, his number on his team's sheet."""
+        return self.player
 
     @property
     def key(self) -> str:
@@ -121,10 +130,10 @@ class Event:
         return self.kind == EventKind.GOAL and self.player != 0 and self.player_team != self.team
 
     @classmethod
-    def _of(cls, e: _native.EventStruct) -> "Event":
+    def _of(cls, e: _native.EventStruct, entity: int = 0) -> "Event":
         kind = _enum(EventKind, e.kind)
         return cls(kind, e.minute, e.tick, e.time_ms, e.team, e.player, e.player_team, bool(e.penalty), e.off, e.on,
-                   _enum(Tactic, e.tactic) if kind == EventKind.TACTIC else None, e.goals1, e.goals2)
+                   _enum(Tactic, e.tactic) if kind == EventKind.TACTIC else None, e.goals1, e.goals2, entity)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -152,6 +161,18 @@ class Statistics:
     corners: Tuple[int, int]
     possession_minutes: Tuple[int, int]  #: clock minutes in which a player of the team had the ball
     minutes: int  #: clock minutes played
+
+    @property
+    def possession(self) -> Tuple[int, int]:
+        """Possession as the JSON's "possession": the whole per cent of the clock's minutes in
+        which a player of the team had the ball (possession_minutes / minutes * 100, rounded half
+        to even; 0 before the first minute). The two need not add up to 100."""
+        s = _native.StatisticsStruct()
+        s.possession_minutes[0], s.possession_minutes[1] = self.possession_minutes
+        s.minutes = self.minutes
+        percent = (_native.i32 * 2)()
+        _native.user_team_lib().kestrava_possession_percent(ctypes.byref(s), percent)
+        return (percent[0], percent[1])
 
     @classmethod
     def _of(cls, s: _native.StatisticsStruct) -> "Statistics":

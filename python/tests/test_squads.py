@@ -90,3 +90,44 @@ def test_the_host_calls_for_either_team_and_the_sheet_follows():
         kinds = [(e.kind, e.team) for e in m.events() if e.kind in (kestrava.EventKind.TACTIC,
                                                                     kestrava.EventKind.SUBSTITUTION)]
     assert kinds == [(kestrava.EventKind.SUBSTITUTION, 2), (kestrava.EventKind.TACTIC, 2)]
+
+
+def test_the_users_team_named_directly_takes_the_users_inputs_and_stays_in_the_file():
+    values = kestrava.HostValues(team1_id=300, team2_id=1000)  # no user_club can be 1000
+    with kestrava.Match(values, 9) as by_ids, kestrava.Match(values, 9, user_team=2) as named, \
+            kestrava.Match(values, 9, squads=(None, club("Юг")), user_team=2) as with_squads:
+        assert (by_ids.user_team, named.user_team, with_squads.user_team) == (1, 2, 2)
+        for m in (named, with_squads):
+            m.advance_to_minute(30)
+            assert m.change_tactic("fortress").taken
+            m.run_to_end()
+            assert [e.team for e in m.events() if e.kind == kestrava.EventKind.TACTIC] == [2]
+            with kestrava.Match.from_match_file(m.match_file()) as again:
+                assert again.user_team == 2
+                again.run_to_end()
+                assert again.statistics() == m.statistics()
+        assert with_squads.player_figures(2)[0].name == "Юг 1"
+    with pytest.raises(kestrava.InvalidArgumentError, match="1 or 2"):
+        kestrava.Match(values, 9, user_team=3)
+    with pytest.raises(kestrava.InvalidArgumentError, match="needs a seed"):
+        kestrava.Match(values, user_team=2)
+
+
+def test_possession_and_player_mean_what_the_json_says():
+    with kestrava.Match(VALUES, 40) as m:
+        m.advance_to_minute(20)
+        assert m.substitute(4, 1).taken
+        m.run_to_end()
+        statistics = m.statistics()
+        events = m.events()
+    # The JSON's "possession": whole per cent of the clock's minutes, rounded half to even.
+    assert statistics.possession == tuple(round(p / statistics.minutes * 100) for p in statistics.possession_minutes)
+    early = kestrava.Statistics((0, 0), (0, 0), (0, 0), (0, 0), (0, 0), (0, 0), (1, 3), 8)
+    assert early.possession == (12, 38)
+    # The JSON's "player" is the entity, its "number" the sheet number (Event.player).
+    named = [e for e in events if e.entity != 0]
+    assert named and all(e.player_team == (1 if e.entity <= 11 else 2) for e in named)
+    assert all(e.number == e.player for e in events)
+    substitution = next(e for e in events if e.kind == kestrava.EventKind.SUBSTITUTION)
+    assert substitution.entity == 4 and substitution.off == 4 and substitution.on == 12
+    assert all(e.entity == 0 for e in events if e.kind in (kestrava.EventKind.CORNER, kestrava.EventKind.KICKOFF))

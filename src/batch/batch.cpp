@@ -150,6 +150,7 @@ PoolResult Play(const CommandLine& line, SessionOptions options, long long index
         options.host = fixture.host;
         options.provider = fixture.provider;
         options.closeAt = fixture.closeAt;
+        if (fixture.squads) options.squads = *fixture.squads;
     }
     options.seed = r.match.seed;
     r.ok = RunMatchSession(options, &r.match.report, &r.error);

@@ -1,6 +1,7 @@
 // Reading a fixture list: CSV or JSON lines, every value checked where it enters.
 #include "cli/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 #include "cli/options.h"
@@ -20,7 +22,7 @@ namespace {
 
 // What one key takes from its value's text; returns what is wrong with it (empty: nothing).
 using OptionReader = QString (*)(const QString& text, Fixture& fixture);
-enum class JsonType { Number, String, Bool };
+enum class JsonType { Number, String, Bool, Squads };
 
 struct DueKey {
     const char* name;
@@ -110,10 +112,12 @@ const DueKey kKeys[] = {
      }},
     {"close_at", JsonType::Number,
      [](const QString& t, Fixture& f) { return Number<1, kMaxCloseAt>("close_at", t, f.closeAt); }},
-    {"squads", JsonType::String,
+    // A file's name here; a JSON line's document is kept by JsonLine. Both are read once the
+    // line is in (TakeSquads).
+    {"squads", JsonType::Squads,
      [](const QString& t, Fixture& f) {
          f.squadFile = t;
-         return QStringLiteral("squads: squad files cannot be read yet; leave the squads empty");
+         return QString();
      }},
 };
 
@@ -235,12 +239,64 @@ QString JsonLine(const QString& line, Fixture& fixture) {
         }
         case JsonType::String: text = value.isString() ? value.toString() : shown; break;
         case JsonType::Bool: text = shown; break;
+        case JsonType::Squads:
+            if (value.isObject()) {
+                fixture.squadsDocument = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+                continue;
+            }
+            if (!value.isString())
+                return QStringLiteral("invalid squads %1 (the name of a squads file, or a squads object)").arg(shown);
+            text = value.toString();
+            break;
         }
         if (const QString problem = key.read(text, fixture); !problem.isEmpty()) return problem;
         seedGiven = seedGiven || QLatin1String(key.name) == QLatin1String("seed");
     }
     return LineProblem(seedGiven, fixture);
 }
+
+// The squads a line names or holds, read and checked; the message names what is wrong.
+class SquadsReader {
+public:
+    explicit SquadsReader(const QString& listPath, bool standardInput)
+        : folder_(standardInput ? QString() : QFileInfo(listPath).absolutePath()) {}
+
+    QString Take(Fixture& fixture) {
+        if (!fixture.squadsDocument.isEmpty()) {
+            auto squads = std::make_shared<TeamSquads>();
+            QString error;
+            if (!ParseSquads(fixture.squadsDocument, squads.get(), &error)) return QStringLiteral("squads: ") + error;
+            fixture.squadsDocument.clear();  // read: a season's lines need not keep their text
+            fixture.squads = std::move(squads);
+            return {};
+        }
+        if (fixture.squadFile.isEmpty()) return {};
+        if (fixture.squadFile == QLatin1String("-"))
+            return QStringLiteral("squads: '-' cannot be read here: the fixture list names a squads file");
+        const QString path = QFileInfo(fixture.squadFile).isAbsolute() || folder_.isEmpty()
+                                 ? fixture.squadFile
+                                 : QDir(folder_).filePath(fixture.squadFile);
+        const QString key = QFileInfo(path).absoluteFilePath();
+        auto found = read_.find(key);
+        if (found == read_.end()) {
+            auto squads = std::make_shared<TeamSquads>();
+            QString error;
+            // The message names the file where it was looked for (not the option's name).
+            if (!LoadSquadsFile(path, squads.get(), &error)) {
+                const QString option = QStringLiteral("--squads: ");
+                if (error.startsWith(option)) error.remove(0, option.size());
+                return QStringLiteral("squads: ") + error;
+            }
+            found = read_.emplace(key, std::move(squads)).first;
+        }
+        fixture.squads = found->second;
+        return {};
+    }
+
+private:
+    QString folder_;
+    std::map<QString, std::shared_ptr<const TeamSquads>> read_;
+};
 
 }  // namespace
 
@@ -258,6 +314,7 @@ bool LoadFixtures(const QString& path, const Fixture& defaults, std::vector<Fixt
     fixtures->clear();
     enum class Form { Unknown, Csv, JsonLines } form = Form::Unknown;
     CsvReader csv;
+    SquadsReader squads(path, standardInput);
     for (long number = 1;; ++number) {
         QByteArray bytes = in.readLine();
         if (bytes.isEmpty()) {
@@ -280,6 +337,7 @@ bool LoadFixtures(const QString& path, const Fixture& defaults, std::vector<Fixt
         Fixture fixture = defaults;
         const QString problem = form == Form::Csv ? csv.Line(text, fixture) : JsonLine(text, fixture);
         if (!problem.isEmpty()) return atLine(problem);
+        if (const QString bad = squads.Take(fixture); !bad.isEmpty()) return atLine(bad);
         fixtures->push_back(std::move(fixture));
     }
     if (fixtures->empty()) return fail(QStringLiteral("holds no match"));

@@ -16,7 +16,10 @@
 //   tactic2
 //   provider     zero or random
 //   close_at     the minute the match screen is closed, 1 to 999
-//   squads       reserved for the name of a squad file (refused until squads can be read)
+//   squads       the match's squads: the name of a squads file (as --squads reads it; a
+//                relative name is looked for beside the fixture list, or in the current
+//                folder for standard input), or in JSON lines the squads document itself,
+//                an object; checked as --squads checks its file
 //
 // A value left out (an empty CSV field, a key not given, a JSON null) is the command line's
 // (--cup, --round, ..., or their defaults). Blank lines are skipped. A file that cannot be
@@ -26,8 +29,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "cli/squads_file.h"
 #include "report/match_report.h"
 #include "engine/host_values.h"
 
@@ -38,9 +43,13 @@ struct Fixture {
     HostValues host;
     ProviderKind provider = ProviderKind::Zero;
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
-    // The squad file the match's teams would be read from (the "squads" column): kept here for
-    // the squads to come; a line that names one is refused today.
+    // The squads file the line names (the "squads" column), as written, or the document a
+    // JSON line holds; empty: neither.
     QString squadFile;
+    QByteArray squadsDocument;
+    // The line's squads, checked (none: the command line's --squads, or the default squads).
+    // Lines that name one file share what was read from it.
+    std::shared_ptr<const TeamSquads> squads;
 };
 
 // Reads the fixture list at `path` ("-": standard input) over `defaults` (the line's values).

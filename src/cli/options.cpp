@@ -207,6 +207,7 @@ QString ReadOptions(const QCommandLineParser& parser, LineReading& reading) {
     reading.closeAt = values.closeAt;
     reading.provider = values.provider;
     reading.highlightsPath = Q(values.highlightsPath);
+    reading.heatmapPath = Q(values.heatmapPath);
     reading.saveMatchPath = Q(values.saveMatchPath);
     if (!values.replayPath.empty()) reading.replayPath = Q(values.replayPath);
     reading.chances = values.chances;
@@ -227,7 +228,8 @@ QString OverwrittenFile(const QCommandLineParser&, LineReading& reading) {
         {QStringLiteral("--soundtrack"), &reading.soundtrackPath},
         {QStringLiteral("--highlights"), &reading.highlightsPath},
         {QStringLiteral("--save-match"), &reading.saveMatchPath},
-        {QStringLiteral("--chances-chart"), &reading.chancesChartPath}};
+        {QStringLiteral("--chances-chart"), &reading.chancesChartPath},
+        {QStringLiteral("--heatmap"), &reading.heatmapPath}};
     const QString& played = reading.replayPath;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         if (outputs[i].second->isEmpty()) continue;

@@ -84,7 +84,7 @@ bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString
         report->chances = driver.chances;
     }
     if (options.finalMatch) *options.finalMatch = m;
-    const bool finished = driver.Finish();
+    const bool finished = driver.Finish(m);
     QString message;
     const bool saved = !saver.IsOpen() || saver.Save(m, options, &message);
     if (!saved && error) *error += (error->isEmpty() ? QString() : QStringLiteral("\n")) + "--save-match: " + message;

@@ -11,6 +11,7 @@
 #include "platform/stop_signals.h"
 #include "render/draw_entity.h"
 #include "render/pitch.h"
+#include "render/png_writer.h"
 #include "view/texts.h"
 
 namespace kestrava::app {
@@ -48,6 +49,10 @@ bool SessionDriver::Open(QString* error) {
     if (!options_.chancesChartPath.isEmpty() &&
         !chancesChart_.Open(options_.chancesChartPath, OutputFile::Keep::Whole, &message))
         return Failed("--chances-chart", message);
+    if (!options_.heatmapPath.isEmpty()) {
+        if (!heatmap_.Open(options_.heatmapPath, OutputFile::Keep::Whole, &message)) return Failed("--heatmap", message);
+        heatMaps_ = std::make_unique<HeatMaps>();
+    }
     drawsPixels_ = gif_.IsOpen() || highlights_.IsOpen() || options_.drawUnseenFrames;
     if (drawsPixels_) {
         pitchPicture_ = RgbImage(PitchPictureWidth, PitchPictureHeight, PitchBlack);
@@ -66,7 +71,7 @@ void SessionDriver::Schedule(Match& m) {
         m.Time.RunAt(options_.substitutions[i].first, FirstScheduledSubstitution + static_cast<int>(i));
 }
 
-bool SessionDriver::Finish() {
+bool SessionDriver::Finish(const Match& m) {
     sound_.reset();
     bool ok = true;
     QString message;
@@ -89,6 +94,12 @@ bool SessionDriver::Finish() {
             chancesChart_.Write(png.constData(), png.size());
             check(chancesChart_.Close(&message), "--chances-chart");
         }
+    }
+    if (heatmap_.IsOpen()) {
+        RgbImage sheet = heatMaps_->Sheet(m);
+        const std::vector<std::uint8_t> png = EncodePng(sheet.Buffer());
+        heatmap_.Write(reinterpret_cast<const char*>(png.data()), qint64(png.size()));
+        check(heatmap_.Close(&message), "--heatmap");
     }
     return ok;
 }
@@ -124,6 +135,7 @@ void SessionDriver::FrameDue(Match& m) {
 void SessionDriver::TickMoved(Match& m) {
     ++ticks;
     if (trace_.IsOpen()) trace_.Write(m, ticks);
+    if (heatMaps_) heatMaps_->Sample(m);
     // A headless run never waits in Qt's event loop, so a stop signal is looked for once a
     // tick, after the tick is logged: the match closes as from outside, a banner with it.
     if (StopRequested() && !m.Flow.closed) Stop(m);

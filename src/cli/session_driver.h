@@ -15,6 +15,7 @@
 #include "cli/session_parts.h"
 #include "engine/flow.h"
 #include "media/gif_writer.h"
+#include "media/heat_maps.h"
 #include "media/highlights.h"
 #include "media/soundtrack.h"
 #include "platform/output_file.h"
@@ -34,7 +35,7 @@ public:
     // may fail together.
     bool Open(QString* error);
     // Every output is finished, and every one that failed is told.
-    bool Finish();
+    bool Finish(const Match& m);
 
     // Sound on or off (the window's M key); false when the session has no sound output.
     bool ToggleSound();
@@ -85,6 +86,8 @@ private:
     bool countingChances_ = false;
     int chancesMinute_ = -1;  // the last minute the futures were played at
     OutputFile chancesChart_;
+    OutputFile heatmap_;
+    std::unique_ptr<HeatMaps> heatMaps_;  // only with --heatmap
     std::uint64_t chartSeed_ = 0;
 };
 

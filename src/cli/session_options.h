@@ -61,6 +61,7 @@ struct SessionOptions {
     // keep what they said in the report (0: none). The match itself is only read.
     int chances = 0;
     QString chancesChartPath;  // a PNG of those chances (empty: none)
+    QString heatmapPath;       // a PNG of the heat maps (empty: none)
 };
 
 }  // namespace kestrava::app

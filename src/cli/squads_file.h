@@ -20,7 +20,8 @@ constexpr qint64 kSquadsFileMaxBytes = 1 << 20;
 
 // The squads a document holds; false with `error` naming the place of the first fault.
 bool ParseSquads(const QByteArray& json, TeamSquads* squads, QString* error);
-// The same for a file ("-": standard input); the message begins with the file's name.
+// The same for a file ("-": standard input); the message begins with "--squads: " and the
+// file's name.
 bool LoadSquadsFile(const QString& path, TeamSquads* squads, QString* error);
 
 }  // namespace kestrava::app

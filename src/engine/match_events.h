@@ -65,7 +65,7 @@ struct TeamSheet {
 MatchEventRecord& RecordEvent(Match& m, MatchEventKind kind, int team = 0, int player = 0);
 
 // The number a player (entity 1..22) wears: for the user's team as the team sheet lists him,
-// for the other team his place 1..11.
+// for the other team his member's place in its squad plus one (his row until it substitutes).
 int PlayerNumber(const Match& m, int entity);
 
 // The team an entity plays for (1 or 2), 0 for none or the ball.

@@ -670,6 +670,39 @@ kestrava_status kestrava_match_new_with_squads(const kestrava_host_values* value
     });
 }
 
+kestrava_status kestrava_event_entities(const kestrava_match* match, int32_t* entities, size_t capacity,
+                                        size_t* count) {
+    if (!match) return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_event_entities: the match is NULL");
+    try {
+        return PutList(match, "kestrava_event_entities", match->engine.EventEntities(), entities, capacity, count,
+                       [](int entity) { return int32_t(entity); });
+    } catch (...) {
+        return Fail(match, KESTRAVA_NO_MEMORY, "kestrava_event_entities: out of memory");
+    }
+}
+
+kestrava_status kestrava_possession_percent(const kestrava_statistics* statistics, int32_t percent[2]) {
+    if (!statistics || !percent)
+        return Fail(nullptr, KESTRAVA_INVALID_ARGUMENT, "kestrava_possession_percent: the statistics or the array is NULL");
+    kestrava::MatchStatistics s;
+    for (int k = 0; k < 2; ++k) s.possessionMinutes[k] = statistics->possession_minutes[k];
+    s.minutes = statistics->minutes;
+    for (int team = 1; team <= 2; ++team) percent[team - 1] = kestrava::PossessionPercent(s, team);
+    return KESTRAVA_OK;
+}
+
+kestrava_status kestrava_match_new_for_user_team(const kestrava_host_values* values, uint64_t seed,
+                                                 const kestrava_squads* squads, int32_t user_team,
+                                                 kestrava_match** match) {
+    return Make(match, "kestrava_match_new_for_user_team", [&] {
+        if (!values) throw std::invalid_argument("the host values are NULL");
+        return kestrava::MatchEngine(ValuesOf(*values), seed, squads ? SquadsOf(*squads) : kestrava::Squads{},
+                                     int(user_team));
+    });
+}
+
+int32_t kestrava_user_team(const kestrava_match* match) { return match ? match->engine.UserTeam() : 0; }
+
 kestrava_status kestrava_player_figures_get(const kestrava_match* match, int32_t team, kestrava_player_figures* figures,
                                             size_t capacity, size_t* count) {
     return Reading(match, "kestrava_player_figures_get", [&] {

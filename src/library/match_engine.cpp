@@ -27,6 +27,7 @@
 #include "engine/time_machine.h"
 #include "render/draw_entity.h"
 #include "view/commentary.h"
+#include "view/figures.h"
 #include "view/match_driver.h"
 
 namespace kestrava {
@@ -309,6 +310,19 @@ MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squ
     state_->Start(std::move(setup));
 }
 
+MatchEngine::MatchEngine(const HostValues& values, std::uint64_t seed, const Squads& squads, int userTeam) {
+    CheckValues(values);
+    CheckSeed(seed);
+    if (userTeam < 0 || userTeam > 2)
+        throw std::invalid_argument(
+            Named("MatchEngine", "the user's team " + std::to_string(userTeam) + " is none: 1 or 2 (0: by the club ids)"));
+    view::MatchSetup setup{seed, values};
+    State::GiveSquads(squads, setup);
+    setup.userTeam = userTeam;
+    state_ = std::make_unique<State>();
+    state_->Start(std::move(setup));
+}
+
 MatchEngine::MatchEngine(const MatchEngine& other) {
     const State& s = other.Read("MatchEngine(const MatchEngine&)");
     if (s.busy) throw std::logic_error(Named("MatchEngine", "a match cannot be copied from inside its own hook"));
@@ -444,7 +458,7 @@ InputOutcome MatchEngine::Apply(const Input& input) {
                 Named("Apply", "tactic " + std::to_string(int(input.tactic)) + " is not a tactic (0..3)"));
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
-        ChangeTactic(m, UserTeam(m), int(input.tactic));
+        ChangeTactic(m, kestrava::UserTeam(m), int(input.tactic));
         return InputOutcome::Taken;
     case Input::Kind::Close: {
         if (m.Flow.closed) return InputOutcome::MatchClosed;
@@ -559,6 +573,22 @@ MatchStatistics MatchEngine::Statistics() const {
     s.minutes = m.MatchMinute;
     return s;
 }
+
+std::vector<int> MatchEngine::EventEntities() const {
+    const Match& m = Read("EventEntities").m;
+    std::vector<int> entities;
+    entities.reserve(m.Events.size());
+    for (const MatchEventRecord& e : m.Events) entities.push_back(e.player);
+    return entities;
+}
+
+int PossessionPercent(const MatchStatistics& statistics, int team) {
+    if (team != 1 && team != 2)
+        throw std::invalid_argument(Named("PossessionPercent", "there are teams 1 and 2, not " + std::to_string(team)));
+    return view::PossessionPercent(statistics.possessionMinutes[team - 1], statistics.minutes);
+}
+
+int MatchEngine::UserTeam() const { return kestrava::UserTeam(Read("UserTeam").m); }
 
 std::vector<PlayerStatistics> MatchEngine::Players(int team) const {
     const Match& m = Read("Players").m;

@@ -38,6 +38,7 @@ SessionOptions SessionOptionsOf(const CommandLine& line) {
     options.saveMatchPath = line.saveMatchPath;
     options.chances = line.chances;
     options.chancesChartPath = line.chancesChartPath;
+    options.heatmapPath = line.heatmapPath;
     if (line.replay) options.script = line.replay->actions;
     return options;
 }

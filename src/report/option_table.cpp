@@ -333,7 +333,7 @@ const std::vector<Option>& OptionTable() {
          Text("With --headless: play the matches a fixture list holds (a season, say), on every core, "
                         "and print one result per match in the file's order. FILE is CSV with a header (columns "
                         "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
-                        "provider, close_at) or JSON lines with those keys; seed is a line's one must, the other "
+                        "provider, close_at, squads) or JSON lines with those keys; seed is a line's one must, the other "
                         "values are the line's options where left out; - reads standard input. A bad line is told "
                         "with its number before anything is played (exit code 2)."),
          FilePath(&LineValues::fixturesPath),
@@ -342,7 +342,7 @@ const std::vector<Option>& OptionTable() {
          Text("Play the matches a fixture list holds (a season, say), on every core, and print one "
                         "result per match in the file's order. FILE is CSV with a header (columns seed, "
                         "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
-                        "close_at) or JSON lines with those keys; seed is a line's one must, the other values are "
+                        "close_at, squads) or JSON lines with those keys; seed is a line's one must, the other values are "
                         "the line's options where left out; - reads standard input. A bad line is told with its "
                         "number before anything is played (exit code 2).")},
         {{Text("no-events")},
@@ -352,6 +352,13 @@ const std::vector<Option>& OptionTable() {
                         "report."),
          Flag([](LineValues& r) { r.events = false; }),
          31},
+        {{Text("heatmap")},
+         Text("FILE.png"),
+         Text("Write the match's heat maps as one PNG picture: where each team and each player who "
+                        "stood on the pitch was during play, as a colour scale over the pitch (blue seldom, red "
+                        "most often, each map scaled to its own busiest place)."),
+         FilePath(&LineValues::heatmapPath),
+         32},
         {{Text("version")}, {}, Text("Show the version and the licence.")},
     };
     return options;
@@ -372,6 +379,7 @@ std::optional<std::string> OnlyOnLinux(std::string_view name) {
         {"soundtrack", "soundtracks are written"},
         {"chances", "the chances are played"},
         {"chances-chart", "the chances are drawn"},
+        {"heatmap", "heat maps are drawn"},
     };
     for (const auto& [option, what] : needs)
         if (option == name) return std::string(what);
@@ -414,6 +422,11 @@ const std::vector<OptionRule>& OptionRules() {
          },
          Text("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
                         "--matches above 1 (pick the match with --seed).")},
+        {Text("heatmap"), [](bool given, const LineValues& r) { return given && r.matches > 1; },
+         Text("--heatmap holds one match: it cannot be used with --matches above 1 (pick the match with "
+                        "--seed).")},
+        {Text("heatmap"), [](bool given, const LineValues& r) { return given && !r.fixturesPath.empty(); },
+         Text("--heatmap holds one match: it cannot be used with --fixtures.")},
         {Text("fixtures"), WithoutHeadless,
          Text("--fixtures needs --headless: the window shows one match.")},
         {Text("fixtures"), [](bool given, const LineValues& r) { return given && r.seed.has_value(); },

@@ -40,7 +40,7 @@ struct LineValues {
     HostValues host;
     int closeAt = 0;
     ProviderKind provider = ProviderKind::Zero;
-    std::string highlightsPath, saveMatchPath, replayPath;
+    std::string highlightsPath, heatmapPath, saveMatchPath, replayPath;
     int chances = 0;
     std::string chancesChartPath, squadsPath;
     int userTeam = 0;

@@ -109,4 +109,11 @@ SubstitutionRows SubstitutionListRows(const Match& m) {
     return rows;
 }
 
+std::string ChancesHeading(int minute, int futures) {
+    const int last2 = futures % 100, last = futures % 10;
+    const bool one = last == 1 && last2 != 11, few = last >= 2 && last <= 4 && !(last2 >= 12 && last2 <= 14);
+    const char* ending = one ? "" : few ? "а" : "ов";
+    return "Шансы с " + std::to_string(minute) + "' · " + std::to_string(futures) + " исход" + ending;
+}
+
 }  // namespace kestrava::view

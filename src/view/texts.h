@@ -88,4 +88,32 @@ struct SubstitutionRows {
 };
 SubstitutionRows SubstitutionListRows(const Match& m);
 
+// ---- The chances and commentary panels (the page) -----------------------------------------
+
+// The panels' fixed texts: the buttons that show them (the commentary's is its title too), the
+// figures' rows, the what-if's choice, the chart's title, the waiting line before the
+// futures' first figures come and the commentary's before its first line.
+constexpr char ChancesButtonText[] = "Шансы";
+constexpr char CommentaryTitleText[] = "Комментарий";
+constexpr char ChancesWaitingText[] = "Считаем исходы…";
+constexpr char Team1WinsText[] = "Победа 1-й команды";
+constexpr char DrawText[] = "Ничья";
+constexpr char Team2WinsText[] = "Победа 2-й команды";
+constexpr char Team1ThroughText[] = "Проходит 1-я команда";
+constexpr char Team2ThroughText[] = "Проходит 2-я команда";
+constexpr char DecidedOnClosingText[] = "Решится после 120'";
+constexpr char ExpectedGoalsText[] = "Ещё голов до конца (в среднем)";
+constexpr char LikelyScoresText[] = "Вероятный счёт";
+constexpr char WhatIfText[] = "Если ваша команда сыграет";
+constexpr char WhatIfNoneText[] = "Выберите тактику";
+constexpr char WithoutMoveText[] = "Как сейчас";
+constexpr char WithMoveText[] = "С новой тактикой";
+constexpr char ChancesChartTitle[] = "Шансы по ходу матча";
+constexpr char CommentaryEmptyText[] = "Матч ещё не начался";
+
+// The heading of a count of futures: "Шансы с 28' · 200 исходов" (the moment they start from
+// and how many were played, the count's word agreeing with it).
+std::string ChancesHeading(int minute, int futures);
+
+
 }  // namespace kestrava::view

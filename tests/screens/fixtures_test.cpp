@@ -139,7 +139,11 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
         {"seed,close_at\n1,0\n", "line 2: invalid close_at '0' (a whole number from 1 to 999)"},
         {"seed,watched,close_at\n1,false,30\n",
          "line 2: close_at cannot be used with watched false: a match that is not watched closes at once"},
-        {"seed,squads\n1,squads.json\n", "line 2: squads: squad files cannot be read yet; leave the squads empty"},
+        {"seed,squads\n1,-\n", "line 2: squads: '-' cannot be read here: the fixture list names a squads file"},
+        {"{\"seed\": 1, \"squads\": 3}\n",
+         "line 1: invalid squads 3 (the name of a squads file, or a squads object)"},
+        {"{\"seed\": 1}\n{\"seed\": 2, \"squads\": {\"team1\": {\"name\": \"x\", \"pitch\": []}}}\n",
+         "line 2: squads: team 1, pitch: no players, so no keeper; eleven play, row 1 the keeper"},
         {"seed,round\n\"1,2\n", "line 2: a quoted field is not closed"},
         {"{\"seed\": 1}\n{\"seed\": 2, \"round\": 300}\n",
          "line 2: invalid round '300' (a whole number from 0 to 255)"},
@@ -169,6 +173,71 @@ TEST_P(Fixtures, ABadListIsToldWithItsLineNumberAndExitCodeTwo) {
         const LineRun run = Run({"--headless", "--fixtures", path});
         EXPECT_EQ(run.code, app::kExitUsage);
         EXPECT_EQ(run.err, Prefix() + path + QLatin1String(says) + QLatin1Char('\n'));
+    }
+}
+
+// A line's squads: a squads file's name (beside the list, read once however many lines name
+// it) or, in JSON lines, the document itself. Each match plays as --squads plays it alone, a
+// line without squads takes the command line's, and a bad one is told with its line and the
+// squads file's own check.
+TEST_P(Fixtures, EachLinesSquadsPlayAsSquadsFromTheCommandLine) {
+    const QString examples = QStringLiteral(KESTRAVA_SOURCE_DIR "/examples/squads/");
+    QFile example(examples + QStringLiteral("strong_against_weak.json"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray document = example.readAll();
+    Write(QStringLiteral("both.json"), document);
+    const QByteArray inline_ = QJsonDocument::fromJson(document).toJson(QJsonDocument::Compact);
+    const QString csv = Write(QStringLiteral("season.csv"), "seed,team1_id,squads\n7,1,both.json\n8,2,\n9,3,both.json\n");
+    const QString jsonl = Write(QStringLiteral("season.jsonl"), "{\"seed\": 7, \"team1_id\": 1, \"squads\": " + inline_ +
+                                                                    "}\n{\"seed\": 8, \"team1_id\": 2}\n"
+                                                                    "{\"seed\": 9, \"team1_id\": 3, \"squads\": \"both.json\"}\n");
+    const QString weak = examples + QStringLiteral("weak_club.json");
+    const auto alone = [&](const char* seed, const char* team1, const QString& squads) {
+        const LineRun run = Run({"--headless", "--seed", seed, "--team1-id", team1, "--squads", squads, "--jsonl"});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        return run.out;
+    };
+    // The line without squads plays the command line's --squads.
+    const QString expected = alone("7", "1", examples + QStringLiteral("strong_against_weak.json")) +
+                             alone("8", "2", weak) +
+                             alone("9", "3", examples + QStringLiteral("strong_against_weak.json"));
+    for (const QString& list : {csv, jsonl}) {
+        SCOPED_TRACE(list.toStdString());
+        const LineRun run = Run({"--headless", "--fixtures", list, "--squads", weak, "--jsonl", "--jobs", "2"});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\"players\"")));
+    }
+
+    // A bad squads file: the line, where the file was looked for, and the check's own words.
+    QJsonObject bad = QJsonDocument::fromJson(document).object();
+    QJsonObject team1 = bad[QStringLiteral("team1")].toObject();
+    QJsonArray pitch = team1[QStringLiteral("pitch")].toArray();
+    QJsonObject third = pitch[2].toObject();
+    QJsonObject ratings = third[QStringLiteral("ratings")].toObject();
+    ratings[QStringLiteral("pace")] = 100;
+    third[QStringLiteral("ratings")] = ratings;
+    pitch[2] = third;
+    team1[QStringLiteral("pitch")] = pitch;
+    bad[QStringLiteral("team1")] = team1;
+    Write(QStringLiteral("bad.json"), QJsonDocument(bad).toJson());
+    const struct {
+        QByteArray text;
+        QString says;
+    } cases[] = {
+        {"seed,squads\n1,both.json\n2,bad.json\n",
+         QStringLiteral("line 3: squads: %1/bad.json: team 1, pitch row 3, rating \"pace\": 100 is out of range; "
+                        "ratings are whole numbers 1..99")
+             .arg(Folder())},
+        {"seed,squads\n1,none.json\n",
+         QStringLiteral("line 2: squads: %1/none.json: cannot read it: No such file or directory").arg(Folder())},
+    };
+    for (const auto& c : cases) {
+        const QString list = Write(QStringLiteral("bad.csv"), c.text);
+        const LineRun run = Run({"--headless", "--fixtures", list, "--jsonl"});
+        EXPECT_EQ(run.code, app::kExitUsage);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err, Prefix() + list + QStringLiteral(": ") + c.says + QLatin1Char('\n'));
     }
 }
 

@@ -8,8 +8,12 @@
 #include <kestrava/match.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "../common/run_line.h"
 #include "cli/session.h"
 #include "engine/match_events.h"
 #include "engine/random_result.h"
@@ -157,6 +161,100 @@ TEST(LibraryMatch, TheTickLogIsTheProgramsTrace) {
     EXPECT_EQ(r.final_goals1, report.result.finalGoals1);
     EXPECT_EQ(r.decided_goals2, report.result.decidedGoals2);
     EXPECT_EQ(r.provider_requests, report.result.providerRequests);
+}
+
+// One meaning across the interfaces: the JSON's "possession" (per cent) is the C and C++
+// possession in per cent, its events' "player" (the entity) is kestrava_event_entities and its
+// "number" the C event's player, for the same match played again from its file.
+TEST(LibraryMatch, PossessionAndPlayerMeanInTheLibraryWhatTheyMeanInTheJson) {
+    QTemporaryDir dir;
+    // Substitutions of both teams, from a match file.
+    const QString substituted = dir.filePath(QStringLiteral("subs.kmatch"));
+    {
+        HostValues v;
+        v.team2Id = 5;
+        MatchEngine made(v, 40);
+        made.AdvanceToMinute(20);
+        made.Substitute(1, 4, 1);
+        made.Substitute(2, 9, 2);
+        made.RunToEnd();
+        QFile file(substituted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(made.ToMatchFile()));
+    }
+    const QStringList lines[] = {
+        {"--seed", "7"},
+        {"--seed", "3", "--cup", "--provider", "random"},  // into extra time
+        {"--seed", "11", "--close-at", "7"},               // a few minutes: the rounding shows
+        {substituted},
+        {"--seed", "5", "--user-team", "2", "--squads", KESTRAVA_SOURCE_DIR "/examples/squads/strong_against_weak.json"},
+    };
+    int substitutions = 0;
+    for (const QStringList& line : lines) {
+        SCOPED_TRACE(line.join(' ').toStdString());
+        const QString path = dir.filePath(QStringLiteral("m.kmatch"));
+        QFile::remove(path);
+        const LineRun run = RunLine(QStringList{"--headless", "--json", "--save-match", path} + line);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8())["matches"][0].toObject();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        kestrava_match* m = nullptr;
+        ASSERT_EQ(kestrava_match_from_file(text.constData(), size_t(text.size()), &m), KESTRAVA_OK)
+            << kestrava_error_message(nullptr);
+        ASSERT_EQ(kestrava_run_to_end(m, nullptr), KESTRAVA_OK);
+
+        kestrava_statistics s{};
+        ASSERT_EQ(kestrava_statistics_get(m, &s), KESTRAVA_OK);
+        int32_t percent[2] = {-1, -1};
+        ASSERT_EQ(kestrava_possession_percent(&s, percent), KESTRAVA_OK);
+        const QJsonArray possession = json["possession"].toArray();
+        EXPECT_EQ(percent[0], possession[0].toInt());
+        EXPECT_EQ(percent[1], possession[1].toInt());
+        MatchStatistics cxx;
+        cxx.possessionMinutes[0] = s.possession_minutes[0];
+        cxx.possessionMinutes[1] = s.possession_minutes[1];
+        cxx.minutes = s.minutes;
+        EXPECT_EQ(PossessionPercent(cxx, 1), percent[0]);
+        EXPECT_EQ(PossessionPercent(cxx, 2), percent[1]);
+
+        size_t count = 0;
+        ASSERT_EQ(kestrava_events(m, nullptr, 0, &count), KESTRAVA_BUFFER_TOO_SMALL);
+        std::vector<kestrava_event> events(count);
+        std::vector<int32_t> entities(count);
+        ASSERT_EQ(kestrava_events(m, events.data(), count, &count), KESTRAVA_OK);
+        ASSERT_EQ(kestrava_event_entities(m, nullptr, 0, &count), KESTRAVA_BUFFER_TOO_SMALL);
+        ASSERT_EQ(kestrava_event_entities(m, entities.data(), count, &count), KESTRAVA_OK);
+        const QJsonArray jsonEvents = json["events"].toArray();
+        ASSERT_EQ(size_t(jsonEvents.size()), count);
+        int named = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const QJsonObject e = jsonEvents[qsizetype(k)].toObject();
+            if (!e.contains("player")) {
+                EXPECT_EQ(entities[k], 0) << k;
+                continue;
+            }
+            EXPECT_EQ(entities[k], e["player"].toInt(0)) << k;  // null: 0
+            if (e.contains("number")) {
+                EXPECT_EQ(events[k].player, e["number"].toInt(0)) << k;
+            }
+            named += entities[k] != 0;
+            if (events[k].kind == KESTRAVA_EVENT_SUBSTITUTION) ++substitutions;
+        }
+        EXPECT_GT(named, 0);
+        kestrava_match_free(m);
+    }
+    EXPECT_EQ(substitutions, 2);
+    MatchStatistics early;  // 1 of 8 minutes is 12.5: rounded half to even, as the screen shows it
+    early.possessionMinutes[0] = 1;
+    early.possessionMinutes[1] = 3;  // 37.5: 38
+    early.minutes = 8;
+    EXPECT_EQ(PossessionPercent(early, 1), 12);
+    EXPECT_EQ(PossessionPercent(early, 2), 38);
+    EXPECT_EQ(PossessionPercent(MatchStatistics{}, 1), 0);
+    EXPECT_THROW(PossessionPercent(early, 3), std::invalid_argument);
+    EXPECT_EQ(kestrava_possession_percent(nullptr, nullptr), KESTRAVA_INVALID_ARGUMENT);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <set>
 
 #include "../common/run_line.h"
 #include "cli/squads_file.h"
@@ -190,6 +191,70 @@ TEST(SquadsFile, TheUserTeamNamedDirectlyTakesTheSubstitutions) {
         EXPECT_EQ(run.code, app::kExitUsage) << bad;
         EXPECT_TRUE(run.err.contains(QLatin1String("--user-team"))) << run.err.toStdString();
     }
+}
+
+// Whoever stands at a place is the one an event names, on either team, after any number of
+// substitutions (the other team's among them, one player coming on and going off again, a
+// bench longer than its four rows): the JSON of a match file's replay, checked against the starting
+// elevens and the substitutions it lists itself.
+TEST(SquadsFile, EventsNameWhoeverStandsThereAfterEitherTeamsSubstitutions) {
+    const auto squad = [](const std::string& name, std::int64_t firstId, int bench) {
+        Squad s;
+        s.name = name;
+        for (int k = 0; k < 11 + bench; ++k)
+            (k < 11 ? s.pitch : s.bench).push_back(Player{firstId + k, name + " " + std::to_string(k + 1), 30 + k, {}});
+        return s;
+    };
+    QTemporaryDir dir;
+    int cameOnAndNamed = 0;
+    for (std::uint64_t seed : {3u, 8u, 21u, 40u, 77u, 123u}) {
+        SCOPED_TRACE(seed);
+        HostValues v;
+        v.team2Id = 5;  // the user's club (0) is team 1's: team 2 is the other team
+        MatchEngine m(v, seed, Squads{squad("Север", 1000, 4), squad("Юг", 2000, 6)});
+        m.AdvanceToMinute(3);
+        m.Substitute(2, 9, 3);
+        m.Substitute(2, 10, 4);
+        m.Substitute(1, 7, 1);
+        m.AdvanceToMinute(35);
+        m.Substitute(2, 9, 1);  // the one who came on for row 9 goes off again
+        m.Substitute(2, 4, 2);
+        m.RunToEnd();
+        const QString path = dir.filePath(QStringLiteral("m%1.kmatch").arg(seed));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(m.ToMatchFile()));
+        file.close();
+        const LineRun run = RunLine({"--headless", path, "--json"});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QJsonObject match = QJsonDocument::fromJson(run.out.toUtf8())["matches"][0].toObject();
+        // Who is on the pitch: the squads' first eleven, then each substitution as listed.
+        std::set<qint64> onPitch;
+        for (std::int64_t id = 0; id < 11; ++id) onPitch.insert({1000 + id, 2000 + id});
+        int substitutions = 0;
+        for (const QJsonValue& value : match["events"].toArray()) {
+            const QJsonObject e = value.toObject();
+            if (e["kind"] == QStringLiteral("substitution")) {
+                const qint64 off = e["off_id"].toInteger(), on = e["on_id"].toInteger();
+                EXPECT_EQ(onPitch.erase(off), 1u) << "off " << off;
+                EXPECT_TRUE(onPitch.insert(on).second) << "on " << on;
+                ++substitutions;
+                continue;
+            }
+            if (!e.contains("player_id")) continue;
+            const qint64 id = e["player_id"].toInteger();
+            EXPECT_TRUE(onPitch.count(id)) << e["kind"].toString().toStdString() << " minute " << e["minute"].toInt()
+                                           << " names " << id << ", who is not on the pitch";
+            // His name and shirt are his squad's.
+            const std::int64_t k = id % 1000;
+            EXPECT_EQ(e["player_shirt"].toInt(), 30 + k);
+            EXPECT_EQ(e["player_name"].toString().toStdString(), std::string(id < 2000 ? "Север " : "Юг ") +
+                                                                     std::to_string(k + 1));
+            if (k >= 11) ++cameOnAndNamed;
+        }
+        EXPECT_EQ(substitutions, 5);
+    }
+    EXPECT_GT(cameOnAndNamed, 0) << "no event named a player who came on: the seeds show nothing";
 }
 
 }  // namespace

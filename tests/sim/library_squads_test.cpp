@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -411,6 +412,67 @@ TEST(LibraryCalls, TheUsersTeamNamedIsTheUsersCallAndTheCInterfaceTakesBoth) {
     EXPECT_EQ(tactic, 1);
     EXPECT_EQ(sub, 1);
     kestrava_match_free(m);
+}
+
+// A club id over 255 can never be the user's by the byte user_club: named directly, team 2 is
+// the user's, its inputs act on team 2, and the match file keeps it (played again, the same).
+// Named 0 it is the rule by ids; any other number is refused with a status and a message.
+TEST(LibraryCalls, TheUsersTeamNamedDirectlyTakesTheUsersInputsAndStaysInTheMatchFile) {
+    kestrava_host_values c;
+    kestrava_host_values_init(&c);
+    c.team1_id = 300;
+    c.team2_id = 1000;
+    const struct {
+        const char* name;
+        int32_t named, expected;
+    } cases[] = {{"named 2", 2, 2}, {"by the ids", 0, 1}, {"named 1", 1, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        kestrava_match* m = nullptr;
+        ASSERT_EQ(kestrava_match_new_for_user_team(&c, 9, nullptr, k.named, &m), KESTRAVA_OK);
+        EXPECT_EQ(kestrava_user_team(m), k.expected);
+        ASSERT_EQ(kestrava_advance_to_minute(m, 30), KESTRAVA_OK);
+        int32_t outcome = -1;
+        ASSERT_EQ(kestrava_change_tactic(m, KESTRAVA_FORTRESS, &outcome), KESTRAVA_OK);
+        ASSERT_EQ(kestrava_substitute(m, 4, 2, &outcome), KESTRAVA_OK);
+        ASSERT_EQ(kestrava_run_to_end(m, nullptr), KESTRAVA_OK);
+        size_t count = 0;
+        kestrava_events(m, nullptr, 0, &count);
+        std::vector<kestrava_event> events(count);
+        ASSERT_EQ(kestrava_events(m, events.data(), count, &count), KESTRAVA_OK);
+        int tactic = 0, sub = 0;
+        for (const kestrava_event& e : events) {
+            if (e.kind == KESTRAVA_EVENT_TACTIC && e.tactic == KESTRAVA_FORTRESS) tactic += e.team == k.expected ? 1 : 100;
+            if (e.kind == KESTRAVA_EVENT_SUBSTITUTION) sub += e.team == k.expected ? 1 : 100;
+        }
+        EXPECT_EQ(tactic, 1);
+        EXPECT_EQ(sub, 1);
+        size_t length = 0;
+        kestrava_match_file(m, nullptr, 0, &length);
+        std::string file(length + 1, '\0');
+        ASSERT_EQ(kestrava_match_file(m, file.data(), file.size(), &length), KESTRAVA_OK);
+        file.resize(length);
+        EXPECT_EQ(file.find("user-team ") != std::string::npos, k.named != 0);
+        kestrava_match* again = nullptr;
+        ASSERT_EQ(kestrava_match_from_file(file.c_str(), file.size(), &again), KESTRAVA_OK);
+        EXPECT_EQ(kestrava_user_team(again), k.expected);
+        ASSERT_EQ(kestrava_run_to_end(again, nullptr), KESTRAVA_OK);
+        kestrava_statistics a{}, b{};
+        kestrava_statistics_get(m, &a);
+        kestrava_statistics_get(again, &b);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+        kestrava_match_free(again);
+        kestrava_match_free(m);
+    }
+    for (int32_t bad : {3, -1}) {
+        kestrava_match* m = reinterpret_cast<kestrava_match*>(1);
+        EXPECT_EQ(kestrava_match_new_for_user_team(&c, 9, nullptr, bad, &m), KESTRAVA_INVALID_ARGUMENT);
+        EXPECT_EQ(m, nullptr);
+        EXPECT_NE(std::string(kestrava_error_message(nullptr)).find("1 or 2"), std::string::npos)
+            << kestrava_error_message(nullptr);
+    }
+    EXPECT_EQ(kestrava_user_team(nullptr), 0);
+    EXPECT_THROW(MatchEngine(HostValues{}, 9, Squads{}, 5), std::invalid_argument);
 }
 
 }  // namespace

@@ -162,5 +162,15 @@ TEST(Texts, TheSubstitutionListsShowTheUserTeamsSquadAsItsSheetStands) {
     EXPECT_TRUE(view::SubstitutionListRows(m).bench.empty());
 }
 
+TEST(Texts, TheChancesHeadingCountsItsFuturesInAgreeingWords) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "1 исход"},      {2, "2 исхода"},     {4, "4 исхода"},     {5, "5 исходов"},   {11, "11 исходов"},
+        {12, "12 исходов"},  {14, "14 исходов"},  {21, "21 исход"},    {22, "22 исхода"},  {100, "100 исходов"},
+        {101, "101 исход"},  {111, "111 исходов"}, {200, "200 исходов"}, {1004, "1004 исхода"},
+    };
+    for (const auto& [futures, words] : cases)
+        EXPECT_EQ(view::ChancesHeading(60, futures), std::string("Шансы с 60' · ") + words) << futures;
+}
+
 }  // namespace
 }  // namespace kestrava::testing

@@ -114,6 +114,45 @@ export interface WatchTable {
   escWaitMs: number;
 }
 
+/** What a match's futures from a moment say (Match.chances). Shares are 0..1. */
+export interface Chances {
+  futures: number;
+  /** The moment they start from (the match's time, ms), the clock's minute and the score then. */
+  timeMs: number;
+  minute: number;
+  score: [number, number];
+  cup: boolean;
+  /** By the score at the end of play (in a cup tie after extra time, if it comes to that). */
+  team1Wins: number;
+  draw: number;
+  team2Wins: number;
+  /** A cup tie: through on the pitch, or left to the host's result provider at the closing; the three add up to 1. 0 in a league match. */
+  team1Through: number;
+  team2Through: number;
+  decidedOnClosing: number;
+  extraTime: number;
+  /** Goals still to come per team, the mean over the futures. */
+  expectedGoals: [number, number];
+  /** Every final score reached, the most frequent first. */
+  scores: { goals1: number; goals2: number; futures: number; share: number }[];
+  /** "Шансы с 28' · 200 исходов" */
+  heading: string;
+}
+
+export interface WhatIf {
+  taken: boolean;
+  without: Chances;
+  with: Chances;
+}
+
+/** A line of the running commentary: `event` is its event's index (null for a milestone of the clock), `line` "12'  text". */
+export interface CommentaryLine {
+  minute: number;
+  text: string;
+  event: number | null;
+  line: string;
+}
+
 export class Match {
   readonly now: number;
   readonly playTime: number;
@@ -197,6 +236,28 @@ export class Match {
   /** The live match's moments for a timeline. */
   timeline(): { live: number; marks: { time: number; kind: 'goal' | 'set-piece' | 'substitution' | 'tactic' | 'period'; word: string; team: number }[] };
 
+  // ---- Chances, what-ifs and the commentary ----
+  /**
+   * What `n` (1..100000, default 200) futures of the match from now say: copies played on
+   * unseen to their end, each with a random stream of its own derived from the match's seed,
+   * the moment and its number; the same figures as the program and the library for the same
+   * match, moment and n. The match is not touched. RangeError for an n out of range.
+   */
+  chances(n?: number): Chances;
+  /**
+   * The same futures for a move the user could make now (a tactic change, or a substitution
+   * of pitch row 1..11 for bench row 1..4) beside those without it, played with the same
+   * futures' numbers. `taken` false: the match would not take the move now, and `with`
+   * equals `without`. TypeError or RangeError for a bad move or n.
+   */
+  whatIf(move: { tactic: Tactic | number } | { pitchRow: number; benchRow?: number }, n?: number): WhatIf;
+  /** The running commentary in Russian from line `firstLine` (default 0) on. */
+  commentary(firstLine?: number): CommentaryLine[];
+  /** From now on `n` futures (1..100000; 0 stops) at each new minute of the clock as the match moves on. */
+  chartChances(n: number): void;
+  /** The chart's points counted since the last call. */
+  takeChart(): Chances[];
+
   takeTrace(): string;
   matchFile(): string;
   result(): Result | null;
@@ -220,6 +281,8 @@ export class Engine {
   isWatchingKey(key: number): boolean;
   /** The header a match of this competition and round shows. */
   competitionHeader(cup: boolean, round: number): string;
+  /** The chances and commentary panels' texts by the name of their place (the page's). */
+  readonly panelTexts: Record<string, string>;
 }
 
 export function loadEngine(options?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Engine>;

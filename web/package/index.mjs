@@ -64,6 +64,28 @@ export class MatchFileError extends Error {}
 // How a value reads in a message.
 const shown = (value) => (typeof value === 'string' ? `'${value}'` : String(value));
 
+// The futures' counts as the bridge gives them, as shares of the futures played.
+function chancesOf(c) {
+  const n = c.futures;
+  return {
+    futures: n,
+    timeMs: c.time,
+    minute: c.minute,
+    score: c.score,
+    cup: c.cup,
+    team1Wins: c.wins1 / n,
+    draw: c.draws / n,
+    team2Wins: c.wins2 / n,
+    team1Through: c.through1 / n,
+    team2Through: c.through2 / n,
+    decidedOnClosing: c.decidedOnClosing / n,
+    extraTime: c.extraTime / n,
+    expectedGoals: [(c.goals[0] - c.score[0] * n) / n, (c.goals[1] - c.score[1] * n) / n],
+    scores: c.scores.map(([goals1, goals2, futures]) => ({ goals1, goals2, futures, share: futures / n })),
+    heading: c.heading,
+  };
+}
+
 export class Match {
   #m;
   #h;
@@ -249,6 +271,64 @@ export class Match {
       decidedGoals2: this.#m._kw_decided_goals(this.#h, 2),
     };
   }
+  // ---- Chances, what-ifs and the commentary ----
+  // What `n` (1..100000) futures of the match from now say: copies of it played on unseen to
+  // their end, each with a random stream of its own derived from the match's seed, the moment
+  // and its number, so the same match, moment and n give the same figures as the program and
+  // the library. The match itself is not touched. Shares are 0..1; a cup tie's team1Through,
+  // team2Through and decidedOnClosing add up to 1 (0 in a league match); expectedGoals are
+  // the goals still to come; scores the final scores, the most frequent first.
+  chances(n = 200) {
+    return chancesOf(JSON.parse(this.#futures('chances', n, () => this.#m._kw_chances(this.#h, n))));
+  }
+  // The same futures for a move the user could make now beside those without it: a tactic
+  // change ({ tactic: 'storm' | 0..3 }) or a substitution ({ pitchRow: 1..11, benchRow: 1..4 }).
+  // { taken, without, with }: taken false when the match would not take the move now (then
+  // `with` equals `without`). Both sides play the same futures' numbers, so the difference is
+  // the move's rather than chance's.
+  whatIf(move, n = 200) {
+    let text;
+    if (move && 'tactic' in move) {
+      const code = typeof move.tactic === 'number' ? move.tactic : TACTICS.indexOf(move.tactic);
+      if (!Number.isInteger(code) || code < 0 || code > 3)
+        throw new RangeError(`whatIf: the tactic is one of ${TACTICS.join(', ')} or 0..3, not ${shown(move.tactic)}`);
+      text = this.#futures('whatIf', n, () => this.#m._kw_what_if_tactic(this.#h, code, n));
+    } else if (move && 'pitchRow' in move) {
+      const { pitchRow, benchRow = 1 } = move;
+      if (!Number.isInteger(pitchRow) || !Number.isInteger(benchRow))
+        throw new TypeError(`whatIf: a substitution's rows are whole numbers, not ${shown(pitchRow)} and ${shown(benchRow)}`);
+      text = this.#futures('whatIf', n, () => this.#m._kw_what_if_substitution(this.#h, pitchRow, benchRow, n));
+    } else {
+      throw new TypeError('whatIf: the move is { tactic } or { pitchRow, benchRow }');
+    }
+    const w = JSON.parse(text);
+    return { taken: w.taken, without: chancesOf(w.without), with: chancesOf(w.with) };
+  }
+  // The running commentary in Russian from line `firstLine` on (a face that has shown lines
+  // 0..k-1 asks for commentary(k) and appends): [{ minute, text, event, line }], event the
+  // index of the event it tells (null for a milestone of the clock), line "12'  text".
+  commentary(firstLine = 0) {
+    if (!Number.isInteger(firstLine) || firstLine < 0)
+      throw new RangeError(`commentary: the first line is a whole number 0 or more, not ${shown(firstLine)}`);
+    return JSON.parse(this.#str(this.#m._kw_commentary(this.#h, firstLine)));
+  }
+  // A chart of the chances over the match's time: from now on, `n` futures (1..100000; 0
+  // stops it) at each new minute of the clock as the match is moved on, from the minute now.
+  // takeChart() gives the points counted since the last call, each as chances() gives.
+  chartChances(n) {
+    if (!Number.isInteger(n) || n < 0 || n > 100000)
+      throw new RangeError(`chartChances: the futures a minute are a whole number 0..100000, not ${shown(n)}`);
+    this.#m._kw_chart_on(this.#h, n);
+  }
+  takeChart() { return JSON.parse(this.#str(this.#m._kw_take_chart(this.#h))).map(chancesOf); }
+  #futures(call, n, play) {
+    if (!Number.isInteger(n) || n < 1 || n > 100000)
+      throw new RangeError(`${call}: the futures are a whole number 1..100000, not ${shown(n)}`);
+    const text = this.#str(play());
+    if (text === '') throw new RangeError(`${call}: ${this.#str(this.#m._kw_error())}`);
+    return text;
+  }
+
   free() { this.#m._kw_close_handle(this.#h); }
 }
 
@@ -296,6 +376,8 @@ export class Engine {
   get tactics() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_tactics())); }
   // The header a match of this competition and round shows ("Кубок России :  1/4 финала").
   competitionHeader(cup, round) { return this.#m.UTF8ToString(this.#m._kw_competition_header(cup ? 1 : 0, round)); }
+  // The chances and commentary panels' texts by name (the page's; the window shows the same).
+  get panelTexts() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_panel_texts())); }
   // Whether a key gives a watching action with any modifiers (its repeats are swallowed).
   isWatchingKey(key) { return this.#m._kw_is_watching_key(key) !== 0; }
 }

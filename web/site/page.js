@@ -7,6 +7,7 @@
 // window are in screens.js, what the address asks for and the page's words in address.js.
 import { loadEngine, matchFileText, MatchFileError, PITCH_WIDTH, PITCH_HEIGHT, TICK_MS } from './engine.mjs';
 import { buildScreens, control, fitScreens, scaled } from './screens.js';
+import { createPanels } from './chances.js';
 import { base64UrlEncode, clockOf, fragment, momentOf, readerWords, requestedMatch, tacticOf } from './address.js';
 
 const $ = (id) => document.getElementById(id);
@@ -34,6 +35,7 @@ let frame = null;
 let pitchImage = null;
 let marksShown = '';
 let currentZoom = 1;
+let panels = null; // the chances and commentary panels (chances.js)
 
 // ---- Sound: the program's sound set through Web Audio; off until the player turns it on ----
 
@@ -163,6 +165,7 @@ function start(file, name, { speed = 1, moment = null } = {}) {
   lastWall = performance.now();
   shownFrame = null;
   marksShown = '';
+  panels.reset(match);
   fit();
   show();
   return true;
@@ -271,6 +274,7 @@ function show() {
   document.title = `${screen.score[0]}:${screen.score[1]} — Kestrava`;
   showControls(screen, state, viewing);
   showTimeline(state);
+  panels.update();
   if (state === 'closed' && !cardShown) showResultCard();
 }
 
@@ -644,6 +648,7 @@ async function main() {
   table = engine.watchTable;
   pitchImage = pitch;
   layouts = buildScreens(engine);
+  panels = createPanels(engine);
   frame = $('pitch').getContext('2d').createImageData(PITCH_WIDTH, PITCH_HEIGHT);
   fillStartChoices();
   wireControls();

@@ -142,7 +142,10 @@ export function fitScreens(layouts, userZoom) {
   const tries = arrangements.map(([mode, controlsWidth]) => {
     view.className = mode;
     root.setProperty('--controls-width', `${controlsWidth}px`);
-    const controls = $('controls').scrollHeight;
+    // The chances and commentary panels, last in the controls, are left out: opening them
+    // scrolls the page rather than shrinking the screens.
+    const panels = $('panels');
+    const controls = $('controls').scrollHeight - (panels.hidden ? 0 : panels.offsetHeight + gap);
     const room = mode === 'wide'
       ? { width: width - pad - gap - controlsWidth, height: height - pad - gap - timeline, fits: controls <= height - pad }
       : { width: width - pad, height: height - pad - 2 * gap - timeline - controls, fits: true };

@@ -79,7 +79,7 @@ for (const [name, profile] of Object.entries(PROFILES)) {
       '#statisticsLink', '#substitutionsLink', '#closeButton', '#timeline'])
       await assertOnScreen(page, selector, profile);
     const buttons = await page.locator('#controlBar button, #tools button').all();
-    assert.equal(buttons.length, 22);
+    assert.equal(buttons.length, 24); // the bar, the tools, and the chances and commentary buttons
     for (const button of buttons) await assertOnScreen(page, button, profile, 44);
     const overflow = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
     assert.ok(overflow[0] <= profile.viewport.width && overflow[1] <= profile.viewport.height, `nothing to pan to: ${overflow}`);

@@ -38,6 +38,8 @@ public:
     void FrameDue(Match& m) override;
     void TickMoved(Match& m) override;
     void Closed() override;
+    // Between two steps of the match: a new minute's chances for the chart (futures.cpp).
+    void EntryRun(Match& m) override;
 
 private:
     WebMatch& w_;
@@ -115,6 +117,12 @@ struct WebMatch {
     bool listsMade = false;
     bool benchEmpty = false;  // "Заменить" found nobody to bring on: the link is gone, as in the window
 
+    // The chances chart (futures.cpp): the futures played at each new minute of the clock,
+    // between two steps of the match, as the command line's --chances plays them; 0: off.
+    int chartFutures = 0;
+    int chartMinute = -1;    // the last minute they were played at
+    std::string chartPoints;  // its points not yet taken, JSON objects joined by commas
+
     std::string text;  // the last string handed out
 
     void Request(std::string_view name, std::string_view argument = {});
@@ -134,6 +142,8 @@ T Refuse(T value, std::string reason) {
     SetError(std::move(reason));
     return value;
 }
+// A chart point for the minute the clock shows now, unless it has one (futures.cpp).
+void CountChartPoint(WebMatch& w, const Match& m);
 // A number from the page as it reads in a message: whole numbers without a fraction.
 std::string NumberText(double x);
 
