@@ -8,6 +8,7 @@
 #   elsewhere with the arrow;
 # - at pace 1 the match never runs ahead of the wall clock;
 # - Space stands the clock and shows "Пауза"; Left shows "Повтор"; key 1 shows "Штурм";
+#   C shows the chances line (its figures when ready) and K the commentary line, each off again;
 #   clicking "Замены", a pitch row, a bench row and "Заменить" shows the "Замена" banner;
 #   "Статистика" opens the statistics screen and its exit picture closes it; one Esc shows the
 #   hint, a second one closes with status 0;
@@ -19,7 +20,7 @@
 #   sound on, also kept;
 # - the pitch held at a known tick is, pixel for pixel (each pixel a 2 x 2 block), a frame
 #   the Linux program records of the same match;
-# - a whole match at --speed 16, paused and looked back at on the way, writes the tick log
+# - a whole match at --speed 16, paused, looked back at and with both lines on, writes the tick log
 #   the Linux program writes headless, byte for byte, and so does --headless;
 # - a bad option is told in a message box and ends the program with status 2.
 # The program tells what it shows in a screen log (--screen-log), which the checks read
@@ -148,6 +149,25 @@ xdotool key plus
 seen "$log" "speedBadge text x2$" || fail "Plus did not show x2"
 xdotool key minus
 seen "$log" "speedBadge text x1$" || fail "Minus did not show x1"
+
+# C and K: the chances line (worked out off the window's thread, "считаем…" until the
+# figures come) and the commentary's latest line, below the pitch and along the bottom edge;
+# C again takes the chances line away.
+xdotool key c
+seen "$log" "speedBadge text Шансы вкл$" || fail "C did not answer Шансы вкл"
+seen "$log" "chancesLine text Шансы: считаем…$" || fail "C did not show the chances line waiting for its figures"
+seen "$log" "chancesLine text Шансы на [0-9]+': 1-я [0-9]+% · ничья [0-9]+% · 2-я [0-9]+%" 20 ||
+  fail "the chances line got no figures"
+xdotool key k
+seen "$log" "speedBadge text Комментарий вкл$" || fail "K did not answer Комментарий вкл"
+seen "$log" "commentaryLine text +[0-9]+'  " || fail "K did not show the commentary's latest line"
+seen "$log" "commentaryLine shown" || fail "the commentary line did not come up"
+sleep 0.5
+shot "$shots/lines.png"
+xdotool key c
+seen "$log" "chancesLine hidden" || fail "C again did not take the chances line away"
+xdotool key k
+seen "$log" "commentaryLine hidden" || fail "K again did not take the commentary line away"
 
 # "Замены" opens only in open play: clicked until the substitution screen comes.
 for _ in $(seq 40); do
@@ -312,6 +332,8 @@ rm -f "$work/window.trace"
 start trace --seed 7 --speed 16 --trace "$work/window.trace"
 sleep 2
 xdotool key space; sleep 0.5; xdotool key space; xdotool key Left; sleep 0.3; xdotool key End
+xdotool key c k  # the lines on: the futures are a copy's, the tick log stays the same
+seen "$log" "chancesLine text Шансы на " 20 || fail "the chances line got no figures at --speed 16"
 for _ in $(seq 600); do [ "$(wc -l <"$work/window.trace")" -ge "$lines" ] && break; sleep 0.1; done
 sleep 1  # the walk-off ends, nothing more is logged
 xdotool key Escape  # after the walk-off one Esc closes

@@ -1,6 +1,7 @@
 // The entity step: the one per-tick rule every player runs (and the frame the ball runs
 // through), with the phase gate, movement and bounces, speed limits, the tactic reach, the
 // chase, fouls, the team-mate push, contact with the ball and the substitution walk.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -60,31 +61,67 @@ double RestartSpeed(Match& m) { return 2 + RandomDifference(m.Rng, 3, 3); }
 // it saves) and then take the highest index found, as a search from the top would.
 int HighestFound(std::uint32_t mask, int first) { return mask == 0 ? 0 : first + std::bit_width(mask) - 1; }
 
-// Highest-indexed opponent standing on exactly the player's pixel, 0 when none. A position
-// is compared as one 64-bit word (X, then Y beside it).
-std::uint64_t PixelKey(const Entity& e) {
-    return std::uint64_t(std::uint32_t(e.X)) | std::uint64_t(std::uint32_t(e.Y)) << 32;
-}
+// The players' positions side by side, as the tick's steps have left them:
+// the searches below read a team's ten or eleven players from here as whole rows, which the
+// compiler turns into a few vector compares, where the entities themselves would give one
+// column and one row to fetch, 48 bytes apart, per player. StepEntities fills them before the
+// first step and puts back each player's own position after his step; a player's step moves
+// nobody else (the ball is not read from here).
+struct PlayerPositions {
+    // A search reads Lanes entries from its team's first: entities 1..12, 2..13, 12..23 or
+    // 13..24; the entries beyond the team are read and left out of the result.
+    static constexpr int Lanes = 12;
+    static constexpr int Size = 28;
+    alignas(16) std::array<std::int32_t, Size> x{};
+    alignas(16) std::array<std::int32_t, Size> y{};
+    void Take(const Match& m, int index) {
+        x[std::size_t(index)] = m.Entities[std::size_t(index)].X;
+        y[std::size_t(index)] = m.Entities[std::size_t(index)].Y;
+    }
+    explicit PlayerPositions(const Match& m) {
+        for (int index = 1; index <= 22; ++index) Take(m, index);
+    }
+};
 
-int OpponentOnSamePixel(const Match& m, int index) {
-    const std::uint64_t key = PixelKey(m.Entities[index]);
-    const int first = IsTeam1(index) ? 12 : 1;
-    const Entity* opponent = &m.Entities[first];
+// Bit k for lane k, as a table: a vector compare's lanes are and-ed with it and or-ed together.
+constexpr std::array<std::uint32_t, PlayerPositions::Lanes> LaneBits = {
+    1u << 0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 1u << 5, 1u << 6, 1u << 7, 1u << 8, 1u << 9, 1u << 10, 1u << 11};
+
+// Bit k set when entity first + k stands within `columns` and `rows` of (left, top) onward:
+// (X - left) <= columns and (Y - top) <= rows, both as unsigned differences. Every lane is
+// tested, with no branch, so the loop becomes vector compares.
+inline std::uint32_t FoundInBox(const PlayerPositions& pos, int first, std::uint32_t left, std::uint32_t top,
+                                std::uint32_t columns, std::uint32_t rows) {
+    const std::int32_t* xs = pos.x.data() + first;
+    const std::int32_t* ys = pos.y.data() + first;
     std::uint32_t found = 0;
-#pragma GCC unroll 11
-    for (int k = 0; k < 11; ++k, ++opponent) found |= std::uint32_t(PixelKey(*opponent) == key) << k;
-    return HighestFound(found, first);
+    for (int k = 0; k < PlayerPositions::Lanes; ++k) {
+        const std::uint32_t column = std::uint32_t(xs[k]) - left <= columns ? ~0u : 0u;
+        const std::uint32_t row = std::uint32_t(ys[k]) - top <= rows ? ~0u : 0u;
+        found |= column & row & LaneBits[std::size_t(k)];
+    }
+    return found;
 }
 
 // The foul's draw is Random(20) < 5: one draw of the generator, x, with (x * 20) >> 32 < 5,
 // which holds exactly when x * 20 < 5 * 2^32, that is x < 2^30. The player's discipline moves
-// that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides.
-void FoulCheck(Match& m, int index, std::uint32_t draw) {
-    // The search draws nothing, so it is only made for the draws that would let a foul stand.
-    if (draw >= m.Players.traits[index].foulBelow) return;
-    const int victim = OpponentOnSamePixel(m, index);
-    if (victim == 0) return;
+// that bound (PlayerTraits::foulBelow, 2^30 at 50), so the same one draw decides. The foul
+// stands when the draw is below it and an opponent stands on exactly the player's pixel: the
+// highest-indexed one, the victim; 0 when there is none.
+//
+// A draw below the bound comes about one step in four, as good as a coin toss for the branch
+// predictor, so the search (which draws nothing) is made in every step and its result kept
+// only when the draw lets it stand: the one jump left, to a foul, is almost never taken.
+inline int FoulVictim(const Match& m, int index, std::uint32_t draw, std::uint32_t foulBelow,
+                      const PlayerPositions& pos) {
+    const Entity& p = m.Entities[index];
+    const int first = IsTeam1(index) ? 12 : 1;
+    const std::uint32_t stands = draw < foulBelow ? 0x7FFu : 0u;  // the eleven opponents, or none
+    return HighestFound(FoundInBox(pos, first, std::uint32_t(p.X), std::uint32_t(p.Y), 0u, 0u) & stands, first);
+}
 
+// Player `index` has fouled `victim`: the free kick or penalty for the victim's team.
+void Foul(Match& m, int index, int victim) {
     Entity& fouled = m.Entities[victim];
     fouled.VX = -fouled.VX;
     fouled.VY = -fouled.VY;
@@ -128,18 +165,11 @@ void FoulCheck(Match& m, int index, std::uint32_t draw) {
 // no branch: |dx| <= 2 and |dy| <= 1 (exact for any two positions whose difference an int
 // holds, as the rules' own arithmetic needs). The player itself, always within its own reach,
 // is taken out after.
-void PushTeamMate(Match& m, int index) {
+inline void PushTeamMate(Match& m, int index, const PlayerPositions& pos) {
     const std::uint32_t left = std::uint32_t(m.Entities[index].X) - 2u;
     const std::uint32_t top = std::uint32_t(m.Entities[index].Y) - 1u;
     const int first = IsTeam1(index) ? 2 : 13;
-    const Entity* mate = &m.Entities[first];
-    std::uint32_t found = 0;
-#pragma GCC unroll 10
-    for (int k = 0; k < 10; ++k, ++mate) {
-        const bool column = std::uint32_t(mate->X) - left <= 4u;
-        const bool row = std::uint32_t(mate->Y) - top <= 2u;
-        found |= std::uint32_t(column & row) << k;
-    }
+    std::uint32_t found = FoundInBox(pos, first, left, top, 4u, 2u) & 0x3FFu;  // the ten outfield players
     if (index >= first) found &= ~(std::uint32_t(1) << (index - first));
     if (const int hit = HighestFound(found, first)) m.Entities[hit].VY = -m.Entities[hit].VY;
 }
@@ -185,27 +215,31 @@ bool PassesPhaseGate(Match& m, int index) {
     }
 }
 
-}  // namespace
-
-void StepEntity(Match& m, int index) {
-    if (index == BallIndex) {
-        CheckBallOut(m);  // judged where the previous tick left the ball
-        if (PassesPhaseGate(m, index)) StepBall(m);
-        return;
-    }
+// The step of player 1..22. `Tuned` false is the form for a match in which every player's
+// traits are the defaults and no shot's beaten reach is pending (StepsTuned false): every
+// trait is then the rule's own constant, and the sums they would add (the extra move's running
+// sums, the take's extra reach) add nothing, so they are left out. Both forms make the same
+// moves, draws and choices for such a match, bit for bit.
+template <bool Tuned>
+void StepPlayer(Match& m, int index, const PlayerPositions& pos) {
     if (!PassesPhaseGate(m, index)) return;
 
     Entity& e = m.Entities[index];
-    const PlayerTraits& traits = m.Players.traits[index];
     if (IsKeeper(index)) e.VX = 0.0;  // keepers only move up and down by their own speed
 
     e.SavedX = e.X;
     e.SavedY = e.Y;
-    const std::int32_t moveX = Round(e.VX);
-    const std::int32_t moveY = Round(e.VY);
     MatchPlayers::StepTrack& track = m.Players.track[index];
-    e.X += moveX + ExtraMove(track.carryX, moveX, traits.moveExtra);
-    e.Y += moveY + ExtraMove(track.carryY, moveY, traits.moveExtra);
+    if constexpr (Tuned) {
+        const std::int32_t moveX = Round(e.VX);
+        const std::int32_t moveY = Round(e.VY);
+        const std::int32_t moveExtra = m.Players.traits[index].moveExtra;
+        e.X += moveX + ExtraMove(track.carryX, moveX, moveExtra);
+        e.Y += moveY + ExtraMove(track.carryY, moveY, moveExtra);
+    } else {
+        // An extra of 0 leaves the running sums (0..65535) as they are and adds no pixel.
+        MoveBy(e);
+    }
 
     // Goal lines at the new row; on the right a player turns 6 columns inside the line.
     const std::int32_t row = e.Y;
@@ -236,17 +270,55 @@ void StepEntity(Match& m, int index) {
 
     // Drawn in every step that gets here, opponent or not.
     const std::uint32_t draw = NextRandom(m.Rng);
-    FoulCheck(m, index, draw);
-    PushTeamMate(m, index);
+    const std::uint32_t foulBelow = Tuned ? m.Players.traits[index].foulBelow : PlayerTraits{}.foulBelow;
+    if (const int victim = FoulVictim(m, index, draw, foulBelow, pos)) [[unlikely]]
+        Foul(m, index, victim);
+    PushTeamMate(m, index, pos);
 
     // He takes the ball from a little further, or must come a little closer, by his tackling
     // (a keeper by his goalkeeping); the chase above keeps the tactic's reach.
-    const std::int32_t extra = traits.takeReach - m.Players.reachBeaten[index];
-    const int take = reach + (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
+    int take = reach;
+    if constexpr (Tuned) {
+        const std::int32_t extra = m.Players.traits[index].takeReach - m.Players.reachBeaten[index];
+        take += (extra >> 16) + int((draw & 0xFFFFu) < std::uint32_t(extra & 0xFFFF));
+    }
     if (dx < take && dy < take) TakeBall(m, index);
     if (IsKeeper(index)) TrackBallY(m, index);
 
     if (std::abs(e.VY) < RestSpeed && index != m.BallHolder) e.VY = 1.0;
+}
+
+// Whether the players' steps need their traits: some entity's differ from the defaults, or a
+// shot's beaten reach is still pending at a keeper. Neither changes during the steps of one
+// tick unless the first holds (only a tuned shooter's shot beats a keeper's reach).
+bool StepsTuned(const Match& m) {
+    return m.Players.tunedEntities != 0 || m.Players.reachBeaten[Keeper1] != 0 || m.Players.reachBeaten[Keeper2] != 0;
+}
+
+template <bool Tuned>
+void StepInOrder(Match& m, const int* order, int count) {
+    PlayerPositions pos(m);
+    for (int k = 0; k < count; ++k) {
+        const int index = order[k];
+        if (index == BallIndex) {
+            CheckBallOut(m);  // judged where the previous tick left the ball
+            if (PassesPhaseGate(m, index)) StepBall(m);
+        } else {
+            StepPlayer<Tuned>(m, index, pos);
+            pos.Take(m, index);
+        }
+    }
+}
+
+}  // namespace
+
+void StepEntity(Match& m, int index) { StepEntities(m, &index, 1); }
+
+void StepEntities(Match& m, const int* order, int count) {
+    if (StepsTuned(m))
+        StepInOrder<true>(m, order, count);
+    else
+        StepInOrder<false>(m, order, count);
 }
 
 }  // namespace kestrava

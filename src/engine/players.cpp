@@ -39,7 +39,10 @@ int EntityAtRow(int team, int row) { return team == 1 ? row : row + 11; }
 // The ratings and traits of entity `entity` from member `member` of its team.
 void TakePlace(Match& m, int entity, const RatingValues& ratings) {
     m.Players.ratings[static_cast<std::size_t>(entity)] = ratings;
-    m.Players.traits[static_cast<std::size_t>(entity)] = TraitsOf(ratings, IsKeeper(entity));
+    PlayerTraits& traits = m.Players.traits[static_cast<std::size_t>(entity)];
+    m.Players.tunedEntities -= traits != PlayerTraits{};
+    traits = TraitsOf(ratings, IsKeeper(entity));
+    m.Players.tunedEntities += traits != PlayerTraits{};
 }
 
 RatingValues MemberRatings(const Match& m, int team, int member) {

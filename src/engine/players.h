@@ -82,6 +82,9 @@ struct MatchPlayers {
     std::array<TeamPlayers, 2> team;
     std::array<RatingValues, EntityCount + 1> ratings{};  // who stands there; [0] and the ball unused
     std::array<PlayerTraits, EntityCount + 1> traits{};   // from those ratings
+    // How many entities' traits differ from PlayerTraits{}. While none do (no squads, or every
+    // rating 50) the step takes its plain form, which leaves out the sums the traits would add.
+    std::int32_t tunedEntities = 0;
     // What each entity's step keeps besides the entity itself: what is left over of its extra
     // move (PlayerTraits::moveExtra) on each axis, in 1/65536 pixel (0..65535), and the
     // distance the player standing there has covered since his spell began (folded into his

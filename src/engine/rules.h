@@ -10,6 +10,8 @@ namespace kestrava {
 
 // Advances entity 1..23 by one tick (the ball's step begins with CheckBallOut).
 void StepEntity(Match& m, int index);
+// StepEntity for each of `count` entities in the order given (the tick's 23 steps).
+void StepEntities(Match& m, const int* order, int count);
 
 // Player `index` reached the ball: last touch and the kick (clearance, shot, free-kick
 // shot, dribble, pass or plain forward kick).
@@ -51,19 +53,24 @@ constexpr std::int64_t StepLengthOf(std::int64_t dx, std::int64_t dy) {
     return SquareRootOf((dx * dx + dy * dy) * DistanceUnitsPerPixel * DistanceUnitsPerPixel);
 }
 struct StepLengthTable {
-    static constexpr int Span = 16;  // |dx|, |dy| < Span
-    std::int32_t at[Span][Span];
+    // Steps of -Half..Half-1 pixels on each axis, looked up by (dx + Half, dy + Half): one
+    // unsigned test for both axes and no absolute values. The longest, 16 pixels on both axes,
+    // is 23170 units: 16 bits hold every length.
+    static constexpr int Half = 16, Span = 2 * Half;
+    std::int16_t at[Span][Span];
     constexpr StepLengthTable() : at{} {
         for (int x = 0; x < Span; ++x)
-            for (int y = 0; y < Span; ++y) at[x][y] = std::int32_t(StepLengthOf(x, y));
+            for (int y = 0; y < Span; ++y) at[x][y] = std::int16_t(StepLengthOf(x - Half, y - Half));
     }
 };
 extern const StepLengthTable StepLengths;  // read-only (players.cpp)
 std::int64_t LongStepDistance(std::int64_t dx, std::int64_t dy);
 inline std::int64_t StepDistance(std::int32_t dx, std::int32_t dy) {
+    const std::uint32_t column = std::uint32_t(dx) + std::uint32_t(StepLengthTable::Half);
+    const std::uint32_t row = std::uint32_t(dy) + std::uint32_t(StepLengthTable::Half);
+    if ((column | row) < std::uint32_t(StepLengthTable::Span)) return StepLengths.at[column][row];
     const std::uint32_t ax = dx < 0 ? 0u - std::uint32_t(dx) : std::uint32_t(dx);
     const std::uint32_t ay = dy < 0 ? 0u - std::uint32_t(dy) : std::uint32_t(dy);
-    if (ax < StepLengthTable::Span && ay < StepLengthTable::Span) return StepLengths.at[ax][ay];
     return LongStepDistance(ax, ay);
 }
 

@@ -18,9 +18,7 @@ void DesignateWalkers(Match& m) {
     m.BallHolder = m.WalkState[22] == wsWalkOn ? 22 : 0;  // the last one drawn
 }
 
-void StepAll(Match& m) {
-    for (const int index : StepOrder) StepEntity(m, index);
-}
+void StepAll(Match& m) { StepEntities(m, StepOrder.data(), int(StepOrder.size())); }
 
 int SimulateTick(Match& m) {
     StepAll(m);

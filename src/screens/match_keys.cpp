@@ -174,6 +174,8 @@ void MatchScreen::CreateWatchControls() {
         escTimer_.SetEnabled(false);
         watching_.EscWaitOver();
     });
+    figuresTimer_.SetRunsWhileHeld(true);
+    figuresTimer_.SetOnTimer([this] { watching_.FiguresDue(); });
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         keys_ = std::make_unique<KeyFilter>(*this);
         QCoreApplication::instance()->installEventFilter(keys_.get());
@@ -308,6 +310,18 @@ public:
     // The keys work over the statistics screen, whose "Тактика" row must show the change.
     void TacticChanged() override {
         if (statisticsScreen && statisticsScreen->Showing()) statisticsScreen->ShowFigures();
+    }
+    bool HasLines() const override { return true; }
+    void ShowLine(view::InfoLine line, std::string_view text) override {
+        widgets::Label* label = line == view::InfoLine::Chances ? s_.chancesLine : s_.commentaryLine;
+        label->SetCaption(ViewText(text));
+        label->SetVisible(!text.empty());
+    }
+    void AwaitFigures(bool waiting) override {
+        s_.figuresTimer_.SetEnabled(false);
+        if (!waiting) return;
+        s_.figuresTimer_.SetInterval(WallInterval(view::kFiguresPollWallMs));
+        s_.figuresTimer_.SetEnabled(true);
     }
 
 private:

@@ -64,6 +64,8 @@ MatchScreen::MatchScreen(QWidget* parent)
     closeButton = ControlNamed<widgets::PictureBox>(this, "closeButton");
     speedBadge = ControlNamed<widgets::Label>(this, "speedBadge");
     replayCaption = ControlNamed<widgets::Label>(this, "replayCaption");
+    chancesLine = ControlNamed<widgets::Label>(this, "chancesLine");
+    commentaryLine = ControlNamed<widgets::Label>(this, "commentaryLine");
 
     statisticsLink->OnClick = [this] { UserClick(&MatchScreen::StatisticsLinkClicked); };
     statisticsLink->OnMouseMove = [this] { StatisticsLinkHovered(); };

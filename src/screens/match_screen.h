@@ -105,6 +105,8 @@ public:
     Millis ViewTime() const { return watching_.ViewTime(); }  // the match time shown
     widgets::Label* speedBadge = nullptr;     // "x4" in the top right corner for a second after a change
     widgets::Label* replayCaption = nullptr;  // "Повтор" over the pitch while looking back
+    widgets::Label* chancesLine = nullptr;     // the chances from the match's futures (C), off at first
+    widgets::Label* commentaryLine = nullptr;  // the commentary's latest line (K), off at first
     // Shows `text` for about a second in the caption of the screen in front.
     void ShowCaption(const QString& text);
     // The caption label of the screen in front (created on a side screen when first needed).
@@ -151,6 +153,7 @@ private:
     view::Watching watching_;
     widgets::Timer speedBadgeTimer_;           // hides the caption; runs on through a pause
     widgets::Timer escTimer_;                  // ends the two seconds in which a second Esc closes
+    widgets::Timer figuresTimer_;              // looks for the chances' figures while they are worked out
     QElapsedTimer sideScreenClosed_;           // wall time since a side screen last closed
     std::unique_ptr<QObject> keys_;            // the application-wide key filter
     int windowZoom_ = 1;                       // the zoom to go back to when full screen ends

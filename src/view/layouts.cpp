@@ -137,6 +137,11 @@ ScreenLayout MatchScreenLayout() {
         Hidden(Text("speedBadge", 662, 12, 80, 20, PaceText(1), 17, true, White, Align::Right)),
         // "Повтор" over the pitch while the past is shown.
         Hidden(Text("replayCaption", 152, 160, 300, 20, std::string(), 17, true, Yellow)),
+        // The two lines the user turns on (off at the start): the chances in the strip between
+        // the pitch's bottom line and the links, the commentary's latest line along the bottom
+        // edge left of the close picture. Neither reaches another control's box.
+        Hidden(Text("chancesLine", 8, 372, 738, 18, std::string(), 13, true, White, Align::Centre, false)),
+        Hidden(Text("commentaryLine", 24, 462, 650, 20, std::string(), 15, true, White, Align::Left, false)),
     };
     return s;
 }

@@ -79,6 +79,38 @@ std::string PaceText(double speed) {
 
 std::string_view SoundText(bool on) { return on ? "Звук вкл" : "Звук выкл"; }
 
+std::string_view ChancesSwitchText(bool on) { return on ? "Шансы вкл" : "Шансы выкл"; }
+std::string_view CommentarySwitchText(bool on) { return on ? "Комментарий вкл" : "Комментарий выкл"; }
+
+namespace {
+
+// A count's share of the futures as a whole percent ("41%").
+std::string Percent(std::int64_t count, std::int32_t futures) {
+    const long long whole = futures > 0 ? std::llround(100.0 * double(count) / double(futures)) : 0;
+    return std::to_string(whole) + "%";
+}
+
+// The three shares: wins, draws, wins; or in a cup tie through, through, left to the closing.
+std::string Shares(const FutureTally& t, bool named) {
+    constexpr char dot[] = " · ";
+    if (t.cup) {
+        const std::string left = std::string(named ? "после 120' " : "") + Percent(t.decidedOnClosing, t.futures);
+        return std::string(named ? "проходит 1-я " : "") + Percent(t.through1, t.futures) + dot +
+               (named ? "2-я " : "") + Percent(t.through2, t.futures) + dot + left;
+    }
+    return std::string(named ? "1-я " : "") + Percent(t.wins1, t.futures) + dot + (named ? "ничья " : "") +
+           Percent(t.draws, t.futures) + dot + (named ? "2-я " : "") + Percent(t.wins2, t.futures);
+}
+
+}  // namespace
+
+std::string ChancesLineText(const FutureTally& now, int team, int tactic, const FutureTally* withTactic) {
+    std::string text = "Шансы на " + std::to_string(now.minute) + "': " + Shares(now, true);
+    if (tactic >= 0 && withTactic)
+        text += " — " + std::to_string(team) + "-я в «" + TacticName(tactic) + "»: " + Shares(*withTactic, false);
+    return text;
+}
+
 // A switch rather than a table of views: a table of pointers is data the loader writes, and
 // these layers keep no such data.
 std::string TacticName(int tactic) {

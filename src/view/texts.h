@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/futures.h"
 #include "engine/match.h"
 
 namespace kestrava::view {
@@ -67,6 +68,22 @@ std::string_view OverlayText(bool paused, bool escArmed);
 // The caption that answers a pace step ("x4", "x0.25") and the sound key.
 std::string PaceText(double speed);
 std::string_view SoundText(bool on);
+
+// ---- The chances and commentary lines ------------------------------------------------------
+
+// The caption that answers the two line keys.
+std::string_view ChancesSwitchText(bool on);
+std::string_view CommentarySwitchText(bool on);
+// The chances line before its first figures come.
+constexpr char ChancesWaitText[] = "Шансы: считаем…";
+// The chances line: the moment the futures start from and their shares, each rounded to a
+// whole percent: in a league match who wins or a draw ("Шансы на 28': 1-я 41% · ничья 27% ·
+// 2-я 32%"), in a cup tie who goes through in the futures decided on the pitch and how many
+// are left to the closing after 120 minutes ("проходит 1-я 55% · 2-я 40% · после 120' 5%").
+// With a what-if (`tactic` >= 0), the same shares for `team` (the user's) playing that tactic
+// from now on follow ("— 2-я в «Штурм»: 48% · 22% · 30%").
+std::string ChancesLineText(const FutureTally& now, int team = 0, int tactic = -1,
+                            const FutureTally* withTactic = nullptr);
 
 // ---- Tactics ------------------------------------------------------------------------------
 

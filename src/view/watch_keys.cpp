@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kSoftSign = 0x042C;  // "Ь": M on a Russian layout
 constexpr int kKa = 0x041A;        // "К": R on a Russian layout
+constexpr int kEs = 0x0421;        // "С": C on a Russian layout
+constexpr int kEl = 0x041B;        // "Л": K on a Russian layout
 
 bool Matches(ModifierRule rule, int modifiers) {
     switch (rule) {
@@ -48,6 +50,10 @@ std::vector<KeyBinding> WatchKeyTable() {
         {KeyPageDown, R::None, A::NextMoment},
         {'R', R::None, A::ReplayGoal},
         {kKa, R::None, A::ReplayGoal},
+        {'C', R::None, A::ChancesLine},
+        {kEs, R::None, A::ChancesLine},
+        {'K', R::None, A::CommentaryLine},
+        {kEl, R::None, A::CommentaryLine},
         // 1 to 4: storm to fortress (the digits are the same on every layout).
         {'1', R::None, A::TacticStorm},
         {'2', R::None, A::TacticAttack},
@@ -85,6 +91,8 @@ std::string WatchKeysHelp() {
         "  Home, End          back to the walk-on / back to live\n"
         "  PageUp, PageDown   the previous / next moment (goal, penalty, shot)\n"
         "  R                  the last goal again at half speed, then live\n"
+        "  C                  the chances line on / off: who wins in the match's futures from now\n"
+        "  K                  the commentary line on / off: the latest line, with its minute\n"
         "  Esc                leave full screen; close a statistics or substitution screen;\n"
         "                     on a running match press it twice within two seconds to close\n"
         "                     (one Esc asks for the second); after the final walk-off one closes\n"

@@ -28,6 +28,8 @@ enum class WatchAction : int {
     PreviousMoment = 14,  // to the previous and the next goal, penalty or shot,
     NextMoment = 15,
     ReplayGoal = 16,   // the last goal again at half speed, then live
+    ChancesLine = 17,     // the line of the match's chances (its futures) on / off
+    CommentaryLine = 18,  // the line of the commentary's latest words on / off
     TacticStorm = 20,  // the user's team's tactic from the next tick on: code 0 ...
     TacticAttack = 21,
     TacticDefence = 22,
@@ -75,7 +77,7 @@ struct KeyBinding {
 };
 
 // The table, first match wins. Letters stand also as the Russian layout types them (M as
-// "Ь", R as "К"), so the keys work whatever layout is on; digits and signs are the same on
+// "Ь", R as "К", C as "С", K as "Л"), so the keys work whatever layout is on; digits and signs are the same on
 // both.
 std::vector<KeyBinding> WatchKeyTable();
 

@@ -3,7 +3,10 @@
 #include "view/watching.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+
+#include "view/commentary.h"
 
 #include "view/layouts.h"
 #include "view/offers.h"
@@ -24,8 +27,17 @@ double NextSpeed(double speed, int direction) {
 }
 
 void Watching::Watch(Match& m, ResultProvider provider) {
+    // Figures still being worked out are another match's.
+    worker_.Wait();
+    worker_.Take();
     match_ = &m;
     machine_ = TimeMachine(std::move(provider));
+    futuresSeed_ = m.Rng.Seeded ? m.Rng.SeedValue
+                                : FutureMix(static_cast<std::uint64_t>(
+                                      std::chrono::system_clock::now().time_since_epoch().count()));
+    figuresAsked_.reset();
+    commentaryTold_.reset();
+    UpdateLines();
 }
 
 void Watching::Follow() {
@@ -40,6 +52,7 @@ bool Watching::PaceStep(FlowObserver& o) {
     }
     AdvanceTo(*match_, o, match_->Time.Now() + TickMs);
     machine_.Follow(*match_);
+    UpdateLines();
     return FlowRunning(*match_) && !match_->Time.Empty();
 }
 
@@ -78,6 +91,11 @@ bool Watching::Apply(WatchAction action) {
     case WatchAction::TacticAttack:
     case WatchAction::TacticDefence:
     case WatchAction::TacticFortress: ChangeTactic(TacticOfAction(action)); return true;
+    case WatchAction::ChancesLine:
+    case WatchAction::CommentaryLine:
+        if (!face_.HasLines()) return false;
+        ToggleLine(action == WatchAction::ChancesLine ? InfoLine::Chances : InfoLine::Commentary);
+        return true;
     }
     return false;
 }
@@ -133,6 +151,66 @@ void Watching::ChangeTactic(int tactic) {
     kestrava::ChangeTactic(*match_, team, tactic);
     face_.ShowCaption(TacticName(team == 1 ? match_->Tactic1 : match_->Tactic2));
     face_.TacticChanged();
+    UpdateLines();
+}
+
+// ---- The chances and commentary lines -------------------------------------------------------
+
+int WhatIfTactic(const Match& m) {
+    // From the walk-off on nobody plays: a tactic changes nothing any more.
+    if (!TacticKeysWork(m) || m.PlayPhase == ppWalkOff || m.MatchEvent == meEnded) return -1;
+    const int tactic = UserTeam(m) == 1 ? m.Tactic1 : m.Tactic2;
+    return tactic == tcStorm ? tcFortress : tcStorm;
+}
+
+Watching::LineMoment Watching::MomentNow() const {
+    return {match_->Flow.shownMinute, match_->Events.size(), match_->Tactic1, match_->Tactic2};
+}
+
+void Watching::ToggleLine(InfoLine line) {
+    bool& shown = line == InfoLine::Chances ? chancesShown_ : commentaryShown_;
+    shown = !shown;
+    face_.ShowCaption(std::string(line == InfoLine::Chances ? ChancesSwitchText(shown) : CommentarySwitchText(shown)));
+    if (!shown) {
+        face_.ShowLine(line, {});
+        if (line == InfoLine::Chances) {
+            figuresAsked_.reset();
+        } else {
+            commentaryTold_.reset();
+        }
+        return;
+    }
+    if (line == InfoLine::Chances) face_.ShowLine(line, ChancesWaitText);
+    UpdateLines();
+}
+
+// Cheap on a step where nothing was told and the minute stands: only a comparison.
+void Watching::UpdateLines() {
+    if (!match_) return;
+    if (commentaryShown_ && commentaryTold_ != MomentNow()) {
+        commentaryTold_ = MomentNow();
+        const std::vector<CommentaryLine> lines = Commentary(*match_);
+        if (!lines.empty()) face_.ShowLine(InfoLine::Commentary, CommentaryLineText(lines.back()));
+    }
+    if (chancesShown_ && !worker_.Busy() && figuresAsked_ != MomentNow()) AskForFigures();
+}
+
+void Watching::AskForFigures() {
+    figuresAsked_ = MomentNow();
+    if (worker_.Start(*match_, futuresSeed_, kLineFutures, WindowFutureThreads(), WhatIfTactic(*match_)))
+        face_.AwaitFigures(true);
+}
+
+void Watching::FiguresDue() {
+    if (worker_.Busy()) {
+        const std::optional<FuturesFigures> figures = worker_.Take();
+        if (worker_.Busy()) return;  // not done yet
+        if (figures && chancesShown_)
+            face_.ShowLine(InfoLine::Chances, ChancesLineText(figures->now, figures->team, figures->tactic,
+                                                              figures->withTactic ? &*figures->withTactic : nullptr));
+    }
+    face_.AwaitFigures(false);
+    UpdateLines();  // the match moved on meanwhile: the next figures
 }
 
 // ---- Looking back -------------------------------------------------------------------------

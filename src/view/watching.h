@@ -12,6 +12,8 @@
 // Standard library only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "engine/flow.h"
 #include "engine/match.h"
 #include "engine/time_machine.h"
+#include "view/futures_worker.h"
 #include "view/watch_keys.h"
 
 namespace kestrava::view {
@@ -41,6 +44,20 @@ constexpr Millis kGoalBannerMs = 2'000;    // ... and ends with its banner
 
 // The side screen in front of the match screen, if any.
 enum class SideScreen { None, Statistics, Substitution };
+
+// The two lines the user turns on and off (ChancesLine, CommentaryLine; both off at first):
+// the chances of the live match, worked out from its futures off the face's thread (a
+// worker over a copy, futures_worker.h) and shown when ready, with a what-if of a tactic
+// change for the user's team while the tactic keys work; and the commentary's latest line
+// with its minute. Both tell of the live match, also while the past is shown.
+enum class InfoLine { Chances, Commentary };
+// The futures a chances line counts, and how often a face looks whether they are done.
+constexpr int kLineFutures = 1000;
+constexpr int kFiguresPollWallMs = 100;
+// The what-if the chances line shows beside the figures: the user's team going to storm, or
+// when it storms already, to fortress; none (-1) where the tactic keys do not work or play is
+// over.
+int WhatIfTactic(const Match& m);
 
 // What a face does when the view asks.
 class WatchFace {
@@ -78,6 +95,17 @@ public:
     virtual void ReplaySound(const std::string& cue) = 0;
     // The user's team's tactic changed: a screen showing it reads it again.
     virtual void TacticChanged() = 0;
+    // Whether the face shows the lines; a face without them (false) leaves the line keys
+    // untaken and the three calls below as they are.
+    virtual bool HasLines() const { return false; }
+    // Shows `text` in a line of its own (InfoLine), or hides the line when it is empty.
+    virtual void ShowLine(InfoLine line, std::string_view text) {
+        (void)line;
+        (void)text;
+    }
+    // While `waiting`, the face calls Watching::FiguresDue every kFiguresPollWallMs of the
+    // wall clock, on through a pause and a side screen.
+    virtual void AwaitFigures(bool waiting) { (void)waiting; }
 };
 
 class Watching {
@@ -97,8 +125,8 @@ public:
     bool PaceStep(FlowObserver& o);
 
     // Carries out an action; false when it is not taken here (a look back with a side screen
-    // in front, where the keys belong to its lists; the sound where there is none), so the
-    // face may pass the key on.
+    // in front, where the keys belong to its lists; the sound where there is none; the lines
+    // on a face without them), so the face may pass the key on.
     bool Apply(WatchAction action);
     bool Key(int key, int modifiers) { return Apply(ActionOfKey(key, modifiers)); }
 
@@ -120,6 +148,15 @@ public:
     void ReturnToLive();
     void ReplayLastGoal();
 
+    // The lines: whether one is on, and the face's call while it waits for figures: figures
+    // worked out are shown, and the next are asked for if the match has moved on since.
+    bool LineShown(InfoLine line) const { return line == InfoLine::Chances ? chancesShown_ : commentaryShown_; }
+    void FiguresDue();
+    // The seed the futures are derived from: the match's own, or for a match seeded from the
+    // clock one taken from the clock as watching began.
+    std::uint64_t FuturesSeed() const { return futuresSeed_; }
+    FuturesWorker& Worker() { return worker_; }
+
 private:
     void Escape();
     void ChangeTactic(int tactic);
@@ -127,6 +164,9 @@ private:
     void StepReplay();
     void ShowView();
     void UpdateOverlay();
+    void ToggleLine(InfoLine line);
+    void UpdateLines();  // after the live match has moved on
+    void AskForFigures();
 
     WatchFace& face_;
     Match* match_ = nullptr;
@@ -137,6 +177,21 @@ private:
     Millis replayStep_ = TickMs;       // how far the past moves on a pace step (half for ReplayGoal)
     std::optional<Millis> replayEnd_;  // ReplayGoal: back to live here
     int viewGoals_ = 0;                // goals in the past shown, for a goal seen again
+
+    // What a line was last made from: the clock's minute, the events told, the tactics.
+    struct LineMoment {
+        int minute = 0;
+        std::size_t events = 0;
+        int tactic1 = 0, tactic2 = 0;
+        bool operator==(const LineMoment&) const = default;
+    };
+    LineMoment MomentNow() const;
+    bool chancesShown_ = false;
+    bool commentaryShown_ = false;
+    std::optional<LineMoment> figuresAsked_;  // the moment the figures worked out (or due) are of
+    std::optional<LineMoment> commentaryTold_;
+    std::uint64_t futuresSeed_ = 0;
+    FuturesWorker worker_;  // last: a job still running is waited for before the rest goes
 };
 
 }  // namespace kestrava::view

@@ -13,6 +13,8 @@
 #include "screens/pictures.h"
 #include "screens/statistics_screen.h"
 #include "screens/substitution_screen.h"
+#include "screens/view_widgets.h"
+#include "view/texts.h"
 
 namespace kestrava::testing {
 namespace {
@@ -316,6 +318,26 @@ TEST_F(MatchScreenTest, SubstitutionLinkOutsideOpenPlayOnlyClicks) {
         EXPECT_FALSE(substitutionScreen->Showing());
         EXPECT_TRUE(match.Time.Enabled(TickTimer));
         EXPECT_FALSE(match.Time.Enabled(ClockTimer));
+    }
+}
+
+// The widest chances line there can be (a cup tie in extra time, two digits in each share,
+// which add up to 100%, the what-if with the longest tactic name) fits its box: nothing of it
+// is cut off.
+TEST_F(MatchScreenTest, TheWidestChancesLineFitsItsBox) {
+    FutureTally widest;
+    widest.futures = 1000;
+    widest.minute = 120;
+    widest.cup = true;
+    widest.through1 = widest.wins1 = 333;
+    widest.through2 = widest.draws = 333;
+    widest.decidedOnClosing = widest.wins2 = 334;
+    FutureTally league = widest;
+    league.cup = false;
+    for (const FutureTally& t : {widest, league}) {
+        const QString text = ViewText(view::ChancesLineText(t, 2, tcFortress, &t));
+        EXPECT_LE(matchScreen->chancesLine->fontMetrics().horizontalAdvance(text), matchScreen->chancesLine->width())
+            << text.toStdString();
     }
 }
 

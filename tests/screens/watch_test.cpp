@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -184,6 +185,52 @@ TEST(Watching, ThePacedWindowWithPaceStepsAndAPausePlaysTheSameMatch) {
     widgets::SetClockMode(widgets::TimelineMode::Drained);
     EXPECT_TRUE(report.result.walkedOff);
     EXPECT_EQ(ReadAll(options.tracePath), drained.trace);
+}
+
+// The chances line (C) and the commentary line (K), turned on and off through the match:
+// the lines show what they should, below the pitch and above the bottom edge where they
+// cover no other control, and the match is tick for tick the one played without them.
+TEST(Watching, TheChancesAndCommentaryLinesShowAndChangeNothingInTheMatch) {
+    const TWatched plain = Watch(nullptr);
+    std::unique_ptr<widgets::Timer> look;
+    QStringList chances, commentary;
+    QStringList overlaps;
+    const TWatched lined = Watch([&] {
+        widgets::RunAt(3000, [] { PressKey(Qt::Key_C); });  // during the walk-on
+        widgets::RunAt(3100, [] { PressKey(0x041B); });     // "Л": K on a Russian layout
+        widgets::RunAt(50000, [] { PressKey(0x0421); });    // "С": the chances off ...
+        widgets::RunAt(52000, [] { PressKey(Qt::Key_C); }); // ... and on again
+        look = std::make_unique<widgets::Timer>(
+            [&] {
+                for (auto [label, seen] : {std::pair{matchScreen->chancesLine, &chances},
+                                           std::pair{matchScreen->commentaryLine, &commentary}}) {
+                    if (!label->isVisible()) continue;
+                    if (seen->isEmpty() || seen->back() != label->Caption()) seen->append(label->Caption());
+                    for (QWidget* other : matchScreen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        if (other != label && other->isVisible() && other->geometry().intersects(label->geometry()))
+                            overlaps.append(label->objectName() + " covers " + other->objectName());
+                }
+                // The drained match outruns the futures: looked at until the last figures are in.
+                const Match* m = matchScreen->ShownMatch();
+                if (m->MatchEvent == meEnded && !m->Time.Enabled(TickTimer) && !matchScreen->Watcher().Worker().Busy())
+                    look->SetEnabled(false);
+            },
+            10);
+        widgets::RunAt(0, [&] { look->SetEnabled(true); });
+    });
+    look.reset();
+    EXPECT_EQ(lined.trace, plain.trace);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(chances.isEmpty());
+    EXPECT_EQ(chances.front(), QStringLiteral("Шансы: считаем…"));
+    const QRegularExpression figures(QStringLiteral("^Шансы на \\d+': 1-я \\d+% · ничья \\d+% · 2-я \\d+%"));
+    bool figuresSeen = false;
+    for (const QString& line : chances) figuresSeen = figuresSeen || figures.match(line).hasMatch();
+    EXPECT_TRUE(figuresSeen) << chances.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GT(commentary.size(), 5);
+    EXPECT_EQ(commentary.front(), QStringLiteral("  0'  Стартовый свисток, матч начался."));
+    for (const QString& line : commentary)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^ *\\d+'  \\S")).match(line).hasMatch()) << line.toStdString();
 }
 
 // Space during a banner holds the banner too: it stays its two seconds of running time.

@@ -110,6 +110,18 @@ TEST(PlayerFigures, EachTeamsSumsAreItsStatisticsOverManyMatches) {
     RecordProperty("untouched_goals", untouched);
 }
 
+// The table that gives a step's length holds every step of -16..15 pixels on each axis; one
+// just beyond it, on either side and on either axis, is worked out. Both give the exact
+// rounded-down length, so a table entry in the wrong place or a bound off by one shows here.
+TEST(PlayerFigures, AStepsLengthIsExactInsideTheTableAndBeyondIt) {
+    for (int dx = -18; dx <= 18; ++dx)
+        for (int dy = -18; dy <= 18; ++dy) {
+            const auto exact = std::int64_t(std::floor(std::sqrt(double(dx * dx + dy * dy)) * DistanceUnitsPerPixel));
+            EXPECT_EQ(StepDistance(dx, dy), exact) << dx << ", " << dy;
+        }
+    EXPECT_EQ(StepDistance(-2147483647 - 1, 0), std::int64_t(2147483648.0 * DistanceUnitsPerPixel));
+}
+
 // Everybody far from the ball and from each other, the ball at rest in a corner.
 void SpreadOut(Match& m) {
     for (int i = 1; i <= 22; ++i) m.Entities[i] = {.X = 60 + 15 * i, .Y = 20 + (i % 5) * 20, .VX = 0.0, .VY = 0.0};

@@ -149,6 +149,24 @@ TEST(Ratings, SquadsOfFiftiesPlayEverySeedTickForTickAsTheMatchWithoutSquads) {
     }
 }
 
+// A match of 50s takes the step's plain form, which leaves the traits out; the step must take
+// the full form again as soon as one player with ratings of his own stands on the pitch. Here
+// he comes on from the bench of the user's team (team 2) in the substitutions' flow (bench row
+// 3 at tick 900): the match is the match of 50s tick for tick until he has come on, and
+// another one after.
+TEST(Ratings, APlayerWithRatingsComingOnFromABenchOfFiftiesPlaysByThem) {
+    const TFlow f{"substitutions, seed 77", 77, cmLeague, 0, tcDefence, true};
+    const TeamSquad home = NamedSquad("Дом", 12);
+    const TeamSquad fifties = NamedSquad("Гости", 12, {}, 1);
+    TeamSquad quick = fifties;
+    quick.bench[2].ratings = RatingValues::Uniform(90);
+    const std::string before = Play(f, &home, &fifties).log, after = Play(f, &home, &quick).log;
+    ASSERT_FALSE(before == after) << "the player with ratings of his own played as a 50";
+    const std::size_t firstDifference =
+        std::size_t(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+    EXPECT_GT(std::count(before.begin(), before.begin() + std::ptrdiff_t(firstDifference), '\n'), 900);
+}
+
 TEST(Ratings, AtFiftyEveryTraitIsTheRulesOwnConstant) {
     EXPECT_EQ(TraitsOf(RatingValues{}, false), PlayerTraits{});
     EXPECT_EQ(TraitsOf(RatingValues{}, true), PlayerTraits{});

@@ -28,6 +28,9 @@ public:
     bool past = false;               // between LookingBack(true) and LookingBack(false)
     std::vector<Millis> shownTimes;  // the time of each match shown
     std::string replayCaption;       // as the last past shown would have it
+    std::string chancesLine, commentaryLine;  // as shown (empty: hidden)
+    bool awaitingFigures = false;
+    bool hasLines = true;
 
     // The lines logged since the last call, and a fresh log.
     std::vector<std::string> Take() {
@@ -90,6 +93,16 @@ public:
     }
     void ReplaySound(const std::string& cue) override { log.push_back("replay sound " + cue); }
     void TacticChanged() override { log.push_back("tactic shown"); }
+    bool HasLines() const override { return hasLines; }
+    void ShowLine(view::InfoLine line, std::string_view text) override {
+        const bool chances = line == view::InfoLine::Chances;
+        (chances ? chancesLine : commentaryLine) = std::string(text);
+        log.push_back(std::string(chances ? "chances line '" : "commentary line '") + std::string(text) + "'");
+    }
+    void AwaitFigures(bool waiting) override {
+        awaitingFigures = waiting;
+        log.push_back(waiting ? "await figures" : "figures awaited");
+    }
 };
 
 }  // namespace kestrava::testing

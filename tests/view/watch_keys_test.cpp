@@ -51,6 +51,12 @@ TEST(WatchKeys, EachKeyGivesItsActionAndTheActionItsEffect) {
         {KeyPageDown, 0, WatchAction::NextMoment, true, Lines{}},  // no moment ahead of live: stays live
         {'R', 0, WatchAction::ReplayGoal, true, std::nullopt},
         {0x041A, 0, WatchAction::ReplayGoal, true, std::nullopt},  // "К", R on a Russian layout
+        {'C', 0, WatchAction::ChancesLine, true, Lines{"caption Шансы вкл", "chances line 'Шансы: считаем…'", "await figures"}},
+        {0x0421, 0, WatchAction::ChancesLine, true,  // "С", C on a Russian layout
+         Lines{"caption Шансы вкл", "chances line 'Шансы: считаем…'", "await figures"}},
+        {'C', ModControl, WatchAction::None, false, Lines{}},
+        {'K', 0, WatchAction::CommentaryLine, true, std::nullopt},  // its line: info_lines_test
+        {0x041B, 0, WatchAction::CommentaryLine, true, std::nullopt},  // "Л", K on a Russian layout
         {KeyEscape, 0, WatchAction::Escape, true, Lines{"overlay 'Esc ещё раз — закрыть' 17", "esc wait 2000"}},
         {KeyEscape, ModShift, WatchAction::Escape, true, Lines{"overlay 'Esc ещё раз — закрыть' 17", "esc wait 2000"}},
         {'X', 0, WatchAction::None, false, Lines{}},
@@ -93,6 +99,18 @@ TEST(WatchKeys, TacticKeysChangeTheUsersTeamWhileTheMatchRuns) {
 }
 
 // The sound key where the face has no sound: not taken, so the face may pass the key on.
+// A face without the lines (the page, for now) leaves their keys to itself: no caption, no
+// futures worked out.
+TEST(WatchKeys, TheLineKeysAreNotTakenOnAFaceWithoutTheLines) {
+    WatchedMatch w;
+    w.PlayTo(40'000);
+    w.face.hasLines = false;
+    EXPECT_FALSE(w.watching.Key('C', 0));
+    EXPECT_FALSE(w.watching.Key('K', 0));
+    EXPECT_TRUE(w.face.Take().empty());
+    EXPECT_FALSE(w.watching.Worker().Busy());
+}
+
 TEST(WatchKeys, TheSoundKeyIsNotTakenWithoutSound) {
     WatchedMatch w;
     w.face.hasSound = false;

@@ -18,6 +18,7 @@ constexpr wchar_t kStartupClass[] = L"KestravaStartup";
 constexpr UINT_PTR kPaceTimer = 1;
 constexpr UINT_PTR kCaptionTimer = 2;
 constexpr UINT_PTR kEscTimer = 3;
+constexpr UINT_PTR kFiguresTimer = 4;  // looks for the chances' figures while they are worked out
 constexpr UINT kPaceTimerMs = 10;  // the first wait; then until the next step is due
 constexpr UINT kHeldTimerMs = 50;  // while the clock is held
 constexpr int kMinZoom = 1;
@@ -187,6 +188,7 @@ LRESULT CALLBACK MatchFace::TimerWindowProc(HWND hwnd, UINT message, WPARAM w, L
             KillTimer(hwnd, kEscTimer);
             face->watching_.EscWaitOver();
             return 0;
+        case kFiguresTimer: face->watching_.FiguresDue(); return 0;
         default: break;
         }
     }
@@ -415,6 +417,21 @@ void MatchFace::StartEscWait(int wallMs) { SetTimer(startup_, kEscTimer, UINT(wa
 
 void MatchFace::StopEscWait() { KillTimer(startup_, kEscTimer); }
 
+// The chances line and the commentary line: labels of the match screen's layout.
+void MatchFace::ShowLine(view::InfoLine line, std::string_view text) {
+    const char* name = line == view::InfoLine::Chances ? "chancesLine" : "commentaryLine";
+    matchScreen_->SetText(name, text);
+    matchScreen_->SetVisible(name, !text.empty());
+}
+
+// The wall clock's timer: the figures are worked out in wall time, whatever the pace.
+void MatchFace::AwaitFigures(bool waiting) {
+    if (waiting)
+        SetTimer(startup_, kFiguresTimer, view::kFiguresPollWallMs, nullptr);
+    else
+        KillTimer(startup_, kFiguresTimer);
+}
+
 view::SideScreen MatchFace::OpenSideScreen() const {
     if (statistics_->Showing()) return view::SideScreen::Statistics;
     if (substitution_->Showing()) return view::SideScreen::Substitution;
@@ -496,6 +513,7 @@ void MatchFace::Shutdown() {
     watching_.ReturnToLive();
     KillTimer(startup_, kPaceTimer);
     KillTimer(startup_, kCaptionTimer);
+    KillTimer(startup_, kFiguresTimer);
     if (!m_.Flow.closed) kestrava::CloseMatch(m_, *this, provider_);
     CloseBanner(m_, *this);
     for (ScreenWindow* screen : {banner_.get(), statistics_.get(), substitution_.get(), matchScreen_.get()})

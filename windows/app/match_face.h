@@ -75,6 +75,9 @@ public:
     void LookingBack(bool past) override;
     void ReplaySound(const std::string& cue) override;
     void TacticChanged() override;
+    bool HasLines() const override { return true; }
+    void ShowLine(view::InfoLine line, std::string_view text) override;
+    void AwaitFigures(bool waiting) override;
 
 private:
     // The pace: the match's time against the wall clock, held by the pause and the side screens.
