@@ -40,7 +40,7 @@ tie.setTactic('storm');
 const { goals1, goals2, decidedGoals1, decidedGoals2 } = tie.runToEnd();
 console.log(`${name(5).padEnd(16)} ${goals1}:${goals2}  ${name(6)}` +
   (goals1 === goals2 ? `   decided ${decidedGoals1}:${decidedGoals2}` : ''));
-const goals = tie.statistics().find((row) => row[0] === 'Голы');
+const goals = tie.statisticsRows().find((row) => row[0] === 'Голы');
 console.log(`  ${tie.header}, minute ${tie.minute}; goals on the statistics screen: ${goals[1]}:${goals[2]}`);
 console.log(`  match file: ${tie.matchFile().split('\n').filter((l) => l && !l.startsWith('#')).length} lines`);
 tie.free();

@@ -60,9 +60,10 @@ enum class EventKind {
 KESTRAVA_API const char* EventKindKey(EventKind kind);
 
 // A line of the running commentary (MatchEngine::Commentary): what an event or the clock
-// tells, in Russian, with its minute. It says only what the events say (a shot is a shot: the
-// events do not tell whether it was saved), and its wording is fixed, so the same match gives
-// the same lines everywhere.
+// tells, in Russian, with its minute. It says only what happened (a shot with what came of it
+// where the match saw that while the ball flew: wide, saved, blocked, out for a corner off the
+// keeper or a defender, the post; a shot still in flight is told once that is known), and its
+// wording is fixed, so the same match gives the same lines everywhere.
 struct CommentaryLine {
     int minute = 0;
     // The event it tells (its index in Events()); for a milestone of the clock the index of

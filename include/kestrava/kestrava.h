@@ -315,6 +315,32 @@ KESTRAVA_API kestrava_status kestrava_event_entities(const kestrava_match* match
 /* "goal", "free_kick", ... as the JSON writes the kind; "" for another number. Static text. */
 KESTRAVA_API const char* kestrava_event_kind_key(int32_t kind);
 
+/* ---- The running commentary ---------------------------------------------------------------- */
+
+/* One line of the running commentary in Russian: what an event or the clock tells, with its
+ * minute. It says only what happened (a shot with what came of it where the match saw that),
+ * and its wording is fixed, so the same match gives the same lines everywhere. The lines of a
+ * match so far are the first lines of its lines later: a host that has shown lines 0..k-1 asks
+ * from line k on and appends what comes. */
+typedef struct kestrava_commentary_line {
+    int32_t minute;    /* the clock's minute it tells of */
+    int32_t milestone; /* 1: the clock passed minute 45, or 105 in extra time; 0: an event */
+    /* The index in kestrava_events of the event it tells; for a milestone the index of the
+     * first event after it (the events' count while none has come yet). */
+    int32_t event;
+    int32_t kind; /* that event's KESTRAVA_EVENT_*; -1 for a milestone */
+} kestrava_commentary_line;
+
+/* The lines from line `first_line` on (0: all), as kestrava_events gives events; none past the
+ * last line. Their texts: kestrava_commentary_text. */
+KESTRAVA_API kestrava_status kestrava_commentary(const kestrava_match* match, size_t first_line,
+                                                 kestrava_commentary_line* lines, size_t capacity, size_t* count);
+/* The text of line `line` (0-based, as kestrava_commentary counts from 0), UTF-8 without the
+ * minute, into the caller's buffer as kestrava_banner gives its word. A line the commentary has
+ * not got: KESTRAVA_INVALID_ARGUMENT. */
+KESTRAVA_API kestrava_status kestrava_commentary_text(const kestrava_match* match, size_t line, char* buffer,
+                                                      size_t size, size_t* length);
+
 /* ---- Statistics and the result ------------------------------------------------------------ */
 
 /* The figures of the statistics screen, per team ([0] team 1, [1] team 2). */

@@ -21,16 +21,18 @@ from .many import COLUMNS, play_many
 from .match import MAX_TIME_MS, TICK_MS, Match, tick_log_header, version
 from .pictures import PITCH_HEIGHT, PITCH_WIDTH, pitch_picture
 from .squads import RATINGS, Player, PlayerFigures, SheetPlace, Squad, squad_fault
-from .records import EndedBy, Event, EventKind, InputOutcome, Moment, Phase, Result, Statistics
+from .records import (Chances, CommentaryLine, EndedBy, Event, EventKind, InputOutcome, Moment, Phase, Result,
+                      ScoreChance, Statistics, WhatIf)
 from .values import MAX_CLUB_ID, MAX_SEED, Competition, HostValues, Tactic
 
 __version__ = "0.1"
 
 __all__ = [
-    "BadMatchFileError", "BufferTooSmallError", "COLUMNS", "CallbackFailedError", "Competition", "EndedBy", "Event",
+    "BadMatchFileError", "BufferTooSmallError", "COLUMNS", "CallbackFailedError", "Chances", "CommentaryLine",
+    "Competition", "EndedBy", "Event",
     "EventKind", "HostValues", "InputOutcome", "InternalError", "InvalidArgumentError", "KestravaError",
     "LibraryNotFoundError", "MAX_CLUB_ID", "MAX_SEED", "MAX_TIME_MS", "Match", "Moment", "OutOfMemoryError",
-    "PITCH_HEIGHT", "PITCH_WIDTH", "Phase", "Player", "PlayerFigures", "RATINGS", "SheetPlace", "Squad", "ReenteredError", "Result", "Statistics", "TICK_MS", "Tactic",
-    "WrongStateError", "library_path", "pitch_picture", "play_many", "squad_fault", "tick_log_header",
+    "PITCH_HEIGHT", "PITCH_WIDTH", "Phase", "Player", "PlayerFigures", "RATINGS", "SheetPlace", "Squad", "ReenteredError", "Result", "ScoreChance",
+    "Statistics", "TICK_MS", "Tactic", "WhatIf", "WrongStateError", "library_path", "pitch_picture", "play_many", "squad_fault", "tick_log_header",
     "version",
 ]

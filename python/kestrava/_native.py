@@ -19,7 +19,7 @@ import threading
 # "import kestrava" a quarter slower.
 TYPE_CHECKING = False
 if TYPE_CHECKING:
-    from typing import List, Optional
+    from typing import Any, List, Optional
 
 # The release of the C interface this package was written for: a library of this version or a
 # later one (whose interface only grows) is used.
@@ -193,6 +193,69 @@ def user_team_lib() -> ctypes.CDLL:
                                            "older than this package" % (_library_path, error)) from None
             _user_team_declared = True
     return library
+
+
+class ScoreChanceStruct(ctypes.Structure):
+    _fields_ = [("goals1", i32), ("goals2", i32), ("futures", i32), ("reserved", i32), ("share", ctypes.c_double)]
+
+
+CHANCES_SCORES = 8  # KESTRAVA_CHANCES_SCORES
+
+
+class ChancesStruct(ctypes.Structure):
+    _fields_ = [("futures", i32), ("minute", i32), ("time_ms", i64), ("goals1", i32), ("goals2", i32), ("cup", i32),
+                ("reserved", i32)] + \
+               [(name, ctypes.c_double) for name in
+                ("team1_wins", "draw", "team2_wins", "team1_through", "team2_through", "decided_on_closing",
+                 "extra_time", "expected_goals1", "expected_goals2")] + \
+               [("score_count", i32), ("reserved2", i32), ("scores", ScoreChanceStruct * CHANCES_SCORES)]
+
+
+class CommentaryLineStruct(ctypes.Structure):
+    _fields_ = [(name, i32) for name in ("minute", "milestone", "event", "kind")]
+
+
+# The futures' and the commentary's part of the interface, declared when first used as the
+# squads' is.
+_FUTURE_PROTOTYPES = [
+    ("kestrava_chances_get", status_t, [match_p, i32, i32, ctypes.POINTER(ChancesStruct)]),
+    ("kestrava_what_if_tactic", status_t,
+     [match_p, i32, i32, i32, ctypes.POINTER(i32), ctypes.POINTER(ChancesStruct), ctypes.POINTER(ChancesStruct)]),
+    ("kestrava_what_if_substitution", status_t,
+     [match_p, i32, i32, i32, i32, ctypes.POINTER(i32), ctypes.POINTER(ChancesStruct),
+      ctypes.POINTER(ChancesStruct)]),
+]
+_COMMENTARY_PROTOTYPES = [
+    ("kestrava_commentary", status_t, [match_p, size_t, ctypes.POINTER(CommentaryLineStruct), size_t,
+                                       ctypes.POINTER(size_t)]),
+    ("kestrava_commentary_text", status_t, [match_p, size_t, ctypes.c_char_p, size_t, ctypes.POINTER(size_t)]),
+]
+_declared_parts: "List[str]" = []
+
+
+def _part(name: str, prototypes: "List[Any]") -> ctypes.CDLL:
+    library = lib()
+    if name not in _declared_parts:
+        with _lock:
+            try:
+                for function_name, result, arguments in prototypes:
+                    function = getattr(library, function_name)
+                    function.restype, function.argtypes = result, arguments
+            except AttributeError as error:
+                raise LibraryNotFoundError("kestrava: the library %s has no %s (%s): it is older than this "
+                                           "package" % (_library_path, name, error)) from None
+            _declared_parts.append(name)
+    return library
+
+
+def futures_lib() -> ctypes.CDLL:
+    """The library with its chances' and what-ifs' functions declared too."""
+    return _part("chances", _FUTURE_PROTOTYPES)
+
+
+def commentary_lib() -> ctypes.CDLL:
+    """The library with its commentary's functions declared too."""
+    return _part("commentary", _COMMENTARY_PROTOTYPES)
 
 
 class LibraryNotFoundError(OSError):

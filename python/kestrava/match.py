@@ -13,7 +13,7 @@ from .errors import (BUFFER_TOO_SMALL, OK, CallbackFailedError, InvalidArgumentE
                      WrongStateError, error_for)
 from ._callbacks import effect_trampoline, pending, provider_trampoline, tick_trampoline
 from .pictures import PITCH_HEIGHT, PITCH_WIDTH, pitch_picture, pixel_target
-from .records import Event, InputOutcome, Moment, Phase, Result, Statistics
+from .records import Chances, CommentaryLine, Event, EventKind, InputOutcome, Moment, Phase, Result, Statistics, WhatIf
 from .squads import SHEET_PLACES, PlayerFigures, SheetPlace, Squad, _builder
 from .values import Competition, HostValues, Tactic, check_seed
 
@@ -42,6 +42,13 @@ def _made(status: int, handle: ctypes.c_void_p, what: str) -> ctypes.c_void_p:
     if status != OK:
         raise error_for(status, _thread_message() or what)
     return handle
+
+
+def _enum_or_number(cls: Any, value: int) -> Any:
+    try:
+        return cls(value)
+    except ValueError:  # a newer library's code: kept as the number
+        return value
 
 
 def _values_of_file(text: str) -> Optional[Tuple[HostValues, int]]:
@@ -491,6 +498,90 @@ class Match:
             return [SheetPlace(place=SHEET_PLACES[p.place] if 0 <= p.place < len(SHEET_PLACES) else str(p.place),
                                row=p.row, member=p.member, id=p.id, name=self._player_name(team, p.member),
                                number=p.number) for p in items]
+
+    # ---- Chances from the match's futures, and the commentary --------------------------------
+
+    def _futures_call(self, name: str, futures: int, threads: int) -> Tuple[int, int]:
+        return (self._integer(name, "the number of futures", futures, -2 ** 31, 2 ** 31 - 1),
+                self._integer(name, "the number of threads", threads, -2 ** 31, 2 ** 31 - 1))
+
+    def _read_call(self, name: str, function: Callable[..., int], *arguments: Any) -> None:
+        """A call that only reads the match (no callback runs): refused from its own callback."""
+        with self._turns:
+            handle = self._use(name)
+            if self._depth > 0:
+                raise ReenteredError("%s: called from the match's own callback; the futures of a match cannot be "
+                                     "played from inside it" % name)
+            self._raise(function(handle, *arguments), self._message())
+
+    def chances(self, futures: int = 1000, threads: int = 0) -> Chances:
+        """Plays ``futures`` (1..1,000,000) copies of the match as it stands on to their end, each
+        with a random stream of its own derived from the match's seed, the moment and the copy's
+        number, on ``threads`` threads (0: every core; at most 256), and says what they came to.
+        The same match, moment and count give the same figures on any number of threads. The
+        match is only read: nothing of it changes and no callback is called. A count out of
+        range: InvalidArgumentError with the library's message."""
+        futures, threads = self._futures_call("chances", futures, threads)
+        out = _native.ChancesStruct()
+        self._read_call("chances", _native.futures_lib().kestrava_chances_get, futures, threads, ctypes.byref(out))
+        return Chances._of(out)
+
+    def _what_if(self, name: str, function: Callable[..., int], move: Tuple[int, ...], futures: int,
+                 threads: int) -> WhatIf:
+        futures, threads = self._futures_call(name, futures, threads)
+        outcome = _native.i32(0)
+        without, moved = _native.ChancesStruct(), _native.ChancesStruct()
+        self._read_call(name, function, *move, futures, threads, ctypes.byref(outcome), ctypes.byref(without),
+                        ctypes.byref(moved))
+        try:
+            answer = InputOutcome(outcome.value)
+        except ValueError:  # a newer library's outcome
+            answer = outcome.value  # type: ignore[assignment]
+        return WhatIf(answer, Chances._of(without), Chances._of(moved))
+
+    def what_if_tactic(self, tactic: Union[Tactic, int, str], futures: int = 1000, threads: int = 0) -> WhatIf:
+        """The chances if the user's team played ``tactic`` (a Tactic, its code or its name) from
+        now on, beside those without the change, played with the same futures' numbers. The
+        change is made on copies: this match is only read. ``outcome`` says whether
+        ``change_tactic`` would take it now."""
+        if isinstance(tactic, str):
+            named = [t for t in Tactic if t.key == tactic.lower()]
+            if not named:
+                raise InvalidArgumentError("what_if_tactic: %r is not a tactic (%s)" %
+                                           (tactic, ", ".join(t.key for t in Tactic)))
+            code = int(named[0])
+        else:
+            code = self._integer("what_if_tactic", "a tactic", tactic, -2 ** 31, 2 ** 31 - 1)
+        return self._what_if("what_if_tactic", _native.futures_lib().kestrava_what_if_tactic, (code,), futures,
+                             threads)
+
+    def what_if_substitution(self, pitch_row: int, bench_row: int, futures: int = 1000, threads: int = 0) -> WhatIf:
+        """The chances if the user made the substitution of pitch row ``pitch_row`` (1..11) for
+        bench row ``bench_row`` (1..4) now, beside those without it, played with the same futures'
+        numbers. The substitution is made on copies: this match is only read. ``outcome`` says
+        whether ``substitute`` would take it now."""
+        pitch_row = self._integer("what_if_substitution", "a pitch row", pitch_row, -2 ** 31, 2 ** 31 - 1)
+        bench_row = self._integer("what_if_substitution", "a bench row", bench_row, -2 ** 31, 2 ** 31 - 1)
+        return self._what_if("what_if_substitution", _native.futures_lib().kestrava_what_if_substitution,
+                             (pitch_row, bench_row), futures, threads)
+
+    def commentary(self, first_line: int = 0) -> List[CommentaryLine]:
+        """The running commentary so far, from line ``first_line`` on: each a CommentaryLine with
+        its minute and Russian text. The lines of a match so far are the first lines of its lines
+        later, so a host that has shown k lines asks for ``commentary(k)`` and appends them."""
+        first_line = self._integer("commentary", "a line", first_line, 0, 2 ** 62)
+        library = _native.commentary_lib()
+        with self._turns:
+            items = self._list("commentary", lambda h, a, n, c: int(library.kestrava_commentary(h, first_line, a, n, c)),
+                               _native.CommentaryLineStruct)
+            lines = []
+            for k, item in enumerate(items):
+                line = first_line + k
+                text = self._text("commentary",
+                                  lambda h, b, n, length: int(library.kestrava_commentary_text(h, line, b, n, length)))
+                kind = None if item.milestone else _enum_or_number(EventKind, item.kind)
+                lines.append(CommentaryLine(item.minute, text, item.event, kind, bool(item.milestone)))
+            return lines
 
     def close(self) -> InputOutcome:
         """The user closed the match (its close button): the result is handed back at once

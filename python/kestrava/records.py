@@ -212,3 +212,86 @@ class Result:
     def _of(cls, r: _native.ResultStruct) -> "Result":
         return cls(bool(r.closed), r.final_goals1, r.final_goals2, r.decided_goals1, r.decided_goals2, r.winner,
                    _enum(EndedBy, r.ended_by), r.provider_requests, r.minute, bool(r.walked_off))
+
+
+@dataclasses.dataclass(frozen=True)
+class ScoreChance:
+    """One final score the futures came to (kestrava_score_chance)."""
+    goals1: int
+    goals2: int
+    futures: int  #: how many futures ended with it
+    share: float  #: futures / Chances.futures
+
+    @property
+    def score(self) -> Tuple[int, int]:
+        return (self.goals1, self.goals2)
+
+
+@dataclasses.dataclass(frozen=True)
+class Chances:
+    """What N futures of the match, each played on unseen to its end from the moment it stands at,
+    came to (kestrava_chances). The same match, moment and N give the same figures on any number
+    of threads and on every face of the program."""
+    futures: int  #: how many were played
+    minute: int  #: the clock shown at the moment they start from
+    time_ms: int  #: that moment (Match.now)
+    goals1: int  #: the score shown then
+    goals2: int
+    cup: bool  #: a cup tie
+    #: shares (0..1) by the score at the end of play (a cup tie after extra time, if it comes to
+    #: that): team 1 ahead, level, team 2 ahead
+    team1_wins: float
+    draw: float
+    team2_wins: float
+    #: a cup tie: through on the pitch, or decided by the result provider on closing (the three
+    #: add up to 1); 0 in a league match
+    team1_through: float
+    team2_through: float
+    decided_on_closing: float  #: also a match nobody watches, a league match closed early
+    extra_time: float  #: a cup tie that goes (or went) into extra time
+    expected_goals1: float  #: goals still to come, the mean over the futures
+    expected_goals2: float
+    #: the most frequent final scores (at most eight), the most frequent first (equally frequent:
+    #: fewer goals first, then team 1's more)
+    scores: Tuple[ScoreChance, ...]
+
+    @property
+    def score(self) -> Tuple[int, int]:
+        """The score shown at the moment the futures start from."""
+        return (self.goals1, self.goals2)
+
+    @classmethod
+    def _of(cls, c: _native.ChancesStruct) -> "Chances":
+        count = max(0, min(c.score_count, _native.CHANCES_SCORES))
+        return cls(c.futures, c.minute, c.time_ms, c.goals1, c.goals2, bool(c.cup), c.team1_wins, c.draw,
+                   c.team2_wins, c.team1_through, c.team2_through, c.decided_on_closing, c.extra_time,
+                   c.expected_goals1, c.expected_goals2,
+                   tuple(ScoreChance(s.goals1, s.goals2, s.futures, s.share) for s in c.scores[:count]))
+
+
+@dataclasses.dataclass(frozen=True)
+class WhatIf:
+    """The chances with a move the user could make now beside those without it, played with the
+    same futures' numbers. ``outcome`` is what the move would be answered now; a move not taken
+    changes nothing and ``with_move`` equals ``without``."""
+    outcome: InputOutcome
+    without: Chances
+    with_move: Chances
+
+
+@dataclasses.dataclass(frozen=True)
+class CommentaryLine:
+    """A line of the running commentary (kestrava_commentary_line): what an event or the clock
+    tells, in Russian, with its minute. It says only what happened, and its wording is fixed, so
+    the same match gives the same lines on every face."""
+    minute: int  #: the clock's minute it tells of
+    text: str  #: the Russian line, without the minute
+    #: the index in Match.events() of the event it tells; for a milestone the index of the first
+    #: event after it (the events' count while none has come yet)
+    event: int
+    kind: Optional[EventKind]  #: that event's kind; None for a milestone of the clock
+    milestone: bool  #: the clock passed minute 45, or 105 in extra time
+
+    def __str__(self) -> str:
+        """"12'  text", as the program's text report shows a line."""
+        return "%3d'  %s" % (self.minute, self.text)

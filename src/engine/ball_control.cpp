@@ -47,6 +47,7 @@ void CountShot(Match& m, int index) {
     ++FiguresAt(m, index).shots;
     k.ShotCooldown = ShotCooldownTicks;
     RecordEvent(m, MatchEventKind::Shot, TeamOf(index), index);
+    StartFollowingShot(m, index);
 }
 
 // A penalty shot also sets the taker's own VY: never near 0, and at least 1 in size.

@@ -117,3 +117,117 @@ void StepBall(Match& m) {
 }
 
 }  // namespace kestrava
+
+namespace kestrava {
+
+namespace {
+
+// The keeper and defenders' reach is settled once this many ticks have passed since one of
+// them got to the ball without its going out for a corner off him.
+constexpr int StopperFollowTicks = 20;
+
+void Settle(Match& m, ShotOutcome outcome) {
+    FollowedShot& w = m.Shot;
+    MatchEventRecord& shot = m.Events[static_cast<std::size_t>(w.event)];
+    shot.outcome = outcome;
+    if (outcome == ShotOutcome::Saved || outcome == ShotOutcome::SavedForCorner || outcome == ShotOutcome::Blocked ||
+        outcome == ShotOutcome::BlockedForCorner) {
+        shot.stopper = w.stopper;
+        shot.stopperNumber = PlayerNumber(m, w.stopper);
+    }
+    w = FollowedShot{};
+}
+
+// What the opponent who reached the ball first comes to: a save or a block, or out for a
+// corner off him.
+ShotOutcome StopperOutcome(const Match& m, bool corner) {
+    const bool keeper = IsKeeper(m.Shot.stopper);
+    if (corner) return keeper ? ShotOutcome::SavedForCorner : ShotOutcome::BlockedForCorner;
+    return keeper ? ShotOutcome::Saved : ShotOutcome::Blocked;
+}
+
+int Sign(double v) { return v > 0.0 ? 1 : v < 0.0 ? -1 : 0; }
+
+// Every touch of the ball so far, by the players on the pitch now.
+int AllTouches(Match& m) {
+    int touches = 0;
+    for (int j = 1; j <= 22; ++j) touches += FiguresAt(m, j).touches;
+    return touches;
+}
+
+}  // namespace
+
+void StartFollowingShot(Match& m, int shooter) {
+    if (m.Shot.event >= 0 && static_cast<std::size_t>(m.Shot.event) < m.Events.size())
+        Settle(m, ShotOutcome::Untold);
+    FollowedShot& w = m.Shot;
+    w = FollowedShot{};
+    w.event = static_cast<std::int32_t>(m.Events.size()) - 1;
+    w.shooter = shooter;
+    w.touches = AllTouches(m);
+    w.ballVX = 0;  // the ball's run is read at the end of this tick
+}
+
+void FollowShot(Match& m) {
+    FollowedShot& w = m.Shot;
+    if (w.event < 0) return;
+    if (static_cast<std::size_t>(w.event) >= m.Events.size()) {  // a future drops the history
+        w = FollowedShot{};
+        return;
+    }
+    const int team = TeamOf(w.shooter);
+
+    // An event since the shot (a tactic change does not touch the ball): a goal for the
+    // shooter's team is told by its own line; anything else leaves the shot untold, unless an
+    // opponent had already reached it.
+    for (std::size_t i = static_cast<std::size_t>(w.event) + 1; i < m.Events.size(); ++i) {
+        const MatchEventRecord& e = m.Events[i];
+        if (e.kind == MatchEventKind::Tactic) continue;
+        if (e.kind == MatchEventKind::Goal && e.team == team) return Settle(m, ShotOutcome::Goal);
+        return Settle(m, w.stopper != 0 ? StopperOutcome(m, false) : ShotOutcome::Untold);
+    }
+    // Back off the goal line where it is neither goal nor out (the last look saw it come back
+    // there, and this tick judged it without a goal): the post.
+    if (w.offTheLine) return Settle(m, ShotOutcome::Post);
+
+    // Touches since the last look: none, or one by whoever touched the ball last.
+    const int touches = AllTouches(m);
+    const int touched = touches - w.touches;
+    w.touches = touches;
+    const int last = LastToucher(m);
+    const int event = m.MatchEvent;  // raised by this tick's steps, handled after them
+    const bool cornerToShooters = event == (team == 1 ? meCornerTo1 : meCornerTo2);
+    const bool goalKickToOthers = event == (team == 1 ? meGoalKickTo2 : meGoalKickTo1);
+
+    if (w.stopper != 0) {
+        // The opponent who reached it first: out for a corner off him with nobody else touching
+        // it, else a save or a block once anything else happens or a while has passed.
+        const bool stopperOnly = touched == 0 && last == w.stopper;
+        if (cornerToShooters && stopperOnly) return Settle(m, StopperOutcome(m, true));
+        if (event != mePlay || !stopperOnly || ++w.stopperTicks >= StopperFollowTicks)
+            return Settle(m, StopperOutcome(m, false));
+        return;
+    }
+    if (touched != 0) {
+        // One touch, by an opponent: followed on (a save, a block, a corner off him). A
+        // team-mate's, the shooter's own again, or more than one leave the shot untold.
+        if (touched != 1 || last == 0 || TeamOf(last) == team) return Settle(m, ShotOutcome::Untold);
+        w.stopper = last;
+        if (cornerToShooters) return Settle(m, StopperOutcome(m, true));
+        if (event != mePlay) return Settle(m, StopperOutcome(m, false));
+        return;
+    }
+    if (last != w.shooter) return Settle(m, ShotOutcome::Untold);
+    if (goalKickToOthers) return Settle(m, ShotOutcome::Wide);
+    if (event != mePlay) return Settle(m, ShotOutcome::Untold);
+    // Coming back off the goal line: judged on the next tick (a goal or an out, else the post).
+    const Entity& ball = m.Entities[BallIndex];
+    const bool pastLine = team == 1 ? ball.X >= RightGoalLineX(ball.Y) : ball.X < LeftGoalLineX(ball.Y) - 2;
+    const int run = Sign(ball.VX);
+    const int towardGoal = team == 1 ? 1 : -1;
+    w.offTheLine =
+        pastLine && w.ballVX == towardGoal && run == -towardGoal && !InGoalMouth(ball.Y) && !WideOfPosts(ball.Y);
+    w.ballVX = run;
+}
+
+}  // namespace kestrava

@@ -8,6 +8,7 @@
 
 #include "closing_rule.h"
 #include "restarts.h"
+#include "rules.h"
 #include "steering.h"
 #include "tactics.h"
 #include "tick.h"
@@ -328,6 +329,7 @@ void Tick(Match& m, FlowObserver& o) {
         }
     } else if (m.WatchMatch) {
         StepPlay(m, o);
+        FollowShot(m);
     }
 
     o.TickMoved(m);

@@ -106,6 +106,7 @@ Match FutureStart(const Match& m) {
     // Nothing of a future reads its history (the end of the walk-off, which looks at the
     // last event, comes after the future has ended), and copying it for every future costs.
     f.Events.clear();
+    f.Shot = FollowedShot{};
     f.Actions.done.clear();
     f.Actions.script.clear();
     f.Actions.next = 0;

@@ -93,6 +93,7 @@ struct Match {
     // What has happened so far (engine/match_events.h), what the user has done and what a
     // replay is to do (engine/user_actions.h), and the substitution screen's lists.
     std::vector<MatchEventRecord> Events;
+    FollowedShot Shot;  // the shot in flight, followed until what comes of it is known
     ActionLog Actions;
     TeamSheet Sheet;
 

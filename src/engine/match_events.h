@@ -36,6 +36,21 @@ enum class MatchEventKind : std::int32_t {
     Tactic = 12,  // team plays `tactic` from the next tick on (the user's change)
 };
 
+// What came of a shot, as the ball showed it before anything else happened to it (the match
+// follows each shot while it flies: engine/rules.h FollowShot). Only a shot has one; the other
+// kinds keep Open.
+enum class ShotOutcome : std::int32_t {
+    Open = 0,              // still in flight (or not a shot)
+    Untold = 1,            // something else came first (a team-mate's touch, a foul, the whistle)
+    Goal = 2,              // a goal came before any other touch: the goal's own event tells it
+    Wide = 3,              // out over the goal line off the shooter, nobody else touching it
+    Saved = 4,             // the keeper reached it first
+    SavedForCorner = 5,    // the keeper reached it first and it went out for a corner off him
+    Blocked = 6,           // an outfield player of the other team reached it first
+    BlockedForCorner = 7,  // ... and it went out for a corner off him
+    Post = 8,              // it came back off the goal line beside the goal mouth: the post
+};
+
 struct MatchEventRecord {
     MatchEventKind kind = MatchEventKind::Kickoff;
     std::int64_t tick = 0;    // the tick it happened in, counted from 1 as the tick log counts
@@ -50,6 +65,23 @@ struct MatchEventRecord {
     std::int32_t tactic = 0;  // a tactic change: the code the team plays now
     std::int32_t goals1 = 0;  // the score shown just after it
     std::int32_t goals2 = 0;
+    // A shot: what came of it, set once it is known; and the keeper or defender who reached it
+    // (entity and number, as player and number), for a save or a block.
+    ShotOutcome outcome = ShotOutcome::Open;
+    std::int32_t stopper = 0;
+    std::int32_t stopperNumber = 0;
+};
+
+// The shot the match follows while it flies (the one recorded last), and what it has seen of
+// it so far. Plain data in the match, so a copy and a look back follow it alike.
+struct FollowedShot {
+    std::int32_t event = -1;        // its index in the events; -1 when none is followed
+    std::int32_t shooter = 0;       // entity
+    std::int32_t touches = 0;       // every touch of the ball counted at the last look
+    std::int32_t stopper = 0;       // the opponent who reached it first, 0 none yet
+    std::int32_t stopperTicks = 0;  // ticks followed since the stopper reached it
+    std::int32_t ballVX = 0;        // the sign of the ball's run at the last look: +1, -1, 0
+    bool offTheLine = false;        // it came back off the goal line at the last look
 };
 
 // The substitution screen's two lists: pitch row k (1..11) stands for the user's player k,

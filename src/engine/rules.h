@@ -27,6 +27,15 @@ void CheckBallOut(Match& m);
 // (which end a pending penalty at that end) and row bounces.
 void StepBall(Match& m);
 
+// A shot was recorded (the last event): the match follows it from now on; a shot still
+// followed before it is left untold.
+void StartFollowingShot(Match& m, int shooter);
+// After a tick's steps: what the followed shot came to, once that is known (a goal, out off the
+// shooter, the keeper or a defender first to it and maybe out for a corner off him, back off the
+// post), written into its event; anything else first (a team-mate's touch, a foul, any other
+// event) leaves it untold. Only reads the match besides: nothing of the play depends on it.
+void FollowShot(Match& m);
+
 // The ball is no player's shot any more (a touch, a goal, a restart).
 inline void ForgetShot(Match& m) {
     m.Players.reachBeaten[Keeper1] = 0;

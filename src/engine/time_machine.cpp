@@ -66,6 +66,13 @@ const Match& TimeMachine::At(const Match& live, Millis t) {
         const std::size_t events = std::min(nearest.events, live.Events.size());
         const std::size_t actions = std::min(nearest.actions, live.Actions.done.size());
         view_.Events.assign(live.Events.begin(), live.Events.begin() + static_cast<std::ptrdiff_t>(events));
+        // The shot the copy still follows is settled in the live match: not yet here.
+        if (view_.Shot.event >= 0 && static_cast<std::size_t>(view_.Shot.event) < view_.Events.size()) {
+            MatchEventRecord& open = view_.Events[static_cast<std::size_t>(view_.Shot.event)];
+            open.outcome = ShotOutcome::Open;
+            open.stopper = 0;
+            open.stopperNumber = 0;
+        }
         view_.Actions.done.assign(live.Actions.done.begin(),
                                   live.Actions.done.begin() + static_cast<std::ptrdiff_t>(actions));
         viewValid_ = true;

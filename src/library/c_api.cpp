@@ -733,6 +733,32 @@ kestrava_status kestrava_player_figures_get(const kestrava_match* match, int32_t
     });
 }
 
+kestrava_status kestrava_commentary(const kestrava_match* match, size_t first_line, kestrava_commentary_line* lines,
+                                    size_t capacity, size_t* count) {
+    return Reading(match, "kestrava_commentary", [&] {
+        return PutList(match, "kestrava_commentary", match->engine.Commentary(first_line), lines, capacity, count,
+                       [](const kestrava::CommentaryLine& l) {
+                           kestrava_commentary_line c{};
+                           c.minute = l.minute;
+                           c.milestone = l.milestone ? 1 : 0;
+                           c.event = int32_t(l.event);
+                           c.kind = l.milestone ? -1 : int32_t(l.kind);
+                           return c;
+                       });
+    });
+}
+
+kestrava_status kestrava_commentary_text(const kestrava_match* match, size_t line, char* buffer, size_t size,
+                                         size_t* length) {
+    return Reading(match, "kestrava_commentary_text", [&] {
+        const std::vector<kestrava::CommentaryLine> from = match->engine.Commentary(line);
+        if (from.empty())
+            throw std::invalid_argument("the commentary has " + std::to_string(match->engine.Commentary().size()) +
+                                        " lines (0-based), not line " + std::to_string(line));
+        return PutText(match, "kestrava_commentary_text", from.front().text, buffer, size, length);
+    });
+}
+
 kestrava_status kestrava_player_name(const kestrava_match* match, int32_t team, int32_t member, char* buffer,
                                      size_t size, size_t* length) {
     return Reading(match, "kestrava_player_name", [&] {

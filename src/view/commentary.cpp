@@ -37,6 +37,26 @@ std::string GoalWords(const CommentaryTeams& teams, const MatchEventRecord& e) {
     return text + ". Счёт " + ScoreWords(e.goals1, e.goals2) + ".";
 }
 
+// What came of a shot, where the match saw it: after the shot's own words.
+std::string ShotWords(const CommentaryTeams& teams, const MatchEventRecord& e) {
+    const int other = e.team == 1 ? 2 : 1;
+    switch (e.outcome) {
+    case ShotOutcome::Wide: return " Мимо ворот.";
+    case ShotOutcome::Saved: return " Вратарь отражает удар.";
+    case ShotOutcome::SavedForCorner: return " Вратарь отражает удар на угловой.";
+    case ShotOutcome::Blocked:
+        return " Блокирует " + PlayerWords(teams, other, e.stopperNumber) + " (" + TeamName(teams, other) + ").";
+    case ShotOutcome::BlockedForCorner:
+        return " Блокирует " + PlayerWords(teams, other, e.stopperNumber) + " (" + TeamName(teams, other) +
+               "), мяч уходит на угловой.";
+    case ShotOutcome::Post: return " Штанга!";
+    case ShotOutcome::Open:
+    case ShotOutcome::Untold:
+    case ShotOutcome::Goal: return {};  // a goal's own line follows
+    }
+    return {};
+}
+
 // The text of an event worth telling; empty for one the commentary passes over.
 std::string EventWords(const CommentaryTeams& teams, const MatchEventRecord& e, bool finished) {
     const std::string team = TeamName(teams, e.team);
@@ -49,7 +69,7 @@ std::string EventWords(const CommentaryTeams& teams, const MatchEventRecord& e, 
     case MatchEventKind::FreeKick:
         return "Фол, штрафной. В пользу: " + team + (player.empty() ? "" : ", пострадавший — " + player) + ".";
     case MatchEventKind::Corner: return "Угловой: " + team + ".";
-    case MatchEventKind::Shot: return "Удар: " + team + (player.empty() ? "" : ", " + player) + ".";
+    case MatchEventKind::Shot: return "Удар: " + team + (player.empty() ? "" : ", " + player) + "." + ShotWords(teams, e);
     case MatchEventKind::Substitution:
         return "Замена: " + team + ", уходит " + PlayerWords(teams, e.team, e.off) + ", выходит " +
                PlayerWords(teams, e.team, e.on) + ".";
@@ -117,11 +137,20 @@ std::vector<CommentaryLine> Commentary(const std::vector<MatchEventRecord>& even
     const auto add = [&](CommentaryLine line) {
         if (told++ >= firstLine) lines.push_back(std::move(line));
     };
+    // A shot still in flight (nothing but tactic changes after it) is told once what comes of
+    // it is known: until then the lines stop before it.
+    std::size_t held = events.size();
+    for (std::size_t i = events.size(); i-- > 0;) {
+        if (events[i].kind == MatchEventKind::Tactic) continue;
+        if (events[i].kind == MatchEventKind::Shot && events[i].outcome == ShotOutcome::Open) held = i;
+        break;
+    }
     Milestones clock;
     bool finished = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const MatchEventRecord& e = events[i];
         for (int due = clock.Due(e.minute); due != 0; due = clock.Due(e.minute)) add(clock.Tell(due, i));
+        if (i == held) return lines;
         std::string text = EventWords(teams, e, finished);
         clock.kickedOff = clock.kickedOff || e.kind == MatchEventKind::Kickoff;
         clock.extraTime = clock.extraTime || e.kind == MatchEventKind::ExtraTime;

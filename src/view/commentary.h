@@ -3,8 +3,11 @@
 // tactic changes, extra time, the final whistle) and for the clock passing minute 45 and, in
 // extra time, 105; each with its minute.
 //
-// A line says only what the events say. A shot is told as a shot: the events do not record
-// whether the keeper saved it or it went wide, so the commentary does not guess. The wording is
+// A line says only what the match recorded. A shot says what came of it where the match saw
+// that while following it (engine/match_events.h ShotOutcome: wide, the keeper's save, a
+// defender's block, out for a corner off either, the post); where something else came first
+// it is told as a shot alone. A shot still in flight waits: the lines stop before it until
+// what comes of it is known, so a line once told never changes. The wording is
 // fixed per kind (no draw from the match's stream), so the same events give the same lines on
 // every face.
 //

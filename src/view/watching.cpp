@@ -164,7 +164,7 @@ int WhatIfTactic(const Match& m) {
 }
 
 Watching::LineMoment Watching::MomentNow() const {
-    return {match_->Flow.shownMinute, match_->Events.size(), match_->Tactic1, match_->Tactic2};
+    return {match_->Flow.shownMinute, match_->Events.size(), match_->Tactic1, match_->Tactic2, match_->Shot.event};
 }
 
 void Watching::ToggleLine(InfoLine line) {

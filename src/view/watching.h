@@ -183,6 +183,7 @@ private:
         int minute = 0;
         std::size_t events = 0;
         int tactic1 = 0, tactic2 = 0;
+        int followedShot = -1;  // a shot's line is told once what came of it is known
         bool operator==(const LineMoment&) const = default;
     };
     LineMoment MomentNow() const;

@@ -219,6 +219,15 @@ private:
                           e.off, e.on, e.goals1, e.goals2);
             s += line;
         }
+        // The commentary, line by line: a line once told stays as it was, and a replay tells the same.
+        size_t lines = 0;
+        const kestrava_status asked = kestrava_commentary(m, 0, nullptr, 0, &lines);
+        if (asked != KESTRAVA_OK && asked != KESTRAVA_BUFFER_TOO_SMALL) Broken("commentary: the count asked");
+        for (size_t k = 0; k < lines; ++k) {
+            char text[512];
+            if (kestrava_commentary_text(m, k, text, sizeof text, &length) != KESTRAVA_OK) Broken("commentary text");
+            s += std::string(" | ") + text;
+        }
         kestrava_statistics st{};
         if (kestrava_statistics_get(m, &st) != KESTRAVA_OK) Broken("statistics");
         s += " shots " + std::to_string(st.shots[0]) + "," + std::to_string(st.shots[1]) + " possession " +

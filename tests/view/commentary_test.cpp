@@ -8,6 +8,7 @@
 #include <kestrava/match.h>
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@
 #include "engine/flow.h"
 #include "engine/players.h"
 #include "engine/restarts.h"
+#include "engine/rules.h"
+#include "engine/steering.h"
+#include "engine/tick.h"
+#include "engine/time_machine.h"
 #include "view/commentary.h"
+#include "view/match_driver.h"
+#include "view/texts.h"
 
 namespace kestrava::testing {
 namespace {
@@ -67,9 +74,11 @@ TEST(Commentary, EveryLineIsSomethingThatHappenedOverManyMatches) {
             EXPECT_EQ(l.kind, e.kind) << where;
             EXPECT_EQ(l.minute, e.minute) << where;
             EXPECT_TRUE(Told(e.kind)) << where << ": " << l.text;
-            // Nothing the events do not record: no saves, no misses, no woodwork.
-            for (const char* unsaid : {"сейв", "отбил", "мимо", "штанг", "перекладин", "спас"})
-                EXPECT_FALSE(Contains(l.text, unsaid)) << where << ": " << l.text;
+            // What came of a shot is told on its line only (and checked against the match below).
+            if (e.kind != EventKind::Shot) {
+                for (const char* unsaid : {"Мимо", "Вратарь", "Блокирует", "Штанга", "сейв", "перекладин"})
+                    EXPECT_FALSE(Contains(l.text, unsaid)) << where << ": " << l.text;
+            }
             if (e.kind == EventKind::ExtraTime) extraTime = true;
             if (e.kind == EventKind::Goal) {
                 ++goalLines;
@@ -111,23 +120,75 @@ TEST(Commentary, EveryLineIsSomethingThatHappenedOverManyMatches) {
     EXPECT_GT(halves, 0);
 }
 
-// A match seen while it runs: its lines at every minute are the first lines of its lines at
-// the end, so a face that appends the lines since the last it showed shows the whole.
+// A match seen while it runs, tick by tick: its lines at every moment are the first lines of
+// its lines at the end (a shot in flight waits until what came of it is known), so a face that
+// appends the lines since the last it showed shows the whole; and the match looked back at
+// just after each shot tells what the match had told then, not what came of the shot later.
 TEST(Commentary, TheLinesSoFarAreTheFirstLinesOfTheWhole) {
     for (std::uint64_t seed : {3u, 11u, 12u}) {
         HostValues values;
         values.competition = seed == 12 ? Competition::Cup : Competition::League;
         MatchEngine match(values, seed);
         std::vector<std::string> shown;
-        for (int minute = 1; minute <= 120 && match.CurrentPhase() != Phase::WalkedOff; ++minute) {
-            match.AdvanceToMinute(minute);
+        std::map<std::int64_t, std::size_t> shownAt;  // lines shown at each moment
+        while (match.CurrentPhase() != Phase::WalkedOff && match.Minute() < 120) {
+            match.Step();
             for (const CommentaryLine& l : match.Commentary(shown.size())) shown.push_back(l.text);
+            shownAt[match.Now()] = shown.size();
         }
         match.RunToEnd();
         for (const CommentaryLine& l : match.Commentary(shown.size())) shown.push_back(l.text);
         std::vector<std::string> whole;
         for (const CommentaryLine& l : match.Commentary()) whole.push_back(l.text);
         EXPECT_EQ(shown, whole) << "seed " << seed;
+
+        int lookedBack = 0;
+        for (const Event& e : match.Events()) {
+            if (e.kind != EventKind::Shot) continue;
+            // The first second after it, while it flies and as what came of it is known.
+            for (std::int64_t after = 50; after <= 1000; after += 50) {
+                const auto at = shownAt.find(e.timeMs + after);
+                if (at == shownAt.end()) continue;
+                std::vector<std::string> then;
+                for (const CommentaryLine& l : match.At(at->first).Commentary()) then.push_back(l.text);
+                EXPECT_EQ(then, std::vector<std::string>(whole.begin(), whole.begin() + std::ptrdiff_t(at->second)))
+                    << "seed " << seed << ", looked back to " << at->first << " ms";
+                ++lookedBack;
+            }
+        }
+        EXPECT_GT(lookedBack, 0);
+    }
+}
+
+// The window's and the page's look back (the copies the match keeps while it plays): a copy
+// kept while a shot flew, played on to a moment, tells what the live match told then.
+TEST(Commentary, AMatchLookedBackAtTellsWhatItToldThen) {
+    for (std::uint64_t seed : {5u, 8u}) {
+        Match live;
+        FlowObserver o;
+        StartSeededMatch(live, o, seed);
+        TimeMachine machine;
+        std::map<Millis, std::vector<std::string>> told;
+        for (Millis t = 50; FlowRunning(live) && t < 200'000; t += 50) {
+            AdvanceTo(live, o, t);
+            if (live.MatchEvent == meEnded) ClickClose(live, o, {});
+            machine.Follow(live);
+            std::vector<std::string>& lines = told[live.Time.Now()];
+            for (const view::CommentaryLine& l : view::Commentary(live)) lines.push_back(l.text);
+        }
+        int looks = 0;
+        for (const MatchEventRecord& e : live.Events) {
+            if (e.kind != MatchEventKind::Shot) continue;
+            for (Millis t = e.time; t <= e.time + 1000; t += 50) {
+                const auto then = told.find(t);
+                if (then == told.end()) continue;
+                std::vector<std::string> lines;
+                for (const view::CommentaryLine& l : view::Commentary(machine.At(live, t))) lines.push_back(l.text);
+                EXPECT_EQ(lines, then->second) << "seed " << seed << ", looked back to " << t << " ms";
+                ++looks;
+            }
+        }
+        EXPECT_GT(looks, 0);
     }
 }
 
@@ -215,6 +276,157 @@ TEST(Commentary, WithSquadsAGoalNamesTheScorerAndHisShirtNumber) {
     EXPECT_GT(substitutions, 0);
 }
 
+// What a shot came to, checked against the match seen tick by tick: the ball's position, who
+// touched it last and every player's touches at the end of each tick, and the events. A shot
+// told as wide went out off the shooter for a goal kick with nobody touching it; a save or a
+// block is the first touch after the shot, the only one, by the other team's keeper or by the
+// outfield player named, before anything else happened; out for a corner off him: the next
+// event is the shooters' corner with no other touch; the post: the ball stood past the goal
+// line beside the goal mouth before any touch or event. Over league and cup matches with
+// substitutions and a tactic change; and every kind of telling comes up.
+class TShotWatcher : public FlowObserver {
+public:
+    struct Look {
+        std::int64_t tick = 0;
+        int ballX = 0, ballY = 0;
+        int last = 0;                     // the entity that touched the ball last, 0 none
+        std::array<int, 23> touches{};    // of whoever stands at each entity
+        std::array<int, 23> numbers{};    // the number each entity wears
+    };
+    void TickMoved(Match& m) override {
+        ++ticks;
+        if (ticks == 700 + seedShift) RaiseSubstitution(m, 2 + seedShift % 9, 1 + seedShift % 4);
+        if (ticks == 1400 + seedShift) ChangeTactic(m, 1 + seedShift % 2, seedShift % 4);
+        Look look;
+        look.tick = m.Flow.ticks;
+        look.ballX = m.Entities[BallIndex].X;
+        look.ballY = m.Entities[BallIndex].Y;
+        for (int j = 1; j <= 22; ++j) {
+            if (m.Entities[j].HasBall) look.last = j;
+            look.touches[std::size_t(j)] = FiguresAt(m, j).touches;
+            look.numbers[std::size_t(j)] = PlayerNumber(m, j);
+        }
+        looks.push_back(look);
+    }
+    // The look at the end of tick `tick`, or null.
+    const Look* At(std::int64_t tick) const {
+        for (std::size_t k = looks.size(); k-- > 0;)
+            if (looks[k].tick == tick) return &looks[k];
+        return nullptr;
+    }
+    int ticks = 0;
+    int seedShift = 0;
+    std::vector<Look> looks;
+};
+
+TEST(Commentary, WhatAShotCameToIsWhatTheMatchShowed) {
+    std::map<std::string, int> told;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        Match m;
+        TShotWatcher watcher;
+        watcher.seedShift = int(seed % 37);
+        view::MatchDriver driver({}, &watcher);
+        HostValues host;
+        host.competition = seed % 3 == 0 ? Competition::Cup : Competition::League;
+        driver.Start(m, {seed, host, {}});
+        driver.RunToEnd(m);
+        const std::string where = "seed " + std::to_string(seed);
+        const view::CommentaryTeams teams = view::CommentaryTeamsOf(m);
+
+        for (const view::CommentaryLine& l : view::Commentary(m)) {
+            if (l.milestone || l.kind != MatchEventKind::Shot) continue;
+            const MatchEventRecord& shot = m.Events[l.event];
+            const std::string said = l.text.substr(l.text.find('.') + 1);  // after "Удар: team, player."
+            const std::string line = where + ": " + view::CommentaryLineText(l);
+            const int team = shot.team, shooter = shot.player, other = team == 1 ? 2 : 1;
+            ++told[said];
+            if (said.empty()) continue;
+            // The first event after the shot, tactic changes aside.
+            const MatchEventRecord* next = nullptr;
+            for (std::size_t i = l.event + 1; i < m.Events.size() && next == nullptr; ++i)
+                if (m.Events[i].kind != MatchEventKind::Tactic) next = &m.Events[i];
+            // The touches after the shot: the ticks in which anyone touched the ball, and by whom.
+            // In the shot's own tick the players who step before the shooter touched it before
+            // his shot: the touches after it are counted from there.
+            const TShotWatcher::Look* before = watcher.At(shot.tick - 1);
+            const TShotWatcher::Look* during = watcher.At(shot.tick);
+            ASSERT_TRUE(before && during) << line;
+            std::array<int, 23> base = before->touches;
+            bool stepsBefore = true;
+            for (const int j : StepOrder) {
+                if (j == shooter) stepsBefore = false;
+                if (stepsBefore && j <= 22) base[std::size_t(j)] = during->touches[std::size_t(j)];
+            }
+            ++base[std::size_t(shooter)];  // his shot
+            std::int64_t firstTouchTick = -1;
+            std::vector<int> firstTouchers;
+            int touchesUntilNext = 0;
+            bool pastLineBesideMouth = false;
+            for (const TShotWatcher::Look& look : watcher.looks) {
+                if (look.tick < shot.tick) continue;
+                // The players step before the ball is judged: a touch in the tick of the next
+                // event came before it.
+                if (next != nullptr && look.tick > next->tick) break;
+                int fresh = 0;
+                for (int j = 1; j <= 22; ++j) fresh += look.touches[std::size_t(j)] - base[std::size_t(j)];
+                if (fresh > 0 && firstTouchTick < 0) {
+                    firstTouchTick = look.tick;
+                    for (int j = 1; j <= 22; ++j)
+                        for (int k = base[std::size_t(j)]; k < look.touches[std::size_t(j)]; ++k) firstTouchers.push_back(j);
+                }
+                touchesUntilNext = fresh;
+                const bool past = team == 1 ? look.ballX >= RightGoalLineX(look.ballY)
+                                            : look.ballX < LeftGoalLineX(look.ballY) - 2;
+                const bool besideMouth = look.ballY == 44 || look.ballY == 45 || look.ballY == 67 || look.ballY == 68;
+                if (firstTouchTick < 0 && past && besideMouth) pastLineBesideMouth = true;
+            }
+            const auto nextIs = [&](MatchEventKind kind, int to) { return next && next->kind == kind && next->team == to; };
+            if (said == " Мимо ворот.") {
+                EXPECT_TRUE(nextIs(MatchEventKind::GoalKick, other)) << line;
+                EXPECT_EQ(touchesUntilNext, 0) << line << ": nobody touched it before it went out";
+                const TShotWatcher::Look* out = next ? watcher.At(next->tick - 1) : nullptr;
+                ASSERT_NE(out, nullptr) << line;
+                EXPECT_TRUE(out->ballY > 68 || out->ballY < 44) << line << ": wide of the posts, row " << out->ballY;
+            } else if (said == " Штанга!") {
+                EXPECT_TRUE(pastLineBesideMouth) << line;
+            } else {
+                // A save or a block: the first touch, and the only one in its tick, an opponent's.
+                ASSERT_EQ(firstTouchers.size(), 1u) << line;
+                const int stopper = firstTouchers.front();
+                EXPECT_EQ(TeamOf(stopper), other) << line;
+                const bool keeper = stopper == Keeper1 || stopper == Keeper2;
+                const bool corner = said.find("угловой") != std::string::npos;
+                if (corner) {
+                    EXPECT_TRUE(nextIs(MatchEventKind::Corner, team)) << line;
+                    EXPECT_EQ(touchesUntilNext, 1) << line << ": nobody else touched it";
+                }
+                const TShotWatcher::Look* at = watcher.At(firstTouchTick);
+                ASSERT_NE(at, nullptr);
+                const std::string blocker =
+                    view::PlayerRowText(at->numbers[std::size_t(stopper)]) + " (" + teams.names[std::size_t(other - 1)] + ")";
+                const std::string expected = keeper ? (corner ? " Вратарь отражает удар на угловой." : " Вратарь отражает удар.")
+                                                    : " Блокирует " + blocker + (corner ? ", мяч уходит на угловой." : ".");
+                EXPECT_EQ(said, expected) << line;
+                EXPECT_FALSE(next && next->kind == MatchEventKind::Goal && next->tick <= firstTouchTick) << line;
+            }
+        }
+    }
+    // The runs reach every kind of telling that the checks are about.
+    int wide = 0, saved = 0, blocked = 0, corners = 0, posts = 0;
+    for (const auto& [said, count] : told) {
+        wide += said == " Мимо ворот." ? count : 0;
+        saved += said.find("Вратарь") != std::string::npos ? count : 0;
+        blocked += said.find("Блокирует") != std::string::npos ? count : 0;
+        corners += said.find("угловой") != std::string::npos ? count : 0;
+        posts += said == " Штанга!" ? count : 0;
+    }
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(blocked, 0);
+    EXPECT_GT(corners, 0);
+    EXPECT_GT(posts, 0);
+}
+
 // One event of each kind, as it is told (default squads: the screens' "Игрок k").
 TEST(Commentary, EachKindIsToldAsItHappened) {
     const auto event = [](MatchEventKind kind, int minute, int team, int player, int number) {
@@ -288,6 +500,43 @@ TEST(Commentary, EachKindIsToldAsItHappened) {
     ASSERT_EQ(view::Commentary(kickedOff, {}, 45).size(), 2u);
     EXPECT_EQ(view::Commentary(kickedOff, {}, 45)[1].text, "Позади 45 минут, счёт 0:0.");
     EXPECT_TRUE(view::Commentary({}, {}, 60).empty()) << "no kick-off, no clock";
+
+    // What came of a shot, on the shot's line; with squads the defender by name.
+    const struct {
+        ShotOutcome outcome;
+        int stopperNumber;
+        const char* told;
+    } shots[] = {
+        {ShotOutcome::Untold, 0, "Удар: 2-я команда, Игрок 7."},
+        {ShotOutcome::Goal, 0, "Удар: 2-я команда, Игрок 7."},
+        {ShotOutcome::Wide, 0, "Удар: 2-я команда, Игрок 7. Мимо ворот."},
+        {ShotOutcome::Saved, 1, "Удар: 2-я команда, Игрок 7. Вратарь отражает удар."},
+        {ShotOutcome::SavedForCorner, 1, "Удар: 2-я команда, Игрок 7. Вратарь отражает удар на угловой."},
+        {ShotOutcome::Blocked, 4, "Удар: 2-я команда, Игрок 7. Блокирует Игрок 4 (1-я команда)."},
+        {ShotOutcome::BlockedForCorner, 4,
+         "Удар: 2-я команда, Игрок 7. Блокирует Игрок 4 (1-я команда), мяч уходит на угловой."},
+        {ShotOutcome::Post, 0, "Удар: 2-я команда, Игрок 7. Штанга!"},
+    };
+    for (const auto& c : shots) {
+        MatchEventRecord shot = event(MatchEventKind::Shot, 44, 2, 18, 7);
+        shot.outcome = c.outcome;
+        shot.stopperNumber = c.stopperNumber;
+        const std::vector<view::CommentaryLine> lines = view::Commentary({kickedOff[0], shot}, {}, 46);
+        ASSERT_EQ(lines.size(), 3u) << c.told;
+        EXPECT_EQ(lines[1].text, c.told);
+        EXPECT_TRUE(lines[2].milestone);
+    }
+    view::CommentaryTeams named;
+    named.squads[0] = std::vector<view::CommentaryPlayer>(11, {"Сидоров", 5});
+    MatchEventRecord blocked = event(MatchEventKind::Shot, 44, 2, 18, 7);
+    blocked.outcome = ShotOutcome::Blocked, blocked.stopperNumber = 4;
+    EXPECT_EQ(view::Commentary({blocked}, named)[0].text, "Удар: 2-я команда, Игрок 7. Блокирует Сидоров (№ 5) (1-я команда).");
+    // Still in flight: the lines stop before it, the clock's milestone and a tactic change after
+    // it included, until a later event (the close) or what came of it settles it.
+    MatchEventRecord flying = event(MatchEventKind::Shot, 44, 2, 18, 7);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying}, {}, 46).size(), 1u);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying, tactic}, {}, 80).size(), 1u);
+    EXPECT_EQ(view::Commentary({kickedOff[0], flying, closed}, {}).size(), 4u) << "shot, minute 45, the close";
 }
 
 }  // namespace

@@ -9,7 +9,14 @@
 //   const match = engine.open(matchFileText({ seed: 7 }), { headless: true });
 //   match.runToEnd();
 //   console.log(match.result());   // { goals1, goals2 }
+//
+// A host's match (engine.newMatch) takes both teams' squads too, and gives the statistics as
+// numbers, every player's figures, the events with their players, both teams' sheets and calls,
+// the state for a host's own renderer and a result provider of the host's own.
 import createKestravaEngine from './kestrava_engine.mjs';
+import { readSquads, SquadError, RATINGS } from './squads.mjs';
+
+export { SquadError, RATINGS };
 
 const TACTICS = ['storm', 'attack', 'defence', 'fortress'];
 const STATES = ['walk-on', 'play', 'extra-time', 'ended', 'closed'];
@@ -17,6 +24,29 @@ const STATES = ['walk-on', 'play', 'extra-time', 'ended', 'closed'];
 export const PITCH_WIDTH = 465;
 export const PITCH_HEIGHT = 145;
 export const TICK_MS = 50;
+
+// The codes of Match.renderState()'s matchEvent and playPhase: the tick log's MatchEvent and
+// PlayPhase columns, as the C interface names them (KESTRAVA_ME_*, KESTRAVA_PP_*).
+export const MATCH_EVENT = Object.freeze({
+  START: 0, PLAY: 2, GOAL: 3, FREE_KICK_TO_2: 10, FREE_KICK_TO_1: 11, PENALTY_TO_2: 12, PENALTY_TO_1: 13,
+  SUBSTITUTION: 20, CORNER_TO_1: 22, CORNER_TO_2: 23, GOAL_KICK_TO_2: 24, GOAL_KICK_TO_1: 25, EXTRA_TIME: 30,
+  WALK_ON: 77, WALK_OFF: 78, FINISH: 100, ENDED: 101, WAIT_WALK: 999,
+});
+export const PLAY_PHASE = Object.freeze({
+  OPEN: 0, PENALTY_1: 1, PENALTY_2: 2, FREE_KICK_2_NEAR: 3, FREE_KICK_2: 4, FREE_KICK_1_NEAR: 5, FREE_KICK_1: 6,
+  SUB_WALK_OUT: 7, SUB_WALK_BACK: 8, WALK_ON: 20, WALK_OFF: 21,
+});
+// The entities: 1 team 1's keeper, 2..11 team 1, 12 team 2's keeper, 13..22 team 2, 23 the
+// ball; ballHolder is 1..22 or NOBODY. renderState().entities holds ENTITY_FIELDS numbers per
+// entity (x, y, vx, vy, hasBall), entity k from (k - 1) * ENTITY_FIELDS.
+export const ENTITIES = 23;
+export const BALL = 23;
+export const NOBODY = 0;
+export const ENTITY_FIELDS = 5;
+// The name of a code in MATCH_EVENT or PLAY_PHASE ('GOAL'), or undefined for none.
+export function codeName(table, code) {
+  return Object.keys(table).find((name) => table[name] === code);
+}
 
 // A seed drawn at random, 0 .. 2^63-1, as a decimal string (every digit kept).
 function randomSeed() {
@@ -29,7 +59,14 @@ function randomSeed() {
 // A match file for a new match: the seed (0 .. 2^63-1, a number, bigint or decimal string)
 // and the host's values as the program's options take them. Without a seed one is drawn at
 // random and written into the file, so the file plays the same match every time.
-export function matchFileText({
+export function matchFileText(values = {}) {
+  if (values?.squads !== undefined || values?.userTeam !== undefined)
+    throw new TypeError('matchFileText: squads and userTeam are checked by the engine: ' +
+      'engine.matchFileText(values) or engine.newMatch(values) write them');
+  return headerText(values);
+}
+
+function headerText({
   seed,
   cup = false,
   round = 0,
@@ -59,7 +96,32 @@ export function matchFileText({
   ].join('\n');
 }
 
-export class MatchFileError extends Error {}
+export class MatchFileError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = 'MatchFileError';
+  }
+}
+
+// A call on a match after its free(): nothing of it is left to read or do.
+export class MatchFreedError extends Error {
+  constructor() {
+    super('the match has been freed (free() gives it back): nothing can be read or done with it any more');
+    this.name = 'MatchFreedError';
+  }
+}
+
+// A close the host's result provider could not answer (it threw, or answered what is no
+// score): the close is undone, the match is as it was before it, and the call that closed it
+// throws this; `cause` is what the provider threw, if it did.
+export class ProviderError extends Error {
+  constructor(message, options) {
+    super(message, options);
+    this.name = 'ProviderError';
+  }
+}
+
+const OUTCOMES = ['taken', 'match-closed', 'match-finished', 'not-watched'];
 
 // How a value reads in a message.
 const shown = (value) => (typeof value === 'string' ? `'${value}'` : String(value));
@@ -88,13 +150,42 @@ function chancesOf(c) {
 
 export class Match {
   #m;
-  #h;
+  #handle;
+  #provider = null;         // the host's result provider, when it set one
+  #providerFailure = null;  // why it could not answer the close under way
+  #inProvider = false;
   constructor(module, handle) {
     this.#m = module;
-    this.#h = handle;
+    this.#handle = handle;
+  }
+  // The handle of a match not freed; a freed match throws MatchFreedError for every call.
+  get #h() {
+    if (!this.#handle) throw new MatchFreedError();
+    return this.#handle;
+  }
+  // The handle for a call that moves or changes the match: refused from its own provider.
+  #drive(call) {
+    const handle = this.#h;
+    if (this.#inProvider)
+      throw new Error(`${call}: called from the match's own result provider; a match cannot be driven from ` +
+        'inside itself');
+    return handle;
+  }
+  // What a call that may close the match answered: ProviderFailed (-2) is the host's
+  // provider's failure, thrown as ProviderError (the close undone).
+  #closing(call, answer) {
+    if (answer !== -2) return answer;
+    const failure = this.#providerFailure;
+    this.#providerFailure = null;
+    const reason = failure?.reason ?? this.#str(this.#m._kw_error());
+    throw new ProviderError(`${call}: ${reason}; the match is as it was before the close`,
+      failure?.cause !== undefined ? { cause: failure.cause } : undefined);
   }
   #str(ptr) {
     return this.#m.UTF8ToString(ptr);
+  }
+  #json(ptr) {
+    return JSON.parse(this.#m.UTF8ToString(ptr));
   }
 
   // ---- Time ----
@@ -106,20 +197,34 @@ export class Match {
   advance(ms = TICK_MS) {
     if (typeof ms !== 'number' || Number.isNaN(ms))
       throw new TypeError(`advance: the time to run is a number of ms, not ${shown(ms)}`);
-    const running = this.#m._kw_advance(this.#h, ms);
+    const running = this.#closing('advance', this.#m._kw_advance(this.#drive('advance'), ms));
     if (running < 0) throw new RangeError(this.#str(this.#m._kw_error()));
     return running !== 0;
   }
-  runToEnd() { this.#m._kw_run_to_end(this.#h); return this.result(); }
+  runToEnd() {
+    this.#closing('runToEnd', this.#m._kw_run_to_end(this.#drive('runToEnd')));
+    return this.result();
+  }
   get ticks() { return this.#m._kw_ticks(this.#h); }
 
   // ---- The user's actions (true when taken) ----
+  // The user's team plays `tactic` ('storm' .. 'fortress', or 0..3) as the tactic keys do;
+  // false when the keys take none now. RangeError for what is no tactic.
   setTactic(tactic) {
-    const code = typeof tactic === 'number' ? tactic : TACTICS.indexOf(tactic);
-    return this.#m._kw_tactic(this.#h, code) !== 0;
+    return this.#m._kw_tactic(this.#drive('setTactic'), tacticCode('setTactic', tactic)) !== 0;
   }
-  substitute(pitchRow, benchRow = 1) { return this.#m._kw_substitute(this.#h, pitchRow, benchRow) !== 0; }
-  close() { this.#m._kw_click_close(this.#h); return this.result(); }
+  // The user's substitution: pitch row 1..11 off, bench row 1..4 on; false when not taken.
+  // RangeError for rows that are none.
+  substitute(pitchRow, benchRow = 1) {
+    const handle = this.#drive('substitute');
+    wholeIn('substitute', 'the pitch row', pitchRow, 1, 11);
+    wholeIn('substitute', 'the bench row', benchRow, 1, 4);
+    return this.#m._kw_substitute(handle, pitchRow, benchRow) !== 0;
+  }
+  close() {
+    this.#closing('close', this.#m._kw_click_close(this.#drive('close')));
+    return this.result();
+  }
   click() { this.#m._kw_click(this.#h); }
 
   // ---- What the viewer sees (the past while looking back) ----
@@ -134,14 +239,9 @@ export class Match {
   get watched() { return this.#m._kw_watched(this.#h) !== 0; }
   get userTeam() { return this.#m._kw_user_team(this.#h); }
   get header() { return this.#str(this.#m._kw_header(this.#h)); }
-  // The statistics screen's rows: [title, team 1, team 2].
-  statistics() { return JSON.parse(this.#str(this.#m._kw_statistics(this.#h))); }
-  // The substitution screen's lists: player numbers on the pitch (11) and on the bench (4).
-  teamSheet() {
-    const [pitch, bench] = this.#str(this.#m._kw_team_sheet(this.#h)).split('|');
-    const numbers = (s) => s.trim().split(/\s+/).filter(Boolean).map(Number);
-    return { pitch: numbers(pitch), bench: numbers(bench) };
-  }
+  // The statistics screen's rows as it shows them: [title, team 1, team 2] texts
+  // (statistics() has the figures as numbers).
+  statisticsRows() { return JSON.parse(this.#str(this.#m._kw_statistics(this.#h))); }
   // The sound cues since the last call: "Click", "Goal", "0".."8".
   takeEffects() { return this.#str(this.#m._kw_take_effects(this.#h)).split('\n').filter(Boolean); }
 
@@ -189,10 +289,10 @@ export class Match {
   // ---- Watching, as the program's window watches a match (the view's watching actions) ----
   // A key as the key table counts it (watchTable().keys, or a character's code point upper
   // case) with its modifier bits; true when taken.
-  key(key, modifiers = 0) { return this.#m._kw_key(this.#h, key, modifiers) !== 0; }
+  key(key, modifiers = 0) { return this.#closing('key', this.#m._kw_key(this.#drive('key'), key, modifiers)) !== 0; }
   // One of watchTable().actions; true when taken. RangeError for a number that is no action.
   act(action) {
-    const taken = this.#m._kw_action(this.#h, action);
+    const taken = this.#closing('act', this.#m._kw_action(this.#drive('act'), action));
     if (taken < 0) throw new RangeError(this.#str(this.#m._kw_error()));
     return taken !== 0;
   }
@@ -200,7 +300,7 @@ export class Match {
   // the past while it is shown; nothing while the time is held. False once the live match has
   // nothing left to run.
   paceSteps(steps) {
-    const running = this.#m._kw_pace_steps(this.#h, steps);
+    const running = this.#closing('paceSteps', this.#m._kw_pace_steps(this.#drive('paceSteps'), steps));
     if (running < 0) throw new RangeError(this.#str(this.#m._kw_error()));
     return running !== 0;
   }
@@ -329,7 +429,173 @@ export class Match {
     return text;
   }
 
-  free() { this.#m._kw_close_handle(this.#h); }
+  // Gives the match back; every call after it throws MatchFreedError (free() again does
+  // nothing). Not from the match's own result provider (ignored there: the match is running).
+  free() {
+    if (!this.#handle || this.#inProvider) return;
+    this.#m.kwProviders?.delete(this.#handle);
+    this.#m._kw_close_handle(this.#handle);
+    this.#handle = 0;
+  }
+  get freed() { return !this.#handle; }
+
+  // ---- A host's match: figures, events, both teams' sheets and calls, its own renderer ----
+  // These read the match as shown, as the readers above do: the live match, or the past
+  // while looking back (seek).
+
+  // The statistics as numbers, each a pair [team 1, team 2]: goals (shown), penalties
+  // (awarded), penaltyGoals, shots, freeKicks, corners, possession (per cent of the clock's
+  // minutes in which a player of the team had the ball, as the JSON and the screen give it,
+  // halves to even; the two need not add up to 100), possessionMinutes (those minutes),
+  // tactics ('storm' .. 'fortress', as played now); and minutes, the clock's minutes played.
+  statistics() { return this.#json(this.#m._kw_host_statistics(this.#h)); }
+
+  // Every member of team 1 or 2's squad, the pitch list then the bench, with what he did so
+  // far (his running spell included): team, member (0-based in the squad), id, name, number
+  // (shirt), onPitch, goals, ownGoals, shots, foulsCommitted, foulsSuffered, freeKicks,
+  // penalties, corners, touches, minutes, substitutedOn, substitutedOff, distancePixels (pitch
+  // pixels, the pitch 465 x 145) and distanceMetres (105/405 m a pixel).
+  players(team) { return this.#json(this.#m._kw_host_players(this.#h, teamNumber('players', team))); }
+
+  // Every event so far, in order, with the program's JSON keys in camel case and their one
+  // meaning: kind ('goal', 'free_kick', ...), tick, minute, timeMs, team (0: none meant),
+  // player (the entity 1..22 he stands at), playerTeam, number (his place in his squad plus
+  // one) and his card playerId, playerName, playerShirt; penalty, ownGoal; a substitution's off
+  // and on (numbers) with offId, offName, offShirt, onId, onName, onShirt; tactic; score. Every
+  // key on every event: null (a team 0) where it means nothing.
+  events() { return this.#json(this.#m._kw_host_events(this.#h)); }
+
+  // Team 1 or 2's sheet (the user's by default): pitch rows 1..11, then bench rows, every
+  // member once: { place: 'pitch' | 'bench' | 'came-off', row, team, member, id, name, number,
+  // entity }. With { at: ms } as it stood at the match's time ms (0 .. playTime), leaving what
+  // is shown as it was.
+  teamSheet(team = this.userTeam, { at } = {}) {
+    const handle = this.#h;
+    const t = teamNumber('teamSheet', team);
+    if (at === undefined) return this.#json(this.#m._kw_host_team_sheet(handle, t));
+    const now = this.playTime;
+    if (typeof at !== 'number' || !(at >= 0 && at <= now))
+      throw new RangeError(`teamSheet: at is a moment the match has passed (0..${now} ms), not ${shown(at)}`);
+    const past = this.viewing ? this.viewTime : null;
+    this.#m._kw_seek(handle, at);
+    try {
+      return this.#json(this.#m._kw_host_team_sheet(handle, t));
+    } finally {
+      this.#m._kw_seek(handle, past ?? Infinity);
+    }
+  }
+
+  // The match's state for a host's own renderer, as the tick log's line shows it: { tick,
+  // matchEvent (MATCH_EVENT), playPhase (PLAY_PHASE), ballHolder (1..22 or NOBODY), minute (the
+  // rules' match minute), entities }, entities a Float64Array of ENTITIES x ENTITY_FIELDS:
+  // x, y (pitch pixels from the top left), vx, vy (pixels a tick), hasBall (1: touched the
+  // ball last). Pass the object from the last call to refill it instead of making a new one.
+  renderState(into) {
+    const ptr = this.#m._kw_host_state(this.#h);
+    const numbers = new Float64Array(this.#m.HEAPU8.buffer, ptr, 5 + ENTITIES * ENTITY_FIELDS);
+    const state = into ?? { entities: new Float64Array(ENTITIES * ENTITY_FIELDS) };
+    [state.tick, state.matchEvent, state.playPhase, state.ballHolder, state.minute] = numbers.subarray(0, 5);
+    state.entities.set(numbers.subarray(5));
+    return state;
+  }
+
+  // The host's own calls (its AI manager's) for team 1 or 2, from now on: a tactic ('storm' ..
+  // 'fortress', or 0..3) from the next tick, or a substitution of pitch row 1..11 for bench row
+  // 1..4 (no more rows than the team's bench has), in its turn with every other (one in
+  // progress at a time). Both go into the match file. The answer: 'taken', 'match-closed',
+  // 'match-finished' (a substitution from the final whistle on is dropped) or 'not-watched'.
+  // RangeError for a team, tactic or row that is none.
+  setTacticFor(team, tactic) {
+    const handle = this.#drive('setTacticFor');
+    const code = tacticCode('setTacticFor', tactic);
+    return this.#outcome('setTacticFor', this.#m._kw_host_tactic(handle, teamNumber('setTacticFor', team), code));
+  }
+  substituteFor(team, pitchRow, benchRow) {
+    const handle = this.#drive('substituteFor');
+    const t = teamNumber('substituteFor', team);
+    wholeIn('substituteFor', 'the pitch row', pitchRow, 1, 11);
+    wholeIn('substituteFor', 'the bench row', benchRow, 1, 4);
+    return this.#outcome('substituteFor', this.#m._kw_host_substitute(handle, t, pitchRow, benchRow));
+  }
+  #outcome(call, answer) {
+    if (answer < 0) throw new RangeError(`${call}: ${this.#str(this.#m._kw_error())}`);
+    return OUTCOMES[answer];
+  }
+
+  // The host's result provider, asked when a result is not played out (a league match closed
+  // before minute 90, a match not watched, a cup match level when it is closed): called as
+  // provider(team1Id, team2Id), it answers at once [goals1, goals2] (or { goals1, goals2 }),
+  // whole numbers 0..99. When it throws or answers anything else, the close is undone and the
+  // call that closed throws ProviderError; mend it and close again. null gives the match file's
+  // own provider back. The answers a close took stay with the match (a look back shows them).
+  // It must not drive the match it answers for (such calls throw).
+  setResultProvider(provider) {
+    const handle = this.#drive('setResultProvider');
+    if (provider !== null && typeof provider !== 'function')
+      throw new TypeError(`setResultProvider: a provider is a function (or null), not ${shown(provider)}`);
+    const m = this.#m;
+    if (!m.kwHostProvider) {
+      m.kwProviders = new Map();
+      m.kwHostProvider = (h, team1Id, team2Id, goals) => m.kwProviders.get(h)?.(team1Id, team2Id, goals) ?? 1;
+    }
+    this.#provider = provider;
+    if (provider) m.kwProviders.set(handle, (team1Id, team2Id, goals) => this.#ask(team1Id, team2Id, goals));
+    else m.kwProviders.delete(handle);
+    m._kw_host_set_provider(handle, provider ? 1 : 0);
+  }
+  // The provider's answer into goals[0..1]: 0 when it gave one, 1 (and why kept) when not.
+  #ask(team1Id, team2Id, goals) {
+    let answer;
+    this.#inProvider = true;
+    try {
+      answer = this.#provider(team1Id, team2Id);
+    } catch (cause) {
+      this.#providerFailure = { reason: `the result provider threw: ${cause?.message ?? String(cause)}`, cause };
+      return 1;
+    } finally {
+      this.#inProvider = false;
+    }
+    const [g1, g2] = Array.isArray(answer) ? answer : [answer?.goals1, answer?.goals2];
+    if (!(Array.isArray(answer) ? answer.length === 2 : answer !== null && typeof answer === 'object') ||
+        !Number.isInteger(g1) || !Number.isInteger(g2)) {
+      const said = answer instanceof Promise ? 'a Promise (it answers at once)' : shownAnswer(answer);
+      this.#providerFailure = { reason: `the result provider answered ${said}, not [goals1, goals2] of whole numbers 0..99` };
+      return 1;
+    }
+    // Out of 0..99 the engine refuses it (its one rule for every provider) and says so.
+    if (Math.abs(g1) > 2 ** 31 - 1 || Math.abs(g2) > 2 ** 31 - 1) {
+      this.#providerFailure = { reason: `the result provider answered ${g1}:${g2}, goals are 0..99` };
+      return 1;
+    }
+    new Int32Array(this.#m.HEAPU8.buffer, goals, 2).set([g1, g2]);
+    return 0;
+  }
+}
+
+function shownAnswer(answer) {
+  try {
+    return JSON.stringify(answer) ?? String(answer);
+  } catch {
+    return String(answer);
+  }
+}
+
+// A tactic's code from its name or code, or RangeError for what is none.
+function tacticCode(call, tactic) {
+  const code = typeof tactic === 'number' ? tactic : TACTICS.indexOf(tactic);
+  if (!Number.isInteger(code) || code < 0 || code >= TACTICS.length)
+    throw new RangeError(`${call}: ${shown(tactic)} is no tactic: storm, attack, defence or fortress (or 0..3)`);
+  return code;
+}
+
+function teamNumber(call, team) {
+  if (team !== 1 && team !== 2) throw new RangeError(`${call}: there are teams 1 and 2, not ${shown(team)}`);
+  return team;
+}
+
+function wholeIn(call, what, value, low, high) {
+  if (!Number.isInteger(value) || value < low || value > high)
+    throw new RangeError(`${call}: ${what} is ${low}..${high}, not ${shown(value)}`);
 }
 
 export class Engine {
@@ -359,6 +625,58 @@ export class Engine {
     if (handle === 0) throw new MatchFileError(message());
     return new Match(this.#m, handle);
   }
+  // A match file for a new match of the host's values (as matchFileText takes them) with both
+  // teams' squads and the user's team named directly, checked as the library checks them:
+  //   squads: { team1, team2 } as a squads file has them (either left out: the default squad)
+  //   userTeam: 1 or 2 (left out: by the club ids, as userClub says)
+  // Throws SquadError naming the place of a bad squad, MatchFileError for a bad value.
+  matchFileText(values = {}) {
+    if (values === null || typeof values !== 'object')
+      throw new TypeError(`matchFileText: the host's values are an object, not ${shown(values)}`);
+    const { squads, userTeam = 0 } = values;
+    if (userTeam !== 0 && userTeam !== 1 && userTeam !== 2)
+      throw new RangeError(`matchFileText: userTeam is 1 or 2, not ${shown(userTeam)}`);
+    const teams = readSquads(squads);
+    const m = this.#m;
+    const text = (s) => {
+      const bytes = new TextEncoder().encode(`${s}\0`);
+      const ptr = m._kw_alloc(bytes.length);
+      m.HEAPU8.set(bytes, ptr);
+      return ptr;
+    };
+    m._kw_squads_clear();
+    teams.forEach((squad, k) => {
+      if (!squad) return;
+      const name = text(squad.name);
+      m._kw_squads_team(k + 1, name);
+      m._kw_free(name);
+      const ratings = m._kw_alloc(4 * RATINGS.length);
+      for (const [bench, list] of [[0, squad.pitch], [1, squad.bench]])
+        for (const p of list) {
+          const pname = text(p.name);
+          new Int32Array(m.HEAPU8.buffer, ratings, RATINGS.length).set(p.ratings);
+          m._kw_squads_player(k + 1, bench, p.id, pname, p.number, ratings);
+          m._kw_free(pname);
+        }
+      m._kw_free(ratings);
+    });
+    const header = new TextEncoder().encode(headerText(values));
+    const ptr = m._kw_alloc(header.length);
+    m.HEAPU8.set(header, ptr);
+    const written = m._kw_host_match_file(ptr, header.length, userTeam);
+    m._kw_free(ptr);
+    const file = written ? m.UTF8ToString(written) : null;
+    const message = m.UTF8ToString(m._kw_error());
+    const fault = JSON.parse(m.UTF8ToString(m._kw_squads_fault()));
+    m._kw_squads_clear();
+    if (file) return file;
+    if (fault) throw new SquadError(message, fault);
+    // The header is the package's own writing: the line it names means nothing to the host.
+    throw new MatchFileError(`matchFileText: ${message.replace(/^line \d+: /, '')}`);
+  }
+  // A new match of the host's values and squads (as matchFileText), opened as open() opens a
+  // match file (with its options).
+  newMatch(values = {}, options = {}) { return this.open(this.matchFileText(values), options); }
   // The most bytes of a file open() looks at (one more than a match file may have): a page
   // need read no more of a file than this.
   get readLimit() { return this.#m._kw_read_limit(); }

@@ -409,7 +409,7 @@ function showResultCard() {
   const decided = result.decidedGoals1 !== result.goals1 || result.decidedGoals2 !== result.goals2;
   $('resultDecided').hidden = !decided;
   $('resultDecided').textContent = `Победитель определён: ${result.decidedGoals1} : ${result.decidedGoals2}`;
-  const rows = match.statistics().slice(1);
+  const rows = match.statisticsRows().slice(1);
   $('resultFigures').replaceChildren(...rows.map((row) => {
     const tr = document.createElement('tr');
     for (const cell of row[2] === '' ? [row[0], row[1]] : row) tr.append(Object.assign(document.createElement('td'), { textContent: cell }));

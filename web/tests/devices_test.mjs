@@ -147,16 +147,24 @@ for (const [name, profile] of Object.entries(PROFILES)) {
     await act('[data-action="FullScreen"]');
     await waitFor(page, () => document.fullscreenElement === null, null, 5000);
 
-    // The statistics screen: from the bar and from the link, closed by its exit picture.
-    await act('[data-side="statistics"]');
-    assert.ok(await shown(page, '#statisticsScreen'));
+    // The statistics screen: from the bar and from the link, closed by its exit picture. The
+    // match plays on meanwhile, and no side screen opens while a banner is up (one may come
+    // between a look and the tap): a tap refused then is tried again once it has gone.
+    const openStatistics = async (selector) => {
+      for (let tries = 0; tries < 10; ++tries) {
+        await waitFor(page, () => document.getElementById('banner').hidden);
+        await act(selector);
+        if (await shown(page, '#statisticsScreen')) return true;
+      }
+      return false;
+    };
+    assert.ok(await openStatistics('[data-side="statistics"]'));
     await assertOnScreen(page, '#statisticsScreen', profile);
     assert.equal(await text(page, 'statisticsTacticsTeam2'), 'Защита');
     await page.screenshot({ path: join(shots, `${name}-statistics.png`) });
     await act('#statisticsExitButton');
     assert.ok(!(await shown(page, '#statisticsScreen')));
-    await act('#statisticsLink');
-    assert.ok(await shown(page, '#statisticsScreen'));
+    assert.ok(await openStatistics('#statisticsLink'));
     await act('[data-side="statistics"]');
     assert.ok(!(await shown(page, '#statisticsScreen')));
     // The substitution screen: a row of each list, then "Заменить".

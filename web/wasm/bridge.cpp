@@ -236,21 +236,27 @@ KW_EXPORT int kw_advance(int handle, double ms) {
         return Refuse(
             -1, "advance: the match's time would pass its end (" + std::to_string(MatchEngine::MaxTimeMs) + " ms)");
     const Millis end = m.Time.Now() + Millis(ms);
-    while (m.Time.Now() < end && FlowRunning(m) && !m.Time.Empty()) {
-        AdvanceTo(m, w->observer, std::min<Millis>(end, m.Time.Now() + TickMs));
-        w->watching.Follow();
-    }
-    if (m.Time.Now() < end && !FlowRunning(m)) m.Time.MoveTo(end);
-    return FlowRunning(m) && !m.Time.Empty() ? 1 : 0;
+    return Guarded([&] {
+        while (m.Time.Now() < end && FlowRunning(m) && !m.Time.Empty()) {
+            AdvanceTo(m, w->observer, std::min<Millis>(end, m.Time.Now() + TickMs));
+            w->watching.Follow();
+        }
+        if (m.Time.Now() < end && !FlowRunning(m)) m.Time.MoveTo(end);
+        return FlowRunning(m) && !m.Time.Empty() ? 1 : 0;
+    });
 }
 
 // Plays on as fast as it goes and closes the match as the program's headless run does (a
 // level cup match in extra time at minute 120, unless closeAt says earlier), so it always ends.
-KW_EXPORT void kw_run_to_end(int handle) {
+// 0, or ProviderFailed when a host's provider failed (the match stands before that close).
+KW_EXPORT int kw_run_to_end(int handle) {
     WebMatch* w = Find(handle);
-    if (!w) return;
+    if (!w) return 0;
     w->headless = true;
-    w->observer.RunToEnd(w->m, w->closeAt);
+    return Guarded([&] {
+        w->observer.RunToEnd(w->m, w->closeAt);
+        return 0;
+    });
 }
 
 // ---- A host's actions -----------------------------------------------------------------------
@@ -271,11 +277,14 @@ KW_EXPORT int kw_substitute(int handle, int pitchRow, int benchRow) {
     return RaiseSubstitution(w->m, pitchRow, benchRow) ? 1 : 0;  // false: dropped from the finish on
 }
 
-// The close picture: the result is handed back at once.
-KW_EXPORT void kw_click_close(int handle) {
+// The close picture: the result is handed back at once. 0, or ProviderFailed (still open).
+KW_EXPORT int kw_click_close(int handle) {
     WebMatch* w = Find(handle);
-    if (!w || w->m.Flow.closed) return;
-    w->observer.ClickClose(w->m);
+    if (!w || w->m.Flow.closed) return 0;
+    return Guarded([&] {
+        w->observer.ClickClose(w->m);
+        return 0;
+    });
 }
 
 // A click on a link or button: its sound only.

@@ -99,7 +99,7 @@ using namespace kestrava::web;
 // lists).
 KW_EXPORT int kw_key(int handle, int key, int modifiers) {
     WebMatch* w = Find(handle);
-    return w && w->watching.Key(key, modifiers) ? 1 : 0;
+    return w ? Guarded([&] { return w->watching.Key(key, modifiers) ? 1 : 0; }) : 0;
 }
 
 // Whether a key gives an action with any modifiers: the page swallows the repeats a held
@@ -107,12 +107,13 @@ KW_EXPORT int kw_key(int handle, int key, int modifiers) {
 KW_EXPORT int kw_is_watching_key(int key) { return view::IsWatchingKey(key) ? 1 : 0; }
 
 // One of the view's watching actions by its number (a button of the page): 1 when taken, 0
-// when not, -1 for a number that is no action.
+// when not, -1 for a number that is no action (ProviderFailed as Guarded says, for this and
+// the key and pace calls, which may close the match).
 KW_EXPORT int kw_action(int handle, int action) {
     WebMatch* w = Find(handle);
     if (!w) return 0;
     if (!KnownAction(action)) return Refuse(-1, "action: no watching action has the number " + std::to_string(action));
-    return w->watching.Apply(view::WatchAction(action)) ? 1 : 0;
+    return Guarded([&] { return w->watching.Apply(view::WatchAction(action)) ? 1 : 0; });
 }
 
 // The pause set as it is asked (a hidden tab holds the match, and lets it go when it was the
@@ -198,11 +199,13 @@ KW_EXPORT int kw_pace_steps(int handle, double steps) {
     if (!(steps >= 0 && steps <= MaxPaceSteps && steps == std::trunc(steps)))
         return Refuse(
             -1, "paceSteps: a count of steps is 0.." + std::to_string(MaxPaceSteps) + ", not " + NumberText(steps));
-    for (int i = 0; i < int(steps) && !w->TimeHeld(); ++i) {
-        if (!w->watching.LookingBack() && !Running(w->m)) break;
-        w->watching.PaceStep(w->observer);
-    }
-    return Running(w->m) ? 1 : 0;
+    return Guarded([&] {
+        for (int i = 0; i < int(steps) && !w->TimeHeld(); ++i) {
+            if (!w->watching.LookingBack() && !Running(w->m)) break;
+            w->watching.PaceStep(w->observer);
+        }
+        return Running(w->m) ? 1 : 0;
+    });
 }
 
 // Looks back to the match's time `ms` (the page's timeline), as the looking-back keys do: in

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,18 @@ T Refuse(T value, std::string reason) {
 }
 // A chart point for the minute the clock shows now, unless it has one (futures.cpp).
 void CountChartPoint(WebMatch& w, const Match& m);
+// Runs `f`, a call that may close the match, and answers what it answers. A host's own result
+// provider can fail (web/wasm/host.cpp); the match's driver has then undone the close, and
+// the call answers ProviderFailed with the reason in kw_error(). Nothing else it runs throws.
+constexpr int ProviderFailed = -2;
+template <typename F>
+int Guarded(F&& f) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        return Refuse(ProviderFailed, e.what());
+    }
+}
 // A number from the page as it reads in a message: whole numbers without a fraction.
 std::string NumberText(double x);
 
