@@ -18,9 +18,9 @@
 #endif
 
 #include "cli/outputs.h"
-#include "report/result_json.h"
 #include "cli/session.h"
 #include "platform/stop_signals.h"
+#include "report/result_json.h"
 
 namespace kestrava::app {
 

@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "cli/squads_file.h"
-#include "report/match_report.h"
 #include "engine/host_values.h"
+#include "report/match_report.h"
 
 namespace kestrava::app {
 

@@ -149,8 +149,8 @@ struct LineReading : CommandLine {
 // Written with a loop rather than a regular expression: compiling one costs a run that
 // plays a single match a noticeable share of its time.
 bool IsDigits(const QString& text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                          [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 namespace {
@@ -338,8 +338,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program) 
         QCommandLineOption offered(names, Q(HelpOf(option, program)), Q(option.valueName));
         // The command line program takes --headless, so that a line moves from one program to
         // the other unchanged, but has nothing to say about it.
-        if (!desktop && option.names.back() == "headless")
-            offered.setFlags(QCommandLineOption::HiddenFromHelp);
+        if (!desktop && option.names.back() == "headless") offered.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(offered);
     }
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),

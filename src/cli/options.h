@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "cli/fixtures.h"
-#include "report/match_report.h"
 #include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
+#include "report/match_report.h"
 #include "report/option_table.h"  // ProgramKind, the options and their rules
 #include "report/option_values.h"
 
@@ -46,7 +46,7 @@ struct CommandLine {
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     ProviderKind provider = ProviderKind::Zero;
     QString highlightsPath;
-    QString heatmapPath;  // the heat maps' PNG (empty: none)
+    QString heatmapPath;    // the heat maps' PNG (empty: none)
     QString saveMatchPath;  // write the match file when the match has closed
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.

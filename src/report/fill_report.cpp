@@ -35,8 +35,7 @@ void FillReport(const Match& m, const std::string& header, MatchReport* report) 
     report->figures.push_back({f.timeTitle, f.time, std::string()});
     report->header = f.header;
     report->numbers.clear();
-    for (const view::FigureNumber& n : view::FigureNumbers(m))
-        report->numbers.push_back({n.title, {n.team1, n.team2}});
+    for (const view::FigureNumber& n : view::FigureNumbers(m)) report->numbers.push_back({n.title, {n.team1, n.team2}});
 }
 
 MatchFile PlayedMatchFile(const Match& m, const HostValues& host, ProviderKind provider, int userTeam,

@@ -4,10 +4,10 @@
 // and what happened in it; with the seed it ran with, a played match of a run.
 #pragma once
 
-#include <string>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,8 +55,8 @@ struct MatchReport {
     // The host's side: what the match was (its host values, as the match read them) and how
     // its result came about.
     std::string competitionHeader;  // the match screen's header as shown ("Кубок России :  1/4 финала")
-    int competition = 0;        // 0 league, 1 cup
-    int roundCode = 0;          // league matchday or cup stage code
+    int competition = 0;            // 0 league, 1 cup
+    int roundCode = 0;              // league matchday or cup stage code
     int team1Id = 0;
     int team2Id = 0;
     int userClubId = 0;

@@ -60,8 +60,8 @@ inline constexpr std::string_view kCloseAtNotWatched =
 // "--NAME cannot be used with a match file: ..." (`name` without its dashes).
 std::string HeldByTheMatchFileText(std::string_view name);
 // The options a match file's values take the place of (without their dashes).
-inline constexpr const char* kHeldByTheMatchFile[] = {"seed",     "cup",     "round",   "team1-id", "team2-id",
-                                                      "user-club", "not-watched", "tactic1", "tactic2", "provider",
-                                                      "close-at", "user-team", "squads"};
+inline constexpr const char* kHeldByTheMatchFile[] = {"seed",      "cup",         "round",   "team1-id", "team2-id",
+                                                      "user-club", "not-watched", "tactic1", "tactic2",  "provider",
+                                                      "close-at",  "user-team",   "squads"};
 
 }  // namespace kestrava::app

@@ -20,7 +20,8 @@ constexpr int kResultWidth = 9;  // "result", and two-digit results either side
 
 // Characters, not bytes: every byte of UTF-8 but a continuation byte begins one.
 int Width(const std::string& text) {
-    return int(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return int(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Spaces(int n) { return n > 0 ? std::string(std::size_t(n), ' ') : std::string(); }
@@ -59,9 +60,8 @@ int LineColumnWidth(const std::string& title, int index) {
 
 // The match screen's header, how the match ended, and a cup match's decided result.
 std::string OutcomeText(const MatchReport& r) {
-    const std::string answers = r.result.providerRequests == 1
-                                    ? std::string("1 provider answer")
-                                    : N(r.result.providerRequests) + " provider answers";
+    const std::string answers = r.result.providerRequests == 1 ? std::string("1 provider answer")
+                                                               : N(r.result.providerRequests) + " provider answers";
     std::string text = r.competitionHeader + '\n';
     switch (r.result.endedBy) {
     case MatchEnd::Finished: text += "ended: finished at minute " + N(r.result.minute); break;
@@ -72,8 +72,8 @@ std::string OutcomeText(const MatchReport& r) {
     }
     text += '\n';
     if (r.competition == 1)
-        text += "cup result: " + r.header.team1 + ' ' + N(r.result.decidedGoals1) + " - " +
-                N(r.result.decidedGoals2) + ' ' + r.header.team2 + '\n';
+        text += "cup result: " + r.header.team1 + ' ' + N(r.result.decidedGoals1) + " - " + N(r.result.decidedGoals2) +
+                ' ' + r.header.team2 + '\n';
     return text;
 }
 

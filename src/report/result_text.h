@@ -25,8 +25,7 @@ std::string MatchText(const PlayedMatch& match, bool withEvents = true);
 // match's decided result, or a league match's final score, which differ from the goals
 // shown when the match was decided or closed early. `clubsWidth` above 0 adds the two club
 // ids ("clubs", "3 - 5") in a column that wide (a fixture list's matches are of many clubs).
-std::string MatchLineHeaderText(const PlayedMatch& first, int seedWidth, bool withResult = false,
-                                int clubsWidth = 0);
+std::string MatchLineHeaderText(const PlayedMatch& first, int seedWidth, bool withResult = false, int clubsWidth = 0);
 std::string MatchLineText(int number, const PlayedMatch& match, int seedWidth, bool withResult = false,
                           int clubsWidth = 0);
 std::string SummaryText(const SummaryBuilder& summary);

@@ -18,9 +18,7 @@
 namespace kestrava {
 namespace {
 
-QByteArray QtText(const QJsonValue& value) {
-    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-}
+QByteArray QtText(const QJsonValue& value) { return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact); }
 
 std::string OurText(report::Json value) { return report::Json::Array({std::move(value)}).Text(); }
 
@@ -28,10 +26,32 @@ TEST(JsonText, NumbersAreWrittenAsQtWritesThem) {
     // Where the two forms meet: whole numbers up to 2^53 and past it, the exponent form where
     // it is shorter (1e-04, 1e+16) and the fixed one on a tie (0.001, 0.00012), -0, the
     // extremes, NaN and infinities (null).
-    std::vector<double> values = {0.5, 3, -0.0, 100000, 1e6, 1e15, 1e16, 9007199254740992.0, 9007199254740994.0,
-                                  18014398509481984.0, 1e21, 9.2e18, 0.0001, 0.00012, 0.001, 1e-05, 1.23e-08, 0.1 + 0.2,
-                                  1.0 / 3, 200.0 / 3, -1.5, 1e100, 5e-324, std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    std::vector<double> values = {0.5,
+                                  3,
+                                  -0.0,
+                                  100000,
+                                  1e6,
+                                  1e15,
+                                  1e16,
+                                  9007199254740992.0,
+                                  9007199254740994.0,
+                                  18014398509481984.0,
+                                  1e21,
+                                  9.2e18,
+                                  0.0001,
+                                  0.00012,
+                                  0.001,
+                                  1e-05,
+                                  1.23e-08,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  200.0 / 3,
+                                  -1.5,
+                                  1e100,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity()};
     // And a spread of every magnitude the results hold and far beyond: shares, means,
     // distances, each rounded as the writer rounds them and not.
@@ -60,7 +80,7 @@ TEST(JsonText, StringsAndObjectsAreWrittenAsQtWritesThem) {
     report::Json ours = report::Json::SortedObject();
     ours.Set("team", 2).Set("kind", "goal").Set("score", report::Json::Array({1, 0})).Set("own_goal", false);
     ours.Set("player", report::Json()).Set("a_b", true).Set("team", 1);  // a key set again is replaced
-    const QJsonObject qt{{"team", 1},       {"kind", "goal"},     {"score", QJsonArray{1, 0}},
+    const QJsonObject qt{{"team", 1},         {"kind", "goal"},         {"score", QJsonArray{1, 0}},
                          {"own_goal", false}, {"player", QJsonValue()}, {"a_b", true}};
     EXPECT_EQ(ours.Text(), QJsonDocument(qt).toJson(QJsonDocument::Compact).toStdString());
     // An ordered object keeps the order given.

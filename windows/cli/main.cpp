@@ -7,9 +7,9 @@
 // is checked in the same order and is told in the same words. What the Linux program does
 // with Qt (fixture lists, squads files, GIFs, highlights, soundtracks, chances) is refused
 // with a message that says so, and exit code 2.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -106,7 +106,8 @@ public:
         opened_ = keep == Keep::Whole ? target_ + L".kestrava-part" : target_;
         file_ = _wfopen(opened_.c_str(), L"wb");
         if (!file_) {
-            error = "cannot write " + name_ + ": " + SystemMessage(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
+            error =
+                "cannot write " + name_ + ": " + SystemMessage(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
             return false;
         }
         whole_ = keep == Keep::Whole;
@@ -124,7 +125,8 @@ public:
         if (ok && whole_ && !MoveFileExW(opened_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) ok = false;
         if (!ok) {
             if (whole_) DeleteFileW(opened_.c_str());
-            error = "writing " + name_ + " failed: " + SystemMessage(GetLastError() ? GetLastError() : ERROR_WRITE_FAULT);
+            error =
+                "writing " + name_ + " failed: " + SystemMessage(GetLastError() ? GetLastError() : ERROR_WRITE_FAULT);
         }
         return ok;
     }
@@ -274,7 +276,7 @@ std::optional<LineFault> ParseLine(const std::vector<std::string>& args, Line& l
     if (!line.tracePath.empty() && !line.saveMatchPath.empty() && SameFile(line.tracePath, line.saveMatchPath))
         return LineFault{"--trace and --save-match name the same file."};
     const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &line.tracePath},
-                                                                   {"--save-match", &line.saveMatchPath}};
+                                                                  {"--save-match", &line.saveMatchPath}};
     for (const auto& [option, path] : outputs)
         if (!path->empty() && !line.replayPath.empty() && line.replayPath != "-" && SameFile(*path, line.replayPath))
             return LineFault{std::string(option) + " names the match file being played: it would be overwritten."};
@@ -324,7 +326,8 @@ std::string HelpText() {
             option.names.back() == "headless")
             continue;
         std::string names;
-        for (const std::string& n : option.names) names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n;
+        for (const std::string& n : option.names)
+            names += (names.empty() ? "" : ", ") + std::string(n.size() == 1 ? "-" : "--") + n;
         if (!option.valueName.empty()) names += " <" + option.valueName + ">";
         constexpr std::size_t kColumn = 24, kWidth = 79;
         std::string row = "  " + names;
@@ -479,7 +482,8 @@ int Play(const Line& line) {
     for (int k = 0; k < line.matches; ++k) {
         PlayedMatch played;
         std::string error;
-        const std::optional<std::uint64_t> seed = line.seed ? std::optional(*line.seed + std::uint64_t(k)) : std::nullopt;
+        const std::optional<std::uint64_t> seed =
+            line.seed ? std::optional(*line.seed + std::uint64_t(k)) : std::nullopt;
         if (!PlayOne(line, seed, played, error)) {
             Tell(error);
             return kExitFailure;
@@ -488,7 +492,8 @@ int Play(const Line& line) {
         // its result; of several, only the finished ones count.
         if (stopRequested && line.matches > 1) break;
         if (!played.report.complete && !stopRequested) {
-            Tell("the match with seed " + (seed ? std::to_string(*seed) : std::string("-")) + " did not reach its end.");
+            Tell("the match with seed " + (seed ? std::to_string(*seed) : std::string("-")) +
+                 " did not reach its end.");
             return kExitFailure;
         }
         std::string text;
@@ -539,12 +544,11 @@ int wmain(int argc, wchar_t** argv) {
         return kExitUsage;
     }
     if (line.action == Line::Action::Help || line.action == Line::Action::Version) {
-        const std::string text =
-            line.action == Line::Action::Help
-                ? HelpText()
-                : std::string(kProgram) + " " + KESTRAVA_VERSION_STRING +
-                      "\nCopyright (c) 2026 The Kestrava developers.\n"
-                      "MIT licence: free to use, change and share, with no warranty.\n";
+        const std::string text = line.action == Line::Action::Help
+                                     ? HelpText()
+                                     : std::string(kProgram) + " " + KESTRAVA_VERSION_STRING +
+                                           "\nCopyright (c) 2026 The Kestrava developers.\n"
+                                           "MIT licence: free to use, change and share, with no warranty.\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
