@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             return EXIT_FAILURE;
         }
         notEnded += !report.result.walkedOff;
-        badClock += report.time != QStringLiteral("90:00");
+        badClock += report.time != "90:00";
         badScore += report.result.finalGoals1 != int(report.numbers[0].second.first) ||
                     report.result.finalGoals2 != int(report.numbers[0].second.second);
         for (int f = 0; f < kFigures; ++f) {

@@ -30,7 +30,7 @@ sleep 1
 folder="$user_dir/AppData/Local/Programs/Kestrava"
 entry="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kestrava.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrava'
-files="LICENSE.txt README.txt kestrava.exe kestrava.ico uninstall.exe"
+files="LICENSE.txt README.txt kestrava-cli.exe kestrava.exe kestrava.ico uninstall.exe"
 
 # ---- Installing silently --------------------------------------------------------------------
 before="$work/before"

@@ -18,9 +18,9 @@
 #endif
 
 #include "cli/outputs.h"
-#include "cli/result_json.h"
 #include "cli/session.h"
 #include "platform/stop_signals.h"
+#include "report/result_json.h"
 
 namespace kestrava::app {
 
@@ -65,7 +65,7 @@ public:
     WriteOutcome Add(const PlayedMatch& match) {
         const long long index = summary_.Count();
         if (line_.jsonLines) {
-            out_ << QString::fromUtf8(FormatMatchJsonLine(match, line_.events)) << '\n';
+            out_ << QString::fromStdString(FormatMatchJsonLine(match, line_.events)) << '\n';
         } else if (line_.json) {
             if (index == 0) out_ << QString::fromUtf8(FormatJsonOpening());
             out_ << QString::fromUtf8(FormatJsonMatch(index, match, line_.events));

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "cli/match_report.h"
+#include "report/match_report.h"
 
 namespace kestrava::app {
 

@@ -32,9 +32,9 @@
 #include <memory>
 #include <vector>
 
-#include "cli/match_report.h"
 #include "cli/squads_file.h"
 #include "engine/host_values.h"
+#include "report/match_report.h"
 
 namespace kestrava::app {
 

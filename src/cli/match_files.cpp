@@ -5,18 +5,12 @@
 #include <QFileInfo>
 #include <string>
 
+#include "report/fill_report.h"
+
 namespace kestrava::app {
 
 MatchFile MatchFileOf(const Match& m, const SessionOptions& options) {
-    MatchFile file;
-    file.seed = m.Rng.SeedValue;
-    SetHostValues(file, options.host.value_or(HostValues{}));
-    file.provider = options.provider == ProviderKind::Random ? MatchFile::Provider::Random : MatchFile::Provider::Zero;
-    file.userTeam = options.userTeam;
-    file.squad1 = options.squads[0];
-    file.squad2 = options.squads[1];
-    file.actions = m.Actions.done;
-    return file;
+    return PlayedMatchFile(m, options.host.value_or(HostValues{}), options.provider, options.userTeam, options.squads);
 }
 
 bool MatchFileSaver::Open(const QString& path, QString* error) {

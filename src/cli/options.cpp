@@ -114,9 +114,6 @@ CommandLine Fail(CommandLine line, const QString& message) {
     return line;
 }
 
-// "storm, attack, defence or fortress"
-QString TacticNames() { return QString::fromStdString(TacticKeyList()); }
-
 // True when two paths lead to the same file: the same place once every link is followed
 // (a dangling link leads to the file that writing it would create), or two names of one
 // file (a hard link). Standard output is one output however it is named ("-", /dev/stdout,
@@ -137,6 +134,8 @@ bool SameFile(const QString& a, const QString& b) {
 }
 
 // ---- The options ------------------------------------------------------------------------------
+// Each declared once, with the rules between them, in report/option_table.h: the table both
+// this program's parser and the Windows command line program read.
 
 // What the options are read into: the line, and the match file to play (--replay FILE, or
 // FILE alone), which is opened only once the options have passed their checks.
@@ -145,439 +144,18 @@ struct LineReading : CommandLine {
     QString replayPath;
 };
 
-// Takes the value given to the option called `name` into the reading; returns what is wrong
-// with the value, or an empty text.
-using OptionReader = std::function<QString(const QString& name, const QString& value, LineReading& reading)>;
-
-struct Option {
-    QStringList names;  // the messages use the last one, the long name
-    QString valueName;  // none: a flag
-    QString help;
-    OptionReader read = {};  // none: --help and --version, which answer the line before anything is read
-    // The option's place in the order the line is checked, which is older than the order of the
-    // help: a line with several faults is told the first one found, the same as it always was.
-    // A new option takes the next number.
-    int checked = 0;
-    // Only the desktop program has it (the window's and live sound's): the command line
-    // program does not know it.
-    bool windowOnly = false;
-    // The command line program's help, where the desktop program's speaks of the window or of
-    // --headless (empty: the same help).
-    QString commandLineHelp = {};
-};
-
-bool Offered(const Option& option, ProgramKind program) { return program == ProgramKind::Desktop || !option.windowOnly; }
-
-// "Invalid value for --NAME: 'VALUE' (VALID)."
-QString Invalid(const QString& name, const QString& value, const QString& valid) {
-    return QStringLiteral("Invalid value for --%1: '%2' (%3).").arg(name, value, valid);
-}
-
-// The value is put into the message in the same pass as the rest, so a %-marker in it stays
-// as it was typed.
-QString Bounds(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max) {
-    return Invalid(name, value, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max));
-}
-
-QString AtLeast(const QString& name, const QString& value, std::uint64_t min, std::uint64_t) {
-    return Invalid(name, value, QStringLiteral("a whole number, %1 or more").arg(min));
-}
-
-// How a whole number out of its bounds is told.
-using NumberFault = QString (*)(const QString& name, const QString& value, std::uint64_t min, std::uint64_t max);
-
 }  // namespace
 
 // Written with a loop rather than a regular expression: compiling one costs a run that
 // plays a single match a noticeable share of its time.
 bool IsDigits(const QString& text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                          [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 namespace {
 
-// A whole number from min to max, written with digits only (no sign, no point).
-OptionReader WholeNumber(std::uint64_t min, std::uint64_t max, void (*set)(LineReading&, std::uint64_t),
-                  NumberFault fault = Bounds) {
-    return [=](const QString& name, const QString& value, LineReading& reading) {
-        bool ok = false;
-        const std::uint64_t number = value.toULongLong(&ok);
-        if (!IsDigits(value) || !ok || number < min || number > max) return fault(name, value, min, max);
-        set(reading, number);
-        return QString();
-    };
-}
-
-QString ReadSpeed(const QString& name, const QString& value, LineReading& reading) {
-    bool ok = false;
-    const double speed = value.toDouble(&ok);
-    // Written so that NaN fails too.
-    if (!ok || !(speed >= kMinSpeed && speed <= kMaxSpeed))
-        return Invalid(name, value, QStringLiteral("a number from 0.25 to 16"));
-    reading.speed = speed;
-    return {};
-}
-
-OptionReader TacticOf(Tactic HostValues::*tactic) {
-    return [tactic](const QString& name, const QString& value, LineReading& reading) {
-        const std::optional<int> code = TacticFromKey(value.toStdString());
-        if (!code) return Invalid(name, value, TacticNames());
-        reading.host.*tactic = Tactic(*code);
-        return QString();
-    };
-}
-
-QString ReadProvider(const QString& name, const QString& value, LineReading& reading) {
-    if (value == QLatin1String("zero"))
-        reading.provider = ProviderKind::Zero;
-    else if (value == QLatin1String("random"))
-        reading.provider = ProviderKind::Random;
-    else
-        return Invalid(name, value, QStringLiteral("zero or random"));
-    return {};
-}
-
-OptionReader FilePath(QString LineReading::*path) {
-    return [path](const QString& name, const QString& value, LineReading& reading) {
-        reading.*path = value;
-        return value.isEmpty() ? QStringLiteral("--%1 needs a file name.").arg(name) : QString();
-    };
-}
-
-OptionReader Flag(void (*set)(LineReading&)) {
-    return [set](const QString&, const QString&, LineReading& reading) {
-        set(reading);
-        return QString();
-    };
-}
-
-// Every option once, in the order --help lists them (the manual page is made from it).
-const std::vector<Option>& Options() {
-    static const std::vector<Option> options = {
-        {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("Show this help.")},
-        {{QStringLiteral("seed")},
-         QStringLiteral("N"),
-         QStringLiteral("Play a repeatable match from seed N (0 to %1). With --matches, the matches use "
-                        "seeds N, N+1, ...; without a seed every match is seeded from the clock.")
-             .arg(kMaxSeed),
-         WholeNumber(0, kMaxSeed, [](LineReading& r, std::uint64_t v) { r.seed = v; }),
-         1},
-        {{QStringLiteral("speed")},
-         QStringLiteral("X"),
-         QStringLiteral("Run the window's match X times faster (0.25 to 16, default 1). The match itself "
-                        "is the same at every speed; a headless run is as fast as it goes anyway."),
-         ReadSpeed,
-         2,
-         true},
-        {{QStringLiteral("zoom")},
-         QStringLiteral("N"),
-         QStringLiteral("Show every screen N times its size (1 to 4), each pixel of the pictures as an N x N "
-                        "block, for this run only; where the window would not fit the screen at N, at the "
-                        "largest zoom that fits, said in one line on standard error. Without it the window uses "
-                        "the zoom last chosen with Ctrl+Plus / Ctrl+Minus; the first time the largest zoom at which "
-                        "the window takes at most half the screen's height (1 on 1920 x 1080, 2 on 3840 x 2160). A "
-                        "headless run ignores it."),
-         WholeNumber(kMinZoom, kMaxZoom, [](LineReading& r, std::uint64_t v) { r.zoom = int(v); }),
-         3,
-         true},
-        {{QStringLiteral("headless")},
-         {},
-         QStringLiteral("Play without a display and print the final score and the statistics."),
-         Flag([](LineReading& r) { r.headless = true; }),
-         4,
-         false,
-         QStringLiteral("Taken, and changes nothing: every run is headless.")},
-        {{QStringLiteral("matches")},
-         QStringLiteral("K"),
-         QStringLiteral("With --headless: play K matches (default 1) and print one line per match and a "
-                        "summary (mean, minimum, maximum of every figure)."),
-         WholeNumber(
-             1, std::numeric_limits<int>::max(), [](LineReading& r, std::uint64_t v) { r.matches = int(v); }, AtLeast),
-         5,
-         false,
-         QStringLiteral("Play K matches (default 1) and print one line per match and a summary (mean, minimum, "
-                        "maximum of every figure).")},
-        {{QStringLiteral("json")},
-         {},
-         QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists "
-                        "them). In the window: once the window has been closed."),
-         Flag([](LineReading& r) { r.json = true; }),
-         6,
-         false,
-         QStringLiteral("Print the results as one JSON object with English keys (docs/hosts.md lists them).")},
-        {{QStringLiteral("jsonl")},
-         {},
-         QStringLiteral("With --headless: print one JSON object per line as each match ends, and nothing "
-                        "else (no summary): the form for host programs and for shards merged by seed."),
-         Flag([](LineReading& r) { r.jsonLines = true; }),
-         17,
-         false,
-         QStringLiteral("Print one JSON object per line as each match ends, and nothing else (no summary): the "
-                        "form for host programs and for shards merged by seed.")},
-        {{QStringLiteral("jobs")},
-         QStringLiteral("N"),
-         QStringLiteral("With --matches or --fixtures: play the matches on N threads (1 to %1, default: the number of "
-                        "cores). The output is the same for every N.")
-             .arg(kMaxJobs),
-         WholeNumber(1, kMaxJobs, [](LineReading& r, std::uint64_t v) { r.jobs = int(v); }),
-         18},
-        {{QStringLiteral("trace")},
-         QStringLiteral("FILE"),
-         QStringLiteral("Write a CSV log of the match: a header, then one line per 50 ms tick with the "
-                        "match codes and every entity's position, velocity and ball flag."),
-         FilePath(&LineReading::tracePath),
-         20},
-        {{QStringLiteral("record")},
-         QStringLiteral("FILE.gif"),
-         QStringLiteral("Record the match as an animated GIF at 20 frames a second: the pitch, with the "
-                        "score, the clock and the banners above it."),
-         FilePath(&LineReading::recordPath),
-         21},
-        {{QStringLiteral("highlights")},
-         QStringLiteral("FILE.gif"),
-         QStringLiteral("Write a short animated GIF of the match's moments, with the score and the clock "
-                        "above the pitch: every goal from about six seconds before it to the end of its "
-                        "banner; a match without goals shows its penalties and shots instead (at most "
-                        "five moments)."),
-         FilePath(&LineReading::highlightsPath),
-         22},
-        {{QStringLiteral("sound")},
-         {},
-         QStringLiteral("Play the match's sounds: a click on every link, the crowd and the whistle on a goal, "
-                        "and the score called out in Russian. In the window the M key turns sound on and off; "
-                        "the choice is remembered and --sound turns it on. A headless run plays sound only "
-                        "with --sound."),
-         Flag([](LineReading& r) { r.sound = true; }),
-         19,
-         true},
-        {{QStringLiteral("soundtrack")},
-         QStringLiteral("FILE.wav"),
-         QStringLiteral("Write the match's sounds, each at its moment, as one WAV file as long as the match; "
-                        "it lines up with --record's GIF of the same run."),
-         FilePath(&LineReading::soundtrackPath),
-         23},
-        {{QStringLiteral("cup")},
-         {},
-         QStringLiteral("A cup match (default: a league match). Level after 90 minutes, it goes to extra time "
-                        "and is decided when the match screen closes."),
-         Flag([](LineReading& r) { r.host.competition = Competition::Cup; }),
-         7},
-        {{QStringLiteral("round")},
-         QStringLiteral("N"),
-         QStringLiteral("The league matchday, or the cup stage code, shown in the header (0 to %1, default 0). "
-                        "Cup stages: 6 last 32, 11 last 16, 16 quarter-final, 21 semi-final, 26 final; any "
-                        "other code shows no stage.")
-             .arg(kMaxRound),
-         WholeNumber(0, kMaxRound, [](LineReading& r, std::uint64_t v) { r.host.round = std::uint8_t(v); }),
-         9},
-        {{QStringLiteral("team1-id")},
-         QStringLiteral("N"),
-         QStringLiteral("Club id of team 1 (0 to %1, default 0).").arg(kMaxClubId),
-         WholeNumber(0, kMaxClubId, [](LineReading& r, std::uint64_t v) { r.host.team1Id = std::int32_t(v); }),
-         10},
-        {{QStringLiteral("team2-id")},
-         QStringLiteral("N"),
-         QStringLiteral("Club id of team 2 (0 to %1, default 0).").arg(kMaxClubId),
-         WholeNumber(0, kMaxClubId, [](LineReading& r, std::uint64_t v) { r.host.team2Id = std::int32_t(v); }),
-         11},
-        {{QStringLiteral("user-club")},
-         QStringLiteral("N"),
-         QStringLiteral("Club id of the club the user manages (0 to 255, default 0). It is team 2 when it "
-                        "equals team 2's id, otherwise team 1: the substitution screen stands for that team."),
-         WholeNumber(0, 255, [](LineReading& r, std::uint64_t v) { r.host.userClub = std::uint8_t(v); }),
-         12},
-        {{QStringLiteral("user-team")},
-         QStringLiteral("1|2"),
-         QStringLiteral("The team the user manages, named directly whatever the club ids (a club id over 255 "
-                        "can never equal --user-club): the substitution screen stands for that team."),
-         WholeNumber(1, 2, [](LineReading& r, std::uint64_t v) { r.userTeam = int(v); }),
-         26},
-        {{QStringLiteral("squads")},
-         QStringLiteral("FILE"),
-         QStringLiteral("Play the host's squads of the JSON file FILE (- reads standard input): for each team "
-                        "its name, the eleven on the pitch (row 1 the keeper) and a bench of 0 to 12, each "
-                        "player with an id, a name, a shirt number and ratings 1 to 99 (default 50). A team left "
-                        "out plays \"Игрок 1\" to \"Игрок 15\". docs/squads.schema.json describes the file; "
-                        "examples/squads/ has two. A bad file is told in one line naming the place."),
-         FilePath(&LineReading::squadsPath),
-         27},
-        {{QStringLiteral("not-watched")},
-         {},
-         QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
-                        "from the provider when the screen closes (with --headless: at once)."),
-         Flag([](LineReading& r) { r.host.watched = false; }),
-         8,
-         false,
-         QStringLiteral("The match is not watched: nothing moves, the clock shows 90:00, and the result comes "
-                        "from the provider at once.")},
-        {{QStringLiteral("tactic1")},
-         QStringLiteral("NAME"),
-         QStringLiteral("Team 1's tactic: %1 (default defence). How far the team's players reach for the "
-                        "ball in their own half and in the opponents' half; docs/developers.md shows what each "
-                        "does.")
-             .arg(TacticNames()),
-         TacticOf(&HostValues::tactic1),
-         14},
-        {{QStringLiteral("tactic2")},
-         QStringLiteral("NAME"),
-         QStringLiteral("Team 2's tactic, as --tactic1 (default defence)."),
-         TacticOf(&HostValues::tactic2),
-         15},
-        {{QStringLiteral("close-at")},
-         QStringLiteral("MINUTE"),
-         QStringLiteral("With --headless: close the match screen when the clock reaches MINUTE (1 to %1), as a "
-                        "user would. Without it the screen closes after the walk-off, and a cup match level "
-                        "in extra time at minute %2.")
-             .arg(kMaxCloseAt)
-             .arg(CupCloseMinute),
-         WholeNumber(1, kMaxCloseAt, [](LineReading& r, std::uint64_t v) { r.closeAt = int(v); }),
-         13,
-         false,
-         QStringLiteral("Close the match screen when the clock reaches MINUTE (1 to %1), as a user would. Without "
-                        "it the screen closes after the walk-off, and a cup match level in extra time at minute "
-                        "%2.")
-             .arg(kMaxCloseAt)
-             .arg(CupCloseMinute)},
-        {{QStringLiteral("provider")},
-         QStringLiteral("NAME"),
-         QStringLiteral("Who answers for a result that is not played out (a league match closed early, a match "
-                        "not watched, a cup match decided on closing): zero (always 0:0, the default) or "
-                        "random (plausible scores from a stream of the match's seed)."),
-         ReadProvider,
-         16},
-        {{QStringLiteral("save-match")},
-         QStringLiteral("FILE"),
-         QStringLiteral("Write the match file when the match has closed (also when stopped by a signal): a few "
-                        "lines that play the same match again, the user's substitutions and tactics included. "
-                        "Without --seed the match gets a seed from the clock, so that it can be played again."),
-         FilePath(&LineReading::saveMatchPath),
-         25},
-        {{QStringLiteral("replay")},
-         QStringLiteral("FILE"),
-         QStringLiteral("Play the match of a match file again, exactly, in the window or with --headless (the "
-                        "same as giving FILE alone). The file holds the seed, the host values and the provider, so "
-                        "those options cannot be given with it."),
-         FilePath(&LineReading::replayPath),
-         24,
-         false,
-         QStringLiteral("Play the match of a match file again, exactly (the same as giving FILE alone). The file "
-                        "holds the seed, the host values and the provider, so those options cannot be given with "
-                        "it.")},
-        {{QStringLiteral("chances")},
-         QStringLiteral("N"),
-         QStringLiteral("With --headless: at every new minute of the clock play N of the match's possible "
-                        "futures (1 to %1; 1000 is a good choice) and add what they say to the JSON: a chances "
-                        "key with each minute's shares of team 1 winning, a draw and team 2 winning, and each "
-                        "team's expected goals still to come. The match itself is the same with or without it.")
-             .arg(MaxFutures),
-         WholeNumber(1, MaxFutures, [](LineReading& r, std::uint64_t v) { r.chances = int(v); }),
-         28},
-        {{QStringLiteral("chances-chart")},
-         QStringLiteral("FILE"),
-         QStringLiteral("With --chances: draw the match's chances minute by minute as a PNG picture."),
-         FilePath(&LineReading::chancesChartPath),
-         29,
-         true},
-        {{QStringLiteral("fixtures")},
-         QStringLiteral("FILE"),
-         QStringLiteral("With --headless: play the matches a fixture list holds (a season, say), on every core, "
-                        "and print one result per match in the file's order. FILE is CSV with a header (columns "
-                        "seed, competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, "
-                        "provider, close_at, squads) or JSON lines with those keys; seed is a line's one must, the other "
-                        "values are the line's options where left out; - reads standard input. A bad line is told "
-                        "with its number before anything is played (exit code 2)."),
-         FilePath(&LineReading::fixturesPath),
-         30,
-         false,
-         QStringLiteral("Play the matches a fixture list holds (a season, say), on every core, and print one "
-                        "result per match in the file's order. FILE is CSV with a header (columns seed, "
-                        "competition, round, team1_id, team2_id, user_club, watched, tactic1, tactic2, provider, "
-                        "close_at, squads) or JSON lines with those keys; seed is a line's one must, the other values are "
-                        "the line's options where left out; - reads standard input. A bad line is told with its "
-                        "number before anything is played (exit code 2).")},
-        {{QStringLiteral("no-events")},
-         {},
-         QStringLiteral("Leave the events out: the JSON results have no \"events\" and no \"commentary\" (a "
-                        "line of --jsonl is then about a fifth as long), and the text of one match has no match "
-                        "report."),
-         Flag([](LineReading& r) { r.events = false; }),
-         31},
-        {{QStringLiteral("heatmap")},
-         QStringLiteral("FILE.png"),
-         QStringLiteral("Write the match's heat maps as one PNG picture: where each team and each player who "
-                        "stood on the pitch was during play, as a colour scale over the pitch (blue seldom, red "
-                        "most often, each map scaled to its own busiest place)."),
-         FilePath(&LineReading::heatmapPath),
-         32},
-        {{QStringLiteral("version")}, {}, QStringLiteral("Show the version and the licence.")},
-    };
-    return options;
-}
-
-// ---- The rules between options ----------------------------------------------------------------
-
-// A rule checked right after the option `after` has been read (given or not).
-struct Rule {
-    QString after;
-    bool (*broken)(bool given, const LineReading& reading);  // given: `after` is on the line
-    QString message;
-};
-
-bool WithoutHeadless(bool given, const LineReading& reading) { return given && !reading.headless; }
-
-const std::vector<Rule>& Rules() {
-    static const std::vector<Rule> rules = {
-        {QStringLiteral("matches"), WithoutHeadless,
-         QStringLiteral("--matches needs --headless: the window shows one match.")},
-        {QStringLiteral("close-at"), WithoutHeadless,
-         QStringLiteral("--close-at needs --headless: the window closes when the user closes it.")},
-        {QStringLiteral("close-at"), [](bool given, const LineReading& r) { return given && !r.host.watched; },
-         QStringLiteral("--close-at cannot be used with --not-watched: a match that is not watched has no clock "
-                        "and closes at once.")},
-        {QStringLiteral("jsonl"), [](bool given, const LineReading& r) { return given && r.json; },
-         QStringLiteral("--json and --jsonl are two forms of the same output: pick one.")},
-        {QStringLiteral("jsonl"), WithoutHeadless,
-         QStringLiteral("--jsonl needs --headless: it prints headless matches as they end (the window prints its "
-                        "one result with --json when it closes).")},
-        {QStringLiteral("jobs"), WithoutHeadless,
-         QStringLiteral("--jobs needs --headless: the window shows one match.")},
-        {QStringLiteral("chances"), WithoutHeadless,
-         QStringLiteral("--chances needs --headless: the window shows the chances with its own key.")},
-        {QStringLiteral("chances-chart"), [](bool given, const LineReading& r) { return given && r.chances == 0; },
-         QStringLiteral("--chances-chart needs --chances N: the chart draws the futures it plays.")},
-        {QStringLiteral("chances-chart"), [](bool given, const LineReading& r) { return given && r.matches > 1; },
-         QStringLiteral("--chances-chart holds one match: it cannot be used with --matches above 1 (pick the match "
-                        "with --seed).")},
-        // Once the last of the outputs that hold one match has been read.
-        {QStringLiteral("soundtrack"),
-         [](bool, const LineReading& r) {
-             return r.matches > 1 && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
-                                       r.highlightsPath.isEmpty());
-         },
-         QStringLiteral("--trace, --record, --soundtrack and --highlights hold one match: they cannot be used with "
-                        "--matches above 1 (pick the match with --seed).")},
-        {QStringLiteral("heatmap"), [](bool given, const LineReading& r) { return given && r.matches > 1; },
-         QStringLiteral("--heatmap holds one match: it cannot be used with --matches above 1 (pick the match with "
-                        "--seed).")},
-        {QStringLiteral("heatmap"), [](bool given, const LineReading& r) { return given && !r.fixturesPath.isEmpty(); },
-         QStringLiteral("--heatmap holds one match: it cannot be used with --fixtures.")},
-        {QStringLiteral("fixtures"), WithoutHeadless,
-         QStringLiteral("--fixtures needs --headless: the window shows one match.")},
-        {QStringLiteral("fixtures"), [](bool given, const LineReading& r) { return given && r.seed.has_value(); },
-         QStringLiteral("--seed cannot be used with --fixtures: each match of the list has its own seed.")},
-        {QStringLiteral("fixtures"), [](bool given, const LineReading& r) { return given && r.matches != 1; },
-         QStringLiteral("--matches cannot be used with --fixtures: the list says which matches are played.")},
-        {QStringLiteral("fixtures"),
-         [](bool given, const LineReading& r) {
-             return given && !(r.tracePath.isEmpty() && r.recordPath.isEmpty() && r.soundtrackPath.isEmpty() &&
-                               r.highlightsPath.isEmpty() && r.saveMatchPath.isEmpty());
-         },
-         QStringLiteral("--trace, --record, --soundtrack, --highlights and --save-match hold one match: they "
-                        "cannot be used with --fixtures.")},
-    };
-    return rules;
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The checks of a line after --help and --version, each returning what is wrong (or an empty
 // text), in the order a line's faults are looked for.
@@ -600,24 +178,45 @@ QString MatchFileArgument(const QCommandLineParser& parser, LineReading& reading
     return {};
 }
 
-// Every option given, in the order the line is checked, and the rules that follow each.
+// Every option given, in the order the line is checked, and the rules that follow each
+// (report/option_table.h), into the reading.
 QString ReadOptions(const QCommandLineParser& parser, LineReading& reading) {
-    std::vector<const Option*> order;
-    for (const Option& option : Options())
-        if (option.read && Offered(option, reading.program)) order.push_back(&option);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Option* a, const Option* b) { return a->checked < b->checked; });
-    for (const Option* option : order) {
-        const QString& name = option->names.last();
-        const bool given = parser.isSet(name);
-        if (given) {
-            const QString fault = option->read(name, parser.value(name), reading);
-            if (!fault.isEmpty()) return fault;
-        }
-        for (const Rule& rule : Rules())
-            if (rule.after == name && rule.broken(given, reading)) return rule.message;
-    }
-    return {};
+    LineValues values;
+    values.headless = reading.headless;
+    const std::string fault = ReadOptionValues(
+        reading.program,
+        [&](const std::string& name) -> std::optional<std::string> {
+            const QString option = Q(name);
+            if (!parser.isSet(option)) return std::nullopt;
+            return parser.value(option).toStdString();
+        },
+        values);
+    reading.seed = values.seed;
+    reading.speed = values.speed;
+    reading.zoom = values.zoom;
+    reading.headless = values.headless;
+    reading.matches = values.matches;
+    reading.json = values.json;
+    reading.jsonLines = values.jsonLines;
+    reading.jobs = values.jobs;
+    reading.tracePath = Q(values.tracePath);
+    reading.recordPath = Q(values.recordPath);
+    reading.sound = values.sound;
+    reading.soundtrackPath = Q(values.soundtrackPath);
+    reading.host = values.host;
+    reading.closeAt = values.closeAt;
+    reading.provider = values.provider;
+    reading.highlightsPath = Q(values.highlightsPath);
+    reading.heatmapPath = Q(values.heatmapPath);
+    reading.saveMatchPath = Q(values.saveMatchPath);
+    if (!values.replayPath.empty()) reading.replayPath = Q(values.replayPath);
+    reading.chances = values.chances;
+    reading.chancesChartPath = Q(values.chancesChartPath);
+    reading.squadsPath = Q(values.squadsPath);
+    reading.userTeam = values.userTeam;
+    reading.fixturesPath = Q(values.fixturesPath);
+    reading.events = values.events;
+    return Q(fault);
 }
 
 // No output may overwrite another, nor the match file being played: the same file however it
@@ -655,13 +254,8 @@ QString ManyMatchesInOneFile(const QCommandLineParser&, LineReading& reading) {
 // What a match file holds: the line may not say otherwise.
 QString HeldByTheMatchFile(const QCommandLineParser& parser, LineReading& reading) {
     if (reading.replayPath.isEmpty()) return {};
-    for (const char* name : {"seed", "cup", "round", "team1-id", "team2-id", "user-club", "not-watched", "tactic1",
-                             "tactic2", "provider", "close-at", "user-team", "squads"})
-        if (parser.isSet(QLatin1String(name)))
-            return QStringLiteral(
-                       "--%1 cannot be used with a match file: the file holds the match's seed, host "
-                       "values and provider, and where it was closed.")
-                .arg(QLatin1String(name));
+    for (const char* name : kHeldByTheMatchFile)
+        if (parser.isSet(QLatin1String(name))) return QString::fromStdString(HeldByTheMatchFileText(name));
     return {};
 }
 
@@ -709,9 +303,9 @@ QString LastSeedPastTheLargest(const LineReading& reading) {
 // The command line program does not know the window's options: it says whose they are.
 QString WithWindowHint(const QString& error, ProgramKind program) {
     if (program == ProgramKind::Desktop) return error;
-    for (const Option& option : Options()) {
+    for (const Option& option : OptionTable()) {
         if (!option.windowOnly) continue;
-        const QString& name = option.names.last();
+        const QString name = Q(option.names.back());
         if (error.startsWith(QStringLiteral("Unknown option '%1'").arg(name)))
             return error + QStringLiteral(
                                " This program has no window and plays no sound: --%1 is the desktop "
@@ -737,15 +331,14 @@ CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program) 
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Description(program));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this line refuses.
-    for (const Option& option : Options()) {
+    for (const Option& option : OptionTable()) {
         if (!Offered(option, program)) continue;
-        QCommandLineOption offered(option.names,
-                                   !desktop && !option.commandLineHelp.isEmpty() ? option.commandLineHelp : option.help,
-                                   option.valueName);
+        QStringList names;
+        for (const std::string& name : option.names) names << Q(name);
+        QCommandLineOption offered(names, Q(HelpOf(option, program)), Q(option.valueName));
         // The command line program takes --headless, so that a line moves from one program to
         // the other unchanged, but has nothing to say about it.
-        if (!desktop && option.names.last() == QLatin1String("headless"))
-            offered.setFlags(QCommandLineOption::HiddenFromHelp);
+        if (!desktop && option.names.back() == "headless") offered.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(offered);
     }
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A match file to play again (as --replay)."),

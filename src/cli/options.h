@@ -10,25 +10,16 @@
 #include <vector>
 
 #include "cli/fixtures.h"
-#include "cli/match_report.h"
 #include "cli/squads_file.h"
 #include "engine/host_values.h"
 #include "engine/match_file.h"
+#include "report/match_report.h"
+#include "report/option_table.h"  // ProgramKind, the options and their rules
+#include "report/option_values.h"
 
 namespace kestrava::app {
 
-// Exit codes.
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // a file could not be written, a match did not end
-constexpr int kExitUsage = 2;    // a bad option or value
-
-// Limits of the option values.
-constexpr std::uint64_t kMaxSeed = 9223372036854775807ULL;  // 2^63 - 1
-constexpr double kMinSpeed = 0.25;
-constexpr double kMaxSpeed = 16.0;
-constexpr int kMaxJobs = 256;
-constexpr int kMinZoom = 1;  // the window's zooms (widgets/window.h)
-constexpr int kMaxZoom = 4;
+// The exit codes and the values' limits: report/option_values.h.
 
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };
@@ -55,7 +46,7 @@ struct CommandLine {
     int closeAt = 0;  // 0: after the walk-off (a cup match level in extra time: at 120)
     ProviderKind provider = ProviderKind::Zero;
     QString highlightsPath;
-    QString heatmapPath;  // the heat maps' PNG (empty: none)
+    QString heatmapPath;    // the heat maps' PNG (empty: none)
     QString saveMatchPath;  // write the match file when the match has closed
     // The match file played again (--replay FILE, or FILE alone); its seed, host values and
     // provider are in the fields above.
@@ -74,16 +65,6 @@ struct CommandLine {
     std::vector<Fixture> fixtures;
     bool events = true;  // the events in the JSON and the text's match report (--no-events: none)
 };
-
-// Limits of the host values.
-constexpr int kMaxRound = 255;  // a byte, like the user's club
-constexpr int kMaxClubId = 2147483647;
-constexpr int kMaxCloseAt = 999;
-
-// The two programs that read this line: the desktop program (the window, or --headless) and
-// the command line program kestrava-cli, whose every run is headless and which has no window,
-// no live sound and no settings (no --speed, --zoom or --sound).
-enum class ProgramKind { Desktop, CommandLine };
 
 // Parses `arguments` as QCoreApplication::arguments() gives them (the program name first).
 CommandLine ParseCommandLine(const QStringList& arguments, ProgramKind program = ProgramKind::Desktop);

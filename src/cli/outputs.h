@@ -9,40 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "cli/match_report.h"
+#include "report/match_report.h"
+#include "report/result_json.h"  // the JSON pieces and the summary of many matches
 
 namespace kestrava::app {
 
-// Mean, minimum and maximum of one numeric figure over several matches, per team (0, 1).
-struct FigureSummary {
-    QString title;
-    double mean[2] = {0, 0};
-    double min[2] = {0, 0};
-    double max[2] = {0, 0};
-};
 std::vector<FigureSummary> Summarise(const std::vector<PlayedMatch>& matches);
-
-// The same summary built as the matches stream by, in constant memory: a batch keeps no
-// match once it has been printed.
-class SummaryBuilder {
-public:
-    void Add(const PlayedMatch& match);
-    long long Count() const { return count_; }
-    std::vector<FigureSummary> Figures() const;
-    // The first match's statistics header, and the first and last seeds (none: clock-seeded).
-    const view::FigureRow& Header() const { return header_; }
-    const std::optional<std::uint64_t>& FirstSeed() const { return firstSeed_; }
-    const std::optional<std::uint64_t>& LastSeed() const { return lastSeed_; }
-    // Every seed was the one before it plus one (a batch's, not a fixture list's).
-    bool SeedsInARow() const { return seedsInARow_; }
-
-private:
-    long long count_ = 0;
-    std::vector<FigureSummary> sums_;  // mean holds the running sum until Figures()
-    view::FigureRow header_;
-    std::optional<std::uint64_t> firstSeed_, lastSeed_;
-    bool seedsInARow_ = true;
-};
 
 // Text output. One match: the score line, the seed, then the statistics screen's rows in
 // columns under their own titles, and the match report of its events (none without them).

@@ -64,7 +64,7 @@ bool RunMatchSession(const SessionOptions& options, MatchReport* report, QString
     // the host's values, its user's team and squads, and a match file's actions to perform
     // where they came.
     driver.Prepare(m, {options.seed, options.host, options.script, options.squads, options.userTeam});
-    const QString header = QString::fromStdString(view::CompetitionHeader(m, view::DesignCompetitionHeader()));
+    const std::string header = view::CompetitionHeader(m, view::DesignCompetitionHeader());
     // A headless match needs no window; only a test that looks into the windows gets them.
     if (options.headless && !options.onWindowsCreated) {
         ShowMatch(m, driver);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "cli/match_report.h"
+#include "report/match_report.h"
 #include "cli/session_options.h"
 
 namespace kestrava::app {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/match_report.h"
+#include "report/match_report.h"
 #include "engine/closing_rule.h"  // CupCloseMinute: when a headless cup match's extra time is closed
 #include "engine/flow.h"
 #include "engine/host_values.h"

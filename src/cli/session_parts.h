@@ -1,6 +1,6 @@
 // What a match session writes, whoever runs the match (the window program or the engine
-// alone): the tick log, the recorded frames' pace (the frame itself: media/recorded_frame.h),
-// and the report.
+// alone): the tick log and the recorded frames' pace (the frame itself: media/recorded_frame.h);
+// the report is report/fill_report.h's.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,7 @@
 #include "engine/match.h"
 #include "media/recorded_frame.h"
 #include "platform/output_file.h"
+#include "report/fill_report.h"
 
 namespace kestrava::app {
 
@@ -25,15 +26,5 @@ private:
 };
 
 constexpr int kFrameMs = 50;  // one recorded frame; the soundtrack is as long as the frames
-
-}  // namespace kestrava::app
-
-namespace kestrava::app {
-
-struct MatchReport;
-
-// The report's result, figures and host values from the match after its screen has closed:
-// `header` is the competition header as shown. The rows are the statistics screen's own texts.
-void FillReport(const Match& m, const QString& header, MatchReport* report);
 
 }  // namespace kestrava::app

@@ -138,7 +138,7 @@ void ExpectMatchAgreesWithItsEvents(const TPlayedMatch& m) {
     const app::MatchReport& report = m.report;
     ASSERT_EQ(report.numbers.size(), std::size_t(fCount));
     EXPECT_TRUE(report.result.walkedOff);
-    EXPECT_EQ(report.time, QStringLiteral("90:00"));
+    EXPECT_EQ(report.time, std::string("90:00"));
     const auto [shown1, shown2] = Pair(report, fGoals);
     EXPECT_EQ(report.result.finalGoals1, shown1);
     EXPECT_EQ(report.result.finalGoals2, shown2);

@@ -608,12 +608,12 @@ TEST_P(HeadlessMatch, ClockSeededBatchesShowNoSeed) {
 TEST(Summary, MeanMinimumAndMaximumPerTeam) {
     const auto report = [](double goals1, double goals2, double shots1, double shots2) {
         app::PlayedMatch m;
-        m.report.numbers = {{QStringLiteral("Голы"), {goals1, goals2}}, {QStringLiteral("Удары"), {shots1, shots2}}};
+        m.report.numbers = {{std::string("Голы"), {goals1, goals2}}, {std::string("Удары"), {shots1, shots2}}};
         return m;
     };
     const auto summary = app::Summarise({report(1, 0, 4, 9), report(3, 0, 2, 5), report(2, 6, 9, 1)});
     ASSERT_EQ(summary.size(), 2u);
-    EXPECT_EQ(summary[0].title, QStringLiteral("Голы"));
+    EXPECT_EQ(summary[0].title, std::string("Голы"));
     EXPECT_DOUBLE_EQ(summary[0].mean[0], 2.0);
     EXPECT_DOUBLE_EQ(summary[0].mean[1], 2.0);
     EXPECT_EQ(summary[0].min[0], 1);

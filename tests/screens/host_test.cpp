@@ -17,7 +17,7 @@
 #include "../common/run_line.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
-#include "cli/result_json.h"
+#include "report/result_json.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -76,7 +76,7 @@ THostRun Play(std::uint64_t seed, const HostValues& host, int closeAt = 0,
     run.match.seed = seed;
     EXPECT_TRUE(app::RunMatchSession(options, &run.match.report, nullptr));
     QJsonParseError error{};
-    const QByteArray line = app::FormatMatchJsonLine(run.match);
+    const QByteArray line = QByteArray::fromStdString(app::FormatMatchJsonLine(run.match));
     EXPECT_FALSE(line.contains('\n'));
     run.json = QJsonDocument::fromJson(line, &error).object();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
@@ -115,7 +115,7 @@ void ExpectCommonFields(const THostRun& run) {
     EXPECT_EQ(r.figures[1].team2, QStringLiteral("%1 (%2)").arg(pen2).arg(pg2).toStdString());
     EXPECT_EQ(j[QStringLiteral("tactics")].toArray(), (QJsonArray{"defence", "defence"}));
     // No Russian text in the object: a host reads it with no knowledge of the screens.
-    const QByteArray line = app::FormatMatchJsonLine(run.match);
+    const QByteArray line = QByteArray::fromStdString(app::FormatMatchJsonLine(run.match));
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; })) << line.toStdString();
 }
 

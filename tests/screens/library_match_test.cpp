@@ -87,7 +87,7 @@ TEST(LibraryMatch, AHostsMatchIsTheProgramsHeadlessMatch) {
             };
             ASSERT_GE(report.numbers.size(), 6u);
             for (std::size_t k = 0; k < 6; ++k)
-                EXPECT_EQ(report.numbers[k].second, expected[k]) << report.numbers[k].first.toStdString();
+                EXPECT_EQ(report.numbers[k].second, expected[k]) << report.numbers[k].first;
             std::vector<MatchEventRecord> goals;
             for (const MatchEventRecord& e : report.events)
                 if (e.kind == MatchEventKind::Goal) goals.push_back(e);

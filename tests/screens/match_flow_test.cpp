@@ -98,7 +98,7 @@ TEST(WholeMatch, RunsFromWalkOnToWalkOffAndHandsBackTheScore) {
     EXPECT_EQ(w.banners.front(), QStringLiteral("Старт"));
     EXPECT_EQ(w.banners.back(), QStringLiteral("Финиш"));
     EXPECT_EQ(w.banners.count(QStringLiteral("Финиш")), 1);
-    EXPECT_EQ(w.report.time, QStringLiteral("90:00"));
+    EXPECT_EQ(w.report.time, std::string("90:00"));
     EXPECT_EQ(w.report.result.finalGoals1, int(w.report.numbers[0].second.first));
     EXPECT_EQ(w.report.result.finalGoals2, int(w.report.numbers[0].second.second));
     EXPECT_EQ(w.banners.count(QStringLiteral("Гол")), w.report.result.finalGoals1 + w.report.result.finalGoals2);

@@ -24,7 +24,7 @@
 #include "cli/match_files.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
-#include "cli/result_json.h"
+#include "report/result_json.h"
 #include "cli/session.h"
 #include "engine/flow.h"
 #include "engine/match.h"
@@ -155,7 +155,7 @@ void PlayCheckedMatch(int seed, long* ticks, Match& match) {
 
     ASSERT_EQ(checker.Failure(), std::string());
     EXPECT_TRUE(report.result.walkedOff);
-    EXPECT_EQ(report.time, QStringLiteral("90:00"));
+    EXPECT_EQ(report.time, std::string("90:00"));
     EXPECT_EQ(match.MatchMinute, 90);
     EXPECT_EQ(checker.Ticks(), report.ticks);  // the checks saw every tick of the match
     EXPECT_GT(checker.Ticks(), 90 * 20);

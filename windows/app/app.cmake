@@ -1,8 +1,8 @@
 # kestrava.exe, the Win32 face of a watched match (included by windows/CMakeLists.txt), with
 # what it is made of that the build makes: the sound set (espeak-ng and tools/make_sounds.cpp,
 # built for this machine, as the Linux build makes it), the close and exit pictures and the
-# icon (make_pictures.py), the resources (icon, manifest, version). Then the installer
-# (makensis) and the portable zip of the same files.
+# icon (make_pictures.py), the resources (icon, manifest, version); the command line program
+# kestrava-cli.exe. Then the installer (makensis) and the portable zip of the same files.
 enable_language(RC)
 set(_app ${CMAKE_CURRENT_SOURCE_DIR}/app)
 set(_gen ${CMAKE_BINARY_DIR}/app)
@@ -70,6 +70,17 @@ target_compile_definitions(kestrava_app PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_
 target_link_options(kestrava_app PRIVATE -municode)
 target_link_libraries(kestrava_app PRIVATE kestrava_sim winmm gdi32 user32 shell32 ole32 uuid)
 
+# ---- kestrava-cli.exe: the command line program ------------------------------------------------
+# A console program over the engine, the view and the results' text and JSON (src/report, the
+# code the Linux command line writes its results with): one match with the Linux outputs byte
+# for byte (windows/cli/main.cpp says which options it has).
+file(GLOB KESTRAVA_REPORT_SOURCES CONFIGURE_DEPENDS ${KESTRAVA_ROOT}/src/report/*.cpp)
+add_executable(kestrava_cli_exe ${CMAKE_CURRENT_SOURCE_DIR}/cli/main.cpp ${KESTRAVA_REPORT_SOURCES})
+set_target_properties(kestrava_cli_exe PROPERTIES OUTPUT_NAME kestrava-cli)
+target_compile_definitions(kestrava_cli_exe PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(kestrava_cli_exe PRIVATE -municode)
+target_link_libraries(kestrava_cli_exe PRIVATE kestrava_sim)
+
 # ---- The installer and the portable zip: the same files ---------------------------------------
 set(_stage ${CMAKE_BINARY_DIR}/program/kestrava-${PROJECT_VERSION})
 set(_setup ${CMAKE_BINARY_DIR}/kestrava-${PROJECT_VERSION}-setup.exe)
@@ -86,6 +97,7 @@ add_custom_command(OUTPUT ${_setup} ${CMAKE_BINARY_DIR}/${_portable}.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}
   # Without its debugging information: a tenth of the size.
   COMMAND ${CMAKE_STRIP} --strip-debug -o ${_stage}/kestrava.exe $<TARGET_FILE:kestrava_app>
+  COMMAND ${CMAKE_STRIP} --strip-debug -o ${_stage}/kestrava-cli.exe $<TARGET_FILE:kestrava_cli_exe>
   COMMAND ${CMAKE_COMMAND} -E copy ${_gen}/kestrava.ico ${_gen}/README.txt ${_gen}/LICENSE.txt ${_stage}/
   COMMAND ${KESTRAVA_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DVERSION4=${KESTRAVA_VERSION_4}
           -DSTAGE=${_stage} -DOUTFILE=${_setup} ${CMAKE_CURRENT_SOURCE_DIR}/installer/kestrava.nsi
@@ -93,7 +105,7 @@ add_custom_command(OUTPUT ${_setup} ${CMAKE_BINARY_DIR}/${_portable}.zip
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_stage} ${CMAKE_BINARY_DIR}/program/${_portable}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/program
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${_portable}.zip --format=zip ${_portable}
-  DEPENDS kestrava_app ${_gen}/kestrava.ico ${_gen}/README.txt ${_gen}/LICENSE.txt
+  DEPENDS kestrava_app kestrava_cli_exe ${_gen}/kestrava.ico ${_gen}/README.txt ${_gen}/LICENSE.txt
           ${CMAKE_CURRENT_SOURCE_DIR}/installer/kestrava.nsi
   COMMENT "Packing kestrava-${PROJECT_VERSION}-setup.exe and ${_portable}.zip")
 add_custom_target(windows_program ALL DEPENDS ${_setup} ${CMAKE_BINARY_DIR}/${_portable}.zip)

@@ -47,6 +47,7 @@ Section "Kestrava"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGE}\kestrava.exe"
+  File "${STAGE}\kestrava-cli.exe"
   File "${STAGE}\kestrava.ico"
   File "${STAGE}\LICENSE.txt"
   File "${STAGE}\README.txt"
@@ -69,6 +70,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\kestrava.exe"
+  Delete "$INSTDIR\kestrava-cli.exe"
   Delete "$INSTDIR\kestrava.ico"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"

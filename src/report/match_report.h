@@ -1,12 +1,13 @@
-// What a played match reports to the command line: the statistics screen's rows as shown and
+// What a played match reports to the command line (standard library only, so that every
+// build of the command line writes it the same): the statistics screen's rows as shown and
 // as numbers, the host's side (its values as the match read them, how the result came about),
 // and what happened in it; with the seed it ran with, a played match of a run.
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,7 @@ struct MatchReport {
     // final and decided goals, winner, how it came about, the provider's answers, the minute,
     // and whether the walk-off had ended.
     MatchResult result;
-    QString time;  // match time as the statistics screen shows it
+    std::string time;  // match time as the statistics screen shows it
     // The statistics screen's header row: "Команды" over the titles, then the two teams.
     view::FigureRow header;
     // Its rows as shown: goals, penalties, shots, free kicks, corners, possession, tactics,
@@ -48,14 +49,14 @@ struct MatchReport {
     std::vector<view::FigureRow> figures;
     // The same figures as numbers per team, for summaries: goals, penalties, penalty goals,
     // shots, free kicks, corners, possession per cent.
-    std::vector<std::pair<QString, std::pair<double, double>>> numbers;
+    std::vector<std::pair<std::string, std::pair<double, double>>> numbers;
     long ticks = 0;
 
     // The host's side: what the match was (its host values, as the match read them) and how
     // its result came about.
-    QString competitionHeader;  // the match screen's header as shown ("Кубок России :  1/4 финала")
-    int competition = 0;        // 0 league, 1 cup
-    int roundCode = 0;          // league matchday or cup stage code
+    std::string competitionHeader;  // the match screen's header as shown ("Кубок России :  1/4 финала")
+    int competition = 0;            // 0 league, 1 cup
+    int roundCode = 0;              // league matchday or cup stage code
     int team1Id = 0;
     int team2Id = 0;
     int userClubId = 0;
