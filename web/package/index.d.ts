@@ -482,7 +482,8 @@ export class Match {
   takeTrace(): string;
   matchFile(): string;
   result(): Result | null;
-  /** Every call after it throws MatchFreedError; free() again does nothing. */
+  /** Gives the match back at once (one dropped without it is given back when it is collected).
+   * Every call after it throws MatchFreedError; free() again does nothing. */
   free(): void;
   readonly freed: boolean;
 
