@@ -712,6 +712,8 @@ export class Engine {
   get panelTexts() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_panel_texts())); }
   // Whether a key gives a watching action with any modifiers (its repeats are swallowed).
   isWatchingKey(key) { return this.#m._kw_is_watching_key(key) !== 0; }
+  // The action of watchTable().actions a key with its modifiers gives (0: none), as key() looks it up.
+  keyAction(key, modifiers = 0) { return this.#m._kw_key_action(key, modifiers); }
 }
 
 // Loads the WebAssembly module: in a browser from beside this file, under node from disk
