@@ -13,7 +13,8 @@ namespace kestrava {
 struct Input {
     enum class Kind {
         // The user confirmed a substitution: the player in row `pitchRow` (1..11) of the user's
-        // team walks off and the one in bench row `benchRow` (1..4) comes on. Raised for the
+        // team walks off and the one in bench row `benchRow` (1..4, no more than a short squad's
+        // bench has) comes on. Raised for the
         // next tick in open play; behind a set piece, the walk-on or another substitution it
         // waits its turn (one in progress at a time, each made when the one before has walked
         // back, however many come); from the finish on it is dropped, and so is one still

@@ -231,7 +231,8 @@ KESTRAVA_API const char* kestrava_input_outcome_text(int32_t outcome);
  * KESTRAVA_OK with the outcome saying why.
  *
  * The user confirmed a substitution: the player in row `pitch_row` (1..11) of the user's team
- * walks off and the one in bench row `bench_row` (1..4) comes on. Raised for the next tick in
+ * walks off and the one in bench row `bench_row` (1..4, and no more than the team's squad has on
+ * its bench: KESTRAVA_INVALID_ARGUMENT names the row and the bench's length) comes on. Raised for the next tick in
  * open play; behind a set piece, the walk-on or another substitution it waits its turn: one is
  * in progress at a time, each made when the one before has walked back, however many come. From
  * the final whistle on one is dropped (KESTRAVA_INPUT_MATCH_FINISHED), and so is one still
@@ -607,7 +608,7 @@ KESTRAVA_API kestrava_status kestrava_team_sheet(const kestrava_match* match, in
 
 /* The host's own calls (its AI manager's) for team 1 or 2, answered as kestrava_substitute and
  * kestrava_change_tactic answer: a substitution of that team's pitch row 1..11 for its bench
- * row 1..4 takes its turn with every other (one in progress at a time, the rest waiting in the
+ * row 1..4 (no more than its squad's bench has) takes its turn with every other (one in progress at a time, the rest waiting in the
  * order they came); a tactic from the next tick on. Both go into the match file, a substitution
  * of the user's team exactly as kestrava_substitute's. Another team: KESTRAVA_INVALID_ARGUMENT. */
 KESTRAVA_API kestrava_status kestrava_substitute_for(kestrava_match* match, int32_t team, int32_t pitch_row,

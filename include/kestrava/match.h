@@ -154,7 +154,8 @@ public:
     // turn as every substitution (one in progress at a time, the rest waiting theirs, in the
     // order they came); team 1 or 2 plays `tactic` from the next tick on. Both go into the
     // match file (a substitution of the user's team exactly as Apply's). Another team, a row or
-    // a tactic out of range: invalid_argument.
+    // a tactic out of range, or a bench row past a short squad's bench ("team 2's bench rows
+    // are 1..2, not 3", "team 1 has nobody on the bench"), for Apply too: invalid_argument.
     InputOutcome Substitute(int team, int pitchRow, int benchRow);
     InputOutcome PlayTactic(int team, Tactic tactic);
 

@@ -28,7 +28,10 @@ COLUMNS = (
     "minute", "walked_off",
     "goals1", "goals2", "penalties1", "penalties2", "penalty_goals1", "penalty_goals2", "shots1", "shots2",
     "free_kicks1", "free_kicks2", "corners1", "corners2", "possession_minutes1", "possession_minutes2", "minutes",
+    "possession1", "possession2",
 )
+# Possession in whole per cent, as the JSON's "possession": worked out from the minutes' columns.
+_PERCENT = ("possession1", "possession2")
 _BOOLEAN = ("watched", "walked_off")
 # Where each column lies in its struct: (table, int32 field offset, fields per row).
 _RESULT_FIELDS = [name for name, _ in _native.ResultStruct._fields_]
@@ -48,7 +51,7 @@ def _place(column: str) -> Tuple[str, int, int]:
     return "statistics", 2 * _STATISTICS_FIELDS.index(name) + team - 1, width
 
 
-_PLACES = {column: _place(column) for column in COLUMNS if column != "seed"}
+_PLACES = {column: _place(column) for column in COLUMNS if column != "seed" and column not in _PERCENT}
 assert _PLACES["minutes"][1] * 4 == _native.StatisticsStruct.minutes.offset
 assert _PLACES["corners2"][1] * 4 == _native.StatisticsStruct.corners.offset + 4
 
@@ -200,6 +203,11 @@ def _columns(seeds: List[int], structs: Any, value_of: Sequence[int], results: A
             data = grids[table][:, field]
             data = data[rows] if table == "values" else data.copy()
             columns[column] = data.astype(bool) if column in _BOOLEAN else data
+        minutes = columns["minutes"]
+        for team, column in enumerate(_PERCENT, 1):
+            # possession_minutes / minutes * 100 in doubles, halves to even (numpy.rint), 0 before minute 1.
+            share = columns["possession_minutes%d" % team] / numpy.maximum(minutes, 1) * 100.0
+            columns[column] = numpy.where(minutes > 0, numpy.rint(share), 0).astype(numpy.int32)
         return {name: columns[name] for name in COLUMNS}
     columns["seed"] = list(seeds)
     flat = {name: (ctypes.c_int32 * (len(table) * ctypes.sizeof(table._type_) // 4)).from_buffer(table)
@@ -209,4 +217,12 @@ def _columns(seeds: List[int], structs: Any, value_of: Sequence[int], results: A
         if table == "values":
             data = [data[k] for k in value_of]
         columns[column] = [bool(x) for x in data] if column in _BOOLEAN else data
+    for team, column in enumerate(_PERCENT, 1):
+        columns[column] = [_percent(held, minutes)
+                           for held, minutes in zip(columns["possession_minutes%d" % team], columns["minutes"])]
     return {name: columns[name] for name in COLUMNS}
+
+
+def _percent(held: int, minutes: int) -> int:
+    """possession_minutes / minutes * 100 in doubles, rounded half to even (round() on a float), 0 before minute 1."""
+    return int(round(held / minutes * 100.0)) if minutes > 0 else 0

@@ -428,8 +428,9 @@ class Match:
 
     def substitute(self, pitch_row: int, bench_row: int) -> InputOutcome:
         """The user confirmed a substitution: the player in row ``pitch_row`` (1..11) of the user's
-        team walks off and the one in bench row ``bench_row`` (1..4) comes on, in the next tick
-        of open play. Returns whether it was taken (``outcome.taken``) and if not, why."""
+        team walks off and the one in bench row ``bench_row`` (1..4, and no more than the squad's
+        bench has: InvalidArgumentError names the row and the bench's length) comes on, in the
+        next tick of open play. Returns whether it was taken (``outcome.taken``) and if not, why."""
         pitch_row = self._integer("substitute", "a pitch row", pitch_row, -2 ** 31, 2 ** 31 - 1)
         bench_row = self._integer("substitute", "a bench row", bench_row, -2 ** 31, 2 ** 31 - 1)
         return self._input("substitute", self._lib.kestrava_substitute, pitch_row, bench_row)
@@ -448,7 +449,7 @@ class Match:
 
     def substitute_for(self, team: int, pitch_row: int, bench_row: int) -> InputOutcome:
         """The host's own substitution for team 1 or 2 (its AI manager's): pitch row 1..11 off,
-        bench row 1..4 on, in the same turn as every substitution (one at a time, the others
+        bench row 1..4 on (no more than its squad's bench has), in the same turn as every substitution (one at a time, the others
         waiting in the order they came)."""
         team = self._integer("substitute_for", "a team", team, 1, 2)
         pitch_row = self._integer("substitute_for", "a pitch row", pitch_row, -2 ** 31, 2 ** 31 - 1)

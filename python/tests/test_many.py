@@ -23,6 +23,7 @@ def one_by_one(values_of_seed, seeds):
                "minutes": s.minutes}
         for name in ("goals", "penalties", "penalty_goals", "shots", "free_kicks", "corners", "possession_minutes"):
             row[name + "1"], row[name + "2"] = getattr(s, name)
+        row["possession1"], row["possession2"] = s.possession  # the JSON's per cent, from the library
         rows.append(row)
     return rows
 

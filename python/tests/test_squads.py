@@ -92,6 +92,18 @@ def test_the_host_calls_for_either_team_and_the_sheet_follows():
     assert kinds == [(kestrava.EventKind.SUBSTITUTION, 2), (kestrava.EventKind.TACTIC, 2)]
 
 
+@pytest.mark.parametrize("bench, row, words", [(2, 3, "bench rows are 1..2, not 3"), (0, 1, "nobody on the bench")])
+def test_a_bench_row_past_a_short_bench_is_refused_with_the_benchs_length(bench, row, words):
+    with kestrava.Match(VALUES, 8, squads=(club("Север", bench=bench), club("Юг", bench=bench, first_id=500))) as m:
+        m.advance_to_minute(15)
+        file = m.match_file()
+        with pytest.raises(kestrava.InvalidArgumentError, match="team 1.*" + words.replace(".", r"\.")):
+            m.substitute(5, row)
+        with pytest.raises(kestrava.InvalidArgumentError, match="team 2.*" + words.replace(".", r"\.")):
+            m.substitute_for(2, 5, row)
+        assert m.match_file() == file
+
+
 def test_the_users_team_named_directly_takes_the_users_inputs_and_stays_in_the_file():
     values = kestrava.HostValues(team1_id=300, team2_id=1000)  # no user_club can be 1000
     with kestrava.Match(values, 9) as by_ids, kestrava.Match(values, 9, user_team=2) as named, \

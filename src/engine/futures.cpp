@@ -173,7 +173,10 @@ void FinishTally(FutureTally& t) {
     });
 }
 
-FutureTally PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, int threads) {
+namespace {
+
+std::optional<FutureTally> Play(const Match& m, std::uint64_t matchSeed, int futures, int threads,
+                                const std::atomic<bool>* stop) {
     FutureTally total;
     total.time = m.Time.Now();
     total.minute = m.Flow.shownMinute;
@@ -192,8 +195,10 @@ FutureTally PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, in
     // depends on its number alone, and counts add up the same in any order.
     const auto work = [&](std::size_t w) {
         try {
-            for (int k = next.fetch_add(1); k < futures; k = next.fetch_add(1))
+            for (int k = next.fetch_add(1); k < futures; k = next.fetch_add(1)) {
+                if (stop && stop->load(std::memory_order_relaxed)) break;
                 CountFuture(parts[w], PlayFuture(start, matchSeed, static_cast<std::uint64_t>(k)));
+            }
         } catch (...) {
             failures[w] = std::current_exception();
             next.store(futures);  // the others stop too: the count is lost anyway
@@ -212,9 +217,21 @@ FutureTally PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, in
     for (std::thread& t : pool) t.join();
     for (const std::exception_ptr& e : failures)
         if (e) std::rethrow_exception(e);
+    if (stop && stop->load()) return std::nullopt;
     for (const FutureTally& part : parts) Merge(total, part);
     FinishTally(total);
     return total;
+}
+
+}  // namespace
+
+FutureTally PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, int threads) {
+    return *Play(m, matchSeed, futures, threads, nullptr);
+}
+
+std::optional<FutureTally> PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, int threads,
+                                       const std::atomic<bool>& stop) {
+    return Play(m, matchSeed, futures, threads, &stop);
 }
 
 }  // namespace kestrava

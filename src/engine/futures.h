@@ -32,7 +32,9 @@
 // Standard library and <thread> only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "match.h"
@@ -96,6 +98,10 @@ int FutureThreads(int requested, int futures);
 // core), the work shared out a future at a time; `m` is only read. A thread that cannot be
 // started leaves its share to the others.
 FutureTally PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, int threads);
+// The same, called off when `stop` is set: every thread looks at it before each future it
+// takes, and a count called off (even after its last future) is nullopt, never part of one.
+std::optional<FutureTally> PlayFutures(const Match& m, std::uint64_t matchSeed, int futures, int threads,
+                                       const std::atomic<bool>& stop);
 
 // Adds one outcome to a tally (its moment and score now already set), and puts the tally's
 // scores in order once every outcome is in.

@@ -61,6 +61,18 @@ std::string Named(const char* call, const std::string& what) {
     return std::string("kestrava::MatchEngine::") + call + ": " + what;
 }
 
+// A squad's bench may be shorter than the lists' four rows (0..12 members, at most 4 offered):
+// a row past it names nobody, so it is refused here rather than dropped by the flow.
+void CheckBenchRow(const char* call, const Match& m, int team, int benchRow) {
+    const int benchRows =
+        std::min<int>(TeamSheet::BenchRows, m.Players.team[static_cast<std::size_t>(team - 1)].benchCount);
+    if (benchRows == 0)
+        throw std::invalid_argument(Named(call, "team " + std::to_string(team) + " has nobody on the bench"));
+    if (benchRow > benchRows)
+        throw std::invalid_argument(Named(call, "team " + std::to_string(team) + "'s bench rows are 1.." +
+                                                    std::to_string(benchRows) + ", not " + std::to_string(benchRow)));
+}
+
 // The one check of host values (engine/host_values.h): the first problem it finds.
 void CheckValues(const HostValues& v) {
     const std::vector<std::string> problems = HostValuesProblems(v);
@@ -448,6 +460,7 @@ InputOutcome MatchEngine::Apply(const Input& input) {
             throw std::invalid_argument(Named("Apply", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
                                                            std::to_string(input.pitchRow) + " and " +
                                                            std::to_string(input.benchRow)));
+        CheckBenchRow("Apply", m, kestrava::UserTeam(m), input.benchRow);
         if (m.Flow.closed) return InputOutcome::MatchClosed;
         if (!m.WatchMatch) return InputOutcome::NotWatched;
         // Recorded either way, as the program records it; dropped from the finish on.
@@ -481,6 +494,7 @@ InputOutcome MatchEngine::Substitute(int team, int pitchRow, int benchRow) {
     if (pitchRow < 1 || pitchRow > TeamSheet::PitchRows || benchRow < 1 || benchRow > TeamSheet::BenchRows)
         throw std::invalid_argument(Named("Substitute", "a substitution takes pitch row 1..11 and bench row 1..4, not " +
                                                             std::to_string(pitchRow) + " and " + std::to_string(benchRow)));
+    CheckBenchRow("Substitute", m, team, benchRow);
     if (m.Flow.closed) return InputOutcome::MatchClosed;
     if (!m.WatchMatch) return InputOutcome::NotWatched;
     return RaiseSubstitution(m, pitchRow, benchRow, team) ? InputOutcome::Taken : InputOutcome::MatchFinished;

@@ -11,6 +11,7 @@
 namespace kestrava::view {
 
 FuturesWorker::~FuturesWorker() {
+    CallOff();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -29,20 +30,24 @@ bool FuturesWorker::Start(const Match& m, std::uint64_t seed, int futures, int t
         shared_.done = false;
         shared_.figures.reset();
     }
+    stop_.store(false);
     try {
         thread_ = std::thread([this, now = std::move(now), moved = std::move(moved), seed, futures, threads, team, tactic] {
             std::optional<FuturesFigures> figures;
             try {
-                FuturesFigures f;
-                f.now = PlayFutures(now, seed, futures, threads);
-                if (moved) {
-                    f.team = team;
-                    f.tactic = tactic;
-                    f.withTactic = PlayFutures(*moved, seed, futures, threads);
+                std::optional<FutureTally> played = PlayFutures(now, seed, futures, threads, stop_);
+                if (played) {
+                    FuturesFigures f;
+                    f.now = std::move(*played);
+                    if (moved) {
+                        f.team = team;
+                        f.tactic = tactic;
+                        f.withTactic = PlayFutures(*moved, seed, futures, threads, stop_);
+                    }
+                    if (!moved || f.withTactic) figures = std::move(f);
                 }
-                figures = std::move(f);
             } catch (...) {
-                // No figures: the line keeps the last ones it had.
+                // No figures (failed or called off): the line keeps the last ones it had.
             }
             {
                 std::lock_guard<std::mutex> hold(shared_.lock);
@@ -65,7 +70,9 @@ std::optional<FuturesFigures> FuturesWorker::Take() {
     }
     thread_.join();
     std::lock_guard<std::mutex> hold(shared_.lock);
-    return std::exchange(shared_.figures, std::nullopt);
+    std::optional<FuturesFigures> figures = std::exchange(shared_.figures, std::nullopt);
+    if (stop_.load()) return std::nullopt;  // called off, even after its last future
+    return figures;
 }
 
 void FuturesWorker::Wait() {

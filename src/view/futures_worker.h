@@ -3,11 +3,14 @@
 // done, so a window never waits for them and the live match is never touched (the copy is
 // made on the face's thread, before the worker starts, and the worker reads nothing else).
 //
-// One job at a time: a face asks for the next figures once it has taken the last ones.
+// One job at a time: a face asks for the next figures once it has taken the last ones. A job
+// can be called off (the line switched off, the window closed): it stops between futures and
+// its figures are never handed over.
 //
-// Standard library only (<thread>).
+// Standard library only (<thread>, <atomic>).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -33,8 +36,9 @@ public:
     FuturesWorker() = default;
     FuturesWorker(const FuturesWorker&) = delete;
     FuturesWorker& operator=(const FuturesWorker&) = delete;
-    // Waits for a job still running: its threads only read what the job owns, but the
-    // program must not end under them.
+    // Calls off a job still running and waits for it: its threads only read what the job
+    // owns, but the program must not end under them. A called-off job stops before its next
+    // future, so this waits for one future at most on each thread.
     ~FuturesWorker();
 
     // Starts working out `futures` futures of `m` (copied now) on `threads` threads, with a
@@ -48,6 +52,9 @@ public:
     std::optional<FuturesFigures> Take();
     // Blocks until the job running is done (for the tests).
     void Wait();
+    // Calls the job running off (its figures are dropped: Take gives nullopt) without waiting;
+    // it stays Busy until taken, and the next Start runs a job of its own.
+    void CallOff() { stop_.store(true); }
 
 private:
     struct Shared {
@@ -57,6 +64,7 @@ private:
         std::optional<FuturesFigures> figures;
     };
     Shared shared_;
+    std::atomic<bool> stop_{false};  // the job running is called off
     std::thread thread_;
 };
 

@@ -28,6 +28,7 @@ double NextSpeed(double speed, int direction) {
 
 void Watching::Watch(Match& m, ResultProvider provider) {
     // Figures still being worked out are another match's.
+    worker_.CallOff();
     worker_.Wait();
     worker_.Take();
     match_ = &m;
@@ -174,6 +175,7 @@ void Watching::ToggleLine(InfoLine line) {
     if (!shown) {
         face_.ShowLine(line, {});
         if (line == InfoLine::Chances) {
+            worker_.CallOff();  // nobody will see them: FiguresDue takes nothing from it
             figuresAsked_.reset();
         } else {
             commentaryTold_.reset();

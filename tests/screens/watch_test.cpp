@@ -204,8 +204,11 @@ TEST(Watching, TheChancesAndCommentaryLinesShowAndChangeNothingInTheMatch) {
             [&] {
                 for (auto [label, seen] : {std::pair{matchScreen->chancesLine, &chances},
                                            std::pair{matchScreen->commentaryLine, &commentary}}) {
-                    if (!label->isVisible()) continue;
+                    // Shown on the match screen (the last figures may come in after it made way
+                    // for the statistics: the chances asked for before 50 s were called off).
+                    if (!label->isVisibleTo(matchScreen)) continue;
                     if (seen->isEmpty() || seen->back() != label->Caption()) seen->append(label->Caption());
+                    if (!label->isVisible()) continue;
                     for (QWidget* other : matchScreen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                         if (other != label && other->isVisible() && other->geometry().intersects(label->geometry()))
                             overlaps.append(label->objectName() + " covers " + other->objectName());

@@ -414,6 +414,73 @@ TEST(LibraryCalls, TheUsersTeamNamedIsTheUsersCallAndTheCInterfaceTakesBoth) {
     kestrava_match_free(m);
 }
 
+// A squad's bench may be shorter than the lists' four rows: a row past it names nobody, so
+// every call refuses it with the bench's length (it was answered "the match is finished").
+TEST(LibraryCalls, ABenchRowPastAShortBenchIsRefusedWithTheBenchsLength) {
+    struct Case {
+        int bench;  // team 1's (the user's) and team 2's bench
+        int row;
+        const char* message;  // empty: taken
+    } cases[] = {
+        {2, 3, "bench rows are 1..2, not 3"},
+        {2, 2, ""},
+        {0, 1, "has nobody on the bench"},
+        {7, 4, ""},  // a long bench offers the lists' four rows
+    };
+    for (const Case& c : cases) {
+        Squads squads;
+        squads.team1 = Club("Север", c.bench, Ratings{}, 1);
+        squads.team2 = Club("Юг", c.bench, Ratings{}, 100);
+        MatchEngine m(HostValues{}, 4, squads);
+        m.AdvanceToMinute(10);
+        const std::string what = std::to_string(c.bench) + " on the bench, row " + std::to_string(c.row);
+        if (*c.message == '\0') {
+            EXPECT_EQ(m.Apply(kestrava::Input::Substitute(5, c.row)), kestrava::InputOutcome::Taken) << what;
+            EXPECT_EQ(m.Substitute(1, 5, c.row), kestrava::InputOutcome::Taken) << what;
+        } else {
+            const std::string before = m.ToMatchFile();
+            // The user's call (team 2's: the user's club 0 is team 2's by default), then team 1's.
+            for (int team = 2; team >= 1; --team) {
+                try {
+                    if (team == 2) m.Apply(kestrava::Input::Substitute(5, c.row));
+                    else m.Substitute(1, 5, c.row);
+                    ADD_FAILURE() << what << ": team " << team << "'s call was not refused";
+                } catch (const std::invalid_argument& e) {
+                    const std::string message = e.what();
+                    EXPECT_NE(message.find("team " + std::to_string(team)), std::string::npos) << message;
+                    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+                }
+            }
+            EXPECT_EQ(m.ToMatchFile(), before) << what;  // nothing recorded
+        }
+
+        // The C interface: its status and message, the outcome left alone.
+        CSquads s;
+        AddClub(s.s, 1, *squads.team1);
+        AddClub(s.s, 2, *squads.team2);
+        kestrava_host_values v;
+        kestrava_host_values_init(&v);
+        kestrava_match* cm = nullptr;
+        ASSERT_EQ(kestrava_match_new_with_squads(&v, 4, s.s, &cm), KESTRAVA_OK);
+        ASSERT_EQ(kestrava_advance_to_minute(cm, 10), KESTRAVA_OK);
+        for (int team = 2; team >= 1; --team) {
+            int32_t outcome = -1;
+            const kestrava_status status = team == 2 ? kestrava_substitute(cm, 5, c.row, &outcome)
+                                                     : kestrava_substitute_for(cm, 1, 5, c.row, &outcome);
+            if (*c.message == '\0') {
+                EXPECT_EQ(status, KESTRAVA_OK) << what;
+                EXPECT_EQ(outcome, KESTRAVA_INPUT_TAKEN) << what;
+            } else {
+                EXPECT_EQ(status, KESTRAVA_INVALID_ARGUMENT) << what << ", team " << team;
+                EXPECT_EQ(outcome, -1) << what;
+                const std::string message = kestrava_error_message(cm);
+                EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            }
+        }
+        kestrava_match_free(cm);
+    }
+}
+
 // A club id over 255 can never be the user's by the byte user_club: named directly, team 2 is
 // the user's, its inputs act on team 2, and the match file keeps it (played again, the same).
 // Named 0 it is the rule by ids; any other number is refused with a status and a message.

@@ -5,6 +5,8 @@
 // match by a tick.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,34 @@ TEST(FuturesWorker, GivesTheEnginesFiguresOfTheCopyMadeAtTheStart) {
     EXPECT_NE(figures->now, *figures->withTactic);
     EXPECT_EQ(figures->team, UserTeam(copy));
     EXPECT_FALSE(worker.Take().has_value());  // taken once
+}
+
+// A job called off (the line switched off, the worker going with its window) stops between
+// futures and hands over nothing; a million futures would otherwise hold it for hours.
+TEST(FuturesWorker, AJobCalledOffStopsBetweenFuturesAndGivesNoFigures) {
+    WatchedMatch w(11);
+    w.PlayTo(30'000);
+    {
+        view::FuturesWorker going;
+        ASSERT_TRUE(going.Start(w.m, 99, MaxFutures, 2, tcStorm));
+    }  // its destructor calls the job off rather than waiting for it
+    view::FuturesWorker worker;
+    ASSERT_TRUE(worker.Start(w.m, 99, MaxFutures, 2, tcStorm));
+    worker.CallOff();
+    worker.Wait();
+    EXPECT_FALSE(worker.Take().has_value());
+    EXPECT_FALSE(worker.Busy());
+    // The next job is a job of its own and runs to its end.
+    ASSERT_TRUE(worker.Start(w.m, 99, 300, 2));
+    worker.Wait();
+    const std::optional<view::FuturesFigures> figures = worker.Take();
+    ASSERT_TRUE(figures.has_value());
+    EXPECT_EQ(figures->now, PlayFutures(w.m, 99, 300, 1));
+    // The engine's count: called off from the start, nothing; never called off, the count.
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(PlayFutures(w.m, 99, 300, 2, stop).has_value());
+    stop = false;
+    EXPECT_EQ(PlayFutures(w.m, 99, 300, 2, stop), PlayFutures(w.m, 99, 300, 1));
 }
 
 TEST(InfoLines, TheChancesLineShowsTheFuturesOfTheMomentItWasAskedAtAndFollowsTheMatch) {

@@ -482,7 +482,8 @@ export class Match {
   takeTrace(): string;
   matchFile(): string;
   result(): Result | null;
-  /** Every call after it throws MatchFreedError; free() again does nothing. */
+  /** Gives the match back at once (one dropped without it is given back when it is collected).
+   * Every call after it throws MatchFreedError; free() again does nothing. */
   free(): void;
   readonly freed: boolean;
 
@@ -525,6 +526,9 @@ export class Engine {
   readonly watchTable: WatchTable;
   readonly tactics: { key: Tactic; name: string }[];
   isWatchingKey(key: number): boolean;
+  /** The action (of watchTable.actions) a key with its modifiers gives, 0 for none. ChancesLine
+   * and CommentaryLine are a host's own to show: Match.key does not take them. */
+  keyAction(key: number, modifiers?: number): number;
   /** The header a match of this competition and round shows. */
   competitionHeader(cup: boolean, round: number): string;
   /** The chances and commentary panels' texts by the name of their place (the page's). */

@@ -148,6 +148,16 @@ function chancesOf(c) {
   };
 }
 
+// A match the host drops without free() is given back once it is collected: the engine's
+// memory for it (the match, its copies for looking back, its provider's entry) comes back.
+// What it holds names the module and the handle only, never the Match.
+const dropped = typeof FinalizationRegistry === 'function'
+  ? new FinalizationRegistry(({ module, handle }) => {
+    module.kwProviders?.delete(handle);
+    module._kw_close_handle(handle);
+  })
+  : null;
+
 export class Match {
   #m;
   #handle;
@@ -157,6 +167,7 @@ export class Match {
   constructor(module, handle) {
     this.#m = module;
     this.#handle = handle;
+    dropped?.register(this, { module, handle }, this);
   }
   // The handle of a match not freed; a freed match throws MatchFreedError for every call.
   get #h() {
@@ -433,6 +444,7 @@ export class Match {
   // nothing). Not from the match's own result provider (ignored there: the match is running).
   free() {
     if (!this.#handle || this.#inProvider) return;
+    dropped?.unregister(this);
     this.#m.kwProviders?.delete(this.#handle);
     this.#m._kw_close_handle(this.#handle);
     this.#handle = 0;
@@ -539,7 +551,9 @@ export class Match {
       m.kwHostProvider = (h, team1Id, team2Id, goals) => m.kwProviders.get(h)?.(team1Id, team2Id, goals) ?? 1;
     }
     this.#provider = provider;
-    if (provider) m.kwProviders.set(handle, (team1Id, team2Id, goals) => this.#ask(team1Id, team2Id, goals));
+    // Through a weak reference: the module's table must not keep a dropped match alive.
+    const match = new WeakRef(this);
+    if (provider) m.kwProviders.set(handle, (team1Id, team2Id, goals) => match.deref()?.#ask(team1Id, team2Id, goals) ?? 1);
     else m.kwProviders.delete(handle);
     m._kw_host_set_provider(handle, provider ? 1 : 0);
   }
@@ -698,6 +712,8 @@ export class Engine {
   get panelTexts() { return JSON.parse(this.#m.UTF8ToString(this.#m._kw_panel_texts())); }
   // Whether a key gives a watching action with any modifiers (its repeats are swallowed).
   isWatchingKey(key) { return this.#m._kw_is_watching_key(key) !== 0; }
+  // The action of watchTable().actions a key with its modifiers gives (0: none), as key() looks it up.
+  keyAction(key, modifiers = 0) { return this.#m._kw_key_action(key, modifiers); }
 }
 
 // Loads the WebAssembly module: in a browser from beside this file, under node from disk

@@ -192,6 +192,10 @@ export function createPanels(engine) {
   $('commentaryEmpty').textContent = texts.commentaryEmpty;
 
   return {
+    // The window's keys C and K: the chances or the commentary panel on or off, as its button.
+    toggle(which) {
+      setOn(which, !on[which]);
+    },
     // A new match: what was counted for the one before goes.
     reset(next) {
       match = next;

@@ -447,6 +447,15 @@ function onKey(event) {
     return;
   }
   const key = viewKey(event);
+  // C and K (С and Л on a Russian layout) open and close the page's own panels, as their buttons.
+  const panel = { [table.actions.ChancesLine]: 'chances', [table.actions.CommentaryLine]: 'commentary' }[
+    engine.keyAction(key, viewModifiers(event))];
+  if (panel) {
+    if (!event.repeat) panels.toggle(panel);
+    event.preventDefault();
+    show();
+    return;
+  }
   // A key held down acts once, as in the window.
   const taken = event.repeat ? engine.isWatchingKey(key) : match.key(key, viewModifiers(event));
   if (taken) event.preventDefault();

@@ -108,6 +108,32 @@ for (const [name, profile] of Object.entries(PROFILES)) {
   });
 }
 
+// The window's keys C and K (and С, Л on a Russian layout) open and close the panels on the
+// page as their buttons do; the match itself takes nothing from them.
+test('the keys C and K open and close the chances and commentary panels', async () => {
+  const page = await openPage(browser, `${server.base}#seed=7&speed=2`, PROFILES.desktop);
+  const shown = () => page.evaluate(() => ['chances', 'commentary'].map((p) => [
+    !document.getElementById(`${p}Panel`).hidden, document.getElementById(`${p}Button`).getAttribute('aria-pressed')]));
+  assert.deepEqual(await shown(), [[false, 'false'], [false, 'false']]);
+  await page.keyboard.press('c');
+  assert.deepEqual(await shown(), [[true, 'true'], [false, 'false']]);
+  await waitFor(page, () => document.body.dataset.chancesShown);
+  await page.keyboard.press('k');
+  assert.deepEqual(await shown(), [[true, 'true'], [true, 'true']]);
+  await waitFor(page, () => Number(document.getElementById('commentaryLines').dataset.lines) >= 1);
+  await page.keyboard.press('Shift+C'); // as the window's table: C with Shift is no key of the lines
+  assert.deepEqual(await shown(), [[true, 'true'], [true, 'true']]);
+  await page.keyboard.press('c');
+  await page.keyboard.press('k');
+  assert.deepEqual(await shown(), [[false, 'false'], [false, 'false']]);
+  // The Russian layout's letters on the same keys.
+  for (const key of ['С', 'Л'])
+    await page.evaluate((k) => document.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })), key);
+  assert.deepEqual(await shown(), [[true, 'true'], [true, 'true']]);
+  assert.deepEqual(page.problems, [], 'no error on the console');
+  await page.context().close();
+});
+
 test('a cup tie\'s chances say who goes through, and how often the closing after 120 minutes decides', async () => {
   const page = await openPage(browser, `${server.base}#seed=3&cup=1&round=16`, PROFILES.desktop);
   await press(page, '#chancesButton');

@@ -231,6 +231,8 @@ KW_EXPORT const char* kw_watch_table() {
         {"PreviousMoment", A::PreviousMoment},
         {"NextMoment", A::NextMoment},
         {"ReplayGoal", A::ReplayGoal},
+        {"ChancesLine", A::ChancesLine},
+        {"CommentaryLine", A::CommentaryLine},
         {"TacticStorm", A::TacticStorm},
         {"TacticAttack", A::TacticAttack},
         {"TacticDefence", A::TacticDefence},

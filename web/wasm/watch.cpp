@@ -47,6 +47,10 @@ bool KnownAction(int action) {
     case A::TacticAttack:
     case A::TacticDefence:
     case A::TacticFortress: return true;
+    // The page shows the chances and the commentary in panels of its own, which these keys
+    // open and close there (kw_key_action tells them); the match's face has no lines.
+    case A::ChancesLine:
+    case A::CommentaryLine:
     case A::None: break;
     }
     return false;
@@ -105,6 +109,10 @@ KW_EXPORT int kw_key(int handle, int key, int modifiers) {
 // Whether a key gives an action with any modifiers: the page swallows the repeats a held
 // key sends for these, as the window does.
 KW_EXPORT int kw_is_watching_key(int key) { return view::IsWatchingKey(key) ? 1 : 0; }
+
+// The action a key with its modifier bits gives by the view's table (0: none), so the page can
+// tell the keys of the panels it shows itself (ChancesLine, CommentaryLine).
+KW_EXPORT int kw_key_action(int key, int modifiers) { return int(view::ActionOfKey(key, modifiers)); }
 
 // One of the view's watching actions by its number (a button of the page): 1 when taken, 0
 // when not, -1 for a number that is no action (ProviderFailed as Guarded says, for this and
